@@ -1,0 +1,74 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace curavel::store {
+
+using Json = nlohmann::json;
+
+// A request refused because of what the caller sent. The HTTP layer answers it with `status`
+// and `message`; the message is shown to camp staff as it stands, so it is written for a person
+// (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient").
+class Refusal : public std::runtime_error
+{
+public:
+    Refusal(int status, const std::string &message) : std::runtime_error(message), status(status) {}
+    int status;
+};
+
+// One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
+// (each worker thread gets its own connection).
+class CampStore
+{
+public:
+    // Opens (creating and migrating when needed) the camp database at `databaseFile`.
+    static std::unique_ptr<CampStore> open(const std::filesystem::path &databaseFile);
+    virtual ~CampStore() = default;
+
+    // ---- The generic interface, fed with the client's query documents as they arrive.
+    // Replies hold records with every required key, references embedded whole, and no secret
+    // (staffPassword "", otp null, loginToken []). Bad documents throw Refusal (4xx).
+
+    // common/getAll: {"docs": [...], "hasNextPage": bool, "nextPage": int (only when true)}.
+    virtual Json getAll(const Json &query) = 0;
+    // common/getOne: the first matching record, or null.
+    virtual Json getOne(const Json &query) = 0;
+    // common/getMultipleAll: one {"data": {"docs": [...], "hasNextPage": false}, "message": ""}
+    // per sub-query, in order.
+    virtual Json getMultipleAll(const Json &subQueries) = 0;
+    // common/typeData: the distinct values of query["textId"] among the matching records.
+    virtual Json typeData(const Json &query) = 0;
+    // common/insertOne: stores the whitelisted, coerced keys of `useData` with every other key at
+    // its default; returns the stored record in reply form.
+    virtual Json insertOne(const std::string &model, const Json &useData) = 0;
+    // common/updateOne: sets exactly the whitelisted keys of `useData` on the record `id` of `model`
+    // (a soft delete when `isDelete`, which accepts only {"status": 0}); returns the record in reply form.
+    virtual Json updateOne(const std::string &model, const std::string &id, const Json &useData, bool isDelete) = 0;
+
+    // ---- The server's own access (logins, camp operations): stored documents as they are, with
+    // references as ids and secrets included. Never send these to a client unchanged.
+
+    // `where` uses the same filter language as useWhere; secret fields may be named here.
+    virtual std::optional<Json> findRaw(const std::string &model, const Json &where) = 0;
+    virtual std::vector<Json> findAllRaw(const std::string &model, const Json &where, const Json &sort = nullptr,
+                                         long long limit = 0) = 0;
+    // Inserts a document as given (no whitelist), filling _id, defaults and timestamps; returns the _id.
+    virtual std::string insertRaw(const std::string &model, Json document) = 0;
+    // Sets the given keys (no whitelist) and updatedAt on record `id`.
+    virtual void updateRaw(const std::string &model, const std::string &id, const Json &set) = 0;
+    // The reply form of a stored document: references embedded, secrets blanked.
+    virtual Json toReply(const std::string &model, const Json &stored) = 0;
+    // Runs `work` inside one write transaction (BEGIN IMMEDIATE); rolls back and rethrows when it throws.
+    // Calls to this store from `work` on the same thread join that transaction.
+    virtual void transaction(const std::function<void()> &work) = 0;
+};
+
+} // namespace curavel::store
