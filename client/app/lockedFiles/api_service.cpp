@@ -1,0 +1,246 @@
+#include "api_service.h"
+
+#include "common_utils.h"
+
+#include <QHttpMultiPart>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPromise>
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace {
+
+const QString somethingWentWrong = QStringLiteral("Something Went Wrong");
+const QString refusalPrefix = QStringLiteral("NotAcceptableError: ");
+
+// Server messages that mean the login is no longer valid.
+const QStringList invalidLoginMessages = {
+    QStringLiteral("Invalid Login!"),
+    QStringLiteral("Invalid Token"),
+    QStringLiteral("NotAcceptableError: Invalid Token"),
+    QStringLiteral("FastifyError [FST_JWT_AUTHORIZATION_TOKEN_INVALID]: Authorization token is invalid: "
+                   "The token is malformed."),
+};
+
+QByteArray bearer()
+{
+    return "Bearer " + CommonUtils::getMyStorage(QStringLiteral("token")).toString().toUtf8();
+}
+
+// Redirects are not followed: a redirect would carry the token to wherever it points.
+QNetworkRequest baseRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+class MediaAccessManager : public QNetworkAccessManager
+{
+public:
+    MediaAccessManager(QUrl mediaBase, QObject *parent)
+        : QNetworkAccessManager(parent), m_mediaBase(std::move(mediaBase))
+    {
+        setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
+    {
+        QNetworkRequest request(original);
+        if (m_mediaBase.isParentOf(request.url()))
+            request.setRawHeader("authorization", bearer());
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+
+private:
+    const QUrl m_mediaBase;
+};
+
+} // namespace
+
+QNetworkAccessManager *MediaAccessFactory::create(QObject *parent)
+{
+    return new MediaAccessManager(m_mediaBase, parent);
+}
+
+BasicApiProvider::BasicApiProvider() : m_settings(AppSettings::load()) {}
+
+BasicApiProvider &BasicApiProvider::instance()
+{
+    static BasicApiProvider provider;
+    return provider;
+}
+
+BasicApiProvider *BasicApiProvider::create(QQmlEngine *, QJSEngine *)
+{
+    BasicApiProvider *provider = &instance();
+    QJSEngine::setObjectOwnership(provider, QJSEngine::CppOwnership);
+    return provider;
+}
+
+bool BasicApiProvider::isOpenEndpoint(const QString &endpoint)
+{
+    static const QStringList open = {
+        QStringLiteral("entry/signIn"),
+        QStringLiteral("entry/createOtp"),
+        QStringLiteral("entry/signUp"),
+        QStringLiteral("common/getSoftwareVersion"),
+    };
+    return open.contains(endpoint);
+}
+
+QString BasicApiProvider::settingsError() const
+{
+    return m_settings ? QString() : m_settings.error();
+}
+
+void BasicApiProvider::reloadSettings()
+{
+    m_settings = AppSettings::load();
+    emit settingsChanged();
+}
+
+QNetworkAccessManager &BasicApiProvider::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return *m_network;
+}
+
+QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
+{
+    // The endpoint name is appended as it is: the names are the client's own constants.
+    return QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_api/") + endpoint);
+}
+
+QFuture<Result<QJsonValue>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
+                                                      const QJsonObject &body, bool authenticate)
+{
+    if (!m_settings)
+        return failNow(m_settings.error());
+    const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    // Headers go out in this order: content-type, authorization, content-length.
+    QNetworkRequest request = baseRequest(apiUrl(endpoint));
+    request.setRawHeader("content-type", "application/json");
+    if (authenticate && !isOpenEndpoint(endpoint))
+        request.setRawHeader("authorization", bearer());
+    request.setRawHeader("content-length", QByteArray::number(encoded.size()));
+    return track(network().sendCustomRequest(request, method, encoded));
+}
+
+QFuture<Result<QJsonValue>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
+{
+    setUploadProgress(0.0);
+    if (!m_settings)
+        return failNow(m_settings.error());
+    QNetworkRequest request = baseRequest(apiUrl(endpoint));
+    request.setRawHeader("authorization", bearer());
+
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArrayLiteral(R"(form-data; name="mediaFile"; filename="picture.jpg")"));
+    part.setBody(bytes);
+    form->append(part);
+
+    QNetworkReply *reply = network().post(request, form);
+    form->setParent(reply);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (total > 0)
+            setUploadProgress(std::round(static_cast<double>(sent) * 100.0 / static_cast<double>(total)));
+    });
+    return track(reply);
+}
+
+QFuture<Result<QJsonValue>> BasicApiProvider::track(QNetworkReply *reply)
+{
+    auto promise = std::make_shared<QPromise<Result<QJsonValue>>>();
+    promise->start();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, promise] {
+        reply->deleteLater();
+        promise->addResult(readReply(reply));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<Result<QJsonValue>> BasicApiProvider::failNow(const QString &message)
+{
+    emit notice(QStringLiteral("error"), message);
+    return QtFuture::makeReadyFuture(Result<QJsonValue>::fail(message));
+}
+
+Result<QJsonValue> BasicApiProvider::readReply(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return Result<QJsonValue>::fail(handleError(std::nullopt));
+    const QByteArray body = reply->readAll();
+    const int code = status.toInt();
+    if (code < 200 || code > 299)
+        return Result<QJsonValue>::fail(handleError(body));
+    if (body.trimmed().isEmpty())
+        return Result<QJsonValue>::ok(QJsonValue::Null);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Result<QJsonValue>::fail(handleError(body));
+    return Result<QJsonValue>::ok(document.isObject() ? QJsonValue(document.object())
+                                                      : QJsonValue(document.array()));
+}
+
+QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody)
+{
+    QString message = QStringLiteral("Server Not Available!");
+    if (replyBody) {
+        const QJsonValue text = QJsonDocument::fromJson(*replyBody).object().value(QStringLiteral("message"));
+        message = text.isUndefined() || text.isNull() ? somethingWentWrong : CommonUtils::jsonToText(text);
+        if (message.contains(refusalPrefix))
+            message = message.split(refusalPrefix).at(1);
+    }
+    if (invalidLoginMessages.contains(message))
+        emit forcedLogout(QStringLiteral("Login Session Expired"));
+    else
+        emit notice(QStringLiteral("error"), message);
+    return message;
+}
+
+QUrl BasicApiProvider::mediaUrl(const QString &folder, const QString &fileName) const
+{
+    const Result<QJsonObject> claims = CommonUtils::decodeToken();
+    const QString camp = claims ? claims.value().value(QStringLiteral("newDbName")).toString() : QString();
+    if (!m_settings || camp.isEmpty())
+        return {};
+    const auto segment = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media/") + segment(camp)
+                + QLatin1Char('/') + segment(folder) + QLatin1Char('/') + segment(fileName));
+}
+
+void BasicApiProvider::installMediaAccess(QQmlEngine &engine)
+{
+    if (!m_settings)
+        return;
+    // The engine does not own its factory; this provider outlives every engine.
+    m_mediaAccess = std::make_unique<MediaAccessFactory>(
+        QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media")));
+    engine.setNetworkAccessManagerFactory(m_mediaAccess.get());
+}
+
+void BasicApiProvider::setUploadProgress(double percent)
+{
+    if (qFuzzyCompare(percent + 1.0, m_uploadProgress + 1.0))
+        return;
+    m_uploadProgress = percent;
+    emit uploadProgressChanged();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "dynamicFiles/app_settings.h"
+#include "result.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QQmlEngine;
+class QJSEngine;
+
+// The one way to the camp server. It sends JSON documents to named endpoints and pictures as multipart
+// uploads, adds the login token, and turns every failure into a value: callers get the decoded reply
+// body or a failure text, never HTTP details. Before a caller sees a failure the user has been told:
+// an invalid login emits forcedLogout("Login Session Expired"), anything else emits notice("error", ...).
+// There are no time-outs and no retries; only a status of 200 to 299 counts as success.
+class BasicApiProvider : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged)
+    Q_PROPERTY(QString settingsError READ settingsError NOTIFY settingsChanged)
+
+public:
+    static BasicApiProvider &instance();
+    static BasicApiProvider *create(QQmlEngine *, QJSEngine *);
+
+    // `method` is "POST", or "PUT" for common/updateOne. The token goes along when `authenticate` is
+    // true, except to the four endpoints that are used before a login exists.
+    QFuture<Result<QJsonValue>> jsonApi(const QString &endpoint, const QByteArray &method,
+                                        const QJsonObject &body, bool authenticate);
+    // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
+    // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.
+    QFuture<Result<QJsonValue>> formApi(const QString &endpoint, const QByteArray &bytes);
+
+    static bool isOpenEndpoint(const QString &endpoint);
+
+    // Address of a stored picture of the logged-in camp; empty without settings or a login token.
+    Q_INVOKABLE QUrl mediaUrl(const QString &folder, const QString &fileName) const;
+    // Lets the engine's image loads of media addresses carry the login token.
+    void installMediaAccess(QQmlEngine &engine);
+
+    double uploadProgress() const { return m_uploadProgress; }
+    QString settingsError() const;
+    const Result<AppSettings> &settings() const { return m_settings; }
+    // Reads the settings file and the environment again.
+    void reloadSettings();
+
+signals:
+    void notice(const QString &kind, const QString &message);
+    void forcedLogout(const QString &message);
+    void uploadProgressChanged();
+    void settingsChanged();
+
+private:
+    BasicApiProvider();
+
+    QNetworkAccessManager &network();
+    QUrl apiUrl(const QString &endpoint) const;
+    QFuture<Result<QJsonValue>> track(QNetworkReply *reply);
+    Result<QJsonValue> readReply(QNetworkReply *reply);
+    QString handleError(const std::optional<QByteArray> &replyBody);
+    QFuture<Result<QJsonValue>> failNow(const QString &message);
+    void setUploadProgress(double percent);
+
+    Result<AppSettings> m_settings;
+    QNetworkAccessManager *m_network = nullptr;
+    double m_uploadProgress = 0.0;
+    std::unique_ptr<QQmlNetworkAccessManagerFactory> m_mediaAccess;
+};
+
+// Network access for the QML engine: requests to the camp server's media path carry the login token
+// (read at every request); requests anywhere else are sent as they are.
+class MediaAccessFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    explicit MediaAccessFactory(QUrl mediaBase) : m_mediaBase(std::move(mediaBase)) {}
+    QNetworkAccessManager *create(QObject *parent) override;
+
+private:
+    QUrl m_mediaBase;
+};

@@ -1,0 +1,53 @@
+#include "api_utils.h"
+
+#include "common_utils.h"
+
+#include <QJsonArray>
+
+namespace ApiUtils {
+
+QFuture<Result<QStringList>> searchTypeaHead(const QJsonObject &where)
+{
+    const QJsonObject document{
+        {QStringLiteral("textId"), QStringLiteral("district")},
+        {QStringLiteral("useModel"), QStringLiteral("Patient")},
+        {QStringLiteral("useWhere"), where},
+        {QStringLiteral("useMessage"), QStringLiteral("Type Data")},
+    };
+    return BasicApiProvider::instance()
+        .jsonApi(QStringLiteral("common/typeData"), "POST", document, true)
+        .then([](const Result<QJsonValue> &reply) {
+            if (!reply)
+                return reply.failAs<QStringList>();
+            const QJsonValue data = reply.value().toObject().value(QStringLiteral("data"));
+            if (!data.isArray())
+                return Result<QStringList>::fail(QStringLiteral("The server's reply holds no list of values."));
+            QStringList values;
+            for (const QJsonValue &value : data.toArray())
+                values.append(CommonUtils::jsonToText(value));
+            return Result<QStringList>::ok(values);
+        });
+}
+
+QFuture<Result<QString>> serverImageUpload(const QString &folder, const QByteArray &bytes)
+{
+    return BasicApiProvider::instance()
+        .formApi(QStringLiteral("common/media/") + folder, bytes)
+        .then([](const Result<QJsonValue> &reply) {
+            if (!reply)
+                return reply.failAs<QString>();
+            // The name becomes the last segment of the picture's address, so an empty one is a failure.
+            const QJsonValue name = reply.value().toObject().value(QStringLiteral("data"));
+            if (!name.isString() || name.toString().isEmpty())
+                return Result<QString>::fail(
+                    QStringLiteral("The server did not say under which name it stored the picture."));
+            return Result<QString>::ok(name.toString());
+        });
+}
+
+void releaseNote(const QJsonObject &document)
+{
+    BasicApiProvider::instance().jsonApi(QStringLiteral("custom/releaseNote"), "POST", document, true);
+}
+
+} // namespace ApiUtils
