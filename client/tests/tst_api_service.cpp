@@ -201,6 +201,18 @@ private slots:
         QCOMPARE(notices, QList<QVariantList>({{"error", "Server Not Available!"}}));
     }
 
+    void redirectsAreNotFollowed()
+    {
+        CannedHttpServer elsewhere;
+        m_server->reply(307, {}, "Location: " + elsewhere.url().toEncoded() + "/curavel/_api/common/getAll\r\n");
+        QSignalSpy notices(&api, &BasicApiProvider::notice);
+
+        QVERIFY(!await(api.jsonApi("common/getAll", "POST", {}, true)));
+
+        QCOMPARE(notices, QList<QVariantList>({{"error", "Something Went Wrong"}}));
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
     void refusedAddressIsShownAndNothingIsSent()
     {
         qputenv("CURAVEL_SERVER_URL", "http://camp.example.org");

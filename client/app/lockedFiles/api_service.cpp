@@ -34,21 +34,13 @@ QByteArray bearer()
     return "Bearer " + CommonUtils::getMyStorage(QStringLiteral("token")).toString().toUtf8();
 }
 
-// Redirects are not followed: a redirect would carry the token to wherever it points.
-QNetworkRequest baseRequest(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return request;
-}
-
 class MediaAccessManager : public QNetworkAccessManager
 {
 public:
     MediaAccessManager(QUrl mediaBase, QObject *parent)
         : QNetworkAccessManager(parent), m_mediaBase(std::move(mediaBase))
     {
-        setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // as for the API calls
     }
 
 protected:
@@ -112,6 +104,7 @@ QNetworkAccessManager &BasicApiProvider::network()
 {
     if (!m_network) {
         m_network = new QNetworkAccessManager(this);
+        // Redirects are not followed: a redirect would carry the token to wherever it points.
         m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return *m_network;
@@ -130,7 +123,7 @@ QFuture<Result<QJsonValue>> BasicApiProvider::jsonApi(const QString &endpoint, c
         return failNow(m_settings.error());
     const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
     // Headers go out in this order: content-type, authorization, content-length.
-    QNetworkRequest request = baseRequest(apiUrl(endpoint));
+    QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("content-type", "application/json");
     if (authenticate && !isOpenEndpoint(endpoint))
         request.setRawHeader("authorization", bearer());
@@ -143,7 +136,7 @@ QFuture<Result<QJsonValue>> BasicApiProvider::formApi(const QString &endpoint, c
     setUploadProgress(0.0);
     if (!m_settings)
         return failNow(m_settings.error());
-    QNetworkRequest request = baseRequest(apiUrl(endpoint));
+    QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("authorization", bearer());
 
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -231,9 +224,10 @@ void BasicApiProvider::installMediaAccess(QQmlEngine &engine)
 {
     if (!m_settings)
         return;
-    // The engine does not own its factory; this provider outlives every engine.
-    m_mediaAccess = std::make_unique<MediaAccessFactory>(
-        QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media")));
+    // The engine does not own its factory; this provider outlives every engine and keeps the one it made.
+    if (!m_mediaAccess)
+        m_mediaAccess = std::make_unique<MediaAccessFactory>(
+            QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media")));
     engine.setNetworkAccessManagerFactory(m_mediaAccess.get());
 }
 

@@ -50,7 +50,8 @@ public:
 
     // Address of a stored picture of the logged-in camp; empty without settings or a login token.
     Q_INVOKABLE QUrl mediaUrl(const QString &folder, const QString &fileName) const;
-    // Lets the engine's image loads of media addresses carry the login token.
+    // Lets the engine's image loads of media addresses carry the login token. Call it before the engine
+    // loads anything; the media address is the one of the settings at the first call.
     void installMediaAccess(QQmlEngine &engine);
 
     double uploadProgress() const { return m_uploadProgress; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
@@ -17,9 +18,17 @@ public:
     bool isOk() const { return m_value.has_value(); }
     explicit operator bool() const { return isOk(); }
 
-    const T &value() const & { return *m_value; }
-    T &&value() && { return std::move(*m_value); }
-    T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
+    // Only for a result that holds a value.
+    const T &value() const &
+    {
+        Q_ASSERT(m_value);
+        return *m_value;
+    }
+    T value() &&
+    {
+        Q_ASSERT(m_value);
+        return std::move(*m_value);
+    }
     const QString &error() const { return m_error; }
 
     // Carries this failure over to a result of another type.

@@ -40,9 +40,9 @@ QUrl CannedHttpServer::url() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
 }
 
-void CannedHttpServer::reply(int status, const QByteArray &body)
+void CannedHttpServer::reply(int status, const QByteArray &body, const QByteArray &headers)
 {
-    m_replies.append({status, body});
+    m_replies.append({status, body, headers});
 }
 
 void CannedHttpServer::serve(QTcpSocket *socket)
@@ -73,9 +73,8 @@ void CannedHttpServer::serve(QTcpSocket *socket)
         request.body = buffer->mid(headerEnd + 4, length);
         m_requests.append(request);
 
-        const auto [status, body] = m_replies.isEmpty() ? QPair<int, QByteArray>{200, "{}"}
-                                                        : m_replies.takeFirst();
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n";
+        const auto [status, body, headers] = m_replies.isEmpty() ? Reply{200, "{}", {}} : m_replies.takeFirst();
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n" + headers;
         if (!body.isEmpty())
             response += "Content-Type: application/json\r\n";
         response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;

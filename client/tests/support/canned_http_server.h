@@ -29,7 +29,8 @@ public:
     explicit CannedHttpServer(QObject *parent = nullptr);
 
     QUrl url() const;
-    void reply(int status, const QByteArray &body);
+    // `headers`: extra header lines, each ending in "\r\n".
+    void reply(int status, const QByteArray &body, const QByteArray &headers = {});
     const QList<Request> &requests() const { return m_requests; }
 
 signals:
@@ -39,6 +40,12 @@ private:
     void serve(QTcpSocket *socket);
 
     QTcpServer m_server;
-    QList<QPair<int, QByteArray>> m_replies;
+    struct Reply
+    {
+        int status;
+        QByteArray body;
+        QByteArray headers;
+    };
+    QList<Reply> m_replies;
     QList<Request> m_requests;
 };
