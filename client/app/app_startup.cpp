@@ -12,6 +12,14 @@
 #include <QQuickStyle>
 #include <QUrl>
 
+void prepareQmlEngine(QQmlEngine &engine)
+{
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The application's own QML module lives at the root of the resources (qrc:/Curavel).
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
 bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute)
 {
     CommonUtils::openStores();
@@ -25,11 +33,9 @@ bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute
     QCoreApplication::installTranslator(new TranslationMeta(localeName, &engine));
 
     MaterialTheme::instance().setDark(darkMode);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     registerControllers(MainBinding::instance());
 
-    // The application's own QML module lives at the root of the resources (qrc:/Curavel).
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    prepareQmlEngine(engine);
     engine.load(QUrl(QStringLiteral("qrc:/Curavel/app/AppWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return false;

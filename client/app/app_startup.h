@@ -3,6 +3,10 @@
 #include <QString>
 
 class QQmlApplicationEngine;
+class QQmlEngine;
+
+// Makes the application's QML module and its controls style available to `engine`.
+void prepareQmlEngine(QQmlEngine &engine);
 
 // The start-up sequence, shared by the executable and the tests: opens the local stores, writes
 // the default display preferences, applies the stored theme and language, registers the
