@@ -44,16 +44,21 @@ Button {
     font.bold: true
     font.pixelSize: fontSize
     font.letterSpacing: 2
+    font.capitalization: Font.MixedCase
 
-    Material.background: {
-        switch (buttonState) {
-        case ButtonState.Fail: return "#FFCDD2"
-        case ButtonState.Success: return "#2E7D32"
-        default: return MaterialTheme.secondary
-        }
-    }
     Material.foreground: buttonState === ButtonState.Fail ? "#B71C1C"
                        : buttonState === ButtonState.Success ? "white" : MaterialTheme.onSecondary
+
+    // Drawn here rather than by the style, so every renderer shows the same flat face.
+    background: Rectangle {
+        implicitHeight: 45
+        radius: 6
+        color: {
+            const face = button.buttonState === ButtonState.Fail ? "#FFCDD2"
+                       : button.buttonState === ButtonState.Success ? "#2E7D32" : MaterialTheme.secondary
+            return button.down ? Qt.darker(face, 1.15) : face
+        }
+    }
 
     onClicked: if (idle) triggered()
 }
