@@ -7,7 +7,7 @@ Page {
 
     objectName: "splashView"
 
-    readonly property SplashController controller: MainBinding.find("SplashController", view)
+    readonly property SplashController controller: MainBinding.find("SplashController", view) as SplashController
 
     background: Rectangle {
         color: MaterialTheme.surface

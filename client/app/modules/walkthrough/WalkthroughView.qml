@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -8,7 +10,7 @@ Page {
 
     objectName: "walkthroughView"
 
-    readonly property WalkthroughController controller: MainBinding.find("WalkthroughController", view)
+    readonly property WalkthroughController controller: MainBinding.find("WalkthroughController", view) as WalkthroughController
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -30,6 +32,10 @@ Page {
             model: view.controller ? view.controller.pages : []
 
             delegate: Item {
+                id: page
+
+                required property var modelData
+
                 width: pages.width
                 height: pages.height
 
@@ -39,7 +45,7 @@ Page {
                     y: view.height * 0.1
                     width: parent.width
                     height: view.height * 0.3
-                    source: modelData.image
+                    source: page.modelData.image
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     mipmap: true
@@ -49,7 +55,7 @@ Page {
                     anchors.topMargin: 40
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData.caption
+                    text: page.modelData.caption
                     color: MaterialTheme.primary
                     font.bold: true
                     font.pixelSize: 25
@@ -90,6 +96,7 @@ Page {
                 model: pages.count
 
                 Rectangle {
+                    required property int index
                     readonly property bool current: view.controller && index === view.controller.currentPage
 
                     objectName: "walkthroughDot" + index
@@ -115,6 +122,8 @@ Page {
             width: parent.width
 
             RoundButton {
+                id: nextButton
+
                 objectName: "walkthroughNext"
                 anchors.centerIn: parent
                 visible: view.controller && !view.controller.onLastPage
@@ -129,7 +138,7 @@ Page {
                 icon.color: MaterialTheme.onPrimary
                 background: Rectangle {
                     radius: 25
-                    color: parent.down ? Qt.darker(MaterialTheme.primary, 1.15) : MaterialTheme.primary
+                    color: nextButton.down ? Qt.darker(MaterialTheme.primary, 1.15) : MaterialTheme.primary
                 }
                 onClicked: view.controller.nextPage()
             }
