@@ -1,0 +1,44 @@
+#include "app_startup.h"
+
+#include "dynamicFiles/main_binding.h"
+#include "lockedFiles/common_utils.h"
+#include "routes/app_navigator.h"
+#include "theme/material_theme.h"
+#include "theme/translation_meta.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QUrl>
+
+void prepareQmlEngine(QQmlEngine &engine)
+{
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The application's own QML module lives at the root of the resources (qrc:/Curavel).
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute)
+{
+    CommonUtils::openStores();
+    CommonUtils::setupDefaultStyleStorage();
+    const bool secondLanguage = CommonUtils::getStyleStorage(QStringLiteral("isSecondLanguage")).toBool();
+    const bool darkMode = CommonUtils::isDarkMode();
+
+    const QString localeName = secondLanguage ? QStringLiteral("hi_IN") : QStringLiteral("en_US");
+    QLocale::setDefault(QLocale(localeName));
+    // Owned by the engine, so it is uninstalled when the engine goes.
+    QCoreApplication::installTranslator(new TranslationMeta(localeName, &engine));
+
+    MaterialTheme::instance().setDark(darkMode);
+    registerControllers(MainBinding::instance());
+
+    prepareQmlEngine(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Curavel/app/AppWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return false;
+    AppNavigator::instance().offAllNamed(initialRoute, {}, 0);
+    return true;
+}

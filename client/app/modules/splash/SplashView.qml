@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+Page {
+    id: view
+
+    objectName: "splashView"
+
+    readonly property SplashController controller: MainBinding.find("SplashController", view) as SplashController
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    Image {
+        objectName: "splashLogo"
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -creditBar.height / 2
+        width: Math.min(view.width * 0.6, 420)
+        height: Math.min(view.height * 0.4, width * 0.35)
+        fillMode: Image.PreserveAspectFit
+        source: view.controller ? view.controller.logo : ""
+        smooth: true
+        mipmap: true
+    }
+
+    Rectangle {
+        id: creditBar
+
+        objectName: "creditBar"
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 50
+        color: MaterialTheme.secondaryContainer
+
+        Column {
+            anchors.centerIn: parent
+
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: ProjectStrings.poweredBy
+                color: MaterialTheme.onSecondaryContainer
+            }
+            Label {
+                objectName: "creditLine"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: view.controller ? view.controller.creditLine : ""
+                color: MaterialTheme.onSecondaryContainer
+                font.bold: true
+                font.pixelSize: 16
+            }
+        }
+    }
+}
