@@ -46,7 +46,8 @@ public:
     explicit operator bool() const { return ok(); }
     const T &value() const & { return std::get<0>(m_state); }
     T &&value() && { return std::get<0>(std::move(m_state)); }
-    const QString &error() const { return std::get<1>(m_state); }
+    // The sentence saying what was wrong; empty when the read succeeded.
+    QString error() const { return ok() ? QString() : std::get<1>(m_state); }
 
 private:
     template <std::size_t I, class V>
