@@ -6,6 +6,7 @@
 #include <QCborMap>
 #include <QStringDecoder>
 
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -28,6 +29,17 @@ const char *describeKind(JsonCursor::Kind kind)
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes that end a run of plain text inside a string: the closing quote, an escape, or a
+// control character (which must be escaped).
+constexpr auto endsPlainText = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
 
 } // namespace
 
@@ -170,26 +182,23 @@ QByteArrayView JsonCursor::readStringBytes()
     if (peek() != Kind::String)
         wrongKind("text");
     const qsizetype start = ++m_pos;
-    bool ascii = true;
-    while (m_pos < m_text.size()) {
-        const auto c = static_cast<unsigned char>(m_text[m_pos]);
-        if (c == '"') {
-            m_lastStringAscii = ascii;
-            m_afterOpen = false;
-            return m_text.sliced(start, m_pos++ - start);
-        }
-        if (c == '\\') {
-            unescapeInto(start);
-            m_lastStringAscii = false;
-            m_afterOpen = false;
-            return m_scratch;
-        }
-        if (c < 0x20)
-            syntaxError(QStringLiteral("a control character inside text must be escaped"));
-        ascii = ascii && c < 0x80;
-        ++m_pos;
+    const auto *data = reinterpret_cast<const unsigned char *>(m_text.data());
+    unsigned char seen = 0;   // every byte or-ed together: bit 7 set means not plain ASCII
+    while (m_pos < m_text.size() && !endsPlainText[data[m_pos]])
+        seen |= data[m_pos++];
+    if (m_pos == m_text.size())
+        syntaxError(QStringLiteral("text is not closed"));
+    m_afterOpen = false;
+    if (data[m_pos] == '"') {
+        m_lastStringAscii = seen < 0x80;
+        return m_text.sliced(start, m_pos++ - start);
     }
-    syntaxError(QStringLiteral("text is not closed"));
+    if (data[m_pos] == '\\') {
+        unescapeInto(start);
+        m_lastStringAscii = false;
+        return m_scratch;
+    }
+    syntaxError(QStringLiteral("a control character inside text must be escaped"));
 }
 
 void JsonCursor::unescapeInto(qsizetype from)
