@@ -88,7 +88,7 @@ void TestRecordsStaff::refusesIncompleteRecords_data()
         << Reader::Business << json(edited(businessInfo(), "hallLimit", "30"))
         << "BusinessInfo: hallLimit must be an integer, got text (\"30\")";
     QTest::newRow("business info as a list")
-        << Reader::Business << jsonList({businessInfo()}) << "BusinessInfo: must be an object, got a list";
+        << Reader::Business << jsonList({businessInfo()}) << "BusinessInfo: the JSON text must be an object, got a list";
     QTest::newRow("editable flag as text")
         << Reader::Business << json(edited(businessInfo(), "prescriberNameEditable", "false"))
         << "BusinessInfo: prescriberNameEditable must be true or false, got text (\"false\")";

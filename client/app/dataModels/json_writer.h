@@ -14,6 +14,7 @@ public:
     void endObject();
     void beginArray();
     void endArray();
+    // Record keys are plain ASCII names and are written as they are.
     void key(QLatin1StringView name);
 
     void null();
@@ -24,7 +25,6 @@ public:
     // that had a fraction keep one ("30.0" stays a fraction, not "30").
     void any(const QCborValue &value);
 
-    const QByteArray &json() const { return m_out; }
     QByteArray take() { return std::move(m_out); }
 
 private:

@@ -16,7 +16,8 @@ void RecordError::enterIndex(qsizetype index)
 QString describe(const RecordError &error)
 {
     // A syntax error is about the text, not about any one key.
-    if (error.m_kind == RecordError::Kind::Json || error.m_path.isEmpty())
+    if (error.m_kind == RecordError::Kind::Json)
         return error.m_message;
-    return error.m_path + u' ' + error.m_message;
+    const QString subject = error.m_path.isEmpty() ? QStringLiteral("the JSON text") : error.m_path;
+    return subject + u' ' + error.m_message;
 }

@@ -43,7 +43,6 @@ public:
     static ReadResult failure(QString error) { return ReadResult(std::in_place_index<1>, std::move(error)); }
 
     bool ok() const { return m_state.index() == 0; }
-    explicit operator bool() const { return ok(); }
     const T &value() const & { return std::get<0>(m_state); }
     T &&value() && { return std::get<0>(std::move(m_state)); }
     // The sentence saying what was wrong; empty when the read succeeded.

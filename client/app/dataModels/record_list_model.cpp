@@ -1,7 +1,7 @@
 #include "record_list_model.h"
 
 RecordListModel::RecordListModel(std::unique_ptr<RecordRows> rows, QObject *parent)
-    : QAbstractListModel(parent), m_rows(std::move(rows))
+    : QAbstractListModel(parent), m_rows(std::move(rows)), m_names(m_rows->names())
 {
 }
 
@@ -32,7 +32,7 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
     if (role == RecordRole)
         return m_rows->row(index.row());
     const int fieldIndex = role - RecordRole - 1;
-    if (fieldIndex < 0 || fieldIndex >= m_rows->names().size())
+    if (fieldIndex < 0 || fieldIndex >= m_names.size())
         return {};
     return m_rows->field(index.row(), fieldIndex);
 }
@@ -40,8 +40,7 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> RecordListModel::roleNames() const
 {
     QHash<int, QByteArray> roles{{RecordRole, "record"}};
-    const QList<QLatin1StringView> names = m_rows->names();
-    for (int i = 0; i < names.size(); ++i)
-        roles.insert(RecordRole + 1 + i, QByteArray(names[i].data(), names[i].size()));
+    for (int i = 0; i < m_names.size(); ++i)
+        roles.insert(RecordRole + 1 + i, QByteArray(m_names[i].data(), m_names[i].size()));
     return roles;
 }

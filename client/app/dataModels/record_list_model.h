@@ -112,4 +112,5 @@ private:
     }
 
     std::unique_ptr<RecordRows> m_rows;
+    const QList<QLatin1StringView> m_names;   // field names, in role order
 };

@@ -29,14 +29,12 @@ public:
     QDateTime toDateTime() const;
 
     bool isUtc() const { return m_utc; }
-    // Microseconds since 1970-01-01T00:00, counted on the UTC or on the local wall clock.
-    qint64 microseconds() const { return m_microseconds; }
 
     bool operator==(const Timestamp &) const = default;
 
 private:
     Timestamp(qint64 microseconds, bool utc) : m_microseconds(microseconds), m_utc(utc) {}
 
-    qint64 m_microseconds = 0;
+    qint64 m_microseconds = 0;   // since 1970-01-01T00:00 on the UTC or on the local wall clock
     bool m_utc = true;
 };
