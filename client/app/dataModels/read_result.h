@@ -3,7 +3,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
-#include <stdexcept>
+#include <exception>
 #include <utility>
 #include <variant>
 
@@ -17,8 +17,6 @@ public:
 
     RecordError(Kind kind, QString message) : m_kind(kind), m_message(std::move(message)) {}
 
-    Kind kind() const { return m_kind; }
-    const QString &message() const { return m_message; }
     // Adds the key (or "[index]") under which the failing value sat.
     void enterKey(QLatin1StringView key);
     void enterIndex(qsizetype index);
@@ -31,7 +29,7 @@ private:
     friend QString describe(const RecordError &error);
 };
 
-// "patient.status must be an integer, got 1.5", or the JSON syntax message as it is.
+// "patient.status must be an integer, got a number (1.5)", or the JSON syntax message as it is.
 QString describe(const RecordError &error);
 
 // What a reader hands back: the decoded value, or a sentence saying what was wrong.
