@@ -1,0 +1,105 @@
+// The list model QML views read records through: roles named after the fields, pages appended
+// below the rows already shown, and the typed records kept for the controller.
+#include "dataModels/patient_records.h"
+#include "dataModels/record_list_model.h"
+#include "support/records_fixtures.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace RecordFixtures;
+
+class TestRecordsModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exposesFieldsAsRoles();
+    void appendsPagesWithoutReset();
+    void convertsNestedRecordsForQml();
+};
+
+namespace {
+
+QList<PatientInfo> patients(std::initializer_list<const char *> names)
+{
+    QList<PatientInfo> list;
+    for (const char *name : names) {
+        PatientInfo record = patientInfoFromJson(jsonList({patient()})).value().first();
+        record.patientName = QString::fromUtf8(name);
+        list.append(record);
+    }
+    return list;
+}
+
+int roleOf(const QAbstractItemModel &model, const QByteArray &name)
+{
+    return model.roleNames().key(name, -1);
+}
+
+} // namespace
+
+void TestRecordsModel::exposesFieldsAsRoles()
+{
+    std::unique_ptr<RecordListModel> model(RecordListModel::of<PatientInfo>());
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model->setRecords(patients({"Harpreet"}));
+    const QHash<int, QByteArray> roles = model->roleNames();
+    QCOMPARE(roles.size(), 41);   // the whole row plus one role per field
+    QVERIFY(roleOf(*model, "id") >= 0 && roleOf(*model, "_id") < 0);
+    const QModelIndex first = model->index(0);
+    QCOMPARE(first.data(roleOf(*model, "patientName")).toString(), QStringLiteral("Harpreet"));
+    QCOMPARE(first.data(roleOf(*model, "id")).toString(), QStringLiteral("660000000000000000000001"));
+    QCOMPARE(first.data(roleOf(*model, "tokenNo")).toLongLong(), 12);
+    QCOMPARE(first.data(roleOf(*model, "checkInAt")).toDateTime(),
+             QDateTime(QDate(2024, 3, 5), QTime(10, 19, 12), QTimeZone::utc()));
+    QCOMPARE(first.data(RecordListModel::RecordRole).toMap(), model->get(0));
+    QCOMPARE(model->get(0).value(QStringLiteral("complaints")).toString(), QStringLiteral("Knee pain"));
+    QVERIFY(model->get(5).isEmpty());
+}
+
+void TestRecordsModel::appendsPagesWithoutReset()
+{
+    std::unique_ptr<RecordListModel> model(RecordListModel::of<PatientInfo>());
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model->setRecords(patients({"A", "B"}));
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy counts(model.get(), &RecordListModel::countChanged);
+
+    model->appendRecords(patients({"C", "D", "E"}));
+    model->appendRecords(QList<PatientInfo>());
+
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(inserts.count(), 1);
+    QCOMPARE(inserts.first().at(1).toInt(), 2);
+    QCOMPARE(inserts.first().at(2).toInt(), 4);
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(model->count(), 5);
+    QCOMPARE(model->records<PatientInfo>().at(4).patientName, QStringLiteral("E"));
+    QCOMPARE(model->index(2).data(roleOf(*model, "patientName")).toString(), QStringLiteral("C"));
+
+    model->clear();
+    QCOMPARE(model->count(), 0);
+    QCOMPARE(counts.count(), 2);
+    model->appendRecords(patients({"F"}));
+    QCOMPARE(model->records<PatientInfo>().first().patientName, QStringLiteral("F"));
+}
+
+void TestRecordsModel::convertsNestedRecordsForQml()
+{
+    PatientInfo patient = patients({"Harpreet"}).first();
+    patient.doctor.reset();
+    const QVariantMap row = toVariantMap(patient);
+    QVERIFY(row.value(QStringLiteral("doctor")).isNull());
+    const QVariantMap prescriber = row.value(QStringLiteral("prescribedBy")).toMap();
+    const QVariantMap cabin = prescriber.value(QStringLiteral("cabinNumber")).toMap();
+    QCOMPARE(cabin.value(QStringLiteral("staffName")).toString(), QStringLiteral("Cabin 2"));
+    const QVariantMap level = cabin.value(QStringLiteral("accessLevel")).toMap();
+    QCOMPARE(level.value(QStringLiteral("pageControls")).toMap().value(QStringLiteral("home")), QVariant(true));
+    QVERIFY(cabin.value(QStringLiteral("otp")).isNull());
+    QCOMPARE(row.value(QStringLiteral("distanceCategory")).toMap().value(QStringLiteral("limitToNew")).toLongLong(), 300);
+}
+
+QTEST_GUILESS_MAIN(TestRecordsModel)
+#include "tst_records_model.moc"
