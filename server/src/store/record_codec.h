@@ -1,0 +1,24 @@
+#pragma once
+
+#include "store/camp_store.h"
+#include "store/collections.h"
+#include "store/sqlite_db.h"
+
+#include <string>
+
+namespace curavel::store {
+
+// The column list that readStored expects: every declared field in order, then the extra keys.
+std::string storedColumns(const Collection &collection);
+
+// The stored form of the row the statement is on (columns as storedColumns gives them): declared
+// fields in order (null where empty; hidden bookkeeping left out while empty), then the extra keys.
+Json readStored(const Collection &collection, const Statement &row);
+
+// A checked value of `field` as it is bound to a statement.
+SqlValue toSql(const Field &field, const Json &value);
+
+// A filter or raw value whose field is not declared: bound by its JSON kind.
+SqlValue toSql(const Json &value);
+
+} // namespace curavel::store
