@@ -29,7 +29,8 @@ struct Condition
     bool caseInsensitive = false; // Regex
 };
 
-// A validated useWhere: a tree of $and / $or over conditions.
+// A validated useWhere: a tree of $and / $or over conditions. A field holding null counts as absent
+// ($exists false, and $ne of any value holds for it).
 struct Filter
 {
     enum class Type { All, Nothing, And, Or, Test };

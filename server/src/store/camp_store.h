@@ -29,7 +29,7 @@ public:
 };
 
 // One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
-// (each worker thread gets its own connection).
+// (each worker thread gets its own connection); destroy it only when no thread uses it any more.
 class CampStore
 {
 public:

@@ -56,6 +56,7 @@ struct Field
     bool hidden = false;          // server bookkeeping: filterable, never in replies
     bool secret = false;          // never filtered, sorted or shown through the generic interface
     bool requiredOnInsert = false; // a client insert must give a non-empty value
+    bool keepsTargetActive = false; // Reference: the target cannot be deleted while an active record names it
     std::span<const std::string_view> choices = {}; // Text: the accepted values of client writes
     std::int64_t minimum = 0;    // Integer: range of client writes
     std::int64_t maximum = 999'999'999'999;

@@ -179,7 +179,11 @@ public:
         } else {
             values = clientWrite(collection, useData, false);
         }
-        transaction([&] { updateRecord(collection, id, values, Json::object(), !isDelete); });
+        transaction([&] {
+            if (isDelete)
+                checkUnused(collection, id);
+            updateRecord(collection, id, values, Json::object(), !isDelete);
+        });
         return storedReply(collection, id);
     }
 
@@ -366,6 +370,24 @@ private:
             if (!byId(*findCollection(field->target), item.value().get<std::string>()))
                 notAcceptable(fieldLabel(field->name) + " names no existing " + std::string(field->target));
         }
+    }
+
+    // Refuses to delete a record that active records still depend on (an access level its accounts
+    // use, a cabin account its prescribers sit in).
+    void checkUnused(const Collection &collection, const std::string &id)
+    {
+        for (const auto &user : collections())
+            for (const auto &field : user.fields) {
+                if (!field.keepsTargetActive || field.target != collection.name)
+                    continue;
+                auto statement = db().prepare("SELECT count(*) FROM " + sqlName(user.name) + " WHERE " +
+                                              sqlName(field.name) + " = ? AND status <> 0");
+                statement.bind(1, id);
+                statement.step();
+                if (const auto users = statement.integer(0))
+                    notAcceptable("This " + fieldLabel(field.name) + " is still used by " + std::to_string(users) +
+                                  " active " + std::string(user.name) + " record" + (users > 1 ? "s" : ""));
+            }
     }
 
     // Turns a broken unique index into the refusal it stands for.
