@@ -43,4 +43,7 @@ struct Filter
 // values of the wrong kind, invalid search patterns and documents beyond the limits.
 Filter parseFilter(const store::Collection &collection, const Json &where, Access access, const QueryLimits &limits);
 
+// The filter matching the record whose _id is `id`.
+Filter idEquals(const store::Collection &collection, const std::string &id);
+
 } // namespace curavel::query

@@ -64,7 +64,6 @@ struct Field
     std::span<const MapEntry> mapEntries = {};   // Map: the accepted keys of client writes
 
     bool nullable() const { return fallback == Default::Null; }
-    bool isReferenceLike() const { return kind == Kind::Reference || kind == Kind::Id; }
     // Fields whose values are JSON texts in the database.
     bool storedAsJson() const { return kind == Kind::Map || kind == Kind::List || kind == Kind::Any; }
 };
