@@ -310,6 +310,10 @@ TEST_F(StoreWrite, ServerInsertsKeepAGivenIdAndCheckReferences)
     EXPECT_EQ(refusal([&] { store->insertRaw("Doctor", {{"_id", "doctor-1"}}); }), "NotAcceptableError: _id is not a valid id");
     EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"distanceCategory", "0123456789abcdef01234567"}}); }),
               "NotAcceptableError: Distance Category names no existing DistanceCategory");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"patientName", "No category"}}); }),
+              "NotAcceptableError: Distance Category Required");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Prescriber", {{"cabinNumber", ""}}); }),
+              "NotAcceptableError: Cabin Number Required");
     EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"bad key", 1}}); }),
               "NotAcceptableError: The key \"bad key\" cannot be stored in Patient");
     const auto id = patient({{"distanceCategory", marked}})["_id"].get<std::string>();

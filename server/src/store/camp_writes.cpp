@@ -173,6 +173,7 @@ std::string SqliteCampStore::insertRecord(const Collection &collection, const Js
 {
     const auto now = std::chrono::system_clock::now();
     const Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
+    checkComplete(collection, record);
     checkRanges(collection, record);
     checkReferences(collection, values);
     std::string placeholders;
