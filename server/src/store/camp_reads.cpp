@@ -69,9 +69,9 @@ Json SqliteCampStore::typeData(const Json &document)
     const auto where = query::compileFilter(query.filter);
     const std::string column = sqlName(field->name);
     return reading([&] {
-        auto statement = db().prepare("SELECT DISTINCT " + column + " FROM " + sqlName(query.collection->name) +
-                                      " WHERE " + where.sql + " AND status = 1 AND " + column + " <> ''" +
-                                      " ORDER BY " + column + " LIMIT ?");
+        auto statement =
+            db().prepare("SELECT DISTINCT " + column + " FROM " + sqlName(query.collection->name) + " WHERE " +
+                         where.sql + " AND status = 1 AND " + column + " <> ''" + " ORDER BY " + column + " LIMIT ?");
         bindAll(statement, where.params);
         statement.bind(static_cast<int>(where.params.size()) + 1, limits_.typeDataCap);
         Json values = Json::array();
@@ -90,7 +90,7 @@ std::optional<Json> SqliteCampStore::findRaw(const std::string &model, const Jso
 }
 
 std::vector<Json> SqliteCampStore::findAllRaw(const std::string &model, const Json &where, const Json &sort,
-                             long long limit)
+                                              long long limit)
 {
     const Collection &collection = collectionNamed(model);
     const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);

@@ -121,8 +121,8 @@ std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json
 std::string SqliteCampStore::campLanguage()
 {
     const Collection &camp = collectionNamed("BusinessInfo");
-    auto statement = db().prepare("SELECT preferredLanguage FROM " + sqlName(camp.name) +
-                                  " WHERE status = 1 ORDER BY seq LIMIT 1");
+    auto statement =
+        db().prepare("SELECT preferredLanguage FROM " + sqlName(camp.name) + " WHERE status = 1 ORDER BY seq LIMIT 1");
     if (statement.step() && !statement.isNull(0))
         return statement.text(0);
     return std::string(camp.field("preferredLanguage")->defaultText);
@@ -189,8 +189,8 @@ std::string SqliteCampStore::insertRecord(const Collection &collection, const Js
     return record["_id"].get<std::string>();
 }
 
-void SqliteCampStore::updateRecord(const Collection &collection, const std::string &id, const Json &values, const Json &extra,
-                  bool checkRecord)
+void SqliteCampStore::updateRecord(const Collection &collection, const std::string &id, const Json &values,
+                                   const Json &extra, bool checkRecord)
 {
     auto stored = byId(collection, id);
     if (!stored)
@@ -206,7 +206,8 @@ void SqliteCampStore::updateRecord(const Collection &collection, const std::stri
     update(collection, query::idEquals(collection, id), values, extra);
 }
 
-std::int64_t SqliteCampStore::update(const Collection &collection, const query::Filter &filter, Json values, const Json &extra)
+std::int64_t SqliteCampStore::update(const Collection &collection, const query::Filter &filter, Json values,
+                                     const Json &extra)
 {
     if (!values.contains("updatedAt"))
         values["updatedAt"] = isoTimestamp(std::chrono::system_clock::now());
@@ -227,8 +228,7 @@ std::int64_t SqliteCampStore::update(const Collection &collection, const query::
     }
     const auto where = query::compileFilter(filter);
     params.insert(params.end(), where.params.begin(), where.params.end());
-    auto statement =
-        db().prepare("UPDATE " + sqlName(collection.name) + " SET " + assignments + " WHERE " + where.sql);
+    auto statement = db().prepare("UPDATE " + sqlName(collection.name) + " SET " + assignments + " WHERE " + where.sql);
     bindAll(statement, params);
     runWrite(collection, statement);
     return db().changes();

@@ -31,12 +31,12 @@ void bindAll(Statement &statement, const std::vector<SqlValue> &params)
 }
 
 std::vector<Json> SqliteCampStore::select(const Collection &collection, const query::Filter &filter,
-                         const std::vector<query::SortKey> &sort, std::int64_t limit, std::int64_t offset)
+                                          const std::vector<query::SortKey> &sort, std::int64_t limit,
+                                          std::int64_t offset)
 {
     const auto where = query::compileFilter(filter);
     auto statement = db().prepare("SELECT " + storedColumns(collection) + " FROM " + sqlName(collection.name) +
-                                  " WHERE " + where.sql + " ORDER BY " + query::orderBy(sort) +
-                                  " LIMIT ? OFFSET ?");
+                                  " WHERE " + where.sql + " ORDER BY " + query::orderBy(sort) + " LIMIT ? OFFSET ?");
     bindAll(statement, where.params);
     const int next = static_cast<int>(where.params.size()) + 1;
     statement.bind(next, limit);
@@ -63,7 +63,7 @@ Populator SqliteCampStore::populator()
 }
 
 SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, std::int64_t size, std::int64_t offset,
-                                             Populator &populator)
+                                            Populator &populator)
 {
     const auto rows = select(*query.collection, query.filter, query.sort, size + 1, offset);
     Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > size};
