@@ -7,7 +7,7 @@
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
 // CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
-// CURAVEL_ACCESS_LOG=1, CURAVEL_DEMO_PASSWORD (demo only).
+// CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_DEMO_PASSWORD (demo only).
 
 #include "auth/random_text.h"
 #include "camp/demo_camp.h"
@@ -93,6 +93,9 @@ int serve(const Arguments &args)
     options.signUpEnabled = args.get("enable-signup", "CURAVEL_ENABLE_SIGNUP") == "1";
     options.workerThreads = number(args.get("threads", "CURAVEL_THREADS", "8"), "--threads");
     options.accessLog = args.get("access-log", "CURAVEL_ACCESS_LOG") == "1";
+    options.maxUploadBytes =
+        number(args.get("max-upload-bytes", "CURAVEL_MAX_UPLOAD_BYTES", std::to_string(options.maxUploadBytes)),
+               "--max-upload-bytes");
     options.version.softVersion = args.get("soft-version", "CURAVEL_SOFT_VERSION", options.version.softVersion);
     options.version.forceUpdate = args.get("force-update", "CURAVEL_FORCE_UPDATE") == "1";
     options.version.specialMessage = args.get("special-message", "CURAVEL_SPECIAL_MESSAGE");
@@ -141,7 +144,8 @@ void usage()
 {
     std::cerr << "usage:\n"
                  "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
-                 "                       [--enable-signup] [--threads N] [--access-log]\n"
+                 "                       [--enable-signup] [--threads N] [--access-log] [--max-upload-bytes N]\n"
+                 "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
                  "  curavel-server demo --data DIR\n"
                  "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
                  "                       (the password is read from standard input, or generated and printed)\n";

@@ -85,4 +85,38 @@ TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "token-key"), 32u);
 }
 
+TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
+{
+    TemporaryFolder folder;
+    const std::string base = std::string(CURAVEL_SERVER_BINARY) + " create-camp --data " + folder.path().string();
+    int exitCode = -1;
+    const Json piped = Json::parse(run("echo 'operator-chosen-pw' | " + base +
+                                       " --contact 9555555555 --name 'River Camp' --admin-user boss", &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(piped["regContact"], "9555555555");
+    EXPECT_FALSE(piped.contains("loginPassword"));
+    const Json generated = Json::parse(run(base + " --contact 9666666666 --name 'Lake Camp' --admin-user boss < /dev/null"));
+    ASSERT_TRUE(generated["loginPassword"].is_string());
+
+    run(base + " --contact 9555555555 --name 'Again' --admin-user boss < /dev/null 2>/dev/null", &exitCode);
+    EXPECT_NE(exitCode, 0) << "a contact has one camp only";
+
+    curavel::http::ServerOptions options;
+    options.dataFolder = folder.path();
+    options.port = 0;
+    curavel::http::CampServer server(options);
+    const int port = server.bind();
+    std::thread serving([&] { server.serve(); });
+    httplib::Client client("127.0.0.1", port);
+    auto signIn = [&](const std::string &contact, const std::string &password) {
+        const Json body = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", contact},
+                           {"loginUserName", "boss"}, {"loginPassword", password}};
+        return toAnswer(client.Post("/curavel/_api/entry/signIn", body.dump(), "application/json")).status;
+    };
+    EXPECT_EQ(signIn("9555555555", "operator-chosen-pw"), 200);
+    EXPECT_EQ(signIn("9666666666", generated["loginPassword"]), 200);
+    server.stop();
+    serving.join();
+}
+
 } // namespace
