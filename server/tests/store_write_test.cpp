@@ -141,4 +141,182 @@ TEST_F(StoreWrite, RefusesWhatAClientMayNotWrite)
     EXPECT_EQ(store->findRaw("Patient", {{"_id", someone}})->at("tokenNo"), 0);
 }
 
+TEST_F(StoreWrite, UpdateSetsOnlyTheGivenKeys)
+{
+    const auto camp = store->insertRaw("BusinessInfo", {{"businessName", "Camp"}, {"city", "Moga"}, {"hallLimit", 20}});
+    const Json before = *store->findRaw("BusinessInfo", {{"_id", camp}});
+    const Json after = store->updateOne("BusinessInfo", camp, {{"hallLimit", "30"}}, false);
+    for (const auto &item : before.items()) {
+        if (item.key() == "hallLimit" || item.key() == "updatedAt")
+            continue;
+        EXPECT_EQ(after[item.key()], item.value()) << item.key();
+    }
+    EXPECT_EQ(after["hallLimit"], 30);
+
+    const Json record = patient();
+    const auto id = record["_id"].get<std::string>();
+    const Json edited = store->updateOne("Patient", id, {{"profileImage", "p.jpg"}}, false);
+    EXPECT_EQ(edited["profileImage"], "p.jpg");
+    EXPECT_EQ(edited["patientName"], record["patientName"]);
+    EXPECT_EQ(edited["createdAt"], record["createdAt"]);
+
+    for (const std::string unknown : {"0123456789abcdef01234567", "", "not-an-id"})
+        EXPECT_EQ(refusal([&] { store->updateOne("Patient", unknown, {{"patientName", "X"}}, false); }),
+                  "NotAcceptableError: No Patient record has this id");
+    EXPECT_EQ(refusal([&] { store->updateOne("Doctor", id, {{"doctorName", "X"}}, false); }),
+              "NotAcceptableError: No Doctor record has this id");
+}
+
+TEST_F(StoreWrite, SoftDeleteAcceptsExactlyStatusZero)
+{
+    const auto id = patient()["_id"].get<std::string>();
+    for (const Json &wrong : {Json{{"status", 1}}, Json{{"status", "0"}}, Json{{"status", 0}, {"patientName", "X"}},
+                              Json::object(), Json(nullptr)})
+        EXPECT_EQ(refusal([&] { store->updateOne("Patient", id, wrong, true); }),
+                  "NotAcceptableError: A delete must send exactly {\"status\": 0}")
+            << wrong.dump();
+    EXPECT_EQ(store->updateOne("Patient", id, {{"status", 0}}, true)["status"], 0);
+    EXPECT_EQ(store->findRaw("Patient", {{"_id", id}})->at("status"), 0);
+
+    const auto camp = store->insertRaw("BusinessInfo", {{"businessName", "Camp"}});
+    EXPECT_EQ(refusal([&] { store->updateOne("BusinessInfo", camp, {{"status", 0}}, true); }),
+              "NotAcceptableError: BusinessInfo records cannot be deleted");
+}
+
+TEST_F(StoreWrite, StaffPasswordsAreHashedAndKeptWhenNotChanged)
+{
+    const auto level = accessLevel("Desk");
+    const Json added = store->insertOne("AdminStaff", {{"profileImage", ""},
+                                                       {"accessLevel", level},
+                                                       {"staffName", "Desk One"},
+                                                       {"staffContact", "11"},
+                                                       {"staffPassword", "abc"}});
+    const auto id = added["_id"].get<std::string>();
+    const auto hash = [&] { return store->findRaw("AdminStaff", {{"_id", id}})->at("staffPassword").get<std::string>(); };
+    const std::string first = hash();
+    EXPECT_TRUE(curavel::auth::verifyPassword("abc", first));
+
+    store->updateOne("AdminStaff", id,
+                     {{"staffName", "Desk 1"}, {"staffContact", "11"}, {"enablePassword", false}, {"removeLogin", false}},
+                     false);
+    store->updateOne("AdminStaff", id, {{"staffPassword", ""}}, false);
+    EXPECT_EQ(hash(), first);
+    store->updateOne("AdminStaff", id, {{"staffPassword", "new-one"}, {"enablePassword", true}}, false);
+    EXPECT_TRUE(curavel::auth::verifyPassword("new-one", hash()));
+    EXPECT_FALSE(store->findRaw("AdminStaff", {{"_id", id}})->contains("enablePassword"));
+
+    store->updateRaw("AdminStaff", id, {{"loginToken", {"session-1", "session-2"}}});
+    store->updateOne("AdminStaff", id, {{"loginToken", Json::array()}, {"removeLogin", true}}, false);
+    EXPECT_EQ(store->findRaw("AdminStaff", {{"_id", id}})->at("loginToken"), Json::array());
+
+    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", id, {{"loginToken", {"forged"}}}, false); }),
+              "NotAcceptableError: Login Token can only be emptied");
+    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", id, {{"staffPassword", "ab"}}, false); }),
+              "NotAcceptableError: The password must have 3 to 128 characters");
+    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", id, {{"otp", "1234"}}, false); }),
+              "NotAcceptableError: Otp cannot be changed in AdminStaff");
+    EXPECT_EQ(refusal([&] {
+                  store->insertOne("AdminStaff", {{"accessLevel", level}, {"staffName", "No Password"}});
+              }),
+              "NotAcceptableError: Staff Password Required");
+}
+
+TEST_F(StoreWrite, NewAccessLevelsStartRestrictedAndTakeOnlyKnownControls)
+{
+    const Json level = store->insertOne("AccessLevel", {{"accessName", "Reception"}});
+    EXPECT_EQ(level["status"], 1);
+    EXPECT_EQ(level["pageControls"].size(), 24u);
+    EXPECT_EQ(level["pageControls"]["home"], true);
+    EXPECT_EQ(level["pageControls"]["loginControls"], false);
+    EXPECT_EQ(level["activityControls"]["add_data"], false);
+    EXPECT_EQ(level["activityControls"]["notify1"], 0);
+
+    const auto id = level["_id"].get<std::string>();
+    const Json changed =
+        store->updateOne("AccessLevel", id, {{"activityControls", {{"add_data", true}, {"notify2", 3}}}}, false);
+    EXPECT_EQ(changed["activityControls"], Json({{"add_data", true}, {"notify2", 3}}));
+    const struct
+    {
+        Json data;
+        std::string message;
+    } cases[] = {
+        {{{"pageControls", {{"admin", true}}}}, "Page Controls has no key \"admin\""},
+        {{{"pageControls", {{"home", 1}}}}, "Page Controls: \"home\" has a value it cannot take"},
+        {{{"activityControls", {{"notify1", 2}}}}, "Activity Controls: \"notify1\" has a value it cannot take"},
+        {{{"pageControls", "all"}}, "Page Controls must be an object"},
+        {{{"status", 2}}, "Status cannot be changed in AccessLevel (delete instead)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal([&] { store->updateOne("AccessLevel", id, c.data, false); }), "NotAcceptableError: " + c.message);
+}
+
+TEST_F(StoreWrite, InsertsAreRefusedWhereClientsNeverAdd)
+{
+    const auto cabin = staff("Cabin 3", "3", accessLevel("Cabin", 3));
+    const auto patientId = patient()["_id"].get<std::string>();
+    const struct
+    {
+        std::string model;
+        Json data;
+        std::string message;
+    } cases[] = {
+        {"BusinessInfo", {{"businessName", "Second camp"}}, "BusinessInfo records cannot be added here"},
+        {"AdminNote", {{"adminNote", "x"}}, "AdminNote records cannot be added here"},
+        {"Prescription", {{"visitDetails", "x"}}, "Prescription records cannot be added here"},
+        {"PrintBatch", {{"printWindow", "100"}}, "PrintBatch records cannot be added here"},
+        {"Prescriber", {{"prescriberName", "Dr. X"}, {"cabinNumber", ""}}, "Cabin Number Required"},
+        {"Prescriber", {{"prescriberName", "Dr. X"}, {"cabinNumber", patientId}}, "Cabin Number names no existing AdminStaff"},
+        {"Feedback", {{"patient", patientId}, {"feedback", "11"}, {"feedbackType", "PAT"}}, "Feedback must be from 1 to 10"},
+        {"Feedback", {{"patient", patientId}, {"feedback", "7"}}, "Feedback Type Required"},
+        {"MemberMedia", {{"memberId", cabin}, {"entryType", "Report"}}, "Member Id names no existing Patient"},
+        {"MedicineInfo", {{"valueType", "TABLET"}, {"valueName", "X"}}, "Value Type cannot be \"TABLET\""},
+        {"DistanceCategory", {{"distanceCategory", "Odd"}, {"limitFromNew", "50"}, {"limitToNew", "10"}},
+         "Limit From New must not be more than Limit To New"},
+        {"Patient", {{"patientName", "No category"}}, "Distance Category Required"},
+        {"Patient", {{"patientType", "VIP"}, {"distanceCategory", defaultCategory}}, "Patient Type cannot be \"VIP\""},
+        {"Doctor", Json::array({"doctorName"}), "useData must be an object"},
+    };
+    for (const auto &c : cases) {
+        int status = 0;
+        EXPECT_EQ(refusal([&] { store->insertOne(c.model, c.data); }, &status), "NotAcceptableError: " + c.message)
+            << c.model << " " << c.data.dump();
+        EXPECT_EQ(status, 406);
+    }
+    EXPECT_TRUE(store->findAllRaw("Prescriber", Json::object()).empty());
+
+    const Json kaur = store->insertOne("Prescriber", {{"profileImage", ""}, {"cabinNumber", cabin}, {"prescriberName", "Dr. Kaur"}});
+    EXPECT_EQ(kaur["cabinNumber"]["_id"], cabin);
+    const auto far = store->insertOne("DistanceCategory", {{"distanceCategory", "Far"}, {"limitFromNew", "1"}, {"limitToNew", "50"}});
+    EXPECT_EQ(refusal([&] { store->updateOne("DistanceCategory", far["_id"], {{"limitFromNew", "60"}}, false); }),
+              "NotAcceptableError: Limit From New must not be more than Limit To New");
+}
+
+TEST_F(StoreWrite, RegistrationNumbersAreUniqueAmongActivePatientsOfASeries)
+{
+    const Json first = patient({{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", "125"}});
+    EXPECT_EQ(refusal([&] { patient({{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", 125}}); }),
+              "NotAcceptableError: This Regn # is already given to another patient of the series");
+    patient({{"patientType", "OLD"}, {"campSeries", "C8"}, {"allocatedNo", 125}});
+    store->updateOne("Patient", first["_id"], {{"status", 0}}, true);
+    patient({{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", 125}});
+}
+
+TEST_F(StoreWrite, ServerInsertsKeepAGivenIdAndCheckReferences)
+{
+    const std::string marked = "6346e5cecd81c6d6951d3c1b";
+    EXPECT_EQ(store->insertRaw("DistanceCategory", {{"_id", marked}, {"distanceCategory", "Marked"}}), marked);
+    EXPECT_EQ(refusal([&] { store->insertRaw("DistanceCategory", {{"_id", marked}, {"distanceCategory", "Again"}}); }),
+              "NotAcceptableError: A DistanceCategory record with this id already exists");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Doctor", {{"_id", "doctor-1"}}); }), "NotAcceptableError: _id is not a valid id");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"distanceCategory", "0123456789abcdef01234567"}}); }),
+              "NotAcceptableError: Distance Category names no existing DistanceCategory");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"bad key", 1}}); }),
+              "NotAcceptableError: The key \"bad key\" cannot be stored in Patient");
+    const auto id = patient({{"distanceCategory", marked}})["_id"].get<std::string>();
+    EXPECT_EQ(refusal([&] { store->updateRaw("Patient", id, {{"tokenCabin", marked}}); }),
+              "NotAcceptableError: Token Cabin names no existing AdminStaff");
+    EXPECT_EQ(refusal([&] { store->updateRaw("Patient", id, {{"tokenNo", "seven"}}); }),
+              "NotAcceptableError: Token No must be a whole number");
+}
+
 } // namespace

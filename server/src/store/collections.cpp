@@ -225,11 +225,15 @@ std::vector<Collection> describe()
                     {.name = "currentPrescription", .kind = K::Id, .target = "Prescription", .fallback = D::Null,
                      .hidden = true}},
          .clientSoftDelete = true,
-         .indexes = {{.columns = {"patientType", "patientLevel", "status", "tokenNo"}},
+         // One index per list shape (filter columns, then the sort column), so a page is read in order
+         // and the scan stops once the page is full.
+         .indexes = {{.columns = {"patientType", "status", "patientName"}},
                      {.columns = {"patientType", "status", "tokenNo"}},
-                     {.columns = {"patientLevel", "status"}},
-                     {.columns = {"patientName"}},
+                     {.columns = {"patientType", "patientLevel", "status", "patientName"}},
+                     {.columns = {"patientType", "patientLevel", "status", "tokenNo"}},
+                     {.columns = {"patientType", "patientLevel", "status", "allocatedNo"}},
                      {.columns = {"tokenCabin", "distanceCategory", "tokenNo"}},
+                     {.columns = {"campSeries", "allocatedNo"}},
                      {.columns = {"campSeries", "allocatedNo"},
                       .unique = true,
                       .where = "allocatedNo <> 0 AND status <> 0",
@@ -241,7 +245,9 @@ std::vector<Collection> describe()
                      {.columns = {"lastPrescribed"}},
                      {.columns = {"rxWindow", "status"}},
                      {.columns = {"checkInAt"}},
-                     {.columns = {"cabinOutAt"}}}});
+                     {.columns = {"cabinInAt"}},
+                     {.columns = {"cabinOutAt"}},
+                     {.columns = {"videoAt"}}}});
 
     all.push_back({.name = "Prescriber",
                    .fields = {id(), text("prescriberName"),

@@ -1,5 +1,8 @@
 #include "store/population.h"
 
+#include "store/record_codec.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace curavel::store {
@@ -23,18 +26,24 @@ Json blank(const Field &field)
 
 Json Populator::reply(const Collection &collection, const Json &stored)
 {
+    const auto &given = stored.get_ref<const Json::object_t &>();
     Json record = Json::object();
+    std::size_t next = 0; // stored records usually hold the fields in their declared order
     for (const auto &field : collection.fields) {
         if (field.hidden)
             continue;
-        const std::string key(field.name);
-        const Json value = stored.value(key, Json());
+        std::string key(field.name);
+        const auto guess = given.begin() + static_cast<std::ptrdiff_t>(std::min(next, given.size()));
+        auto found = guess != given.end() && guess->first == key ? guess : given.find(key);
+        if (found != given.end())
+            next = static_cast<std::size_t>(found - given.begin()) + 1;
+        const Json &value = found != given.end() ? found->second : Json();
         if (field.secret)
-            record[key] = blank(field);
+            appendKey(record, std::move(key), blank(field));
         else if (field.kind == Kind::Reference && value.is_string())
-            record[key] = embedded(*findCollection(field.target), value.get<std::string>());
+            appendKey(record, std::move(key), embedded(*findCollection(field.target), value.get<std::string>()));
         else
-            record[key] = value;
+            appendKey(record, std::move(key), value);
     }
     return record;
 }

@@ -17,24 +17,24 @@ Json readStored(const Collection &collection, const Statement &row)
     Json stored = Json::object();
     int column = 0;
     for (const auto &field : collection.fields) {
-        const std::string key(field.name);
+        std::string key(field.name);
         if (row.isNull(column)) {
             if (!field.hidden)
-                stored[key] = nullptr;
+                appendKey(stored, std::move(key), nullptr);
         } else if (field.kind == Kind::Integer) {
-            stored[key] = row.integer(column);
+            appendKey(stored, std::move(key), row.integer(column));
         } else if (field.kind == Kind::Boolean) {
-            stored[key] = row.integer(column) != 0;
+            appendKey(stored, std::move(key), row.integer(column) != 0);
         } else if (field.storedAsJson()) {
-            stored[key] = Json::parse(row.text(column));
+            appendKey(stored, std::move(key), Json::parse(row.text(column)));
         } else {
-            stored[key] = row.text(column);
+            appendKey(stored, std::move(key), row.text(column));
         }
         ++column;
     }
-    const Json extra = Json::parse(row.text(column));
-    for (const auto &item : extra.items())
-        stored[item.key()] = item.value();
+    Json extra = Json::parse(row.text(column));
+    for (auto &item : extra.get_ref<Json::object_t &>())
+        appendKey(stored, item.first, std::move(item.second));
     return stored;
 }
 

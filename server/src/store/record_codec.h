@@ -8,6 +8,13 @@
 
 namespace curavel::store {
 
+// Adds `key` at the end of the object `record` without searching it first (the caller knows the key
+// is new): records are built key by key in their declared order.
+inline void appendKey(Json &record, std::string key, Json value)
+{
+    record.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
+}
+
 // The column list that readStored expects: every declared field in order, then the extra keys.
 std::string storedColumns(const Collection &collection);
 

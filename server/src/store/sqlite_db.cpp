@@ -75,8 +75,10 @@ Connection::Connection(const std::filesystem::path &file)
     sqlite3_extended_result_codes(db_, 1);
     // Writers wait for each other instead of failing at once; every write runs in BEGIN IMMEDIATE.
     sqlite3_busy_timeout(db_, 10000);
+    // Memory-mapped reads share the operating system's page cache between the worker threads'
+    // connections instead of copying pages into each one.
     execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
-            "PRAGMA trusted_schema=OFF;");
+            "PRAGMA trusted_schema=OFF; PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192;");
     query::registerRegexFunction(db_);
 }
 
