@@ -93,6 +93,7 @@ Result measure(int port, const std::string &token, int connections, double secon
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(60);
             std::mt19937 random(c);
             const httplib::Headers headers = {{"Authorization", "Bearer " + token}};

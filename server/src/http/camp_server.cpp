@@ -79,6 +79,8 @@ CampServer::CampServer(ServerOptions options)
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // The limit of the transport; JSON bodies get their own, smaller limit in answerApi.
     m_http->set_payload_max_length(std::max(m_options.maxJsonBytes, m_options.maxUploadBytes + 64 * 1024));
+    // Replies go out at once instead of waiting for the client's delayed acknowledgement.
+    m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(30);
     m_http->set_write_timeout(30);
 
