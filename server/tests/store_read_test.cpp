@@ -28,7 +28,12 @@ protected:
                          {{"doctor", caseTaker}, {"prescribedBy", kaur}, {"patientLevel", "PRESCRIBED"}});
         store->insertRaw("Feedback", {{"patient", patientId}, {"feedback", 9}, {"feedbackType", "PAT"}});
         store->insertRaw("AdminNote", {{"patient", patientId}, {"adminNote", "Diabetic"}});
-        store->insertRaw("Prescription", {{"patientId", patientId}, {"cabinMedicine", medicine}});
+        const auto posology = store->insertRaw("MedicineInfo", {{"valueType", "CABIN POSOLOGY"}, {"valueName", "TDS"}});
+        store->insertRaw("Prescription", {{"patientId", patientId},
+                                          {"cabinMedicine", medicine},
+                                          {"sachitPosology", posology},
+                                          {"vialRepeat", posology},
+                                          {"prescribedBy", kaur}});
     }
 
     Json one(const std::string &model, const Json &where = {{"status", 1}})
@@ -57,7 +62,11 @@ TEST_F(StoreRead, EveryReferenceIsEmbeddedWhole)
 
     const Json prescription = one("Prescription");
     EXPECT_EQ(prescription["cabinMedicine"]["valueName"], "Arnica");
+    EXPECT_EQ(prescription["cabinMedicine"].size(), 10u);
     EXPECT_TRUE(prescription["cabinPosology"].is_null());
+    EXPECT_EQ(prescription["sachitPosology"]["valueName"], "TDS");
+    EXPECT_EQ(prescription["vialRepeat"]["valueType"], "CABIN POSOLOGY");
+    EXPECT_FALSE(prescription.contains("prescribedBy")); // bookkeeping stays out of replies
     EXPECT_EQ(prescription["patientId"], patientId);
 
     const Json staffPrescriber = one("Prescriber");
@@ -83,12 +92,14 @@ TEST_F(StoreRead, SoftDeletedTargetsAreStillEmbedded)
 TEST_F(StoreRead, NoSecretInAnyReplyForm)
 {
     const auto staffLevel = accessLevel("Desk");
-    store->insertOne("AdminStaff", {{"profileImage", ""},
-                                    {"accessLevel", staffLevel},
-                                    {"staffName", "Desk One"},
-                                    {"staffContact", "11"},
-                                    {"staffPassword", "desk-secret"}});
+    const Json added = store->insertOne("AdminStaff", {{"profileImage", ""},
+                                                       {"accessLevel", staffLevel},
+                                                       {"staffName", "Desk One"},
+                                                       {"staffContact", "11"},
+                                                       {"staffPassword", "desk-secret"}});
     const std::vector<Json> replies{
+        added,
+        store->updateOne("AdminStaff", added["_id"], {{"staffPassword", "other-secret"}}, false),
         store->getAll({{"useModel", "AdminStaff"}, {"useWhere", {{"status", 1}}}, {"useLimit", 10}}),
         store->getAll({{"useModel", "Patient"}, {"useWhere", {{"status", 1}}}}),
         store->getMultipleAll({{{"useModel", "Prescriber"}, {"useWhere", {{"status", 1}}}},

@@ -310,6 +310,10 @@ TEST_F(StoreWrite, ServerInsertsKeepAGivenIdAndCheckReferences)
     EXPECT_EQ(refusal([&] { store->insertRaw("Doctor", {{"_id", "doctor-1"}}); }), "NotAcceptableError: _id is not a valid id");
     EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"distanceCategory", "0123456789abcdef01234567"}}); }),
               "NotAcceptableError: Distance Category names no existing DistanceCategory");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"patientName", "No category"}}); }),
+              "NotAcceptableError: Distance Category Required");
+    EXPECT_EQ(refusal([&] { store->insertRaw("Prescriber", {{"cabinNumber", ""}}); }),
+              "NotAcceptableError: Cabin Number Required");
     EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"bad key", 1}}); }),
               "NotAcceptableError: The key \"bad key\" cannot be stored in Patient");
     const auto id = patient({{"distanceCategory", marked}})["_id"].get<std::string>();
@@ -317,6 +321,29 @@ TEST_F(StoreWrite, ServerInsertsKeepAGivenIdAndCheckReferences)
               "NotAcceptableError: Token Cabin names no existing AdminStaff");
     EXPECT_EQ(refusal([&] { store->updateRaw("Patient", id, {{"tokenNo", "seven"}}); }),
               "NotAcceptableError: Token No must be a whole number");
+}
+
+TEST_F(StoreWrite, RecordsInUseCannotBeDeleted)
+{
+    const auto level = accessLevel("Cabin", 3);
+    const auto cabin = staff("Cabin 3", "3", level);
+    const auto kaur = prescriber("Dr. Kaur", cabin);
+    EXPECT_EQ(refusal([&] { store->updateOne("AccessLevel", level, {{"status", 0}}, true); }),
+              "NotAcceptableError: This Access Level is still used by 1 active AdminStaff record");
+    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", cabin, {{"status", 0}}, true); }),
+              "NotAcceptableError: This Cabin Number is still used by 1 active Prescriber record");
+    store->updateOne("Prescriber", kaur, {{"status", 0}}, true);
+    store->updateOne("AdminStaff", cabin, {{"status", 0}}, true);
+    EXPECT_EQ(store->updateOne("AccessLevel", level, {{"status", 0}}, true)["status"], 0);
+}
+
+TEST_F(StoreWrite, RefusalsQuotingLongInputStayValidText)
+{
+    const std::string name(30, 'x');
+    const std::string message =
+        refusal([&] { store->insertOne("Doctor", {{name + "ਪੰਜਾਬੀ ਨਾਮ", "x"}}); });
+    EXPECT_NO_THROW(Json(message).dump()) << message;
+    EXPECT_NE(message.find("Unknown field"), std::string::npos);
 }
 
 } // namespace

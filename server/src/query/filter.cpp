@@ -227,4 +227,14 @@ Filter parseFilter(const store::Collection &collection, const Json &where, Acces
     return Parser(collection, access, limits).document(where, 0);
 }
 
+Filter idEquals(const store::Collection &collection, const std::string &id)
+{
+    Filter filter;
+    filter.type = Filter::Type::Test;
+    filter.test.field = collection.field("_id");
+    filter.test.key = "_id";
+    filter.test.value = id;
+    return filter;
+}
+
 } // namespace curavel::query

@@ -29,7 +29,8 @@ struct Condition
     bool caseInsensitive = false; // Regex
 };
 
-// A validated useWhere: a tree of $and / $or over conditions.
+// A validated useWhere: a tree of $and / $or over conditions. A field holding null counts as absent
+// ($exists false, and $ne of any value holds for it).
 struct Filter
 {
     enum class Type { All, Nothing, And, Or, Test };
@@ -41,5 +42,8 @@ struct Filter
 // Validates a useWhere document against `collection`; refuses (406) unknown fields and operators,
 // values of the wrong kind, invalid search patterns and documents beyond the limits.
 Filter parseFilter(const store::Collection &collection, const Json &where, Access access, const QueryLimits &limits);
+
+// The filter matching the record whose _id is `id`.
+Filter idEquals(const store::Collection &collection, const std::string &id);
 
 } // namespace curavel::query

@@ -108,7 +108,7 @@ std::vector<Collection> describe()
                                .secret = true, .requiredOnInsert = true},
                               text("profileImage"),
                               {.name = "accessLevel", .kind = K::Reference, .target = "AccessLevel",
-                               .write = W::InsertAndUpdate, .requiredOnInsert = true},
+                               .write = W::InsertAndUpdate, .requiredOnInsert = true, .keepsTargetActive = true},
                               {.name = "otp", .kind = K::Any, .fallback = D::Null, .secret = true}, status(),
                               {.name = "loginToken", .kind = K::List, .write = W::Update, .secret = true},
                               createdAt(), updatedAt()},
@@ -252,7 +252,7 @@ std::vector<Collection> describe()
     all.push_back({.name = "Prescriber",
                    .fields = {id(), text("prescriberName"),
                               {.name = "cabinNumber", .kind = K::Reference, .target = "AdminStaff",
-                               .write = W::InsertAndUpdate, .requiredOnInsert = true},
+                               .write = W::InsertAndUpdate, .requiredOnInsert = true, .keepsTargetActive = true},
                               text("profileImage"), status(), createdAt(), updatedAt()},
                    .clientSoftDelete = true,
                    .indexes = {{.columns = {"cabinNumber"}}}});

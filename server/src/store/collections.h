@@ -56,6 +56,7 @@ struct Field
     bool hidden = false;          // server bookkeeping: filterable, never in replies
     bool secret = false;          // never filtered, sorted or shown through the generic interface
     bool requiredOnInsert = false; // a client insert must give a non-empty value
+    bool keepsTargetActive = false; // Reference: the target cannot be deleted while an active record names it
     std::span<const std::string_view> choices = {}; // Text: the accepted values of client writes
     std::int64_t minimum = 0;    // Integer: range of client writes
     std::int64_t maximum = 999'999'999'999;
@@ -63,7 +64,6 @@ struct Field
     std::span<const MapEntry> mapEntries = {};   // Map: the accepted keys of client writes
 
     bool nullable() const { return fallback == Default::Null; }
-    bool isReferenceLike() const { return kind == Kind::Reference || kind == Kind::Id; }
     // Fields whose values are JSON texts in the database.
     bool storedAsJson() const { return kind == Kind::Map || kind == Kind::List || kind == Kind::Any; }
 };

@@ -17,7 +17,12 @@ namespace curavel::store {
 inline std::string quotedInput(std::string_view text)
 {
     constexpr std::size_t shown = 40;
-    return "\"" + std::string(text.substr(0, shown)) + (text.size() > shown ? "…\"" : "\"");
+    if (text.size() <= shown)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // never split a character: the message must stay valid UTF-8 for the JSON reply
+    return "\"" + std::string(text.substr(0, cut)) + "…\"";
 }
 
 } // namespace curavel::store

@@ -42,7 +42,6 @@ public:
 
     int columnType(int column) const { return sqlite3_column_type(statement_, column); }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    double real(int column) const { return sqlite3_column_double(statement_, column); }
     std::string text(int column) const;
     bool isNull(int column) const { return columnType(column) == SQLITE_NULL; }
 

@@ -99,8 +99,13 @@ Json idValue(const Field &field, const Json &value)
     if (!value.is_string())
         notAcceptable(label(field) + " must be an id");
     std::string id = value.get<std::string>();
-    if (id.empty())
-        return field.nullable() ? Json() : Json(id);
+    if (id.empty()) {
+        if (field.nullable())
+            return nullptr;
+        if (field.kind == Kind::Reference) // an embedded record cannot be left out
+            notAcceptable(label(field) + " Required");
+        return id;
+    }
     if (!isObjectId(id))
         notAcceptable(label(field) + " is not a valid id");
     std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -257,6 +262,13 @@ Json withDefaults(const Collection &collection, const Json &given, std::chrono::
         }
     }
     return record;
+}
+
+void checkComplete(const Collection &collection, const Json &record)
+{
+    for (const auto &field : collection.fields)
+        if (field.kind == Kind::Reference && !field.nullable() && record.value(std::string(field.name), Json()).is_null())
+            notAcceptable(label(field) + " Required");
 }
 
 void checkRanges(const Collection &collection, const Json &record)

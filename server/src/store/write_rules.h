@@ -28,6 +28,9 @@ Json clientWrite(const Collection &collection, const Json &useData, bool insert)
 Json withDefaults(const Collection &collection, const Json &given, std::chrono::system_clock::time_point now,
                   const std::function<std::string()> &campLanguage);
 
+// Refuses a new record that lacks a reference it cannot be shown without (a patient's category).
+void checkComplete(const Collection &collection, const Json &record);
+
 // Refuses a record whose declared ranges (from <= to) are inverted.
 void checkRanges(const Collection &collection, const Json &record);
 
