@@ -1,0 +1,157 @@
+#include "camp/camp_registry.h"
+
+#include "auth/private_file.h"
+#include "auth/random_text.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace curavel::camp {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Holds an exclusive lock on `<data folder>/registry.lock` while alive: the server and the operator's
+// commands may add camps at the same time, and neither may lose the other's.
+class RegistryLock
+{
+public:
+    explicit RegistryLock(const std::filesystem::path &file)
+        : m_fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+            throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(errno));
+    }
+    ~RegistryLock() { ::close(m_fd); }
+    RegistryLock(const RegistryLock &) = delete;
+    RegistryLock &operator=(const RegistryLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+CampRegistry::CampRegistry(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder))
+{
+    std::filesystem::create_directories(m_dataFolder / "camps");
+    std::lock_guard lock(m_mutex);
+    reloadIfChanged();
+}
+
+void CampRegistry::reloadIfChanged() const
+{
+    const auto file = m_dataFolder / "registry.json";
+    std::error_code missing;
+    const auto changed = std::filesystem::last_write_time(file, missing);
+    if (missing || (m_loaded && changed == m_loadedVersion))
+        return;
+    const Json registry = Json::parse(auth::readPrivateFile(file), nullptr, false);
+    if (!registry.is_object() || !registry.contains("camps") || !registry["camps"].is_array())
+        throw std::runtime_error("camp registry " + file.string() + " is damaged");
+    std::vector<Entry> entries;
+    for (const Json &camp : registry["camps"]) {
+        Entry entry{camp.value("countryCode", ""), camp.value("contact", ""), camp.value("newDbName", "")};
+        if (!isSafeName(entry.newDbName))
+            throw std::runtime_error("camp registry " + file.string() + " names an unsafe camp folder");
+        entries.push_back(std::move(entry));
+    }
+    m_entries = std::move(entries);
+    m_loaded = true;
+    m_loadedVersion = changed;
+}
+
+const CampRegistry::Entry *CampRegistry::findEntry(const std::function<bool(const Entry &)> &matches) const
+{
+    // Camps added by another process (create-camp while serving) are found without a restart.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const Entry &entry : m_entries)
+            if (matches(entry))
+                return &entry;
+        if (attempt == 0)
+            reloadIfChanged();
+    }
+    return nullptr;
+}
+
+std::optional<std::string> CampRegistry::findByContact(const std::string &countryCode, const std::string &contact) const
+{
+    std::lock_guard lock(m_mutex);
+    const Entry *entry =
+        findEntry([&](const Entry &e) { return e.countryCode == countryCode && e.contact == contact; });
+    return entry ? std::optional(entry->newDbName) : std::nullopt;
+}
+
+bool CampRegistry::isRegistered(const std::string &newDbName) const
+{
+    std::lock_guard lock(m_mutex);
+    return findEntry([&](const Entry &e) { return e.newDbName == newDbName; }) != nullptr;
+}
+
+std::string CampRegistry::newCampName() const
+{
+    return "camp_" + auth::randomHex(8);
+}
+
+void CampRegistry::add(const std::string &countryCode, const std::string &contact, const std::string &newDbName)
+{
+    if (!isSafeName(newDbName))
+        throw std::invalid_argument("unsafe camp name " + newDbName);
+    std::lock_guard lock(m_mutex);
+    const RegistryLock fileLock(m_dataFolder / "registry.lock");
+    m_loaded = false; // read what other processes wrote, under the file lock
+    reloadIfChanged();
+    for (const Entry &entry : m_entries)
+        if (entry.countryCode == countryCode && entry.contact == contact)
+            throw store::Refusal(406, "NotAcceptableError: This Contact Already Has A Camp");
+    m_entries.push_back({countryCode, contact, newDbName});
+    save();
+    m_loadedVersion = std::filesystem::last_write_time(m_dataFolder / "registry.json");
+    m_loaded = true;
+}
+
+store::CampStore &CampRegistry::store(const std::string &newDbName)
+{
+    if (!isSafeName(newDbName))
+        throw std::invalid_argument("unsafe camp name " + newDbName);
+    std::lock_guard lock(m_mutex);
+    auto &opened = m_stores[newDbName];
+    if (!opened) {
+        std::filesystem::create_directories(campFolder(newDbName));
+        opened = store::CampStore::open(campFolder(newDbName) / "camp.sqlite");
+    }
+    return *opened;
+}
+
+std::filesystem::path CampRegistry::mediaFolder(const std::string &newDbName) const
+{
+    return campFolder(newDbName) / "media";
+}
+
+bool CampRegistry::isSafeName(const std::string &name)
+{
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::filesystem::path CampRegistry::campFolder(const std::string &newDbName) const
+{
+    return m_dataFolder / "camps" / newDbName;
+}
+
+void CampRegistry::save() const
+{
+    Json camps = Json::array();
+    for (const Entry &entry : m_entries)
+        camps.push_back({{"countryCode", entry.countryCode}, {"contact", entry.contact}, {"newDbName", entry.newDbName}});
+    auth::writePrivateFile(m_dataFolder / "registry.json", Json{{"camps", camps}}.dump(2));
+}
+
+} // namespace curavel::camp
