@@ -245,6 +245,39 @@ private slots:
         QTRY_COMPARE(picture->scale(), 1.0);
     }
 
+    void tappedPictureOpensWindowWideOrHalfOnWideWindows_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<qreal>("zoomedWidth");
+
+        QTest::newRow("narrow") << 800 << 800.0;
+        QTest::newRow("1000") << 1000 << 1000.0;
+        QTest::newRow("wide") << 1280 << 640.0;
+    }
+
+    void tappedPictureOpensWindowWideOrHalfOnWideWindows()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(qreal, zoomedWidth);
+
+        show(R"(ZoomImage { objectName: "zoom"; width: 100; height: 100; source: "qrc:/Curavel/assets/images/logo.png" })",
+             {windowWidth, 700});
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(50, 50));
+        QObject *popup = window()->findChild<QObject *>("zoomPopup");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QCOMPARE(popup->property("width").toReal(), zoomedWidth);
+    }
+
+    void storedPictureHasARemoveButton()
+    {
+        show(R"(UploadedImageArea { property int removals: 0; folder: "patients"; fileName: "a.jpg"
+                                    x: 20; y: 20; onRemoveRequested: removals++ })");
+        QQuickItem *area = item("uploadedImageArea");
+        QCOMPARE(area->width(), 200.0);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("removePicture")));
+        QCOMPARE(area->property("removals").toInt(), 1);
+    }
+
     void backKeyOnTheLoginPageWarnsThenLeaves_data()
     {
         QTest::addColumn<QString>("press");
