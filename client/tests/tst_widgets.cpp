@@ -66,6 +66,9 @@ private slots:
         prepareQmlEngine(*m_engine);
     }
 
+    // A QML warning (a broken binding, a missing type) fails the test that caused it.
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
     void cleanup()
     {
         m_scene.reset();
@@ -242,6 +245,39 @@ private slots:
         QTRY_COMPARE(picture->scale(), 1.0);
     }
 
+    void tappedPictureOpensWindowWideOrHalfOnWideWindows_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<qreal>("zoomedWidth");
+
+        QTest::newRow("narrow") << 800 << 800.0;
+        QTest::newRow("1000") << 1000 << 1000.0;
+        QTest::newRow("wide") << 1280 << 640.0;
+    }
+
+    void tappedPictureOpensWindowWideOrHalfOnWideWindows()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(qreal, zoomedWidth);
+
+        show(R"(ZoomImage { objectName: "zoom"; width: 100; height: 100; source: "qrc:/Curavel/assets/images/logo.png" })",
+             {windowWidth, 700});
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(50, 50));
+        QObject *popup = window()->findChild<QObject *>("zoomPopup");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QCOMPARE(popup->property("width").toReal(), zoomedWidth);
+    }
+
+    void storedPictureHasARemoveButton()
+    {
+        show(R"(UploadedImageArea { property int removals: 0; folder: "patients"; fileName: "a.jpg"
+                                    x: 20; y: 20; onRemoveRequested: removals++ })");
+        QQuickItem *area = item("uploadedImageArea");
+        QCOMPARE(area->width(), 200.0);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("removePicture")));
+        QCOMPARE(area->property("removals").toInt(), 1);
+    }
+
     void backKeyOnTheLoginPageWarnsThenLeaves_data()
     {
         QTest::addColumn<QString>("press");
@@ -282,6 +318,146 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Escape);
         QTest::keyClick(window(), Qt::Key_Escape);
         QCOMPARE(quit.size(), 0);
+    }
+
+    // Every element once, with notices and each dialog over it, in both themes and at a desktop and
+    // a phone width. Set CURAVEL_GALLERY_DIR to keep the pictures.
+    void galleryRendersInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+
+        QTest::newRow("light desktop") << false << QSize(1280, 900);
+        QTest::newRow("dark desktop") << true << QSize(1280, 900);
+        QTest::newRow("light phone") << false << QSize(390, 1400);
+        QTest::newRow("dark phone") << true << QSize(390, 1400);
+    }
+
+    void galleryRendersInBothThemes()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+
+        MaterialTheme::instance().setDark(dark);
+        AppResponsive::instance().setWidth(size.width());
+        show(R"(
+            Flickable {
+                anchors.fill: parent
+                contentHeight: page.implicitHeight
+                Column {
+                    id: page
+                    width: parent.width
+                    padding: 16
+                    spacing: 16
+                    MyCard {
+                        width: page.width - 32
+                        showTitle: true
+                        title: "Patient"
+                        icon: "qrc:/Curavel/assets/icons/edit.svg"
+                        OnePart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline
+                                              Text { anchors.centerIn: parent; text: "OnePart"; color: MaterialTheme.onSurface } } }
+                        TwoPart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        TwoPart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        ThreePart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        ThreePart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        ThreePart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        FourPart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        FourPart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        FourPart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                        FourPart { Rectangle { height: 36; radius: 5; color: "transparent"; border.color: MaterialTheme.outline } }
+                    }
+                    Flow {
+                        width: page.width - 32
+                        spacing: 12
+                        RmButton { width: 180; label: "Save" }
+                        RmButton { width: 180; label: "Save"; buttonState: ButtonState.Loading }
+                        RmButton { width: 180; label: "Save"; buttonState: ButtonState.Fail }
+                        RmButton { width: 180; label: "Save"; buttonState: ButtonState.Success }
+                    }
+                    Flow {
+                        width: page.width - 32
+                        spacing: 12
+                        MedicinePill { kind: "cabin"; first: "1"; second: "0"; third: "1" }
+                        MedicinePill { kind: "sachit"; first: "2"; second: "1"; third: "5"; stacking: true }
+                        MedicinePill { kind: "vial"; first: "10"; second: "ml"; third: "3" }
+                    }
+                    Flow {
+                        width: page.width - 32
+                        spacing: 12
+                        MyGenderAvatar { favourOf: "S/O"; size: 40 }
+                        MyGenderAvatar { favourOf: "D/O"; size: 40 }
+                        MyTextAvatar { text: "ravi kumar" }
+                        MyTextAvatar { text: "7 bed"; shape: MyTextAvatar.Shape.Rounded }
+                        MyTextAvatar { text: "zoya"; shape: MyTextAvatar.Shape.Square; size: 20 }
+                        MyThumbnail { source: "qrc:/Curavel/assets/images/sduser.png" }
+                        ListTrailingIcon {}
+                    }
+                    Flow {
+                        width: page.width - 32
+                        spacing: 16
+                        UploadImageArea {}
+                        UploadingImageArea { progress: 33.25 }
+                        UploadingImageArea { progress: 70 }
+                        ZoomImage { width: 120; height: 120; fillMode: Image.PreserveAspectFit
+                                    source: "qrc:/Curavel/assets/images/sdreport.png" }
+                    }
+                    Row {
+                        spacing: 16
+                        EmptyFailureNoInternetView { width: 280; height: 260; title: "Network Error"; text: "Internet not found !!"
+                                                     animation: Component { NoInternetAnimation {} } }
+                        EmptyFailureNoInternetView { width: 280; height: 260; title: "Content unavailable"; text: "Content not found"
+                                                     animation: Component { EmptyContentAnimation {} } }
+                    }
+                }
+            }
+            NoticeHost { anchors.fill: parent }
+        )", size);
+
+        NoticeCenter &notices = NoticeCenter::instance();
+        const auto shoot = [&](const QString &name) {
+            QTest::qWait(400); // animations and popup transitions settle
+            const QImage shot = window()->grabWindow();
+            QVERIFY(!shot.isNull());
+            const QString folder = qEnvironmentVariable("CURAVEL_GALLERY_DIR");
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                QVERIFY(shot.save(QStringLiteral("%1/%2-%3-%4.png").arg(folder, name, dark ? "dark" : "light")
+                                      .arg(size.width())));
+            }
+        };
+
+        notices.myMaterialBanner(QVariantMap{{"message", "Patient saved"}});
+        notices.myMaterialBanner(QString("Token could not be assigned"), "error");
+        notices.myMaterialBanner(QString("Printer is busy"), "warning");
+        notices.myMaterialBanner(QString("New version available"), "info");
+        notices.networkFoundBanner("Wifi");
+        notices.showNetworkStatusMessage();
+        shoot("notices");
+        notices.showNoNetworkBanner([] {});
+        notices.showTimedMessage("Press back again to exit", 4000);
+        shoot("no-network");
+        notices.hideBanner();
+
+        notices.confirm({.message = "You won't be able to revert this!", .confirmLabel = "Delete", .destructive = true},
+                        [] {});
+        shoot("alert");
+        notices.answerDialog(notices.dialogSerial(), false);
+        notices.confirm({.message = "You won't be able to revert this!", .confirmLabel = "Delete",
+                         .style = ConfirmRequest::Card, .cardKind = ConfirmRequest::Delete}, [] {});
+        shoot("card-delete");
+        notices.answerDialog(notices.dialogSerial(), false);
+        notices.confirm({.confirmLabel = "Accept", .style = ConfirmRequest::Card, .cardKind = ConfirmRequest::Accept}, [] {});
+        shoot("card-accept");
+        notices.answerDialog(notices.dialogSerial(), false);
+        notices.showMessageDialog("Release Note: V1.0.1", "Faster token printing.\nFixed the patient search.", "Okay", [] {});
+        shoot("message");
+        notices.answerDialog(notices.dialogSerial(), false);
+
+        ToastListModel *toasts = notices.toasts();
+        while (toasts->rowCount() > 0)
+            toasts->close(toasts->data(toasts->index(0), ToastListModel::ToastIdRole).toInt());
+        m_scene.reset();
+        MaterialTheme::instance().setDark(true);
     }
 };
 

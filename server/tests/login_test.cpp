@@ -147,24 +147,24 @@ TEST_F(LoginTest, MissingMalformedForgedAndExpiredTokensAreInvalid)
 TEST_F(LoginTest, RemoveAllLoginsDeletionAndPasswordChangeEndSessionsAtOnce)
 {
     const std::string admin = server.loginAdmin();
-    const std::string cabin = server.login("1", TestCampServer::kDemoPassword);
-    const std::string cabinId = staffId("1");
-    const Json base = {{"useModel", "AdminStaff"}, {"useMessage", "Staff Info"}, {"useUpdateWhere", cabinId}};
+    const std::string member = server.login("pharmacy", TestCampServer::kDemoPassword);
+    const std::string memberId = staffId("pharmacy");
+    const Json base = {{"useModel", "AdminStaff"}, {"useMessage", "Staff Info"}, {"useUpdateWhere", memberId}};
 
     Json removeLogins = base;
     removeLogins["useData"] = {{"removeLogin", true}, {"loginToken", Json::array()}};
     ASSERT_EQ(server.put("common/updateOne", removeLogins, admin).status, 200);
-    EXPECT_EQ(ownRecordStatus(cabin), 401);
+    EXPECT_EQ(ownRecordStatus(member), 401);
 
-    const std::string again = server.login("1", TestCampServer::kDemoPassword);
+    const std::string again = server.login("pharmacy", TestCampServer::kDemoPassword);
     Json newPassword = base;
     newPassword["useData"] = {{"enablePassword", true}, {"staffPassword", "a-new-password"}};
     newPassword["useForPassword"] = "staffPassword";
     ASSERT_EQ(server.put("common/updateOne", newPassword, admin).status, 200);
     EXPECT_EQ(ownRecordStatus(again), 401);
-    EXPECT_EQ(server.signIn("1", TestCampServer::kDemoPassword).status, 406);
+    EXPECT_EQ(server.signIn("pharmacy", TestCampServer::kDemoPassword).status, 406);
 
-    const std::string third = server.login("1", "a-new-password");
+    const std::string third = server.login("pharmacy", "a-new-password");
     Json remove = base;
     remove["useData"] = {{"status", 0}};
     remove["skipMiddleWare"] = true;
@@ -173,7 +173,7 @@ TEST_F(LoginTest, RemoveAllLoginsDeletionAndPasswordChangeEndSessionsAtOnce)
     ASSERT_EQ(deleted.status, 200) << deleted.raw;
     EXPECT_EQ(deleted.body["message"], "Staff Info Deleted Successfully");
     EXPECT_EQ(ownRecordStatus(third), 401);
-    EXPECT_EQ(server.signIn("1", "a-new-password").status, 406);
+    EXPECT_EQ(server.signIn("pharmacy", "a-new-password").status, 406);
     EXPECT_EQ(ownRecordStatus(admin), 200);
 }
 

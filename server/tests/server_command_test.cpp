@@ -88,6 +88,14 @@ TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
 TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
 {
     TemporaryFolder folder;
+    // A server is already running on the folder: new camps reach it without a restart.
+    curavel::http::ServerOptions options;
+    options.dataFolder = folder.path();
+    options.port = 0;
+    curavel::http::CampServer server(options);
+    const int port = server.bind();
+    std::thread serving([&] { server.serve(); });
+
     const std::string base = std::string(CURAVEL_SERVER_BINARY) + " create-camp --data " + folder.path().string();
     int exitCode = -1;
     const Json piped = Json::parse(run("echo 'operator-chosen-pw' | " + base +
@@ -101,12 +109,6 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
     run(base + " --contact 9555555555 --name 'Again' --admin-user boss < /dev/null 2>/dev/null", &exitCode);
     EXPECT_NE(exitCode, 0) << "a contact has one camp only";
 
-    curavel::http::ServerOptions options;
-    options.dataFolder = folder.path();
-    options.port = 0;
-    curavel::http::CampServer server(options);
-    const int port = server.bind();
-    std::thread serving([&] { server.serve(); });
     httplib::Client client("127.0.0.1", port);
     auto signIn = [&](const std::string &contact, const std::string &password) {
         const Json body = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", contact},

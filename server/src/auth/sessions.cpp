@@ -127,7 +127,8 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string password = text(body, "loginPassword", 256);
 
     const std::string addressKey = "address " + remoteAddress;
-    const std::string accountKey = "account " + countryCode + " " + contact + " " + userName;
+    const std::string accountKey =
+        "account " + countryCode + " " + contact + " " + (allDigits(userName) ? withoutLeadingZeros(userName) : userName);
     if (m_byAddress.blocked(addressKey) || m_byAccount.blocked(accountKey))
         throw store::Refusal(429, "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
 
@@ -137,11 +138,11 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
         staff = findAccount(m_registry.store(*newDbName), userName);
     const bool passwordMatches = verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
     if (!staff || !passwordMatches) {
-        m_byAddress.failed(addressKey);
-        m_byAccount.failed(accountKey);
+        m_byAddress.count(addressKey);
+        m_byAccount.count(accountKey);
         throw store::Refusal(406, kWrongLogin);
     }
-    m_byAccount.succeeded(accountKey);
+    m_byAccount.clear(accountKey);
 
     store::CampStore &store = m_registry.store(*newDbName);
     const std::string staffId = staff->value("_id", "");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/login_throttle.h"
+#include "auth/attempt_limiter.h"
 #include "auth/signing_key.h"
 #include "camp/camp_registry.h"
 
@@ -50,8 +50,8 @@ private:
     camp::CampRegistry &m_registry;
     SigningKey m_key;
     std::chrono::seconds m_lifetime;
-    LoginThrottle m_byAddress;
-    LoginThrottle m_byAccount;
+    AttemptLimiter m_byAddress;
+    AttemptLimiter m_byAccount;
 };
 
 } // namespace curavel::auth

@@ -3,43 +3,95 @@
 #include "auth/private_file.h"
 #include "auth/random_text.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace curavel::camp {
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+// Holds an exclusive lock on `<data folder>/registry.lock` while alive: the server and the operator's
+// commands may add camps at the same time, and neither may lose the other's.
+class RegistryLock
+{
+public:
+    explicit RegistryLock(const std::filesystem::path &file)
+        : m_fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+            throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(errno));
+    }
+    ~RegistryLock() { ::close(m_fd); }
+    RegistryLock(const RegistryLock &) = delete;
+    RegistryLock &operator=(const RegistryLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
 CampRegistry::CampRegistry(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder))
 {
     std::filesystem::create_directories(m_dataFolder / "camps");
+    std::lock_guard lock(m_mutex);
+    reloadIfChanged();
+}
+
+void CampRegistry::reloadIfChanged() const
+{
     const auto file = m_dataFolder / "registry.json";
-    if (!std::filesystem::exists(file))
+    std::error_code missing;
+    const auto changed = std::filesystem::last_write_time(file, missing);
+    if (missing || (m_loaded && changed == m_loadedVersion))
         return;
     const Json registry = Json::parse(auth::readPrivateFile(file), nullptr, false);
     if (!registry.is_object() || !registry.contains("camps") || !registry["camps"].is_array())
         throw std::runtime_error("camp registry " + file.string() + " is damaged");
+    std::vector<Entry> entries;
     for (const Json &camp : registry["camps"]) {
         Entry entry{camp.value("countryCode", ""), camp.value("contact", ""), camp.value("newDbName", "")};
         if (!isSafeName(entry.newDbName))
             throw std::runtime_error("camp registry " + file.string() + " names an unsafe camp folder");
-        m_entries.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
     }
+    m_entries = std::move(entries);
+    m_loaded = true;
+    m_loadedVersion = changed;
+}
+
+const CampRegistry::Entry *CampRegistry::findEntry(const std::function<bool(const Entry &)> &matches) const
+{
+    // Camps added by another process (create-camp while serving) are found without a restart.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const Entry &entry : m_entries)
+            if (matches(entry))
+                return &entry;
+        if (attempt == 0)
+            reloadIfChanged();
+    }
+    return nullptr;
 }
 
 std::optional<std::string> CampRegistry::findByContact(const std::string &countryCode, const std::string &contact) const
 {
     std::lock_guard lock(m_mutex);
-    for (const Entry &entry : m_entries)
-        if (entry.countryCode == countryCode && entry.contact == contact)
-            return entry.newDbName;
-    return std::nullopt;
+    const Entry *entry =
+        findEntry([&](const Entry &e) { return e.countryCode == countryCode && e.contact == contact; });
+    return entry ? std::optional(entry->newDbName) : std::nullopt;
 }
 
 bool CampRegistry::isRegistered(const std::string &newDbName) const
 {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const Entry &entry) { return entry.newDbName == newDbName; });
+    return findEntry([&](const Entry &e) { return e.newDbName == newDbName; }) != nullptr;
 }
 
 std::string CampRegistry::newCampName() const
@@ -52,11 +104,16 @@ void CampRegistry::add(const std::string &countryCode, const std::string &contac
     if (!isSafeName(newDbName))
         throw std::invalid_argument("unsafe camp name " + newDbName);
     std::lock_guard lock(m_mutex);
+    const RegistryLock fileLock(m_dataFolder / "registry.lock");
+    m_loaded = false; // read what other processes wrote, under the file lock
+    reloadIfChanged();
     for (const Entry &entry : m_entries)
         if (entry.countryCode == countryCode && entry.contact == contact)
             throw store::Refusal(406, "NotAcceptableError: This Contact Already Has A Camp");
     m_entries.push_back({countryCode, contact, newDbName});
     save();
+    m_loadedVersion = std::filesystem::last_write_time(m_dataFolder / "registry.json");
+    m_loaded = true;
 }
 
 store::CampStore &CampRegistry::store(const std::string &newDbName)

@@ -3,6 +3,7 @@
 #include "store/camp_store.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,7 @@ namespace curavel::camp {
 // The camps this server holds. A camp is found by its master contact (country code + number) and
 // named by `newDbName`, a server-generated identifier that is safe as a file and path segment.
 // Layout under the data folder:
-//   registry.json                     the contact → newDbName map
+//   registry.json                     the contact → newDbName map (shared with the operator's commands)
 //   camps/<newDbName>/camp.sqlite     the camp's data
 //   camps/<newDbName>/media/<folder>/ uploaded pictures
 class CampRegistry
@@ -47,11 +48,16 @@ private:
         std::string countryCode, contact, newDbName;
     };
     std::filesystem::path campFolder(const std::string &newDbName) const;
+    // Callers hold m_mutex.
+    void reloadIfChanged() const;
+    const Entry *findEntry(const std::function<bool(const Entry &)> &matches) const;
     void save() const;
 
     std::filesystem::path m_dataFolder;
     mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
+    mutable std::vector<Entry> m_entries;
+    mutable bool m_loaded = false;
+    mutable std::filesystem::file_time_type m_loadedVersion;
     std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
 };
 

@@ -218,8 +218,9 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
                             {"lastPrescribed", today()}});
         }
         const std::string patientId = store.insertRaw("Patient", patient);
-        if (i >= 11)
-            store.insertRaw("Prescription", {{"campSeries", "C7"}, {"patientId", patientId},
+        if (i < 11)
+            continue;
+        const std::string prescription = store.insertRaw("Prescription", {{"campSeries", "C7"}, {"patientId", patientId},
                                              {"specialInstructions", "Avoid coffee and raw onion with the medicine"},
                                              {"visitDetails", "Knee pain, stiffness in the morning, poor sleep"},
                                              {"status", 1}, {"isOldData", false}, {"oldDate", store::isoTimestamp(std::chrono::system_clock::now())},
@@ -229,6 +230,7 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
                                              {"sachitMedicine", ""}, {"noOfSachit", ""}, {"sachitPosology", nullptr},
                                              {"vialMedicine", ""}, {"vialRepeat", nullptr}, {"vialDays", 0},
                                              {"prescribedBy", prescriber}});
+        store.updateRaw("Patient", patientId, {{"currentPrescription", prescription}});
     }
 
     // Returning patients registered at the last camp (series "C6"); the first three are tokened today.
@@ -257,7 +259,13 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
             patient.update({{"patientLevel", "TOKEN"}, {"tokenCabin", c.cabins[cabin]}, {"tokenNo", token},
                             {"tokenNoDisplay", std::to_string(token)}, {"checkInAt", minutesAgo(90 - static_cast<int>(i) * 5)}});
         }
-        store.insertRaw("Patient", patient);
+        const std::string patientId = store.insertRaw("Patient", patient);
+        // Last camp's scores and a note from the desk, so those screens are not empty.
+        store.insertRaw("Feedback", {{"campSeries", "C6"}, {"feedbackType", "PAT"}, {"patient", patientId},
+                                     {"feedback", 6 + static_cast<int>(i % 5)}, {"status", 1}});
+        if (i == 0)
+            store.insertRaw("AdminNote", {{"campSeries", "C6"}, {"patient", patientId},
+                                          {"adminNote", "Comes with his son; prefers the morning queue"}, {"status", 1}});
     }
 }
 

@@ -39,8 +39,8 @@ Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
     const std::string addressKey = "address " + remoteAddress;
     if (m_requests.blocked(numberKey) || m_requests.blocked(addressKey))
         throw store::Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later");
-    m_requests.failed(numberKey); // every request counts
-    m_requests.failed(addressKey);
+    m_requests.count(numberKey);
+    m_requests.count(addressKey);
 
     const std::string ticket = auth::randomHex(16);
     std::lock_guard lock(m_mutex);

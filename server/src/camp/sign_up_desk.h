@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/login_throttle.h"
+#include "auth/attempt_limiter.h"
 #include "camp/camp_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -37,7 +37,7 @@ private:
     bool m_enabled;
     std::mutex m_mutex;
     std::map<std::string, Ticket> m_tickets;
-    auth::LoginThrottle m_requests; // tickets per number and per address
+    auth::AttemptLimiter m_requests; // tickets per number and per address
 };
 
 } // namespace curavel::camp

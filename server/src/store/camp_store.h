@@ -44,13 +44,16 @@ public:
     // (staffPassword "", otp null, loginToken []). Bad documents throw Refusal (4xx).
 
     // common/getAll: {"docs": [...], "hasNextPage": bool, "nextPage": int (only when true)}.
+    // Without useLimit, usePage pages by the default page size; with neither, every match comes
+    // (up to the unpaged cap). Without useSort the newest record comes first.
     virtual Json getAll(const Json &query) = 0;
     // common/getOne: the first matching record, or null.
     virtual Json getOne(const Json &query) = 0;
     // common/getMultipleAll: one {"data": {"docs": [...], "hasNextPage": false}, "message": ""}
-    // per sub-query, in order.
+    // per sub-query, in order, with every match (hasNextPage is true only past the unpaged cap).
     virtual Json getMultipleAll(const Json &subQueries) = 0;
-    // common/typeData: the distinct values of query["textId"] among the matching records.
+    // common/typeData: the distinct non-empty values of query["textId"] ("district") among the
+    // matching active records, sorted, at most QueryLimits::typeDataCap of them.
     virtual Json typeData(const Json &query) = 0;
     // common/insertOne: stores the whitelisted, coerced keys of `useData` with every other key at
     // its default; returns the stored record in reply form.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Curavel
 
@@ -45,7 +47,7 @@ Rectangle {
 
                 // Dividers between boxes, in the group's colour.
                 Rectangle {
-                    visible: index > 0
+                    visible: parent.index > 0
                     width: pill.stacked ? parent.width : pill.border.width
                     height: pill.stacked ? pill.border.width : parent.height
                     color: pill.kindColor
@@ -54,7 +56,7 @@ Rectangle {
                     id: label
 
                     anchors.centerIn: parent
-                    text: modelData
+                    text: parent.modelData
                     font.pixelSize: pill.textSize
                     color: MaterialTheme.onSurface
                 }

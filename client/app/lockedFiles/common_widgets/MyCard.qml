@@ -43,7 +43,7 @@ Item {
             spacing: 8
 
             TintedIcon {
-                visible: card.icon.toString() !== ""
+                visible: String(card.icon) !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Shapes
 import Curavel
@@ -7,7 +9,7 @@ import Curavel
 Item {
     id: art
 
-    property real phase: 0
+    property real phase
     readonly property color ink: MaterialTheme.primary
 
     implicitWidth: 160
@@ -33,11 +35,13 @@ Item {
         model: 3
 
         Shape {
+            id: arc
+
             required property int index
             readonly property real arcRadius: 28 + index * 22
 
             anchors.fill: parent
-            opacity: art.phase > index + 0.3 ? 1 : 0.15
+            opacity: art.phase > arc.index + 0.3 ? 1 : 0.15
 
             Behavior on opacity {
                 NumberAnimation { duration: 200 }
@@ -52,8 +56,8 @@ Item {
                 PathAngleArc {
                     centerX: art.width / 2
                     centerY: art.height * 0.72
-                    radiusX: arcRadius
-                    radiusY: arcRadius
+                    radiusX: arc.arcRadius
+                    radiusY: arc.arcRadius
                     startAngle: -135
                     sweepAngle: 90
                 }

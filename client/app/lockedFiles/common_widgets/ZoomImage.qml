@@ -56,10 +56,11 @@ Item {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
         }
 
-        contentItem: Image {
+        Image {
             id: large
 
-            source: zoom.largeSource.toString() !== "" ? zoom.largeSource : zoom.source
+            anchors.fill: parent
+            source: String(zoom.largeSource) !== "" ? zoom.largeSource : zoom.source
             cache: picture.cache
             fillMode: Image.PreserveAspectFit
             asynchronous: true

@@ -1,30 +1,30 @@
-#include "auth/login_throttle.h"
+#include "auth/attempt_limiter.h"
 
 namespace curavel::auth {
 
-bool LoginThrottle::blocked(const std::string &key)
+bool AttemptLimiter::blocked(const std::string &key)
 {
     std::lock_guard lock(m_mutex);
     forgetOld(Clock::now());
     const auto found = m_records.find(key);
-    return found != m_records.end() && found->second.failures >= m_maxFailures;
+    return found != m_records.end() && found->second.attempts >= m_maxAttempts;
 }
 
-void LoginThrottle::failed(const std::string &key)
+void AttemptLimiter::count(const std::string &key)
 {
     std::lock_guard lock(m_mutex);
     Record &record = m_records[key];
-    ++record.failures;
+    ++record.attempts;
     record.last = Clock::now();
 }
 
-void LoginThrottle::succeeded(const std::string &key)
+void AttemptLimiter::clear(const std::string &key)
 {
     std::lock_guard lock(m_mutex);
     m_records.erase(key);
 }
 
-void LoginThrottle::forgetOld(Clock::time_point now)
+void AttemptLimiter::forgetOld(Clock::time_point now)
 {
     // Bounded memory: records older than the window no longer matter.
     for (auto it = m_records.begin(); it != m_records.end();)
