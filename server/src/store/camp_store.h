@@ -1,8 +1,11 @@
 #pragma once
 
+#include "query/limits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +15,8 @@
 
 namespace curavel::store {
 
-using Json = nlohmann::json;
+// Ordered, so that records keep their keys in the order the client's readers list them.
+using Json = nlohmann::ordered_json;
 
 // A request refused because of what the caller sent. The HTTP layer answers it with `status`
 // and `message`; the message is shown to camp staff as it stands, so it is written for a person
@@ -25,12 +29,14 @@ public:
 };
 
 // One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
-// (each worker thread gets its own connection).
+// (each worker thread gets its own connection); destroy it only when no thread uses it any more.
 class CampStore
 {
 public:
-    // Opens (creating and migrating when needed) the camp database at `databaseFile`.
-    static std::unique_ptr<CampStore> open(const std::filesystem::path &databaseFile);
+    // Opens (creating and migrating when needed) the camp database at `databaseFile`. `limits` bound
+    // what one query document may ask (page sizes, filter size).
+    static std::unique_ptr<CampStore> open(const std::filesystem::path &databaseFile,
+                                           const query::QueryLimits &limits = {});
     virtual ~CampStore() = default;
 
     // ---- The generic interface, fed with the client's query documents as they arrive.
@@ -56,18 +62,28 @@ public:
     // ---- The server's own access (logins, camp operations): stored documents as they are, with
     // references as ids and secrets included. Never send these to a client unchanged.
 
-    // `where` uses the same filter language as useWhere; secret fields may be named here.
+    // `where` uses the same filter language as useWhere; secret fields and keys beyond the declared
+    // fields may be named here, and $lt, $lte, $gt, $gte and $in are available too. Without a sort
+    // the newest record comes first; findAllRaw's `limit` 0 means no limit.
     virtual std::optional<Json> findRaw(const std::string &model, const Json &where) = 0;
     virtual std::vector<Json> findAllRaw(const std::string &model, const Json &where, const Json &sort = nullptr,
                                          long long limit = 0) = 0;
-    // Inserts a document as given (no whitelist), filling _id, defaults and timestamps; returns the _id.
+    // Inserts a document as given (no whitelist), filling _id (unless a valid one is given), defaults
+    // and timestamps; returns the _id. Values must still fit their fields (refused otherwise),
+    // references must name existing records, a staffPassword is given in clear and stored hashed.
+    // Keys beyond the declared fields are kept as server bookkeeping (never in replies).
     virtual std::string insertRaw(const std::string &model, Json document) = 0;
-    // Sets the given keys (no whitelist) and updatedAt on record `id`.
+    // Sets the given keys (no whitelist, same value rules) and updatedAt on record `id`; refuses an
+    // unknown id.
     virtual void updateRaw(const std::string &model, const std::string &id, const Json &set) = 0;
+    // Sets the given keys and updatedAt on every record matching `where` (camp resets); returns how
+    // many records changed.
+    virtual std::int64_t updateManyRaw(const std::string &model, const Json &where, const Json &set) = 0;
     // The reply form of a stored document: references embedded, secrets blanked.
     virtual Json toReply(const std::string &model, const Json &stored) = 0;
     // Runs `work` inside one write transaction (BEGIN IMMEDIATE); rolls back and rethrows when it throws.
-    // Calls to this store from `work` on the same thread join that transaction.
+    // Calls to this store from `work` on the same thread join that transaction; a nested transaction()
+    // is a savepoint, so an inner failure that `work` catches undoes only the inner part.
     virtual void transaction(const std::function<void()> &work) = 0;
 };
 

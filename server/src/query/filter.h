@@ -1,0 +1,49 @@
+#pragma once
+
+#include "query/limits.h"
+#include "store/camp_store.h"
+#include "store/collections.h"
+
+#include <string>
+#include <vector>
+
+namespace curavel::query {
+
+using store::Json;
+
+// Who is asking: the generic interface (client documents) or the server's own code, which may name
+// secret fields and keys stored beyond the declared fields.
+enum class Access { Client, Server };
+
+// The client's operators are $eq-by-value, $ne, $exists and $regex; the server's own code may also
+// compare ($lt, $lte, $gt, $gte) and list values ($in), for number ranges and stage sets.
+enum class Operator { Equals, NotEquals, Exists, Regex, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+// One test on one field. `field` is null for an undeclared key (server access only), named by `key`.
+struct Condition
+{
+    const store::Field *field = nullptr;
+    std::string key;
+    Operator op = Operator::Equals;
+    Json value; // the compared value; Exists: the flag; Regex: the pattern
+    bool caseInsensitive = false; // Regex
+};
+
+// A validated useWhere: a tree of $and / $or over conditions. A field holding null counts as absent
+// ($exists false, and $ne of any value holds for it).
+struct Filter
+{
+    enum class Type { All, Nothing, And, Or, Test };
+    Type type = Type::All;
+    std::vector<Filter> children; // And / Or
+    Condition test;               // Test
+};
+
+// Validates a useWhere document against `collection`; refuses (406) unknown fields and operators,
+// values of the wrong kind, invalid search patterns and documents beyond the limits.
+Filter parseFilter(const store::Collection &collection, const Json &where, Access access, const QueryLimits &limits);
+
+// The filter matching the record whose _id is `id`.
+Filter idEquals(const store::Collection &collection, const std::string &id);
+
+} // namespace curavel::query

@@ -1,0 +1,107 @@
+#include "store/sqlite_camp_store.h"
+
+#include "query/sql_filter.h"
+#include "store/not_acceptable.h"
+#include "store/schema.h"
+
+namespace curavel::store {
+
+Json SqliteCampStore::getAll(const Json &document)
+{
+    const auto query = query::parseFind(document, limits_);
+    const auto paging = query::parsePaging(document, limits_);
+    return reading([&] {
+        Populator shared = populator();
+        Page found = page(query, paging.size, paging.offset(), shared);
+        Json reply = Json::object();
+        reply["docs"] = std::move(found.docs);
+        reply["hasNextPage"] = found.more;
+        if (found.more)
+            reply["nextPage"] = paging.page + 1;
+        return reply;
+    });
+}
+
+Json SqliteCampStore::getOne(const Json &document)
+{
+    const auto query = query::parseFind(document, limits_);
+    return reading([&]() -> Json {
+        const auto rows = select(*query.collection, query.filter, query.sort, 1, 0);
+        if (rows.empty())
+            return nullptr;
+        return populator().reply(*query.collection, rows.front());
+    });
+}
+
+Json SqliteCampStore::getMultipleAll(const Json &subQueries)
+{
+    if (!subQueries.is_array() || subQueries.empty() || subQueries.size() > limits_.maxSubQueries)
+        notAcceptable("useData must list 1 to " + std::to_string(limits_.maxSubQueries) + " queries");
+    std::vector<query::FindQuery> queries;
+    for (const auto &document : subQueries)
+        queries.push_back(query::parseFind(document, limits_));
+    return reading([&] {
+        Populator shared = populator();
+        Json results = Json::array();
+        for (const auto &query : queries) {
+            Page found = page(query, limits_.unpagedCap, 0, shared);
+            Json data = Json::object();
+            data["docs"] = std::move(found.docs);
+            data["hasNextPage"] = found.more;
+            Json envelope = Json::object();
+            envelope["data"] = std::move(data);
+            envelope["message"] = "";
+            results.push_back(std::move(envelope));
+        }
+        return results;
+    });
+}
+
+Json SqliteCampStore::typeData(const Json &document)
+{
+    const auto query = query::parseFind(document, limits_);
+    const Json textId = document.value("textId", Json());
+    if (textId != "district")
+        notAcceptable("textId must be \"district\"");
+    const Field *field = query.collection->field("district");
+    if (!field)
+        notAcceptable(std::string(query.collection->name) + " has no field \"district\"");
+    const auto where = query::compileFilter(query.filter);
+    const std::string column = sqlName(field->name);
+    return reading([&] {
+        auto statement =
+            db().prepare("SELECT DISTINCT " + column + " FROM " + sqlName(query.collection->name) + " WHERE " +
+                         where.sql + " AND status = 1 AND " + column + " <> ''" + " ORDER BY " + column + " LIMIT ?");
+        bindAll(statement, where.params);
+        statement.bind(static_cast<int>(where.params.size()) + 1, limits_.typeDataCap);
+        Json values = Json::array();
+        while (statement.step())
+            values.push_back(statement.text(0));
+        return values;
+    });
+}
+
+std::optional<Json> SqliteCampStore::findRaw(const std::string &model, const Json &where)
+{
+    auto rows = findAllRaw(model, where, nullptr, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::vector<Json> SqliteCampStore::findAllRaw(const std::string &model, const Json &where, const Json &sort,
+                                              long long limit)
+{
+    const Collection &collection = collectionNamed(model);
+    const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);
+    const auto keys = query::parseSort(collection, sort, query::Access::Server);
+    return reading([&] { return select(collection, filter, keys, limit > 0 ? limit : -1, 0); });
+}
+
+Json SqliteCampStore::toReply(const std::string &model, const Json &stored)
+{
+    const Collection &collection = collectionNamed(model);
+    return reading([&] { return populator().reply(collection, stored); });
+}
+
+} // namespace curavel::store

@@ -1,0 +1,237 @@
+#include "store/sqlite_camp_store.h"
+
+#include "query/sql_filter.h"
+#include "store/not_acceptable.h"
+#include "store/record_codec.h"
+#include "store/schema.h"
+#include "store/timestamps.h"
+#include "store/write_rules.h"
+
+#include <algorithm>
+
+namespace curavel::store {
+
+namespace {
+
+// Declared values and undeclared bookkeeping keys of a server write, checked.
+struct ServerWrite
+{
+    Json values = Json::object();
+    Json extra = Json::object();
+};
+
+ServerWrite serverWrite(const Collection &collection, const Json &document)
+{
+    if (!document.is_object())
+        notAcceptable("A " + std::string(collection.name) + " document must be an object");
+    ServerWrite write;
+    for (const auto &item : document.items()) {
+        const std::string &key = item.key();
+        if (const Field *field = collection.field(key))
+            write.values[key] = storedValue(*field, item.value(), Writer::Server);
+        else if (isPlainName(key) && key != extraColumn)
+            write.extra[key] = item.value();
+        else
+            notAcceptable("The key " + quotedInput(key) + " cannot be stored in " + std::string(collection.name));
+    }
+    return write;
+}
+
+// Turns a broken unique index into the refusal it stands for.
+[[noreturn]] void duplicate(const Collection &collection, const DatabaseError &error)
+{
+    const std::string what = error.what();
+    if (what.find("._id") != std::string::npos)
+        notAcceptable("A " + std::string(collection.name) + " record with this id already exists");
+    for (const auto &index : collection.indexes)
+        if (index.unique)
+            notAcceptable(std::string(index.duplicateMessage));
+    throw error;
+}
+
+} // namespace
+
+Json SqliteCampStore::insertOne(const std::string &model, const Json &useData)
+{
+    const Collection &collection = collectionNamed(model);
+    const bool insertable = std::any_of(collection.fields.begin(), collection.fields.end(), [](const Field &f) {
+        return f.write == ClientWrite::Insert || f.write == ClientWrite::InsertAndUpdate;
+    });
+    if (!insertable)
+        notAcceptable(std::string(collection.name) + " records cannot be added here");
+    const Json values = clientWrite(collection, useData, true);
+    std::string id;
+    transaction([&] { id = insertRecord(collection, values, Json::object()); });
+    return storedReply(collection, id);
+}
+
+Json SqliteCampStore::updateOne(const std::string &model, const std::string &id, const Json &useData, bool isDelete)
+{
+    const Collection &collection = collectionNamed(model);
+    Json values;
+    if (isDelete) {
+        if (!collection.clientSoftDelete)
+            notAcceptable(std::string(collection.name) + " records cannot be deleted");
+        if (!useData.is_object() || useData.size() != 1 || !useData.contains("status") ||
+            !useData["status"].is_number_integer() || useData["status"] != 0)
+            notAcceptable("A delete must send exactly {\"status\": 0}");
+        values = {{"status", 0}};
+    } else {
+        values = clientWrite(collection, useData, false);
+    }
+    transaction([&] {
+        if (isDelete)
+            checkUnused(collection, id);
+        updateRecord(collection, id, values, Json::object(), !isDelete);
+    });
+    return storedReply(collection, id);
+}
+
+std::string SqliteCampStore::insertRaw(const std::string &model, Json document)
+{
+    const Collection &collection = collectionNamed(model);
+    const ServerWrite write = serverWrite(collection, document);
+    if (write.values.contains("_id") && write.values["_id"] == "")
+        notAcceptable("A given _id must be a valid id");
+    std::string id;
+    transaction([&] { id = insertRecord(collection, write.values, write.extra); });
+    return id;
+}
+
+void SqliteCampStore::updateRaw(const std::string &model, const std::string &id, const Json &set)
+{
+    const Collection &collection = collectionNamed(model);
+    const ServerWrite write = serverWrite(collection, set);
+    transaction([&] { updateRecord(collection, id, write.values, write.extra, true); });
+}
+
+std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json &where, const Json &set)
+{
+    const Collection &collection = collectionNamed(model);
+    const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);
+    const ServerWrite write = serverWrite(collection, set);
+    std::int64_t changed = 0;
+    transaction([&] {
+        checkReferences(collection, write.values);
+        changed = update(collection, filter, write.values, write.extra);
+    });
+    return changed;
+}
+
+std::string SqliteCampStore::campLanguage()
+{
+    const Collection &camp = collectionNamed("BusinessInfo");
+    auto statement =
+        db().prepare("SELECT preferredLanguage FROM " + sqlName(camp.name) + " WHERE status = 1 ORDER BY seq LIMIT 1");
+    if (statement.step() && !statement.isNull(0))
+        return statement.text(0);
+    return std::string(camp.field("preferredLanguage")->defaultText);
+}
+
+// Every reference among `values` must name a stored record of its collection.
+void SqliteCampStore::checkReferences(const Collection &collection, const Json &values)
+{
+    for (const auto &item : values.items()) {
+        const Field *field = collection.field(item.key());
+        if (!field || field->target.empty() || !item.value().is_string() || item.value() == "")
+            continue;
+        if (!byId(*findCollection(field->target), item.value().get<std::string>()))
+            notAcceptable(fieldLabel(field->name) + " names no existing " + std::string(field->target));
+    }
+}
+
+// Refuses to delete a record that active records still depend on (an access level its accounts
+// use, a cabin account its prescribers sit in).
+void SqliteCampStore::checkUnused(const Collection &collection, const std::string &id)
+{
+    for (const auto &user : collections())
+        for (const auto &field : user.fields) {
+            if (!field.keepsTargetActive || field.target != collection.name)
+                continue;
+            auto statement = db().prepare("SELECT count(*) FROM " + sqlName(user.name) + " WHERE " +
+                                          sqlName(field.name) + " = ? AND status <> 0");
+            statement.bind(1, id);
+            statement.step();
+            if (const auto users = statement.integer(0))
+                notAcceptable("This " + fieldLabel(field.name) + " is still used by " + std::to_string(users) +
+                              " active " + std::string(user.name) + " record" + (users > 1 ? "s" : ""));
+        }
+}
+
+void SqliteCampStore::runWrite(const Collection &collection, Statement &statement)
+{
+    try {
+        statement.run();
+    } catch (const DatabaseError &error) {
+        if (error.code == SQLITE_CONSTRAINT_UNIQUE)
+            duplicate(collection, error);
+        throw;
+    }
+}
+
+std::string SqliteCampStore::insertRecord(const Collection &collection, const Json &values, const Json &extra)
+{
+    const auto now = std::chrono::system_clock::now();
+    const Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
+    checkComplete(collection, record);
+    checkRanges(collection, record);
+    checkReferences(collection, values);
+    std::string placeholders;
+    for (std::size_t i = 0; i <= collection.fields.size(); ++i)
+        placeholders += i ? ", ?" : "?";
+    auto statement = db().prepare("INSERT INTO " + sqlName(collection.name) + " (" + storedColumns(collection) +
+                                  ") VALUES (" + placeholders + ")");
+    int index = 1;
+    for (const auto &field : collection.fields)
+        statement.bind(index++, toSql(field, record[std::string(field.name)]));
+    statement.bind(index, extra.dump());
+    runWrite(collection, statement);
+    return record["_id"].get<std::string>();
+}
+
+void SqliteCampStore::updateRecord(const Collection &collection, const std::string &id, const Json &values,
+                                   const Json &extra, bool checkRecord)
+{
+    auto stored = byId(collection, id);
+    if (!stored)
+        notAcceptable("No " + std::string(collection.name) + " record has this id");
+    if (values.contains("_id") && values["_id"] != (*stored)["_id"])
+        notAcceptable("The _id of a record cannot change");
+    if (checkRecord) {
+        for (const auto &item : values.items())
+            (*stored)[item.key()] = item.value();
+        checkRanges(collection, *stored);
+    }
+    checkReferences(collection, values);
+    update(collection, query::idEquals(collection, id), values, extra);
+}
+
+std::int64_t SqliteCampStore::update(const Collection &collection, const query::Filter &filter, Json values,
+                                     const Json &extra)
+{
+    if (!values.contains("updatedAt"))
+        values["updatedAt"] = isoTimestamp(std::chrono::system_clock::now());
+    std::string assignments;
+    std::vector<SqlValue> params;
+    for (const auto &item : values.items()) {
+        assignments += (assignments.empty() ? "" : ", ") + sqlName(item.key()) + " = ?";
+        params.push_back(toSql(*collection.field(item.key()), item.value()));
+    }
+    if (!extra.empty()) {
+        assignments += std::string(", ") + extraColumn + " = json_set(" + extraColumn;
+        for (const auto &item : extra.items()) {
+            assignments += ", ?, json(?)";
+            params.emplace_back("$.\"" + item.key() + "\"");
+            params.emplace_back(item.value().dump());
+        }
+        assignments += ")";
+    }
+    const auto where = query::compileFilter(filter);
+    params.insert(params.end(), where.params.begin(), where.params.end());
+    auto statement = db().prepare("UPDATE " + sqlName(collection.name) + " SET " + assignments + " WHERE " + where.sql);
+    bindAll(statement, params);
+    runWrite(collection, statement);
+    return db().changes();
+}
+
+} // namespace curavel::store

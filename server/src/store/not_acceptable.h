@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/camp_store.h"
+
+#include <string>
+#include <string_view>
+
+namespace curavel::store {
+
+// Refuses the request with 406 and a reason a person can act on.
+[[noreturn]] inline void notAcceptable(const std::string &reason)
+{
+    throw Refusal(406, "NotAcceptableError: " + reason);
+}
+
+// A name taken from a request, shortened and quoted for a refusal message.
+inline std::string quotedInput(std::string_view text)
+{
+    constexpr std::size_t shown = 40;
+    if (text.size() <= shown)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // never split a character: the message must stay valid UTF-8 for the JSON reply
+    return "\"" + std::string(text.substr(0, cut)) + "…\"";
+}
+
+} // namespace curavel::store

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/camp_store.h"
+#include "store/collections.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace curavel::store {
+
+// Turns stored records into their reply form: references embedded whole (recursively, soft-deleted
+// targets included), secrets blanked, bookkeeping left out, keys in the record's order. One
+// Populator serves one reply, so a category or prescriber shared by a page of patients is read once.
+class Populator
+{
+public:
+    using Lookup = std::function<std::optional<Json>(const Collection &, const std::string &id)>;
+    explicit Populator(Lookup lookup) : lookup_(std::move(lookup)) {}
+
+    Json reply(const Collection &collection, const Json &stored);
+
+private:
+    const Json &embedded(const Collection &target, const std::string &id);
+
+    Lookup lookup_;
+    std::map<std::pair<std::string_view, std::string>, Json> cache_;
+};
+
+} // namespace curavel::store

@@ -1,0 +1,155 @@
+#include "store/schema.h"
+
+#include "store/sqlite_db.h"
+#include "store/timestamps.h"
+
+#include <cctype>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+namespace curavel::store {
+
+namespace {
+
+// Each step moves the file from version N to N+1; never edit a published step, add a new one.
+// Columns and indexes are not steps: they follow the collection table (syncDeclaredLayout), so a
+// new field needs no step as long as it only adds.
+const std::vector<std::function<void(Connection &)>> &migrations()
+{
+    static const std::vector<std::function<void(Connection &)>> steps{
+        // 1: one table per collection; seq is the insertion order ($natural), _id the record's id.
+        [](Connection &connection) {
+            for (const auto &collection : collections())
+                connection.execute("CREATE TABLE " + sqlName(collection.name) +
+                                   " (seq INTEGER PRIMARY KEY AUTOINCREMENT, \"_id\" TEXT NOT NULL UNIQUE, " +
+                                   extraColumn + " TEXT NOT NULL DEFAULT '{}')");
+        },
+    };
+    return steps;
+}
+
+std::string sqlType(Kind kind)
+{
+    return kind == Kind::Integer || kind == Kind::Boolean ? "INTEGER" : "TEXT";
+}
+
+std::string sqlText(std::string_view text)
+{
+    std::string literal = "'";
+    for (char c : text)
+        literal += c == '\'' ? std::string("''") : std::string(1, c);
+    return literal + "'";
+}
+
+// The value rows written before the column existed read as: the field's plain default.
+std::string columnDefault(const Field &field)
+{
+    switch (field.fallback) {
+    case Default::Null:
+        return "NULL";
+    case Default::One:
+        return "1";
+    case Default::Text:
+        return sqlText(field.defaultText);
+    default:
+        break;
+    }
+    switch (field.kind) {
+    case Kind::Integer:
+    case Kind::Boolean:
+        return "0";
+    case Kind::Timestamp:
+        return sqlText(epochTimestamp);
+    case Kind::Map:
+        return "'{}'";
+    case Kind::List:
+        return "'[]'";
+    case Kind::Any:
+    case Kind::Reference:
+        return "NULL";
+    default:
+        return "''";
+    }
+}
+
+std::set<std::string> existingColumns(Connection &connection, std::string_view table)
+{
+    std::set<std::string> names;
+    auto statement = connection.prepare("SELECT name FROM pragma_table_info(?)");
+    statement.bind(1, std::string(table));
+    while (statement.step())
+        names.insert(statement.text(0));
+    return names;
+}
+
+void syncDeclaredLayout(Connection &connection)
+{
+    for (const auto &collection : collections()) {
+        const auto columns = existingColumns(connection, collection.name);
+        for (const auto &field : collection.fields)
+            if (!columns.contains(std::string(field.name)))
+                connection.execute("ALTER TABLE " + sqlName(collection.name) + " ADD COLUMN " + sqlName(field.name) +
+                                   " " + sqlType(field.kind) + " DEFAULT " + columnDefault(field));
+        for (const auto &index : collection.indexes) {
+            std::string name = std::string(collection.name) + (index.unique ? "_unique" : "_by");
+            std::string list;
+            for (const auto &column : index.columns) {
+                name += "_" + std::string(column);
+                list += (list.empty() ? "" : ", ") + sqlName(column);
+            }
+            connection.execute(std::string("CREATE ") + (index.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                               sqlName(name) + " ON " + sqlName(collection.name) + " (" + list + ")" +
+                               (index.where.empty() ? "" : " WHERE " + std::string(index.where)));
+        }
+    }
+}
+
+int userVersion(Connection &connection)
+{
+    auto statement = connection.prepare("PRAGMA user_version");
+    statement.step();
+    return static_cast<int>(statement.integer(0));
+}
+
+} // namespace
+
+bool isPlainName(std::string_view name)
+{
+    if (name.empty() || name.size() > 64 || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+
+std::string sqlName(std::string_view name)
+{
+    if (!isPlainName(name))
+        throw std::logic_error("not a plain identifier: " + std::string(name));
+    return "\"" + std::string(name) + "\"";
+}
+
+void migrate(Connection &connection)
+{
+    connection.execute("BEGIN IMMEDIATE");
+    try {
+        const int version = userVersion(connection);
+        const auto &steps = migrations();
+        if (version > static_cast<int>(steps.size()))
+            throw std::runtime_error("the camp database was written by a newer server (layout " +
+                                     std::to_string(version) + ")");
+        for (auto step = static_cast<std::size_t>(version); step < steps.size(); ++step)
+            steps[step](connection);
+        syncDeclaredLayout(connection);
+        connection.execute("PRAGMA user_version = " + std::to_string(steps.size()));
+        connection.execute("COMMIT");
+    } catch (...) {
+        connection.execute("ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace curavel::store

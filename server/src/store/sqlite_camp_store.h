@@ -1,0 +1,76 @@
+#pragma once
+
+#include "query/query_document.h"
+#include "store/camp_store.h"
+#include "store/population.h"
+#include "store/sqlite_db.h"
+#include "store/thread_connections.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace curavel::store {
+
+// The SQLite implementation of CampStore. Reads are in camp_reads.cpp, writes in camp_writes.cpp,
+// what both use in sqlite_camp_store.cpp.
+class SqliteCampStore final : public CampStore
+{
+public:
+    SqliteCampStore(std::filesystem::path file, const query::QueryLimits &limits);
+
+    Json getAll(const Json &document) override;
+    Json getOne(const Json &document) override;
+    Json getMultipleAll(const Json &subQueries) override;
+    Json typeData(const Json &document) override;
+    Json insertOne(const std::string &model, const Json &useData) override;
+    Json updateOne(const std::string &model, const std::string &id, const Json &useData, bool isDelete) override;
+    std::optional<Json> findRaw(const std::string &model, const Json &where) override;
+    std::vector<Json> findAllRaw(const std::string &model, const Json &where, const Json &sort,
+                                 long long limit) override;
+    std::string insertRaw(const std::string &model, Json document) override;
+    void updateRaw(const std::string &model, const std::string &id, const Json &set) override;
+    std::int64_t updateManyRaw(const std::string &model, const Json &where, const Json &set) override;
+    Json toReply(const std::string &model, const Json &stored) override;
+    void transaction(const std::function<void()> &work) override;
+
+private:
+    // One page of matches in reply form; `more` tells whether matches follow it.
+    struct Page
+    {
+        Json docs;
+        bool more = false;
+    };
+
+    Connection &db() { return connections_.current(); }
+    template <typename Work>
+    auto reading(Work &&work) -> decltype(work())
+    {
+        return connections_.reading(std::forward<Work>(work));
+    }
+
+    std::vector<Json> select(const Collection &collection, const query::Filter &filter,
+                             const std::vector<query::SortKey> &sort, std::int64_t limit, std::int64_t offset);
+    std::optional<Json> byId(const Collection &collection, const std::string &id);
+    Populator populator();
+    Page page(const query::FindQuery &query, std::int64_t size, std::int64_t offset, Populator &populator);
+    Json storedReply(const Collection &collection, const std::string &id);
+
+    std::string campLanguage();
+    void checkReferences(const Collection &collection, const Json &values);
+    void checkUnused(const Collection &collection, const std::string &id);
+    void runWrite(const Collection &collection, Statement &statement);
+    std::string insertRecord(const Collection &collection, const Json &values, const Json &extra);
+    void updateRecord(const Collection &collection, const std::string &id, const Json &values, const Json &extra,
+                      bool checkRecord);
+    std::int64_t update(const Collection &collection, const query::Filter &filter, Json values, const Json &extra);
+
+    ThreadConnections connections_;
+    const query::QueryLimits limits_;
+};
+
+// Binds `params` to the placeholders of `statement`, from the first on.
+void bindAll(Statement &statement, const std::vector<SqlValue> &params);
+
+} // namespace curavel::store

@@ -1,0 +1,202 @@
+#include "support/store_fixture.h"
+
+#include <algorithm>
+
+using curavel::store::Json;
+using curavel::testing::StoreTest;
+
+namespace {
+
+Json regex(const std::string &pattern, const char *options = "i")
+{
+    Json test = {{"$regex", pattern}};
+    if (*options)
+        test["$options"] = options;
+    return test;
+}
+
+// Five patients at different stages, some with bookkeeping set and some without.
+class QueryFilter : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        const auto cabin = staff("Cabin 3", "3", accessLevel("Cabin", 3));
+        kaur = prescriber("Dr. Kaur", cabin);
+        add("Asha Rani", {}, {{"district", "Ludhiana"}});
+        add("Baldev Singh", {{"patientLevel", "TOKEN"}, {"tokenNo", 31}, {"isInCabin", true}},
+            {{"patientType", "OLD"}, {"district", "Amritsar"}, {"prescribedBy", kaur}});
+        add("Chandni", {{"patientLevel", "TOKEN"}, {"tokenNo", 5}, {"isPrinted", false}},
+            {{"district", "ludhiana rural"}, {"contactNo", "9988776655"}});
+        add("Deepak", {{"patientLevel", "ALLOCATED"}, {"tokenNo", 7}, {"isPrinted", true}}, {{"district", "Moga"}});
+        add("Ékta Sharma", {}, {{"district", "Patiala"}});
+    }
+
+    void add(const std::string &name, const Json &stage, Json form)
+    {
+        form["patientName"] = name;
+        const auto id = patient(form)["_id"].get<std::string>();
+        if (!stage.empty())
+            store->updateRaw("Patient", id, stage);
+        ids[name] = id;
+    }
+
+    std::vector<std::string> names(const Json &where, const std::string &model = "Patient")
+    {
+        const Json page = store->getAll({{"useModel", model}, {"useWhere", where}, {"useSort", "patientName"}});
+        std::vector<std::string> found;
+        for (const auto &doc : page["docs"])
+            found.push_back(doc["patientName"].get<std::string>());
+        return found;
+    }
+
+    std::string kaur;
+    std::map<std::string, std::string> ids;
+};
+
+TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
+{
+    const std::vector<std::string> everyone{"Asha Rani", "Baldev Singh", "Chandni", "Deepak", "Ékta Sharma"};
+    const struct
+    {
+        Json where;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {Json::object(), everyone},
+        {{{"patientType", "NEW"}}, {"Asha Rani", "Chandni", "Deepak", "Ékta Sharma"}},
+        {{{"patientType", "OLD"}, {"status", 1}}, {"Baldev Singh"}},
+        {{{"tokenNo", 7}}, {"Deepak"}},
+        {{{"tokenNo", {{"$ne", 0}}}}, {"Baldev Singh", "Chandni", "Deepak"}},
+        {{{"patientLevel", {{"$ne", "PREREG"}}}}, {"Baldev Singh", "Chandni", "Deepak"}},
+        {{{"isInCabin", true}}, {"Baldev Singh"}},
+        {{{"prescribedBy", kaur}}, {"Baldev Singh"}},
+        {{{"doctor", nullptr}}, everyone},
+        {{{"patientName", regex("singh")}}, {"Baldev Singh"}},
+        {{{"patientName", regex("singh", "")}}, {}},
+        {{{"patientName", regex("ÉKTA")}}, {"Ékta Sharma"}},
+        {{{"patientName", regex("^[a-c]")}}, {"Asha Rani", "Baldev Singh", "Chandni"}},
+        {{{"district", regex("ludh")}}, {"Asha Rani", "Chandni"}},
+        {{{"contactNo", regex("99887")}}, {"Chandni"}},
+        {{{"isPrinted", {{"$exists", false}}}}, {"Asha Rani", "Baldev Singh", "Ékta Sharma"}},
+        {{{"isPrinted", {{"$exists", true}}}}, {"Chandni", "Deepak"}},
+        {{{"$or", {{{"isPrinted", false}}, {{"isPrinted", {{"$exists", false}}}}}}},
+         {"Asha Rani", "Baldev Singh", "Chandni", "Ékta Sharma"}},
+        {{{"isPrinted", {{"$ne", true}}}}, {"Asha Rani", "Baldev Singh", "Chandni", "Ékta Sharma"}},
+        {{{"$or", {{{"patientLevel", "TOKEN"}}, {{"patientLevel", "ALLOCATED"}}}}},
+         {"Baldev Singh", "Chandni", "Deepak"}},
+        {{{"$and",
+           {{{"patientType", "NEW"}},
+            {{"$or", {{{"district", regex("^ludh")}}, {{"tokenNo", 7}}}}},
+            {{"status", 1}}}}},
+         {"Asha Rani", "Chandni", "Deepak"}},
+        {{{"$and", {{{"$or", {{{"patientName", regex("e")}}}}}, {{"tokenNo", {{"$ne", 5}}}}}}},
+         {"Baldev Singh", "Deepak"}},
+        {{{"_id", ids["Deepak"]}}, {"Deepak"}},
+        {{{"_id", ""}}, {}},
+        // The patient search of the lists: one text over eight fields.
+        {{{"$or",
+           {{{"patientName", regex("amrit")}}, {{"favourName", regex("amrit")}}, {{"contactNo", regex("amrit")}},
+            {{"additionalContactNo", regex("amrit")}}, {{"tokenNoDisplay", regex("amrit")}},
+            {{"allocatedNoDisplay", regex("amrit")}}, {{"rxNoDisplay", regex("amrit")}},
+            {{"district", regex("amrit")}}}}},
+         {"Baldev Singh"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(names(c.where), c.expected) << c.where.dump();
+}
+
+TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
+{
+    const auto tokened = store->findAllRaw("Patient", {{"tokenNo", {{"$gte", 5}, {"$lt", 31}}}}, {{"tokenNo", 1}});
+    ASSERT_EQ(tokened.size(), 2u);
+    EXPECT_EQ(tokened[0]["patientName"], "Chandni");
+    EXPECT_EQ(tokened[1]["patientName"], "Deepak");
+    EXPECT_EQ(store->findAllRaw("Patient", {{"patientLevel", {{"$in", {"TOKEN", "ALLOCATED"}}}}}).size(), 3u);
+
+    store->updateRaw("Patient", ids["Asha Rani"], {{"queueMark", "window-1"}});
+    const auto marked = store->findRaw("Patient", {{"queueMark", "window-1"}});
+    ASSERT_TRUE(marked);
+    EXPECT_EQ((*marked)["patientName"], "Asha Rani");
+    EXPECT_EQ(store->getOne({{"useModel", "Patient"}, {"useWhere", {{"_id", ids["Asha Rani"]}}}}).dump().find(
+                  "queueMark"),
+              std::string::npos);
+    EXPECT_EQ(store->updateManyRaw("Patient", {{"patientLevel", "TOKEN"}}, {{"patientLevel", "PREREG"}, {"tokenNo", 0}}),
+              2);
+    EXPECT_EQ(names({{"patientLevel", "PREREG"}}).size(), 4u);
+}
+
+TEST_F(QueryFilter, CatastrophicPatternsRunInLinearTime)
+{
+    add(std::string(5000, 'a') + "!", {}, {});
+    EXPECT_EQ(names({{"patientName", regex("^(a|aa)+$")}}), std::vector<std::string>{});
+    EXPECT_EQ(names({{"patientName", regex("(a*)*z")}}), std::vector<std::string>{});
+    EXPECT_EQ(names({{"patientName", regex("^(a+)+!$")}}).size(), 1u);
+}
+
+TEST_F(QueryFilter, HostileDocumentsAreRefusedWithAReadableMessage)
+{
+    Json deep = {{"status", 1}};
+    for (int i = 0; i < 12; ++i)
+        deep = {{"$and", {deep}}};
+    const struct
+    {
+        Json document;
+        std::string message;
+    } cases[] = {
+        {{{"useModel", "Patients"}}, "Unknown model \"Patients\""},
+        {{{"useModel", 7}}, "useModel is missing"},
+        {{{"useWhere", {{"status", 1}}}}, "useModel is missing"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"shoeSize", 1}}}}, "Unknown field \"shoeSize\" in Patient"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName\"; DROP TABLE Patient; --", 1}}}}, "Unknown field"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"$where", "sleep(1)"}}}}, "Unknown filter operator \"$where\""},
+        {{{"useModel", "Patient"}, {"useWhere", {{"tokenNo", {{"$gt", 1}}}}}}, "Unknown filter operator \"$gt\""},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", {{"first", "x"}}}}}}, "Unknown filter operator"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", Json::object()}}}}, "is an empty object"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"tokenNo", "5"}}}}, "The filter on \"tokenNo\" needs a number"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", 5}}}}, "needs a text"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"isInCabin", "true"}}}}, "needs true or false"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"status", {1, 0}}}}}, "needs a plain value"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", {{"$exists", 1}}}}}}, "needs true or false"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("(")}}}}, "Invalid Search Text"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("[")}}}}, "Invalid Search Text"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("((a{100}){100}){100}")}}}},
+         "Invalid Search Text"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex(std::string(300, 'a'))}}}},
+         "Search Text Too Long"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("a", "s")}}}}, "The only search option"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", {{"$options", "i"}}}}}}, "$options needs a $regex"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"tokenNo", regex("1")}}}}, "text fields only"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"$and", Json::array()}}}}, "$and needs a list"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"$or", Json::array({1})}}}}, "A filter must be an object"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"$or", {{"status", 1}}}}}}, "$or needs a list"},
+        {{{"useModel", "Patient"}, {"useWhere", Json::array()}}, "A filter must be an object"},
+        {{{"useModel", "Patient"}, {"useWhere", deep}}, "The filter nests too deep"},
+        {{{"useModel", "AdminStaff"}, {"useWhere", {{"staffPassword", regex("^\\$argon")}}}},
+         "The field \"staffPassword\" cannot be used in a filter"},
+        {{{"useModel", "AdminStaff"}, {"useWhere", {{"otp", nullptr}}}}, "\"otp\" cannot be used in a filter"},
+        {{{"useModel", "AdminStaff"}, {"useWhere", {{"loginToken", {{"$exists", true}}}}}},
+         "\"loginToken\" cannot be used in a filter"},
+        {{{"useModel", "AccessLevel"}, {"useWhere", {{"pageControls", "x"}}}}, "cannot be compared in a filter"},
+        {{{"useModel", "AdminStaff"}, {"useSort", "staffPassword"}}, "\"staffPassword\" cannot be sorted on"},
+        {{{"useModel", "Patient"}, {"useSort", "tokenNo DESC; DROP TABLE Patient"}}, "Unknown sort field"},
+        {{{"useModel", "Patient"}, {"useSort", {{"tokenNo", 2}}}}, "must be 1 or -1"},
+        {{{"useModel", "Patient"}, {"useSort", {{"$natural", -1}, {"tokenNo", 1}}}}, "cannot be combined"},
+        {{{"useModel", "Patient"}, {"useSort", 5}}, "The sort must be a field name"},
+        {{{"useModel", "Patient"}, {"useLimit", 0}}, "useLimit must be a whole number from 1 to 5000"},
+        {{{"useModel", "Patient"}, {"useLimit", "10"}}, "useLimit must be a whole number"},
+        {{{"useModel", "Patient"}, {"useLimit", 100000}}, "useLimit must be a whole number"},
+        {{{"useModel", "Patient"}, {"useLimit", 10}, {"usePage", 0}}, "usePage must be a whole number"},
+        {{{"useModel", "Patient"}, {"usePage", 1.5}}, "usePage must be a whole number"},
+    };
+    for (const auto &c : cases) {
+        int status = 0;
+        const std::string message = refusal([&] { store->getAll(c.document); }, &status);
+        EXPECT_EQ(status, 406) << c.document.dump();
+        EXPECT_EQ(message.rfind("NotAcceptableError: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.document.dump() << " -> " << message;
+    }
+    EXPECT_EQ(names(Json::object()).size(), 5u);
+}
+
+} // namespace
