@@ -24,6 +24,8 @@ QUrl themeLogo()
                                                         : ProjectConstants::logoImage));
 }
 
+void resetButtonState() { GlobalController::instance().prepareButtonState(QStringLiteral("idle")); }
+
 void sendWithButtonState(QObject *page, const QString &endpoint, const QJsonObject &body,
                          const std::function<void(const QJsonObject &reply)> &onSuccess)
 {

@@ -3,6 +3,7 @@
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/main_binding.h"
 #include "dynamicFiles/session_choices.h"
+#include "dynamicFiles/version_check.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/common_utils.h"
@@ -23,8 +24,7 @@ constexpr int forcedUpdateDelayMs = 10000;
 constexpr int releaseNoteDelayMs = 6000;
 constexpr int updatePageTransitionMs = 1000;
 
-// Access-level kinds that are shown release notes, and the kind of cabin accounts.
-constexpr qint64 administratorKind = 2;
+// The access-level kind of cabin accounts.
 constexpr qint64 cabinKind = 3;
 
 QFuture<bool> done(bool completed) { return QtFuture::makeReadyFuture(completed); }
@@ -263,26 +263,20 @@ void GlobalController::applyVersion(const QJsonObject &reply)
         emit packageVersionChanged();
     }
 
-    const QJsonObject data = reply.value(u"data"_s).toObject();
-    const QString specialMessage = CommonUtils::jsonToText(data.value(u"specialMessage"_s));
-    if (!specialMessage.isEmpty()) {
-        m_warningQueue.append(QVariantMap{{u"message"_s, specialMessage}});
+    const VersionVerdict verdict = VersionVerdict::judge(
+        reply.value(u"data"_s).toObject(), installed, CommonUtils::isLoggedIn(),
+        m_businessInfo ? std::optional(m_businessInfo->softVersion) : std::nullopt, accessKind());
+    if (!verdict.specialMessage.isEmpty()) {
+        m_warningQueue.append(QVariantMap{{u"message"_s, verdict.specialMessage}});
         emit warningQueueChanged();
     }
-
-    const QString newest = CommonUtils::jsonToText(data.value(u"softVersion"_s));
-    if (newest != installed && data.value(u"forceUpdate"_s).toBool()) {
+    if (verdict.forceUpdate) {
         QTimer::singleShot(forcedUpdateDelayMs, this, [] {
             AppNavigator::instance().offNamed(u"/app-update"_s, {}, updatePageTransitionMs);
         });
-        return;
-    }
-    const bool noteDue = CommonUtils::isLoggedIn() && newest == installed && m_businessInfo
-        && m_businessInfo->softVersion != installed
-        && (accessKind() == administratorKind || accessKind() == cabinKind);
-    if (noteDue) {
-        const QString note = CommonUtils::jsonToText(data.value(u"softMessage"_s));
-        QTimer::singleShot(releaseNoteDelayMs, this, [this, newest, note] { showReleaseNote(newest, note); });
+    } else if (verdict.showReleaseNote) {
+        QTimer::singleShot(releaseNoteDelayMs, this,
+                           [this, verdict] { showReleaseNote(verdict.newestVersion, verdict.releaseNote); });
     }
 }
 

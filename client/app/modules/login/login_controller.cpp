@@ -25,6 +25,8 @@ LoginController::LoginController(QObject *parent)
 {
 }
 
+void LoginController::onInit() { DynamicUtils::resetButtonState(); }
+
 QUrl LoginController::logo() const { return DynamicUtils::themeLogo(); }
 
 void LoginController::togglePasswordHidden()

@@ -13,6 +13,7 @@ using namespace FormValidators;
 
 void SignUpFormController::onInit()
 {
+    DynamicUtils::resetButtonState();
     m_args = AppNavigator::instance().arguments();
     if (m_args.isEmpty()) {
         // Opened without the first step: leave at once (to the login page when nothing lies beneath).
