@@ -45,6 +45,7 @@ DashboardController::DashboardController(QObject *parent)
       m_sideBarTab1(new SideBarTab(QStringLiteral("Notify 1"), this)),
       m_sideBarTab2(new SideBarTab(QStringLiteral("Notify 2"), this))
 {
+    m_warningDelay.setParent(this);
     m_warningDelay.setObjectName(QStringLiteral("warningDelay"));
     m_warningDelay.setSingleShot(true);
     m_warningDelay.setInterval(warningDelayMs);
