@@ -18,7 +18,7 @@ const QList<Route> &routes()
         {QStringLiteral("/sign-up-form"), view("signUpForm/SignUpFormView.qml")},
         {QStringLiteral("/common-area"), {}},
         {QStringLiteral("/print"), {}},
-        {QLatin1String(dashboard), {}},
+        {QLatin1String(dashboard), view("dashboard/DashboardView.qml")},
         {QStringLiteral("/login-controls"), {}},
         {QStringLiteral("/home-page"), {}},
         {QStringLiteral("/medicine-distance"), {}},
