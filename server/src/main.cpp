@@ -1,21 +1,177 @@
-#include <httplib.h>
+// curavel-server: the camp server and its operator commands.
+//
+//   curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--enable-signup]
+//   curavel-server demo --data DIR
+//   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
+//
+// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
+// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS,
+// CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
+// CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_DEMO_PASSWORD (demo only).
+
+#include "auth/random_text.h"
+#include "camp/demo_camp.h"
+#include "camp/new_camp.h"
+#include "http/camp_server.h"
+
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
+
+using namespace curavel;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Flags of the form "--name value" or "--switch"; `switches` lists the ones without a value.
+class Arguments
+{
+public:
+    Arguments(int argc, char **argv, const std::vector<std::string> &switches)
+    {
+        for (int i = 2; i < argc; ++i) {
+            const std::string flag = argv[i];
+            if (flag.rfind("--", 0) != 0)
+                throw std::runtime_error("unexpected argument " + flag);
+            const std::string name = flag.substr(2);
+            if (std::find(switches.begin(), switches.end(), name) != switches.end())
+                m_values[name] = "1";
+            else if (i + 1 < argc)
+                m_values[name] = argv[++i];
+            else
+                throw std::runtime_error(flag + " needs a value");
+        }
+    }
+
+    // The flag's value, else the environment variable's, else `fallback`.
+    std::string get(const std::string &name, const char *environment, const std::string &fallback = "") const
+    {
+        if (const auto found = m_values.find(name); found != m_values.end())
+            return found->second;
+        if (const char *value = environment ? std::getenv(environment) : nullptr)
+            return value;
+        return fallback;
+    }
+
+    std::string required(const std::string &name, const char *environment) const
+    {
+        const std::string value = get(name, environment);
+        if (value.empty())
+            throw std::runtime_error("--" + name + (environment ? std::string(" (or ") + environment + ")" : "") +
+                                     " is required");
+        return value;
+    }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+int number(const std::string &text, const char *what)
+{
+    try {
+        size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size() && value >= 0)
+            return value;
+    } catch (const std::exception &) {
+    }
+    throw std::runtime_error(std::string(what) + " must be a whole number, not \"" + text + "\"");
+}
+
+int serve(const Arguments &args)
+{
+    http::ServerOptions options;
+    options.dataFolder = args.required("data", "CURAVEL_DATA");
+    options.listenAddress = args.get("listen", "CURAVEL_LISTEN", options.listenAddress);
+    options.port = number(args.get("port", "CURAVEL_PORT", "8080"), "--port");
+    options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");
+    options.tlsPrivateKey = args.get("tls-key", "CURAVEL_TLS_KEY");
+    options.signUpEnabled = args.get("enable-signup", "CURAVEL_ENABLE_SIGNUP") == "1";
+    options.workerThreads = number(args.get("threads", "CURAVEL_THREADS", "8"), "--threads");
+    options.accessLog = args.get("access-log", "CURAVEL_ACCESS_LOG") == "1";
+    options.maxUploadBytes =
+        number(args.get("max-upload-bytes", "CURAVEL_MAX_UPLOAD_BYTES", std::to_string(options.maxUploadBytes)),
+               "--max-upload-bytes");
+    options.version.softVersion = args.get("soft-version", "CURAVEL_SOFT_VERSION", options.version.softVersion);
+    options.version.forceUpdate = args.get("force-update", "CURAVEL_FORCE_UPDATE") == "1";
+    options.version.specialMessage = args.get("special-message", "CURAVEL_SPECIAL_MESSAGE");
+    options.version.softMessage = args.get("soft-message", "CURAVEL_SOFT_MESSAGE");
+
+    http::CampServer server(options);
+    const int port = server.bind();
+    std::cout << "listening on " << options.listenAddress << ":" << port << std::endl;
+    return server.serve() ? 0 : 1;
+}
+
+int demo(const Arguments &args)
+{
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    const camp::DemoLogin login = camp::ensureDemoCamp(registry, args.get("", "CURAVEL_DEMO_PASSWORD"));
+    std::cout << Json{{"regContact", login.regContact},
+                      {"loginUserName", login.loginUserName},
+                      {"loginPassword", login.loginPassword}}
+                     .dump()
+              << std::endl;
+    return 0;
+}
+
+int createCamp(const Arguments &args)
+{
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::NewCamp camp;
+    camp.countryCode = args.get("country-code", nullptr, "91");
+    camp.contact = args.required("contact", nullptr);
+    camp.businessName = args.required("name", nullptr);
+    camp.adminUserName = args.required("admin-user", nullptr);
+    // The password comes from standard input when something is piped in; otherwise one is made
+    // up and shown once.
+    const bool generated = isatty(STDIN_FILENO) || !std::getline(std::cin, camp.adminPassword) || camp.adminPassword.empty();
+    if (generated)
+        camp.adminPassword = auth::randomPassword(12);
+    const camp::CreatedCamp created = camp::createCamp(registry, camp);
+    Json reply = {{"newDbName", created.newDbName}, {"regContact", camp.contact}, {"loginUserName", camp.adminUserName}};
+    if (generated)
+        reply["loginPassword"] = camp.adminPassword;
+    std::cout << reply.dump() << std::endl;
+    return 0;
+}
+
+void usage()
+{
+    std::cerr << "usage:\n"
+                 "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
+                 "                       [--enable-signup] [--threads N] [--access-log] [--max-upload-bytes N]\n"
+                 "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
+                 "  curavel-server demo --data DIR\n"
+                 "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
+                 "                       (the password is read from standard input, or generated and printed)\n";
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    int port = 8080;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--port")
-            port = std::atoi(argv[i + 1]);
-    httplib::Server server;
-    server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        res.set_content(nlohmann::json{{"data", nullptr}, {"message", "Not Available"}}.dump(),
-                        "application/json");
-    });
-    std::cout << "listening on 127.0.0.1:" << port << std::endl;
-    return server.listen("127.0.0.1", port) ? 0 : 1;
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    const std::string command = argv[1];
+    try {
+        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log"});
+        if (command == "serve")
+            return serve(args);
+        if (command == "demo")
+            return demo(args);
+        if (command == "create-camp")
+            return createCamp(args);
+        usage();
+        return 2;
+    } catch (const std::exception &error) {
+        std::cerr << "curavel-server " << command << ": " << error.what() << std::endl;
+        return 1;
+    }
 }

@@ -1,0 +1,164 @@
+// Throughput and latency of patient list pages on a camp with 100,000 patients, through the real
+// server over loopback HTTP: the eight-field search and plain filters, at 1 and 16 connections.
+//
+//   cmake --build build --target benchmarks && build/server/bench/server_patients_bench [patients] [seconds]
+#include "auth/random_text.h"
+#include "camp/demo_camp.h"
+#include "http/camp_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace curavel;
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char *const kFirstNames[] = {"Harbhajan", "Sukhwinder", "Ramesh", "Parminder", "Kuldeep", "Sunita", "Amarjit",
+                                   "Vikram", "Gurleen", "Mohinder", "Baljit", "Satnam", "Neelam", "Jagdish"};
+const char *const kLastNames[] = {"Singh", "Kaur", "Kumar", "Sharma", "Verma", "Gill", "Sandhu", "Brar", "Devi", "Rani"};
+const char *const kDistricts[] = {"ludhiana", "moga", "jalandhar", "sangrur", "patiala", "bathinda", "firozpur", "hoshiarpur"};
+const char *const kLevels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED"};
+
+void loadPatients(store::CampStore &store, int count)
+{
+    const std::vector<Json> categories = store.findAllRaw("DistanceCategory", {{"status", 1}});
+    std::mt19937 random(7);
+    for (int done = 0; done < count;) {
+        store.transaction([&] {
+            for (int i = 0; i < 5000 && done < count; ++i, ++done) {
+                const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
+                const int token = done % 900 + 1;
+                store.insertRaw("Patient", {{"patientType", done % 3 ? "NEW" : "OLD"},
+                                            {"patientLevel", kLevels[random() % 4]},
+                                            {"patientName", name},
+                                            {"favourOf", "S/O"},
+                                            {"favourName", std::string(kFirstNames[random() % 14]) + " Singh"},
+                                            {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
+                                            {"additionalContactNo", ""},
+                                            {"patientDob", "1970-01-01T00:00:00.000Z"},
+                                            {"district", kDistricts[random() % 8]},
+                                            {"distanceCategory", categories[random() % categories.size()]["_id"]},
+                                            {"tokenNo", token},
+                                            {"tokenNoDisplay", std::to_string(token)},
+                                            {"status", 1}});
+            }
+        });
+        std::fprintf(stderr, "\rloaded %d patients", done);
+    }
+    std::fprintf(stderr, "\n");
+}
+
+Json searchPage(const std::string &text, int page)
+{
+    Json s8 = Json::array();
+    for (const char *field : {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
+                              "allocatedNoDisplay", "rxNoDisplay", "district"})
+        s8.push_back({{field, {{"$regex", text}, {"$options", "i"}}}});
+    return {{"useModel", "Patient"}, {"useSort", "patientName"}, {"useMessage", "Patient Info"},
+            {"useWhere", {{"$and", {{{"$or", s8}}, {{"patientType", "NEW"}}, {{"status", 1}}}}}},
+            {"useLimit", 100}, {"usePage", page}};
+}
+
+Json filterPage(int page)
+{
+    return {{"useModel", "Patient"}, {"useSort", "tokenNo"}, {"useMessage", "Patient Info"},
+            {"useWhere", {{"$and", {{{"patientType", "NEW"}}, {{"patientLevel", "TOKEN"}}, {{"status", 1}}}}}},
+            {"useLimit", 100}, {"usePage", page}};
+}
+
+struct Result
+{
+    double requestsPerSecond, medianMs, p99Ms;
+    int failures;
+};
+
+Result measure(int port, const std::string &token, int connections, double seconds,
+               const std::function<Json(std::mt19937 &)> &document)
+{
+    std::vector<std::vector<double>> latencies(connections);
+    std::atomic<int> failures = 0;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < connections; ++c)
+        threads.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            client.set_read_timeout(60);
+            std::mt19937 random(c);
+            const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+            while (Clock::now() < end) {
+                const std::string body = document(random).dump();
+                const auto start = Clock::now();
+                const auto reply = client.Post("/curavel/_api/common/getAll", headers, body, "application/json");
+                latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (!reply || reply->status != 200)
+                    ++failures;
+            }
+        });
+    for (auto &thread : threads)
+        thread.join();
+    std::vector<double> all;
+    for (const auto &list : latencies)
+        all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    if (all.empty())
+        return {0, 0, 0, failures};
+    return {all.size() / seconds, all[all.size() / 2], all[std::min(all.size() - 1, all.size() * 99 / 100)], failures};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
+    const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6));
+    camp::DemoLogin login;
+    {
+        camp::CampRegistry registry(folder);
+        login = camp::ensureDemoCamp(registry);
+        loadPatients(registry.store(*registry.findByContact("91", login.regContact)), patients);
+    }
+    http::ServerOptions options;
+    options.dataFolder = folder;
+    options.port = 0;
+    options.workerThreads = 16;
+    http::CampServer server(options);
+    const int port = server.bind();
+    std::thread serving([&] { server.serve(); });
+
+    httplib::Client client("127.0.0.1", port);
+    const Json signIn = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", login.regContact},
+                         {"loginUserName", login.loginUserName}, {"loginPassword", login.loginPassword}};
+    const auto reply = client.Post("/curavel/_api/entry/signIn", signIn.dump(), "application/json");
+    const std::string token = Json::parse(reply->body)["data"];
+
+    const char *const searches[] = {"singh", "kaur", "ludhi", "98765", "sharma", "12"};
+    const std::pair<const char *, std::function<Json(std::mt19937 &)>> workloads[] = {
+        {"S8 search", [&](std::mt19937 &random) { return searchPage(searches[random() % 6], 1 + random() % 5); }},
+        {"plain filter", [](std::mt19937 &random) { return filterPage(1 + random() % 50); }},
+    };
+    std::printf("%d patients, pages of 100, %.0f s per run\n", patients, seconds);
+    std::printf("%-14s %11s %12s %11s %10s %8s\n", "workload", "connections", "requests/s", "median ms", "p99 ms", "failed");
+    for (const auto &[name, document] : workloads)
+        for (const int connections : {1, 16}) {
+            const Result result = measure(port, token, connections, seconds, document);
+            std::printf("%-14s %11d %12.1f %11.2f %10.2f %8d\n", name, connections, result.requestsPerSecond,
+                        result.medianMs, result.p99Ms, result.failures);
+        }
+    server.stop();
+    serving.join();
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,196 @@
+#include "auth/sessions.h"
+
+#include "auth/login_token.h"
+#include "auth/password.h"
+#include "auth/random_text.h"
+#include "store/timestamps.h"
+
+#include <algorithm>
+
+namespace curavel::auth {
+
+namespace {
+
+const char *const kWrongLogin = "NotAcceptableError: Wrong Contact, User Name or Password";
+constexpr size_t kMaxSessionsPerAccount = 50;
+
+store::Refusal invalidToken()
+{
+    return store::Refusal(401, "Invalid Token");
+}
+
+std::string text(const Json &body, const char *key, size_t maxLength)
+{
+    if (!body.contains(key) || !body[key].is_string())
+        throw store::Refusal(406, kWrongLogin);
+    const std::string value = body[key];
+    if (value.empty() || value.size() > maxLength)
+        throw store::Refusal(406, kWrongLogin);
+    return value;
+}
+
+bool allDigits(const std::string &value)
+{
+    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string withoutLeadingZeros(const std::string &digits)
+{
+    const size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// The staff form pads cabin numbers to two digits ("3" is saved as "03"), so digit-only user names
+// match by value.
+bool sameUserName(const std::string &stored, const std::string &typed)
+{
+    if (allDigits(stored) && allDigits(typed))
+        return withoutLeadingZeros(stored) == withoutLeadingZeros(typed);
+    return stored == typed;
+}
+
+std::int64_t secondsNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// A hash that never matches, verified when the account does not exist so that a wrong user name
+// costs as long as a wrong password.
+const std::string &decoyHash()
+{
+    static const std::string hash = hashPassword("decoy password that no account has");
+    return hash;
+}
+
+// The open sessions recorded on a stored account: objects with the session id under "sid".
+Json sessionList(const Json &staff)
+{
+    Json sessions = Json::array();
+    if (staff.contains("loginToken") && staff["loginToken"].is_array())
+        for (const Json &session : staff["loginToken"])
+            if (session.is_object() && session.contains("sid") && session["sid"].is_string())
+                sessions.push_back(session);
+    return sessions;
+}
+
+bool listsSession(const Json &staff, const std::string &sessionId)
+{
+    const Json sessions = sessionList(staff);
+    return std::any_of(sessions.begin(), sessions.end(),
+                       [&](const Json &session) { return session["sid"] == sessionId; });
+}
+
+// Rewrites the account's session list, keeping the sessions `keep` accepts.
+void keepSessions(store::CampStore &store, const std::string &staffId,
+                  const std::function<bool(const std::string &)> &keep)
+{
+    store.transaction([&] {
+        const auto staff = store.findRaw("AdminStaff", {{"_id", staffId}});
+        if (!staff)
+            return;
+        Json kept = Json::array();
+        for (const Json &session : sessionList(*staff))
+            if (keep(session["sid"]))
+                kept.push_back(session);
+        store.updateRaw("AdminStaff", staffId, {{"loginToken", kept}});
+    });
+}
+
+} // namespace
+
+Sessions::Sessions(camp::CampRegistry &registry, const SigningKey &key, std::chrono::seconds lifetime)
+    : m_registry(registry), m_key(key), m_lifetime(lifetime), m_byAddress(20, std::chrono::minutes(15)),
+      m_byAccount(5, std::chrono::minutes(15))
+{
+}
+
+std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)
+{
+    for (Json &staff : store.findAllRaw("AdminStaff", {{"status", 1}})) {
+        if (!staff.contains("staffContact") || !staff["staffContact"].is_string() ||
+            !sameUserName(staff["staffContact"], userName))
+            continue;
+        const auto level = store.findRaw("AccessLevel", {{"_id", staff.value("accessLevel", "")}});
+        if (level && level->value("status", 0) != 0)
+            return std::move(staff);
+    }
+    return std::nullopt;
+}
+
+std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
+{
+    if (!body.is_object() || body.value("loginType", "") != "Admin")
+        throw store::Refusal(406, "NotAcceptableError: Unknown Login Type");
+    const std::string countryCode = text(body, "countryCode", 4);
+    const std::string contact = text(body, "regContact", 15);
+    const std::string userName = text(body, "loginUserName", 64);
+    const std::string password = text(body, "loginPassword", 256);
+
+    const std::string addressKey = "address " + remoteAddress;
+    const std::string accountKey = "account " + countryCode + " " + contact + " " + userName;
+    if (m_byAddress.blocked(addressKey) || m_byAccount.blocked(accountKey))
+        throw store::Refusal(429, "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
+
+    const auto newDbName = m_registry.findByContact(countryCode, contact);
+    std::optional<Json> staff;
+    if (newDbName)
+        staff = findAccount(m_registry.store(*newDbName), userName);
+    const bool passwordMatches = verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
+    if (!staff || !passwordMatches) {
+        m_byAddress.failed(addressKey);
+        m_byAccount.failed(accountKey);
+        throw store::Refusal(406, kWrongLogin);
+    }
+    m_byAccount.succeeded(accountKey);
+
+    store::CampStore &store = m_registry.store(*newDbName);
+    const std::string staffId = staff->value("_id", "");
+    const std::string sessionId = randomHex(16);
+    store.transaction([&] {
+        const auto current = store.findRaw("AdminStaff", {{"_id", staffId}});
+        Json sessions = current ? sessionList(*current) : Json::array();
+        sessions.push_back({{"sid", sessionId}, {"createdAt", store::isoTimestamp(std::chrono::system_clock::now())}});
+        if (sessions.size() > kMaxSessionsPerAccount)
+            sessions.erase(sessions.begin(), sessions.end() - kMaxSessionsPerAccount);
+        store.updateRaw("AdminStaff", staffId, {{"loginToken", sessions}});
+    });
+    const std::int64_t now = secondsNow();
+    return signLoginToken({staffId, *newDbName, sessionId, now, now + m_lifetime.count()}, m_key);
+}
+
+Caller Sessions::authenticate(const std::string &authorizationHeader)
+{
+    const std::string prefix = "Bearer ";
+    if (authorizationHeader.compare(0, prefix.size(), prefix) != 0)
+        throw invalidToken();
+    const auto claims = verifyLoginToken(authorizationHeader.substr(prefix.size()), m_key, secondsNow());
+    if (!claims || !camp::CampRegistry::isSafeName(claims->newDbName) || !m_registry.isRegistered(claims->newDbName))
+        throw invalidToken();
+    Caller caller;
+    caller.newDbName = claims->newDbName;
+    caller.store = &m_registry.store(claims->newDbName);
+    const auto staff = caller.store->findRaw("AdminStaff", {{"_id", claims->staffId}});
+    if (!staff || staff->value("status", 0) != 1 || !listsSession(*staff, claims->sessionId))
+        throw invalidToken();
+    const auto level = caller.store->findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
+    if (!level || level->value("status", 0) == 0)
+        throw invalidToken();
+    caller.staff = *staff;
+    caller.accessLevel = *level;
+    caller.sessionId = claims->sessionId;
+    return caller;
+}
+
+void Sessions::logOut(const Caller &caller)
+{
+    keepSessions(*caller.store, caller.staffId(),
+                 [&](const std::string &sessionId) { return sessionId != caller.sessionId; });
+}
+
+void Sessions::endSessions(store::CampStore &store, const std::string &staffId, const std::string &keepSessionId)
+{
+    keepSessions(store, staffId,
+                 [&](const std::string &sessionId) { return !keepSessionId.empty() && sessionId == keepSessionId; });
+}
+
+} // namespace curavel::auth

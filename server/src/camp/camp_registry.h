@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/camp_store.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace curavel::camp {
+
+// The camps this server holds. A camp is found by its master contact (country code + number) and
+// named by `newDbName`, a server-generated identifier that is safe as a file and path segment.
+// Layout under the data folder:
+//   registry.json                     the contact → newDbName map
+//   camps/<newDbName>/camp.sqlite     the camp's data
+//   camps/<newDbName>/media/<folder>/ uploaded pictures
+class CampRegistry
+{
+public:
+    explicit CampRegistry(std::filesystem::path dataFolder);
+
+    const std::filesystem::path &dataFolder() const { return m_dataFolder; }
+
+    std::optional<std::string> findByContact(const std::string &countryCode, const std::string &contact) const;
+    bool isRegistered(const std::string &newDbName) const;
+
+    // A fresh camp name, not yet registered. Seed the camp through `store(name)`, then `add` it, so a
+    // camp becomes reachable only once it is complete.
+    std::string newCampName() const;
+    // Registers `newDbName` for the contact; 406 when the contact already has a camp.
+    void add(const std::string &countryCode, const std::string &contact, const std::string &newDbName);
+
+    // The camp's store, opened on first use and kept open. `newDbName` must be a safe name.
+    store::CampStore &store(const std::string &newDbName);
+    std::filesystem::path mediaFolder(const std::string &newDbName) const;
+
+    // Lower-case letters, digits and "_", 1 to 64 characters: the only names ever used in paths.
+    static bool isSafeName(const std::string &name);
+
+private:
+    struct Entry
+    {
+        std::string countryCode, contact, newDbName;
+    };
+    std::filesystem::path campFolder(const std::string &newDbName) const;
+    void save() const;
+
+    std::filesystem::path m_dataFolder;
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
+};
+
+} // namespace curavel::camp

@@ -1,0 +1,85 @@
+#include "camp/sign_up_desk.h"
+
+#include "auth/random_text.h"
+#include "camp/new_camp.h"
+#include "camp/sms_outbox.h"
+#include "http/body_fields.h"
+
+namespace curavel::camp {
+
+using Json = nlohmann::ordered_json;
+using http::optionalText;
+using http::requiredText;
+
+namespace {
+constexpr auto kTicketLifetime = std::chrono::minutes(10);
+}
+
+SignUpDesk::SignUpDesk(CampRegistry &registry, bool enabled)
+    : m_registry(registry), m_enabled(enabled), m_requests(5, std::chrono::hours(1))
+{
+}
+
+void SignUpDesk::requireOpen() const
+{
+    if (!m_enabled)
+        throw store::Refusal(406, "NotAcceptableError: Sign Up Is Closed");
+}
+
+Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
+{
+    requireOpen();
+    const std::string countryCode = requiredText(body, "countryCode", 4);
+    const std::string contact = requiredText(body, "regContact", 15);
+    if (!isCountryCode(countryCode) || !isContactNumber(contact))
+        throw store::Refusal(406, "NotAcceptableError: Invalid Contact Number");
+    if (m_registry.findByContact(countryCode, contact))
+        throw store::Refusal(406, "NotAcceptableError: This Contact Already Has A Camp");
+    const std::string numberKey = "number " + countryCode + contact;
+    const std::string addressKey = "address " + remoteAddress;
+    if (m_requests.blocked(numberKey) || m_requests.blocked(addressKey))
+        throw store::Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later");
+    m_requests.failed(numberKey); // every request counts
+    m_requests.failed(addressKey);
+
+    const std::string ticket = auth::randomHex(16);
+    std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_tickets, [&](const auto &entry) { return entry.second.expires < now; });
+    m_tickets[ticket] = {countryCode, contact, now + kTicketLifetime};
+    return {{"_id", ticket}};
+}
+
+std::string SignUpDesk::signUp(const Json &body)
+{
+    requireOpen();
+    NewCamp camp;
+    camp.countryCode = requiredText(body, "countryCode", 4);
+    camp.contact = requiredText(body, "regContact", 15);
+    const std::string ticketId = requiredText(body, "otpId", 64);
+    {
+        std::lock_guard lock(m_mutex);
+        const auto ticket = m_tickets.find(ticketId);
+        if (ticket == m_tickets.end() || ticket->second.expires < std::chrono::steady_clock::now() ||
+            ticket->second.countryCode != camp.countryCode || ticket->second.contact != camp.contact)
+            throw store::Refusal(406, "NotAcceptableError: Sign Up Session Expired, Start Again");
+        m_tickets.erase(ticket); // single use, whatever happens next
+    }
+    camp.businessName = requiredText(body, "businessName");
+    camp.businessEmail = requiredText(body, "businessEmail", 120);
+    if (camp.businessEmail.find('@') == std::string::npos)
+        throw store::Refusal(406, "NotAcceptableError: Invalid Camp Email-Id");
+    camp.address = requiredText(body, "businessAddress", 300);
+    camp.state = requiredText(body, "businessState", 100);
+    camp.country = requiredText(body, "businessCountry", 100);
+    camp.referralCode = optionalText(body, "referralCode", 50);
+    camp.adminUserName = camp.contact;
+    camp.adminPassword = auth::randomPassword(10);
+    createCamp(m_registry, camp);
+    queueSms(m_registry.dataFolder(), "+" + camp.countryCode + camp.contact,
+             "Curavel camp \"" + camp.businessName + "\" is ready. Master Contact: " + camp.contact +
+                 ", User Name: " + camp.adminUserName + ", Password: " + camp.adminPassword);
+    return "Camp Registered Successfully, Login Details Sent By SMS";
+}
+
+} // namespace curavel::camp

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "auth/login_throttle.h"
+#include "camp/camp_registry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace curavel::camp {
+
+// Camp registration over the API (entry/createOtp, entry/signUp), off unless the server enables it.
+// The client never sends a code, a user name or a password, so possession of the master contact is
+// proven by delivering the first administrator's login by SMS to that number only.
+class SignUpDesk
+{
+public:
+    SignUpDesk(CampRegistry &registry, bool enabled);
+
+    // entry/createOtp: a single-use sign-up ticket for the number, valid 10 minutes: {"_id": ticket}.
+    nlohmann::ordered_json createOtp(const nlohmann::ordered_json &body, const std::string &remoteAddress);
+    // entry/signUp: creates the camp and queues the login SMS; returns the message for the user.
+    std::string signUp(const nlohmann::ordered_json &body);
+
+private:
+    struct Ticket
+    {
+        std::string countryCode, contact;
+        std::chrono::steady_clock::time_point expires;
+    };
+    void requireOpen() const;
+
+    CampRegistry &m_registry;
+    bool m_enabled;
+    std::mutex m_mutex;
+    std::map<std::string, Ticket> m_tickets;
+    auth::LoginThrottle m_requests; // tickets per number and per address
+};
+
+} // namespace curavel::camp

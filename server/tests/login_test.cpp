@@ -1,0 +1,214 @@
+// Logins over HTTP: sign-in, logout, and every way a token stops being valid.
+#include "auth/login_token.h"
+#include "auth/private_file.h"
+#include "camp/new_camp.h"
+#include "support/test_camp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace curavel;
+using namespace curavel::testing;
+
+namespace {
+
+const char *const kWrongLogin = "NotAcceptableError: Wrong Contact, User Name or Password";
+
+Json staffQuery(const std::string &id)
+{
+    return {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", id}}}};
+}
+
+class LoginTest : public ::testing::Test
+{
+protected:
+    TestCampServer server;
+
+    // A call every logged-in member may make: their own staff record.
+    int ownRecordStatus(const std::string &token)
+    {
+        return server.post("common/getOne", staffQuery(tokenClaims(token)["_id"]), token).status;
+    }
+
+    std::string staffId(const std::string &userName)
+    {
+        return server.demoStore().findRaw("AdminStaff", {{"staffContact", userName}})->value("_id", "");
+    }
+};
+
+TEST_F(LoginTest, RightCredentialsGiveASignedTokenNamingStaffAndCamp)
+{
+    const Answer answer = server.signIn(server.demo().loginUserName, server.demo().loginPassword);
+    ASSERT_EQ(answer.status, 200) << answer.raw;
+    const std::string token = answer.body["data"];
+    const Json claims = tokenClaims(token);
+    EXPECT_EQ(claims["_id"], staffId("admin"));
+    EXPECT_EQ(claims["newDbName"], server.demoCampName());
+    EXPECT_GT(claims["exp"].get<long long>(), claims["iat"].get<long long>());
+
+    const Answer own = server.post("common/getOne", staffQuery(claims["_id"]), token);
+    ASSERT_EQ(own.status, 200) << own.raw;
+    EXPECT_EQ(own.body["data"]["staffContact"], "admin");
+    EXPECT_EQ(own.body["data"]["staffPassword"], "");
+    EXPECT_EQ(own.body["data"]["accessLevel"]["accessName"], "Administrator");
+}
+
+TEST_F(LoginTest, WrongCredentialsAreRefusedWithoutTheLogoutMessage)
+{
+    const std::string password = server.demo().loginPassword;
+    struct Case
+    {
+        const char *userName;
+        std::string password;
+        const char *contact;
+    };
+    for (const Case &c : {Case{"admin", "wrong password", "9876543210"}, Case{"nobody", password, "9876543210"},
+                          Case{"admin", password, "9000000000"}, Case{"admin", "", "9876543210"}}) {
+        const Answer answer = server.signIn(c.userName, c.password, c.contact);
+        EXPECT_EQ(answer.status, 406) << c.userName << " / " << c.contact;
+        EXPECT_EQ(answer.body["message"], kWrongLogin);
+    }
+}
+
+TEST_F(LoginTest, DigitUserNamesMatchByValueAsTheStaffFormPadsThem)
+{
+    // The demo cabin "1" logs in as "01" too.
+    EXPECT_EQ(server.signIn("01", TestCampServer::kDemoPassword).status, 200);
+    EXPECT_EQ(server.signIn("1", TestCampServer::kDemoPassword).status, 200);
+    EXPECT_EQ(server.signIn("11", TestCampServer::kDemoPassword).status, 406);
+}
+
+TEST_F(LoginTest, RepeatedFailuresBlockTheAccountForAWhile)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(server.signIn("admin", "guess " + std::to_string(i)).status, 406);
+    const Answer blocked = server.signIn("admin", server.demo().loginPassword);
+    EXPECT_EQ(blocked.status, 429);
+    EXPECT_EQ(blocked.body["message"], "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
+}
+
+TEST_F(LoginTest, LogoutEndsOnlyThatSession)
+{
+    const std::string first = server.loginAdmin();
+    const std::string second = server.loginAdmin();
+    const Answer logout = server.post("entry/logOut", {{"skipMiddleWare", true}}, first);
+    EXPECT_EQ(logout.status, 200);
+    EXPECT_EQ(logout.body["message"], "Logout Successfully");
+    const Answer after = server.post("common/getOne", staffQuery(tokenClaims(first)["_id"]), first);
+    EXPECT_EQ(after.status, 401);
+    EXPECT_EQ(after.body["message"], "Invalid Token");
+    EXPECT_EQ(ownRecordStatus(second), 200);
+}
+
+TEST_F(LoginTest, MissingMalformedForgedAndExpiredTokensAreInvalid)
+{
+    const std::string token = server.loginAdmin();
+    const auth::LoginClaims claims{tokenClaims(token)["_id"], server.demoCampName(), tokenClaims(token)["sid"], 0, 0};
+    const auto realKey = auth::readPrivateFile(server.dataFolder() / "token-key");
+    auth::SigningKey key{};
+    std::copy(realKey.begin(), realKey.end(), key.begin());
+    auth::SigningKey otherKey = key;
+    otherKey[0] ^= 1;
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto with = [&](long long issued, long long expires) {
+        auth::LoginClaims c = claims;
+        c.issuedAt = issued;
+        c.expiresAt = expires;
+        return c;
+    };
+    std::string tampered = token;
+    tampered[tampered.find('.') + 5] ^= 1;
+
+    const std::vector<std::pair<std::string, std::string>> headers = {
+        {"none", ""},
+        {"empty bearer", "Bearer "},
+        {"not a bearer", "Basic " + token},
+        {"garbage", "Bearer abc.def.ghi"},
+        {"tampered claims", "Bearer " + tampered},
+        {"other key", "Bearer " + auth::signLoginToken(with(now, now + 3600), otherKey)},
+        {"expired", "Bearer " + auth::signLoginToken(with(now - 7200, now - 3600), key)},
+        {"alg none", "Bearer eyJhbGciOiJub25lIn0." + token.substr(token.find('.') + 1, token.rfind('.') - token.find('.')) },
+    };
+    for (const auto &[what, header] : headers) {
+        httplib::Headers sent;
+        if (!header.empty())
+            sent.emplace("Authorization", header);
+        const Answer answer = toAnswer(server.client().Post("/curavel/_api/common/getOne", sent,
+                                                            staffQuery(claims.staffId).dump(), "application/json"));
+        EXPECT_EQ(answer.status, 401) << what;
+        EXPECT_EQ(answer.body["message"], "Invalid Token") << what;
+    }
+    // The same claims signed with the real key and a future expiry are accepted: the checks above
+    // failed for their own reason.
+    EXPECT_EQ(ownRecordStatus(auth::signLoginToken(with(now, now + 3600), key)), 200);
+}
+
+TEST_F(LoginTest, RemoveAllLoginsDeletionAndPasswordChangeEndSessionsAtOnce)
+{
+    const std::string admin = server.loginAdmin();
+    const std::string cabin = server.login("1", TestCampServer::kDemoPassword);
+    const std::string cabinId = staffId("1");
+    const Json base = {{"useModel", "AdminStaff"}, {"useMessage", "Staff Info"}, {"useUpdateWhere", cabinId}};
+
+    Json removeLogins = base;
+    removeLogins["useData"] = {{"removeLogin", true}, {"loginToken", Json::array()}};
+    ASSERT_EQ(server.put("common/updateOne", removeLogins, admin).status, 200);
+    EXPECT_EQ(ownRecordStatus(cabin), 401);
+
+    const std::string again = server.login("1", TestCampServer::kDemoPassword);
+    Json newPassword = base;
+    newPassword["useData"] = {{"enablePassword", true}, {"staffPassword", "a-new-password"}};
+    newPassword["useForPassword"] = "staffPassword";
+    ASSERT_EQ(server.put("common/updateOne", newPassword, admin).status, 200);
+    EXPECT_EQ(ownRecordStatus(again), 401);
+    EXPECT_EQ(server.signIn("1", TestCampServer::kDemoPassword).status, 406);
+
+    const std::string third = server.login("1", "a-new-password");
+    Json remove = base;
+    remove["useData"] = {{"status", 0}};
+    remove["skipMiddleWare"] = true;
+    remove["isDelete"] = true;
+    const Answer deleted = server.put("common/updateOne", remove, admin);
+    ASSERT_EQ(deleted.status, 200) << deleted.raw;
+    EXPECT_EQ(deleted.body["message"], "Staff Info Deleted Successfully");
+    EXPECT_EQ(ownRecordStatus(third), 401);
+    EXPECT_EQ(server.signIn("1", "a-new-password").status, 406);
+    EXPECT_EQ(ownRecordStatus(admin), 200);
+}
+
+TEST_F(LoginTest, ChangingOnesOwnPasswordKeepsThisSessionOnly)
+{
+    const std::string current = server.loginAdmin();
+    const std::string other = server.loginAdmin();
+    const Answer changed = server.put("common/updateOne",
+                                      {{"useModel", "AdminStaff"},
+                                       {"useUpdateWhere", staffId("admin")},
+                                       {"useData", {{"staffPassword", "changed-password"}}},
+                                       {"useForPassword", "staffPassword"}},
+                                      current);
+    ASSERT_EQ(changed.status, 200) << changed.raw;
+    EXPECT_EQ(ownRecordStatus(current), 200);
+    EXPECT_EQ(ownRecordStatus(other), 401);
+}
+
+TEST_F(LoginTest, AnotherCampsTokenSeesOnlyItsOwnCamp)
+{
+    camp::NewCamp other;
+    other.contact = "9123456780";
+    other.businessName = "Second Camp";
+    other.adminUserName = "admin";
+    other.adminPassword = "second-camp-password";
+    camp::createCamp(server.registry(), other);
+    const std::string otherToken = server.login("admin", "second-camp-password", "9123456780");
+    EXPECT_NE(tokenClaims(otherToken)["newDbName"], server.demoCampName());
+
+    // The demo administrator's record does not exist for the other camp's member.
+    const Answer lookup = server.post("common/getOne", staffQuery(staffId("admin")), otherToken);
+    EXPECT_EQ(lookup.status, 200);
+    EXPECT_TRUE(lookup.body["data"].is_null());
+    const Answer camps = server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, otherToken);
+    EXPECT_EQ(camps.body["data"]["businessName"], "Second Camp");
+}
+
+} // namespace

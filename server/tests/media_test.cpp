@@ -1,0 +1,113 @@
+// Picture uploads and reads: folders, kinds, sizes, and who may read what.
+#include "camp/new_camp.h"
+#include "support/test_camp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace curavel;
+using namespace curavel::testing;
+
+namespace {
+
+class MediaTest : public ::testing::Test
+{
+protected:
+    TestCampServer server;
+    std::string token = server.loginAdmin();
+
+    Answer upload(const std::string &folder, const std::string &bytes, const std::string &bearer)
+    {
+        httplib::MultipartFormDataItems items = {{"mediaFile", bytes, "picture.jpg", "application/octet-stream"}};
+        return toAnswer(server.client().Post(("/curavel/_api/common/media/" + folder).c_str(),
+                                             {{"Authorization", "Bearer " + bearer}}, items));
+    }
+    Answer read(const std::string &path, const std::string &bearer)
+    {
+        httplib::Headers headers;
+        if (!bearer.empty())
+            headers.emplace("Authorization", "Bearer " + bearer);
+        return toAnswer(server.client().Get(path.c_str(), headers));
+    }
+    std::string mediaPath(const std::string &folder, const std::string &file)
+    {
+        return "/curavel/_media/" + server.demoCampName() + "/" + folder + "/" + file;
+    }
+};
+
+TEST_F(MediaTest, AnUploadedPictureIsReadBackWithTheTokenOnly)
+{
+    const Answer stored = upload("profilePicture", tinyPng(), token);
+    ASSERT_EQ(stored.status, 200) << stored.raw;
+    const std::string name = stored.body["data"];
+    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-f]{32}\\.png"))) << name;
+
+    const Answer picture = read(mediaPath("profilePicture", name), token);
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.raw, tinyPng());
+    EXPECT_EQ(picture.contentType, "image/png");
+    const auto result = server.client().Get(mediaPath("profilePicture", name).c_str(),
+                                            {{"Authorization", "Bearer " + token}});
+    EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
+
+    EXPECT_EQ(read(mediaPath("profilePicture", name), "").status, 401);
+    EXPECT_EQ(read(mediaPath("documents", name), token).status, 404);
+
+    // A member of another camp cannot read it, even knowing the name.
+    camp::NewCamp other;
+    other.contact = "9123456780";
+    other.businessName = "Second Camp";
+    other.adminUserName = "admin";
+    other.adminPassword = "second-camp-password";
+    camp::createCamp(server.registry(), other);
+    const std::string otherToken = server.login("admin", "second-camp-password", "9123456780");
+    EXPECT_EQ(read(mediaPath("profilePicture", name), otherToken).status, 404);
+}
+
+TEST_F(MediaTest, OnlyPicturesOfKnownKindsInKnownFoldersAreStored)
+{
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, '\0');
+    const Answer document = upload("documents", jpeg, token);
+    ASSERT_EQ(document.status, 200) << document.raw;
+    EXPECT_TRUE(document.body["data"].get<std::string>().ends_with(".jpg"));
+
+    struct Case
+    {
+        const char *what, *folder;
+        std::string bytes;
+        int status;
+    };
+    const Case cases[] = {
+        {"a script", "profilePicture", "<svg onload=alert(1)></svg>", 406},
+        {"an executable", "documents", "\x7f" "ELF\x02\x01\x01", 406},
+        {"nothing", "profilePicture", "", 406},
+        {"an unknown folder", "scripts", tinyPng(), 404},
+        {"a climbing folder", "..", tinyPng(), 404},
+        {"too large", "profilePicture", tinyPng() + std::string(3'000'001, '\0'), 413},
+    };
+    for (const Case &c : cases) {
+        const Answer answer = upload(c.folder, c.bytes, token);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.raw;
+        EXPECT_TRUE(answer.body["message"].is_string()) << c.what;
+    }
+    EXPECT_EQ(upload("profilePicture", tinyPng(), "").status, 401);
+}
+
+TEST_F(MediaTest, PathsThatLeaveTheMediaFolderFindNothing)
+{
+    const std::string camp = server.demoCampName();
+    for (const std::string &path :
+         {"/curavel/_media/" + camp + "/profilePicture/../../token-key",
+          "/curavel/_media/" + camp + "/profilePicture/..%2F..%2F..%2Ftoken-key",
+          "/curavel/_media/" + camp + "/..%2F..%2Fregistry.json/x.png",
+          "/curavel/_media/..%2F" + camp + "/profilePicture/x.png",
+          "/curavel/_media/" + camp + "/profilePicture/%2e%2e%2f%2e%2e%2fdemo-password",
+          "/curavel/_media/" + camp + "/profilePicture/" + std::string(32, 'a') + ".png"}) {
+        const Answer answer = read(path, token);
+        EXPECT_TRUE(answer.status == 404 || answer.status == 400) << path << " → " << answer.status;
+        EXPECT_EQ(answer.raw.find(server.demo().loginPassword), std::string::npos) << path;
+    }
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "camp/demo_camp.h"
+#include "http/camp_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace curavel::testing {
+
+using Json = nlohmann::ordered_json;
+
+// A folder under the system's temporary directory, removed with everything in it at the end.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::filesystem::path &path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct Answer
+{
+    int status = 0; // 0: no reply at all
+    Json body;      // the parsed reply (null when it is not JSON)
+    std::string raw;
+    std::string contentType;
+};
+
+// The real camp server, in this process, on a free loopback port, over a fresh data folder that
+// holds the demo camp.
+class TestCampServer
+{
+public:
+    static constexpr const char *kDemoPassword = "demo-password-for-tests";
+
+    explicit TestCampServer(http::ServerOptions options = {});
+    ~TestCampServer();
+
+    int port() const { return m_port; }
+    const std::filesystem::path &dataFolder() const { return m_folder.path(); }
+    const camp::DemoLogin &demo() const { return m_demo; }
+    camp::CampRegistry &registry() { return m_server->registry(); }
+    // The demo camp's store, for arranging data a test needs.
+    store::CampStore &demoStore();
+    std::string demoCampName() const;
+
+    httplib::Client client() const;
+    Answer post(const std::string &endpoint, const Json &body, const std::string &token = "") const;
+    Answer put(const std::string &endpoint, const Json &body, const std::string &token = "") const;
+    // A raw request body, for inputs that are not JSON.
+    Answer postRaw(const std::string &endpoint, const std::string &body, const std::string &token = "") const;
+
+    Answer signIn(const std::string &userName, const std::string &password,
+                  const std::string &regContact = "9876543210") const;
+    // Signs in and returns the token; fails the test when the login is refused.
+    std::string login(const std::string &userName, const std::string &password,
+                      const std::string &regContact = "9876543210") const;
+    std::string loginAdmin() const;
+
+private:
+    TemporaryFolder m_folder;
+    camp::DemoLogin m_demo;
+    std::unique_ptr<http::CampServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+Answer toAnswer(const httplib::Result &result);
+
+// The decoded claims of a login token (its middle part), without any check.
+Json tokenClaims(const std::string &token);
+
+// A small valid PNG picture.
+std::string tinyPng();
+
+} // namespace curavel::testing
