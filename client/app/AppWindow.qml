@@ -27,4 +27,8 @@ ApplicationWindow {
     AppRouteStack {
         anchors.fill: parent
     }
+
+    NoticeHost {
+        anchors.fill: parent
+    }
 }

@@ -1,7 +1,9 @@
 #include "app_startup.h"
 
 #include "dynamicFiles/main_binding.h"
+#include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "theme/material_theme.h"
 #include "theme/translation_meta.h"
@@ -33,6 +35,13 @@ bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute
     QCoreApplication::installTranslator(new TranslationMeta(localeName, &engine));
 
     MaterialTheme::instance().setDark(darkMode);
+    // Every failure the server access reports reaches the user as a toast.
+    static QMetaObject::Connection noticeConnection;
+    if (!noticeConnection)
+        noticeConnection = QObject::connect(&BasicApiProvider::instance(), &BasicApiProvider::notice,
+                                            &NoticeCenter::instance(), [](const QString &kind, const QString &message) {
+                                                NoticeCenter::instance().myMaterialBanner(message, kind);
+                                            });
     registerControllers(MainBinding::instance());
 
     prepareQmlEngine(engine);

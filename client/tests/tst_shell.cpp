@@ -1,5 +1,6 @@
 #include "app_startup.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
@@ -297,9 +298,7 @@ private slots:
         QVERIFY(!field->hasActiveFocus());
 
         QTest::keyClick(sceneWindow, Qt::Key_Back);
-        auto *message = sceneWindow->findChild<QObject *>("backAgainMessage");
-        QTRY_VERIFY(message->property("visible").toBool());
-        QCOMPARE(message->property("text").toString(), "Press back again to exit");
+        QCOMPARE(NoticeCenter::instance().floatingText(), "Press back again to exit");
     }
 };
 

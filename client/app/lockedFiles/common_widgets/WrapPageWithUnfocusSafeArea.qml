@@ -4,7 +4,7 @@ import Curavel
 
 // Holds a page's content. A tap on the page outside a field takes the keyboard focus away from
 // the field. With `doubleBack`, the back key first only warns, and a second press within two
-// seconds leaves the application.
+// seconds leaves the application. On a desktop, Escape and the mouse's back button are the back key.
 Item {
     id: wrapper
 
@@ -12,6 +12,15 @@ Item {
 
     property bool doubleBack: false
     default property alias content: holder.data
+
+    function back() {
+        if (backWindow.running) {
+            Qt.quit()
+            return
+        }
+        backWindow.restart()
+        NoticeCenter.showTimedMessage("Press back again to exit", 4000)
+    }
 
     // Below the content, so it only sees taps that no field or button took.
     MouseArea {
@@ -28,29 +37,23 @@ Item {
         anchors.fill: parent
     }
 
+    // Sees the back button wherever the pointer is, even over fields.
+    TapHandler {
+        enabled: wrapper.doubleBack
+        acceptedButtons: Qt.BackButton
+        onTapped: wrapper.back()
+    }
+
     Keys.onReleased: event => {
-        if (!wrapper.doubleBack || event.key !== Qt.Key_Back)
+        if (!wrapper.doubleBack || (event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape))
             return
         event.accepted = true
-        if (backWindow.running)
-            Qt.quit()
-        backWindow.restart()
-        backMessage.open()
+        wrapper.back()
     }
 
     Timer {
         id: backWindow
 
         interval: 2000
-    }
-
-    ToolTip {
-        id: backMessage
-
-        objectName: "backAgainMessage"
-        x: (wrapper.width - width) / 2
-        y: wrapper.height - height - 48
-        timeout: 4000
-        text: "Press back again to exit"
     }
 }

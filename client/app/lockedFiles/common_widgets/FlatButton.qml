@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// A text button with its own face (the style's face is lost under software rendering): `filled`
+// paints it in `tint` with `inkOnFill` content; otherwise the content is in `tint` on a clear face.
+AbstractButton {
+    id: button
+
+    property color tint: MaterialTheme.primary
+    property color inkOnFill: "white"
+    property bool filled: false
+    property bool outlined: false
+    property real radius: 20
+    readonly property color content: filled ? inkOnFill : tint
+
+    implicitHeight: 40
+    implicitWidth: Math.max(64, row.implicitWidth + 24)
+    font.pixelSize: 14
+    font.bold: true
+    hoverEnabled: true
+
+    contentItem: Item {
+        Row {
+            id: row
+
+            anchors.centerIn: parent
+            spacing: 6
+
+            TintedIcon {
+                visible: button.icon.source.toString() !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18
+                height: 18
+                source: button.icon.source
+                color: button.content
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font: button.font
+                color: button.content
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: button.radius
+        color: button.filled ? (button.down ? Qt.darker(button.tint, 1.15) : button.tint)
+                             : Qt.rgba(button.tint.r, button.tint.g, button.tint.b,
+                                       button.down ? 0.2 : button.hovered ? 0.08 : 0)
+        border.width: button.outlined ? 1 : 0
+        border.color: button.tint
+    }
+}

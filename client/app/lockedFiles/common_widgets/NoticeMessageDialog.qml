@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// A message the user must acknowledge: neither a tap outside nor Escape closes it, only its button.
+NoticeDialog {
+    id: dialog
+
+    objectName: "noticeMessageDialog"
+    kind: NoticeCenter.MessageDialog
+    width: Math.min(480, (parent ? parent.width : 480) - 48)
+    closePolicy: Popup.NoAutoClose
+
+    background: Rectangle {
+        radius: 24
+        color: MaterialTheme.surfaceContainerHighest
+    }
+
+    contentItem: Column {
+        padding: 24
+        spacing: 16
+
+        Text {
+            width: dialog.width - 48
+            text: NoticeCenter.dialogTitle
+            wrapMode: Text.Wrap
+            font.pixelSize: 22
+            font.bold: true
+            color: MaterialTheme.onSurface
+        }
+        Flickable {
+            width: dialog.width - 48
+            height: Math.min(message.implicitHeight, (dialog.parent ? dialog.parent.height : 600) * 0.55)
+            contentHeight: message.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Text {
+                id: message
+
+                width: parent.width
+                text: NoticeCenter.dialogMessage
+                wrapMode: Text.Wrap
+                font.pixelSize: 15
+                color: MaterialTheme.onSurfaceVariant
+            }
+        }
+        FlatButton {
+            objectName: "messageDialogButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            text: NoticeCenter.dialogConfirmLabel
+            filled: true
+            inkOnFill: MaterialTheme.onPrimary
+            onClicked: dialog.answer(true)
+        }
+    }
+}

@@ -1,0 +1,13 @@
+#include "grid_columns.h"
+
+#include <algorithm>
+
+int GridColumns::span(int parts, qreal windowWidth)
+{
+    parts = std::clamp(parts, 1, 4);
+    if (windowWidth < mediumMinWidth || parts == 1)
+        return columns;
+    if (windowWidth < wideMinWidth)
+        return columns / 2;
+    return columns / parts;
+}
