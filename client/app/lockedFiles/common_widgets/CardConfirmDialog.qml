@@ -26,7 +26,10 @@ NoticeDialog {
             width: dialog.width
             height: 204
             radius: 16
-            color: Qt.rgba(dialog.accent.r, dialog.accent.g, dialog.accent.b, 0.2)
+            // The kind's colour at 20 per cent over the card, as one opaque colour so the pieces
+            // of the header do not add up.
+            color: Qt.tint(MaterialTheme.surfaceContainerHighest,
+                           Qt.rgba(dialog.accent.r, dialog.accent.g, dialog.accent.b, 0.2))
 
             // Square lower corners: the header meets the body in a straight line.
             Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl as Impl
 import Curavel
 
 // A text button with its own face (the style's face is lost under software rendering): `filled`
@@ -15,33 +16,24 @@ AbstractButton {
     readonly property color content: filled ? inkOnFill : tint
 
     implicitHeight: 40
-    implicitWidth: Math.max(64, row.implicitWidth + 24)
+    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: 14
     font.bold: true
     hoverEnabled: true
 
-    contentItem: Item {
-        Row {
-            id: row
+    icon.width: 18
+    icon.height: 18
+    icon.color: content
+    spacing: 6
+    leftPadding: 12
+    rightPadding: 12
 
-            anchors.centerIn: parent
-            spacing: 6
-
-            TintedIcon {
-                visible: button.icon.source.toString() !== ""
-                anchors.verticalCenter: parent.verticalCenter
-                width: 18
-                height: 18
-                source: button.icon.source
-                color: button.content
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: button.text
-                font: button.font
-                color: button.content
-            }
-        }
+    contentItem: Impl.IconLabel {
+        spacing: button.spacing
+        icon: button.icon
+        text: button.text
+        font: button.font
+        color: button.content
     }
 
     background: Rectangle {

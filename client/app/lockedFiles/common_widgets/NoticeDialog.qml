@@ -37,9 +37,17 @@ Popup {
     Connections {
         target: NoticeCenter
 
-        // Later, so a dialog closing inside its own answer is not reopened half-way through.
         function onDialogChanged() {
-            Qt.callLater(dialog.follow)
+            followLater.restart()
         }
+    }
+
+    // Follows once the change is complete, so a dialog closing inside its own answer is not
+    // reopened half-way through.
+    Timer {
+        id: followLater
+
+        interval: 0
+        onTriggered: dialog.follow()
     }
 }

@@ -30,14 +30,12 @@ NoticeDialog {
         }
         Flickable {
             width: dialog.width - 48
-            height: Math.min(message.implicitHeight, (dialog.parent ? dialog.parent.height : 600) * 0.55)
-            contentHeight: message.implicitHeight
+            height: Math.min(contentHeight, (dialog.parent ? dialog.parent.height : 600) * 0.55)
+            contentHeight: contentItem.childrenRect.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
             Text {
-                id: message
-
                 width: parent.width
                 text: NoticeCenter.dialogMessage
                 wrapMode: Text.Wrap

@@ -68,6 +68,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 36
             implicitHeight: 36
+            leftPadding: 9
+            rightPadding: 9
             radius: 18
             icon.source: "qrc:/Curavel/assets/icons/close.svg"
             tint: MaterialTheme.onPrimary

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A blurred shadow for a rounded box of the same size: rings that grow by `blur` and fade outwards,

@@ -3,5 +3,6 @@ import QtQuick.Controls.impl as Impl
 
 // A one-colour icon (the application's icons are white shapes, drawn here in `color`).
 Impl.IconImage {
-    sourceSize: Qt.size(width, height)
+    sourceSize.width: width
+    sourceSize.height: height
 }

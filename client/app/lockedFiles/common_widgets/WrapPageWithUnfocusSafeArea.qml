@@ -37,11 +37,17 @@ Item {
         anchors.fill: parent
     }
 
-    // Sees the back button wherever the pointer is, even over fields.
-    TapHandler {
-        enabled: wrapper.doubleBack
-        acceptedButtons: Qt.BackButton
-        onTapped: wrapper.back()
+    // Above the content, so it sees the mouse's back button even over fields; it only watches, so
+    // presses still reach the content.
+    Item {
+        anchors.fill: parent
+        z: 1
+
+        TapHandler {
+            enabled: wrapper.doubleBack
+            acceptedButtons: Qt.BackButton
+            onTapped: wrapper.back()
+        }
     }
 
     Keys.onReleased: event => {

@@ -1,6 +1,7 @@
 #include "grid_columns.h"
 
 #include <algorithm>
+#include <cmath>
 
 int GridColumns::span(int parts, qreal windowWidth)
 {
@@ -10,4 +11,9 @@ int GridColumns::span(int parts, qreal windowWidth)
     if (windowWidth < wideMinWidth)
         return columns / 2;
     return columns / parts;
+}
+
+qreal GridColumns::cellWidth(int parts, qreal windowWidth, qreal rowWidth)
+{
+    return std::floor(rowWidth * span(parts, windowWidth) / columns);
 }

@@ -21,4 +21,6 @@ public:
     // Columns spanned by a cell of `parts` (1 to 4) at `windowWidth`. Below the medium width every
     // cell spans the whole row (this also covers phones narrower than 375).
     Q_INVOKABLE static int span(int parts, qreal windowWidth);
+    // The cell's width in a row `rowWidth` wide, rounded down so that a full row never wraps.
+    Q_INVOKABLE static qreal cellWidth(int parts, qreal windowWidth, qreal rowWidth);
 };

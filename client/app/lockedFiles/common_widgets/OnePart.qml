@@ -1,0 +1,6 @@
+import QtQuick
+
+// A grid cell of which 1 share a row on a wide window (see GridColumns).
+GridCell {
+    parts: 1
+}
