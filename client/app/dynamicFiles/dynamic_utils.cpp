@@ -6,8 +6,6 @@
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/form_fields/form_model.h"
 
-#include <QDesktopServices>
-
 namespace DynamicUtils {
 
 bool outerPageValidation(FormModel &form, const std::function<void()> &saveFormData)
@@ -23,6 +21,8 @@ QUrl themeLogo()
     return QUrl(QLatin1String(CommonUtils::isDarkMode() ? ProjectConstants::logoDarkImage
                                                         : ProjectConstants::logoImage));
 }
+
+void resetButtonState() { GlobalController::instance().prepareButtonState(QStringLiteral("idle")); }
 
 void sendWithButtonState(QObject *page, const QString &endpoint, const QJsonObject &body,
                          const std::function<void(const QJsonObject &reply)> &onSuccess)
@@ -40,17 +40,6 @@ void sendWithButtonState(QObject *page, const QString &endpoint, const QJsonObje
             session.prepareButtonState(QStringLiteral("success"));
             onSuccess(reply.value().body.toObject());
         });
-}
-
-void notify(const QString &kind, const QString &text)
-{
-    emit BasicApiProvider::instance().notice(kind, text);
-}
-
-void launchInBrowser(const QUrl &address)
-{
-    if (!QDesktopServices::openUrl(address))
-        qWarning("Could not launch %s", qUtf8Printable(address.toString()));
 }
 
 } // namespace DynamicUtils

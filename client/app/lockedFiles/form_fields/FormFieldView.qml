@@ -47,7 +47,7 @@ Column {
         id: textInput
 
         TextField {
-            id: text
+            id: textField
 
             objectName: root.field.name + "Input"
             text: root.field.value
@@ -60,7 +60,7 @@ Column {
             topInset: 0
             bottomInset: 0
 
-            onTextEdited: root.field.edit(text)
+            onTextEdited: root.field.edit(textField.text)
             onAccepted: root.accepted()
 
             // The field may refuse what was typed (letters in a number); show its value again.
@@ -68,8 +68,8 @@ Column {
                 target: root.field
 
                 function onValueChanged() {
-                    if (text.text !== root.field.value)
-                        text.text = root.field.value
+                    if (textField.text !== root.field.value)
+                        textField.text = root.field.value
                 }
             }
 

@@ -4,6 +4,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 #include "theme/my_device_info.h"
@@ -25,6 +26,8 @@ LoginController::LoginController(QObject *parent)
 {
 }
 
+void LoginController::onInit() { DynamicUtils::resetButtonState(); }
+
 QUrl LoginController::logo() const { return DynamicUtils::themeLogo(); }
 
 void LoginController::togglePasswordHidden()
@@ -42,7 +45,7 @@ void LoginController::demoCredentials()
 {
     const Result<AppSettings> &settings = BasicApiProvider::instance().settings();
     if (!settings) {
-        DynamicUtils::notify(u"error"_s, settings.error());
+        NoticeCenter::instance().myMaterialBanner(settings.error(), u"error"_s);
         return;
     }
     m_form.field(u"regContact"_s)->edit(settings.value().demoContact);

@@ -20,6 +20,8 @@ class LoginController : public BaseController
 public:
     explicit LoginController(QObject *parent = nullptr);
 
+    void onInit() override;
+
     FormModel *form() { return &m_form; }
     bool passwordHidden() const { return m_passwordHidden; }
     QUrl logo() const;

@@ -17,6 +17,8 @@ SignUpInitController::SignUpInitController(QObject *parent)
 {
 }
 
+void SignUpInitController::onInit() { DynamicUtils::resetButtonState(); }
+
 QUrl SignUpInitController::logo() const { return DynamicUtils::themeLogo(); }
 
 void SignUpInitController::submit()

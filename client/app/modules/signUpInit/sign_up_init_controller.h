@@ -19,6 +19,8 @@ class SignUpInitController : public BaseController
 public:
     explicit SignUpInitController(QObject *parent = nullptr);
 
+    void onInit() override;
+
     FormModel *form() { return &m_form; }
     QUrl logo() const;
 
