@@ -6,11 +6,11 @@
 #include "lockedFiles/common_tabs_handler.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
+#include "support/camp_server.h"
 #include "theme/material_theme.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,70 +31,6 @@ namespace {
 constexpr int pageSize = 5;
 // The demo camp's new patients (those with patientType "NEW"), by name.
 constexpr int newPatients = 14;
-
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
-        qFatal("A request did not finish");
-    return future.result();
-}
-
-// The real camp server with the demo camp, on a free loopback port over a fresh data folder.
-class CampServer
-{
-public:
-    CampServer()
-    {
-        const QString binary = QStringLiteral(CURAVEL_SERVER_BINARY);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CURAVEL_DEMO_PASSWORD", password);
-
-        QProcess demo;
-        demo.setProcessEnvironment(environment);
-        demo.start(binary, {"demo", "--data", m_data.path()});
-        if (!demo.waitForFinished(60000) || demo.exitCode() != 0)
-            qFatal("curavel-server demo failed: %s", demo.readAllStandardError().constData());
-        m_login = QJsonDocument::fromJson(demo.readAllStandardOutput()).object();
-
-        m_process.setProcessEnvironment(environment);
-        m_process.start(binary, {"serve", "--data", m_data.path(), "--listen", "127.0.0.1", "--port", "0"});
-        static const QRegularExpression listening("listening on [0-9.]+:(\\d+)");
-        QRegularExpressionMatch match;
-        while (!(match = listening.match(QString::fromUtf8(m_output))).hasMatch()) {
-            if (!m_process.waitForReadyRead(20000))
-                qFatal("curavel-server serve did not start: %s", m_process.readAllStandardError().constData());
-            m_output += m_process.readAllStandardOutput();
-        }
-        m_url = QUrl("http://127.0.0.1:" + match.captured(1));
-    }
-
-    ~CampServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QUrl url() const { return m_url; }
-
-    // The login document of the demo camp's administrator.
-    QJsonObject signInDocument() const
-    {
-        QJsonObject document = m_login;
-        document.insert("loginType", "Admin");
-        document.insert("countryCode", "91");
-        return document;
-    }
-
-    static inline const QString password = QStringLiteral("list-pages-demo-password");
-
-private:
-    QTemporaryDir m_data;
-    QProcess m_process;
-    QByteArray m_output;
-    QJsonObject m_login;
-    QUrl m_url;
-};
 
 // A list of the camp's patients: new ones on tab 1, returning ones on tab 2, searched by name and
 // district, five to a page.
@@ -136,6 +72,18 @@ private:
     {
         return {{"useModel", "Patient"}, {"useWhere", QJsonObject()}, {"useSort", "patientName"},
                 {"useLimit", pageSize}, {"useMessage", "Patient Info"}};
+    }
+};
+
+// Patients read as if they were distance categories: every page reply is unreadable.
+class MisreadPages : public ListPageController
+{
+public:
+    MisreadPages() : ListPageController(1) {}
+    void onInit() override
+    {
+        setupTab<DistanceCategory>(0, "Categories", {{"useModel", "Patient"}}, pageSize,
+                                   QLatin1StringView("DistanceCategory"));
     }
 };
 
@@ -306,17 +254,14 @@ private slots:
         qputenv("HOME", m_dir.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         QStandardPaths::setTestModeEnabled(true);
-        qputenv("CURAVEL_CONFIG", m_dir.filePath("curavel.conf").toUtf8());
-        QFile config(m_dir.filePath("curavel.conf"));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.close();
         CommonUtils::openStores(m_dir.path());
 
         m_server = std::make_unique<CampServer>();
-        useServer(m_server->url());
-        const Result<ApiReply> login = await(api.jsonApi("entry/signIn", "POST", m_server->signInDocument(), false));
-        QVERIFY2(login, qPrintable(login.error()));
-        QVERIFY(CommonUtils::setMyStorage("token", login.value().body.toObject().value("data").toString()));
+        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+        m_server->useForClient();
+        const QString token = m_server->login(m_server->demoUser());
+        QVERIFY(!token.isEmpty());
+        QVERIFY(CommonUtils::setMyStorage("token", token));
 
         registerControllers(MainBinding::instance());
         m_engine = std::make_unique<QQmlEngine>();
@@ -446,6 +391,21 @@ private slots:
         settle();
         QCOMPARE(m_pages->tab1Data()->count(), 2 * pageSize);
         QCOMPARE(m_pages->tab1UsePage(), 3);
+    }
+
+    void anUnreadablePageAddsNothingAndSaysWhy()
+    {
+        MisreadPages pages;
+        pages.onInit();
+        pages.onReady();
+        QVERIFY(pages.isLoadingTab1());
+        QTRY_VERIFY_WITH_TIMEOUT(!pages.isLoadingTab1(), 20000);
+        QCOMPARE(pages.tab1Data()->count(), 0);
+        QCOMPARE(pages.tab1UsePage(), 1);
+        QVERIFY(pages.tab1MoreData());
+        const QString notice = NoticeCenter::instance().toasts()->messages().last();
+        QVERIFY2(notice.startsWith("DistanceCategory list: data.docs[0]."), qPrintable(notice));
+        QCOMPARE(NoticeCenter::instance().toasts()->kinds().last(), "error");
     }
 
     void theExportButtonSavesTheLoadedRows()
