@@ -1,0 +1,553 @@
+#include "app_startup.h"
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/main_binding.h"
+#include "lockedFiles/api_service.h"
+#include "lockedFiles/common_tabs_handler.h"
+#include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
+#include "support/camp_server.h"
+#include "theme/material_theme.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+namespace {
+
+constexpr int pageSize = 5;
+// The demo camp's new patients (those with patientType "NEW"), by name.
+constexpr int newPatients = 14;
+
+// A list of the camp's patients: new ones on tab 1, returning ones on tab 2, searched by name and
+// district, five to a page.
+class PatientPages : public ListPageController
+{
+public:
+    PatientPages() : ListPageController(2) {}
+
+    void onInit() override
+    {
+        setupTab<PatientInfo>(0, "New Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
+        setupTab<PatientInfo>(1, "Old Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
+        setSpreadsheetName("NewPatients");
+    }
+
+    QStringList names(int tab) const
+    {
+        QStringList names;
+        for (const PatientInfo &patient : this->tab(tab).rows->records<PatientInfo>())
+            names.append(patient.patientName);
+        return names;
+    }
+
+protected:
+    QStringList searchFields(int) const override { return {"patientName", "district"}; }
+    QJsonArray ownFilters(int tab) const override
+    {
+        return {QJsonObject{{"patientType", tab == 0 ? "NEW" : "OLD"}}};
+    }
+    QStringList excelCaptions() const override { return {"Patient Name", "Address"}; }
+    QStringList excelValues(int row) const override
+    {
+        const PatientInfo &patient = tab(0).rows->records<PatientInfo>().at(row);
+        return {patient.patientName, patient.district};
+    }
+
+private:
+    static QJsonObject baseQuery()
+    {
+        return {{"useModel", "Patient"}, {"useWhere", QJsonObject()}, {"useSort", "patientName"},
+                {"useLimit", pageSize}, {"useMessage", "Patient Info"}};
+    }
+};
+
+// Patients read as if they were distance categories: every page reply is unreadable.
+class MisreadPages : public ListPageController
+{
+public:
+    MisreadPages() : ListPageController(1) {}
+    void onInit() override
+    {
+        setupTab<DistanceCategory>(0, "Categories", {{"useModel", "Patient"}}, pageSize,
+                                   QLatin1StringView("DistanceCategory"));
+    }
+};
+
+// A list page as a screen lays it out: the tab bar over one list area per tab, rows of name and
+// district.
+const QByteArray listPageScene = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Curavel
+
+ApplicationWindow {
+    id: window
+    required property ListPageController controller
+    visible: true
+    width: 420
+    height: 420
+    color: MaterialTheme.surface
+    Material.theme: MaterialTheme.dark ? Material.Dark : Material.Light
+    Material.foreground: MaterialTheme.onSurface
+
+    component PatientRow: ItemDelegate {
+        required property int index
+        required property string patientName
+        required property string district
+        objectName: "row" + index
+        width: ListView.view.width
+        height: 64
+        contentItem: Column {
+            spacing: 4
+            Label { text: patientName; font.bold: true }
+            Label { text: district; opacity: 0.7 }
+        }
+    }
+
+    MyTabBar {
+        id: bar
+        width: parent.width
+        controller: window.controller
+        resetOnTap: true
+    }
+    StackLayout {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        currentIndex: window.controller.selectedTab
+        MyTab1DisplayArea {
+            controller: window.controller
+            showFilter: true
+            filterIcon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"
+            onFilterClicked: window.controller.exportSpreadsheet()
+            rowDelegate: PatientRow {}
+        }
+        MyTab2DisplayArea {
+            controller: window.controller
+            rowDelegate: PatientRow {}
+        }
+    }
+}
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QJsonObject regex(const QString &text)
+{
+    return {{"$regex", text}, {"$options", "i"}};
+}
+
+} // namespace
+
+class TestListPages : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CampServer> m_server;
+    std::unique_ptr<PatientPages> m_pages;
+    BasicApiProvider &api = BasicApiProvider::instance();
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_scene;
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_scene.get()); }
+    QQuickItem *item(const QString &name) const { return findItem(window()->contentItem(), name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+
+    // Shows the list page over a fresh controller whose first page is not asked for yet.
+    bool showPage()
+    {
+        m_pages = std::make_unique<PatientPages>();
+        m_pages->onInit();
+        QQmlComponent component(m_engine.get());
+        component.setData(listPageScene, QUrl("qrc:/list_page.qml"));
+        if (component.isReady())
+            m_scene.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(m_pages.get())}}));
+        if (!m_scene) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        return QTest::qWaitForWindowExposed(window());
+    }
+
+    bool moreRowShown() const
+    {
+        QQuickItem *row = findItem(item("rowsTab1"), "moreRow");
+        if (!row)
+            qFatal("The list has no \"more\" row");
+        return row->isVisible();
+    }
+
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
+    }
+
+    void shoot(const QString &name)
+    {
+        QTest::qWait(300); // animations settle
+        const QImage shot = window()->grabWindow();
+        QVERIFY(!shot.isNull());
+        const QString folder = qEnvironmentVariable("CURAVEL_GALLERY_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(shot.save(QStringLiteral("%1/list-%2-%3.png")
+                                  .arg(folder, name, MaterialTheme::instance().isDark() ? "dark" : "light")));
+        }
+    }
+
+    void useServer(const QUrl &url)
+    {
+        qputenv("CURAVEL_SERVER_URL", url.toString().toUtf8());
+        api.reloadSettings();
+        QVERIFY2(api.settingsError().isEmpty(), qPrintable(api.settingsError()));
+    }
+
+    // Starts the list as its screen would and waits for the first page.
+    void open()
+    {
+        m_pages = std::make_unique<PatientPages>();
+        m_pages->onInit();
+        m_pages->onReady();
+        QVERIFY(m_pages->isLoadingTab1());
+        settle();
+    }
+
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pages->isLoadingTab1() && !m_pages->isLoadingTab2(), 20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Exports go to $HOME/Downloads.
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        CommonUtils::openStores(m_dir.path());
+
+        m_server = std::make_unique<CampServer>();
+        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+        m_server->useForClient();
+        const QString token = m_server->login(m_server->demoUser());
+        QVERIFY(!token.isEmpty());
+        QVERIFY(CommonUtils::setMyStorage("token", token));
+
+        registerControllers(MainBinding::instance());
+        m_engine = std::make_unique<QQmlEngine>();
+        prepareQmlEngine(*m_engine);
+    }
+
+    // A QML warning (a broken binding, a missing type) fails the test that caused it.
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void cleanup()
+    {
+        m_scene.reset();
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::Wifi);
+        useServer(m_server->url());
+    }
+
+    void cleanupTestCase()
+    {
+        m_pages.reset();
+        m_engine.reset();
+        m_server.reset();
+    }
+
+    void pagesFollowEachOtherToTheEnd()
+    {
+        open();
+        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
+        QCOMPARE(m_pages->tab1UsePage(), 2);
+        QVERIFY(m_pages->tab1MoreData());
+        const QJsonObject sent{
+            {"useModel", "Patient"}, {"useSort", "patientName"}, {"useMessage", "Patient Info"},
+            {"useWhere", QJsonObject{{"$and", QJsonArray{QJsonObject{{"patientType", "NEW"}},
+                                                         QJsonObject{{"status", 1}}}}}},
+            {"useLimit", pageSize}, {"usePage", 1}};
+        QCOMPARE(m_pages->fetchTab1(), sent);
+
+        m_pages->loadMore(0);
+        settle();
+        m_pages->loadMore(0);
+        QVERIFY(m_pages->isLoadingTab1());
+        settle();
+        QCOMPARE(m_pages->fetchTab1().value("usePage").toInt(), 3);
+        QVERIFY(!m_pages->tab1MoreData());
+        QCOMPARE(m_pages->tab1UsePage(), 3);
+
+        const QStringList names = m_pages->names(0);
+        QCOMPARE(names.size(), newPatients);
+        QStringList sorted = names;
+        sorted.sort();
+        QCOMPARE(names, sorted);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), newPatients);
+
+        // The end has been reached: nothing more is asked for.
+        m_pages->loadMore(0);
+        QVERIFY(!m_pages->isLoadingTab1());
+        QCOMPARE(m_pages->tab1Data()->count(), newPatients);
+        QCOMPARE(m_pages->tab2Data()->count(), 0);
+    }
+
+    void searchRunsOnSubmitAndAClearedBoxReloads()
+    {
+        open();
+        m_pages->editSearch(0, "LUDH");
+        QVERIFY(!m_pages->isLoadingTab1());
+        QCOMPARE(m_pages->tab1SearchText(), "LUDH");
+        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
+
+        m_pages->submitSearch(0);
+        QVERIFY(m_pages->isLoadingTab1());
+        QCOMPARE(m_pages->tab1Data()->count(), 0);
+        settle();
+        const QJsonArray where = m_pages->fetchTab1().value("useWhere").toObject().value("$and").toArray();
+        QCOMPARE(where.first().toObject(),
+                 QJsonObject({{"$or", QJsonArray{QJsonObject{{"patientName", regex("LUDH")}},
+                                                 QJsonObject{{"district", regex("LUDH")}}}}}));
+        QCOMPARE(m_pages->tab1Data()->count(), 4);
+        for (const PatientInfo &patient : m_pages->tab1Data()->records<PatientInfo>())
+            QCOMPARE(patient.district, "ludhiana");
+
+        m_pages->editSearch(0, "");
+        QVERIFY(m_pages->isLoadingTab1());
+        settle();
+        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
+        QCOMPARE(m_pages->fetchTab1().value("useWhere").toObject().value("$and").toArray().size(), 2);
+    }
+
+    void choosingALoadingTabSendsNoSecondRequest()
+    {
+        m_pages = std::make_unique<PatientPages>();
+        m_pages->onInit();
+        m_pages->onReady();
+        QVERIFY(m_pages->isLoadingTab1());
+        m_pages->selectTab(0, true);
+        QVERIFY(!m_pages->resetThenFetchNewData(0, "server"));
+        m_pages->selectTab(1, true);
+        QCOMPARE(m_pages->selectedTab(), 1);
+        QVERIFY(m_pages->isLoadingTab2());
+        settle();
+        // One first page each: a second request would have doubled the rows.
+        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
+        QCOMPARE(m_pages->tab1UsePage(), 2);
+        QCOMPARE(m_pages->tab2Data()->count(), pageSize);
+        for (const PatientInfo &patient : m_pages->tab2Data()->records<PatientInfo>())
+            QCOMPARE(patient.patientType, "OLD");
+    }
+
+    void aFailedPageKeepsRowsAndPageNumber()
+    {
+        open();
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        useServer(QUrl("http://127.0.0.1:" + QString::number(port)));
+        QSignalSpy notices(&api, &BasicApiProvider::notice);
+
+        m_pages->loadMore(0);
+        settle();
+        useServer(m_server->url());
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
+        QCOMPARE(m_pages->tab1UsePage(), 2);
+        QVERIFY(m_pages->tab1MoreData());
+
+        // The same page is asked for again.
+        m_pages->loadMore(0);
+        settle();
+        QCOMPARE(m_pages->tab1Data()->count(), 2 * pageSize);
+        QCOMPARE(m_pages->tab1UsePage(), 3);
+    }
+
+    void anUnreadablePageAddsNothingAndSaysWhy()
+    {
+        MisreadPages pages;
+        pages.onInit();
+        pages.onReady();
+        QVERIFY(pages.isLoadingTab1());
+        QTRY_VERIFY_WITH_TIMEOUT(!pages.isLoadingTab1(), 20000);
+        QCOMPARE(pages.tab1Data()->count(), 0);
+        QCOMPARE(pages.tab1UsePage(), 1);
+        QVERIFY(pages.tab1MoreData());
+        const QString notice = NoticeCenter::instance().toasts()->messages().last();
+        QVERIFY2(notice.startsWith("DistanceCategory list: data.docs[0]."), qPrintable(notice));
+        QCOMPARE(NoticeCenter::instance().toasts()->kinds().last(), "error");
+    }
+
+    void theExportButtonSavesTheLoadedRows()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        const Xlsx::Rows table = m_pages->prepareExcel();
+        QCOMPARE(table.size(), 3 + pageSize);
+        QCOMPARE(table.at(0), Xlsx::Row({"", "", "New Patients"}));
+        QCOMPARE(table.at(1), Xlsx::Row({"#", "Patient Name", "Address"}));
+        const PatientInfo &first = m_pages->tab1Data()->records<PatientInfo>().first();
+        QCOMPARE(table.at(2), Xlsx::Row({qint64(1), first.patientName, first.district}));
+        QCOMPARE(table.last(), Xlsx::Row({"", "", ""}));
+
+        QQuickItem *button = item("filterTab1");
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const QString saved = "File Saved : " + m_dir.filePath("Downloads/NewPatients_");
+        QTRY_VERIFY(!NoticeCenter::instance().toasts()->messages().isEmpty()
+                    && NoticeCenter::instance().toasts()->messages().last().startsWith(saved));
+        QVERIFY(QFile::exists(NoticeCenter::instance().toasts()->messages().last().mid(13)));
+    }
+
+    void theAreaShowsSkeletonRowsAndTheMoreRowThenLoadsNearTheEnd()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        QVERIFY(shown("skeletonLoader"));
+        QVERIFY(!shown("rowsTab1"));
+        QCOMPARE(item("skeletonTitle11")->property("text").toString(), "Item number 12 as title");
+        settle();
+        QTRY_VERIFY(shown("rowsTab1"));
+        QVERIFY(!shown("skeletonLoader"));
+        QVERIFY(shown("row0") && moreRowShown());
+        QCOMPARE(item("tabButton0")->property("text").toString(), "New Patients");
+
+        QQuickItem *rows = item("rowsTab1");
+        rows->setProperty("contentY", rows->property("contentHeight").toReal() - rows->height());
+        QVERIFY(m_pages->isLoadingTab1());
+        settle();
+        QCOMPARE(m_pages->tab1Data()->count(), 2 * pageSize);
+    }
+
+    void searchingHidesTheMoreRowAndNothingFoundShowsTheEmptyPage()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        QQuickItem *search = item("searchTab1");
+        QCOMPARE(search->property("placeholderText").toString(), "Search...");
+        search->forceActiveFocus();
+        type("in");
+        QVERIFY(!m_pages->isLoadingTab1());
+        QTest::keyClick(window(), Qt::Key_Return);
+        settle();
+        // More pages exist, but no "more" row is drawn while searching.
+        QCOMPARE(m_pages->tab1SearchText(), "in");
+        QVERIFY(m_pages->tab1MoreData());
+        QVERIFY(shown("row0") && !moreRowShown());
+
+        type("zzz");
+        QTest::keyClick(window(), Qt::Key_Return);
+        settle();
+        QTRY_VERIFY(shown("emptyTab1"));
+        QVERIFY(!shown("rowsTab1"));
+        QCOMPARE(findItem(item("emptyTab1"), "emptyTitle")->property("text").toString(), "Content unavailable");
+        QCOMPARE(findItem(item("emptyTab1"), "emptyText")->property("text").toString(), "Content not found");
+    }
+
+    void withoutNetworkTheAreaSaysSoWhateverWasLoaded()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::None);
+        QTRY_VERIFY(shown("noNetworkTab1"));
+        QVERIFY(!shown("rowsTab1") && !shown("searchTab1"));
+        QCOMPARE(findItem(item("noNetworkTab1"), "emptyTitle")->property("text").toString(), "Network Error");
+        QCOMPARE(findItem(item("noNetworkTab1"), "emptyText")->property("text").toString(), "Internet not found !!");
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::Wifi);
+        QTRY_VERIFY(shown("rowsTab1"));
+    }
+
+    void tappingATabOpensAndReloadsIt()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        QQuickItem *tab2 = item("tabButton1");
+        QCOMPARE(tab2->property("text").toString(), "Old Patients");
+        QCOMPARE(item("tabBar")->height(), 50.0);
+        QCOMPARE(item("tabCaption0")->property("color").value<QColor>(), MaterialTheme::instance().tertiary());
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          tab2->mapToScene(QPointF(tab2->width() / 2, tab2->height() / 2)).toPoint());
+        QCOMPARE(m_pages->selectedTab(), 1);
+        QVERIFY(m_pages->isLoadingTab2());
+        settle();
+        QTRY_VERIFY(shown("rowsTab2"));
+        QVERIFY(!shown("rowsTab1"));
+        QCOMPARE(m_pages->tab2Data()->count(), pageSize);
+        QCOMPARE(item("tabCaption1")->property("color").value<QColor>(), MaterialTheme::instance().tertiary());
+        QVERIFY(item("tabCaption0")->property("color").value<QColor>() != MaterialTheme::instance().tertiary());
+    }
+
+    void lookInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void lookInBothThemes()
+    {
+        QFETCH(bool, dark);
+        MaterialTheme::instance().setDark(dark);
+        // A server that takes the request and never answers keeps the first page loading.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        useServer(QUrl("http://127.0.0.1:" + QString::number(silent.serverPort())));
+        QVERIFY(showPage());
+        m_pages->onReady();
+        shoot("skeleton");
+        silent.close();
+        useServer(m_server->url());
+        settle();
+
+        QVERIFY(m_pages->resetThenFetchNewData(0, "server"));
+        settle();
+        QTRY_VERIFY(shown("row4"));
+        shoot("rows");
+        m_pages->editSearch(0, "zzz");
+        m_pages->submitSearch(0);
+        settle();
+        QTRY_VERIFY(shown("emptyTab1"));
+        shoot("empty");
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::None);
+        QTRY_VERIFY(shown("noNetworkTab1"));
+        shoot("no-network");
+        MaterialTheme::instance().setDark(true);
+    }
+};
+
+QTEST_MAIN(TestListPages)
+#include "tst_list_pages.moc"
