@@ -52,7 +52,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         m_server = std::make_unique<CampServer>();
         if (!m_server->error().isEmpty())
-            QSKIP(qPrintable(m_server->error()));
+            QFAIL(qPrintable(m_server->error()));
         m_server->useForClient();
     }
 
