@@ -1,3 +1,4 @@
+#include "support/quick_items.h"
 #include "app_startup.h"
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/global_controller.h"
@@ -144,17 +145,6 @@ ApplicationWindow {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QJsonObject regex(const QString &text)
 {

@@ -1,3 +1,4 @@
+#include "support/quick_items.h"
 #include "app_startup.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
@@ -22,17 +23,6 @@ namespace {
 
 // Generous limits for timers of a few seconds on a busy machine.
 constexpr int limitMs = 15000;
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Stands in for the platform's handler of telephone and web addresses.
 class UrlRecorder : public QObject

@@ -1,3 +1,4 @@
+#include "support/quick_items.h"
 #include "app_startup.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
@@ -28,17 +29,6 @@ void disposeDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Def
 
 // Items by objectName, through the visual tree (repeated and stacked items have no QObject parent
 // inside the scene).
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestShell : public QObject

@@ -1,3 +1,4 @@
+#include "support/quick_items.h"
 #include "app_startup.h"
 #include "lockedFiles/common_widgets/grid_columns.h"
 #include "lockedFiles/common_widgets/text_avatar.h"
@@ -20,17 +21,6 @@
 Q_IMPORT_QML_PLUGIN(CuravelPlugin)
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QPoint centreOf(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
 

@@ -1,3 +1,4 @@
+#include "support/quick_items.h"
 #include "app_driver.h"
 
 #include "app_startup.h"
@@ -7,17 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
