@@ -1,7 +1,11 @@
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/common_utils.h"
+#include "dataModels/camp_records.h"
+#include "dataModels/patient_records.h"
+#include "dataModels/staff_records.h"
 #include "support/canned_http_server.h"
+#include "support/records_fixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +19,8 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -95,10 +101,11 @@ private slots:
         m_server->reply(200, QJsonDocument(reply).toJson());
         const QJsonObject body{{"useModel", "Patient"}, {"useWhere", QJsonObject{{"status", 1}}}, {"useLimit", 20}};
 
-        const Result<QJsonValue> result = await(api.jsonApi(endpoint, method, body, true));
+        const Result<ApiReply> result = await(api.jsonApi(endpoint, method, body, true));
 
         QVERIFY2(result, qPrintable(result.error()));
-        QCOMPARE(result.value(), QJsonValue(reply));
+        QCOMPARE(result.value().body, QJsonValue(reply));
+        QCOMPARE(result.value().raw, QJsonDocument(reply).toJson());
         QCOMPARE(notices.count(), 0);
         const auto &request = lastRequest();
         QCOMPARE(request.method, method);
@@ -173,7 +180,7 @@ private slots:
         QSignalSpy logouts(&api, &BasicApiProvider::forcedLogout);
         m_server->reply(status, body);
 
-        const Result<QJsonValue> result = await(api.jsonApi("common/insertOne", "POST", {}, true));
+        const Result<ApiReply> result = await(api.jsonApi("common/insertOne", "POST", {}, true));
 
         QVERIFY(!result);
         QCOMPARE(result.error(), message);
@@ -195,7 +202,7 @@ private slots:
         useServer(url);
         QSignalSpy notices(&api, &BasicApiProvider::notice);
 
-        const Result<QJsonValue> result = await(api.jsonApi("common/getAll", "POST", {}, true));
+        const Result<ApiReply> result = await(api.jsonApi("common/getAll", "POST", {}, true));
 
         QVERIFY(!result);
         QCOMPARE(notices, QList<QVariantList>({{"error", "Server Not Available!"}}));
@@ -219,7 +226,7 @@ private slots:
         api.reloadSettings();
         QSignalSpy notices(&api, &BasicApiProvider::notice);
 
-        const Result<QJsonValue> result = await(api.jsonApi("common/getAll", "POST", {}, true));
+        const Result<ApiReply> result = await(api.jsonApi("common/getAll", "POST", {}, true));
 
         QVERIFY(!result);
         QVERIFY(result.error().contains("https://"));
@@ -290,18 +297,48 @@ private slots:
         QVERIFY(lastRequest().hasHeader("authorization"));
     }
 
-    void jsonHelpersHandRecordsToReaders()
+    void jsonHelpersReadRecordsFromTheRepliedText()
     {
-        const auto reader = [](const QByteArray &json) {
-            const QJsonDocument document = QJsonDocument::fromJson(json);
-            return document.isNull() ? Result<QByteArray>::fail("unreadable") : Result<QByteArray>::ok(json);
+        using namespace RecordFixtures;
+        const auto reply = [](const QByteArray &raw) { return ApiReply{QJsonDocument::fromJson(raw).object(), raw}; };
+        const QByteArray page = "{\"data\":{\"docs\":" + jsonList({doctor()}) + ",\"hasNextPage\":false}}";
+        QCOMPARE(ApiUtils::apiJsonHelper<Doctor>(reply(page), "Doctor"_L1).value().size(), 1);
+        QVERIFY(!ApiUtils::apiJsonHelper<Doctor>(reply(R"({"data":{}})"), "Doctor"_L1));
+
+        // Qt's parser reads 30.0 as 30; the text shows the fraction, so the record is refused.
+        const QCborMap withFraction = edited(businessInfo(), "hallLimit", 30.0);
+        const Result<BusinessInfo> refused =
+            ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply("{\"data\":" + json(withFraction) + "}"), "BusinessInfo"_L1);
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().contains("data.hallLimit"), qPrintable(refused.error()));
+        QVERIFY(ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply("{\"data\":" + json(businessInfo()) + "}"), "BusinessInfo"_L1));
+        QVERIFY(!ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply(R"({"data":null})"), "BusinessInfo"_L1));
+    }
+
+    void multipleReplyFillsOneListPerQueryInOrder()
+    {
+        using namespace RecordFixtures;
+        const auto envelope = [](const QByteArray &docs) { return "{\"data\":{\"docs\":" + docs + "},\"message\":\"\"}"; };
+        const QByteArray raw = "{\"data\":[" + envelope(jsonList({doctor(), doctor()})) + "," + envelope(jsonList({distanceCategory()}))
+                               + "," + envelope(jsonList({prescriber(true)})) + "]}";
+        const auto read = [](const QByteArray &text) {
+            return ApiUtils::apiMultipleJsonHelper<Doctor, DistanceCategory, Prescriber>(
+                ApiReply{QJsonDocument::fromJson(text).object(), text});
         };
-        const QJsonObject page{{"data", QJsonObject{{"docs", QJsonArray{QJsonObject{{"_id", "a"}}}}, {"hasNextPage", false}}}};
-        QCOMPARE(ApiUtils::apiJsonHelper(reader, page).value(), QByteArray(R"([{"_id":"a"}])"));
-        QVERIFY(!ApiUtils::apiJsonHelper(reader, QJsonObject{{"data", QJsonObject{}}}));
-        const QJsonObject single{{"data", QJsonObject{{"_id", "b"}}}};
-        QCOMPARE(ApiUtils::apiSingleJsonHelper(reader, single).value(), QByteArray(R"({"_id":"b"})"));
-        QVERIFY(!ApiUtils::apiSingleJsonHelper(reader, QJsonObject{{"data", QJsonValue::Null}}));
+        const auto lists = read(raw);
+        QVERIFY2(lists, qPrintable(lists.error()));
+        QCOMPARE(std::get<0>(lists.value()).size(), 2);
+        QCOMPARE(std::get<1>(lists.value()).size(), 1);
+        QCOMPARE(std::get<2>(lists.value()).size(), 1);
+
+        const QByteArray oneShort = "{\"data\":[" + envelope("[]") + "," + envelope("[]") + "]}";
+        QVERIFY(!read(oneShort));
+        const QByteArray badCategory = "{\"data\":[" + envelope("[]") + ","
+                                       + envelope(jsonList({edited(distanceCategory(), "limitToNew", 30.0)})) + ","
+                                       + envelope("[]") + "]}";
+        const auto refused = read(badCategory);
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().contains("data[1].data.docs[0].limitToNew"), qPrintable(refused.error()));
     }
 
     void mediaLoadsCarryTheTokenOnlyToTheMediaPath()

@@ -103,7 +103,8 @@ private slots:
         QTest::newRow("splash") << "/splash" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
         QTest::newRow("walkthrough") << "/walkthrough" << "qrc:/Curavel/app/modules/walkthrough/WalkthroughView.qml";
         QTest::newRow("unknown path") << "/no-such-page" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
-        QTest::newRow("screen not built yet") << "/login" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
+        QTest::newRow("login") << "/login" << "qrc:/Curavel/app/modules/login/LoginView.qml";
+        QTest::newRow("screen not built yet") << "/print" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
     }
 
     void eachPathOpensItsView()

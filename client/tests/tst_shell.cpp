@@ -149,8 +149,7 @@ private slots:
 
         QTest::newRow("no token") << QString() << "/walkthrough" << "walkthroughView";
         QTest::newRow("blank token") << "  " << "/walkthrough" << "walkthroughView";
-        // The dashboard is not part of this build yet, so its path shows the splash view.
-        QTest::newRow("token") << "header.payload.signature" << "/dashboard" << "splashView";
+        QTest::newRow("token") << "header.payload.signature" << "/dashboard" << "dashboardView";
     }
 
     void splashHandsOverByLoginState()

@@ -1,6 +1,12 @@
 #include "dynamicFiles/main_binding.h"
 
 #include "dynamicFiles/app_instance.h"
+#include "dynamicFiles/global_controller.h"
+#include "modules/appUpdate/app_update_controller.h"
+#include "modules/dashboard/dashboard_controller.h"
+#include "modules/login/login_controller.h"
+#include "modules/signUpForm/sign_up_form_controller.h"
+#include "modules/signUpInit/sign_up_init_controller.h"
 #include "modules/splash/splash_controller.h"
 #include "modules/walkthrough/walkthrough_controller.h"
 
@@ -53,6 +59,19 @@ BaseController *MainBinding::find(const QString &name, QObject *owner)
     }
     adopt(*entry, owner);
     return entry->instance;
+}
+
+BaseController *MainBinding::existing(const QString &name) const
+{
+    for (BaseController *controller : m_permanent) {
+        if (name == QLatin1String(controller->metaObject()->className()))
+            return controller;
+    }
+    for (const LazyEntry &entry : m_lazy) {
+        if (entry.name == name)
+            return entry.instance;
+    }
+    return nullptr;
 }
 
 QStringList MainBinding::permanentNames() const
@@ -112,6 +131,8 @@ void registerControllers(MainBinding &binding)
 
     // Permanent controllers, created at start in this order: the session's GlobalController, then
     // DashboardController; each is added here with binding.put(new ...) by the work that builds it.
+    binding.put(new GlobalController);
+    binding.put(new DashboardController);
 
     // Lazy controllers in registration order. A screen's work replaces its empty factory with
     // binding.lazyPut<TheController>().
@@ -141,4 +162,8 @@ void registerControllers(MainBinding &binding)
 
     binding.lazyPut<SplashController>();
     binding.lazyPut<WalkthroughController>();
+    binding.lazyPut<AppUpdateController>();
+    binding.lazyPut<LoginController>();
+    binding.lazyPut<SignUpInitController>();
+    binding.lazyPut<SignUpFormController>();
 }

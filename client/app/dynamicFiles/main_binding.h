@@ -58,6 +58,10 @@ public:
         return qobject_cast<T *>(find(QString::fromLatin1(T::staticMetaObject.className()), owner));
     }
 
+    // The controller registered as `name` if it exists now; never creates one. For asking a screen
+    // that is on display to do something, without bringing one to life that nothing shows.
+    BaseController *existing(const QString &name) const;
+
     QStringList permanentNames() const;
     QStringList lazyNames() const;
 

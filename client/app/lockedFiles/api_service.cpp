@@ -116,7 +116,7 @@ QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
     return QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_api/") + endpoint);
 }
 
-QFuture<Result<QJsonValue>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
+QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
                                                       const QJsonObject &body, bool authenticate)
 {
     if (!m_settings)
@@ -131,7 +131,7 @@ QFuture<Result<QJsonValue>> BasicApiProvider::jsonApi(const QString &endpoint, c
     return track(network().sendCustomRequest(request, method, encoded));
 }
 
-QFuture<Result<QJsonValue>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
+QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
 {
     setUploadProgress(0.0);
     if (!m_settings)
@@ -156,9 +156,9 @@ QFuture<Result<QJsonValue>> BasicApiProvider::formApi(const QString &endpoint, c
     return track(reply);
 }
 
-QFuture<Result<QJsonValue>> BasicApiProvider::track(QNetworkReply *reply)
+QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply)
 {
-    auto promise = std::make_shared<QPromise<Result<QJsonValue>>>();
+    auto promise = std::make_shared<QPromise<Result<ApiReply>>>();
     promise->start();
     connect(reply, &QNetworkReply::finished, this, [this, reply, promise] {
         reply->deleteLater();
@@ -168,29 +168,29 @@ QFuture<Result<QJsonValue>> BasicApiProvider::track(QNetworkReply *reply)
     return promise->future();
 }
 
-QFuture<Result<QJsonValue>> BasicApiProvider::failNow(const QString &message)
+QFuture<Result<ApiReply>> BasicApiProvider::failNow(const QString &message)
 {
     emit notice(QStringLiteral("error"), message);
-    return QtFuture::makeReadyFuture(Result<QJsonValue>::fail(message));
+    return QtFuture::makeReadyFuture(Result<ApiReply>::fail(message));
 }
 
-Result<QJsonValue> BasicApiProvider::readReply(QNetworkReply *reply)
+Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        return Result<QJsonValue>::fail(handleError(std::nullopt));
+        return Result<ApiReply>::fail(handleError(std::nullopt));
     const QByteArray body = reply->readAll();
     const int code = status.toInt();
     if (code < 200 || code > 299)
-        return Result<QJsonValue>::fail(handleError(body));
+        return Result<ApiReply>::fail(handleError(body));
     if (body.trimmed().isEmpty())
-        return Result<QJsonValue>::ok(QJsonValue::Null);
+        return Result<ApiReply>::ok({QJsonValue::Null, body});
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Result<QJsonValue>::fail(handleError(body));
-    return Result<QJsonValue>::ok(document.isObject() ? QJsonValue(document.object())
-                                                      : QJsonValue(document.array()));
+        return Result<ApiReply>::fail(handleError(body));
+    return Result<ApiReply>::ok(
+        {document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), body});
 }
 
 QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody)

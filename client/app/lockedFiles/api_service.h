@@ -21,9 +21,17 @@ class QNetworkReply;
 class QQmlEngine;
 class QJSEngine;
 
+// A successful reply: the decoded body, and the body's bytes as they came, for the record readers
+// (which must tell 30 from 30.0, a difference the decoded value has lost).
+struct ApiReply
+{
+    QJsonValue body;
+    QByteArray raw;
+};
+
 // The one way to the camp server. It sends JSON documents to named endpoints and pictures as multipart
-// uploads, adds the login token, and turns every failure into a value: callers get the decoded reply
-// body or a failure text, never HTTP details. Before a caller sees a failure the user has been told:
+// uploads, adds the login token, and turns every failure into a value: callers get the reply body or a
+// failure text, never HTTP details. Before a caller sees a failure the user has been told:
 // an invalid login emits forcedLogout("Login Session Expired"), anything else emits notice("error", ...).
 // There are no time-outs and no retries; only a status of 200 to 299 counts as success.
 class BasicApiProvider : public QObject
@@ -40,11 +48,11 @@ public:
 
     // `method` is "POST", or "PUT" for common/updateOne. The token goes along when `authenticate` is
     // true, except to the four endpoints that are used before a login exists.
-    QFuture<Result<QJsonValue>> jsonApi(const QString &endpoint, const QByteArray &method,
+    QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method,
                                         const QJsonObject &body, bool authenticate);
     // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
     // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.
-    QFuture<Result<QJsonValue>> formApi(const QString &endpoint, const QByteArray &bytes);
+    QFuture<Result<ApiReply>> formApi(const QString &endpoint, const QByteArray &bytes);
 
     static bool isOpenEndpoint(const QString &endpoint);
 
@@ -71,10 +79,10 @@ private:
 
     QNetworkAccessManager &network();
     QUrl apiUrl(const QString &endpoint) const;
-    QFuture<Result<QJsonValue>> track(QNetworkReply *reply);
-    Result<QJsonValue> readReply(QNetworkReply *reply);
+    QFuture<Result<ApiReply>> track(QNetworkReply *reply);
+    Result<ApiReply> readReply(QNetworkReply *reply);
     QString handleError(const std::optional<QByteArray> &replyBody);
-    QFuture<Result<QJsonValue>> failNow(const QString &message);
+    QFuture<Result<ApiReply>> failNow(const QString &message);
     void setUploadProgress(double percent);
 
     Result<AppSettings> m_settings;

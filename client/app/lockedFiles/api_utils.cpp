@@ -6,6 +6,37 @@
 
 namespace ApiUtils {
 
+QString detail::readEachResult(QByteArrayView raw, const QList<std::function<void(JsonCursor &)>> &readers)
+{
+    const QString what = QStringLiteral("Reply of several lists");
+    try {
+        JsonCursor in(raw);
+        ::detail::readAtPath(in, {QLatin1StringView("data")}, [&](JsonCursor &data) {
+            data.beginArray();
+            qsizetype index = 0;
+            for (; data.nextElement(); ++index) {
+                if (index >= readers.size()) {
+                    data.skipValue();
+                    continue;
+                }
+                try {
+                    ::detail::readAtPath(data, {QLatin1StringView("data"), QLatin1StringView("docs")}, readers[index]);
+                } catch (RecordError &error) {
+                    error.enterIndex(index);
+                    throw;
+                }
+            }
+            if (index != readers.size())
+                throw RecordError(RecordError::Kind::Value,
+                                  QStringLiteral("must hold %1 results, got %2").arg(readers.size()).arg(index));
+        });
+        in.finish();
+    } catch (const RecordError &error) {
+        return ::detail::failureText(what, error);
+    }
+    return {};
+}
+
 QFuture<Result<QStringList>> searchTypeaHead(const QJsonObject &where)
 {
     const QJsonObject document{
@@ -16,10 +47,10 @@ QFuture<Result<QStringList>> searchTypeaHead(const QJsonObject &where)
     };
     return BasicApiProvider::instance()
         .jsonApi(QStringLiteral("common/typeData"), "POST", document, true)
-        .then([](const Result<QJsonValue> &reply) {
+        .then([](const Result<ApiReply> &reply) {
             if (!reply)
                 return reply.failAs<QStringList>();
-            const QJsonValue data = reply.value().toObject().value(QStringLiteral("data"));
+            const QJsonValue data = reply.value().body.toObject().value(QStringLiteral("data"));
             if (!data.isArray())
                 return Result<QStringList>::fail(QStringLiteral("The server's reply holds no list of values."));
             QStringList values;
@@ -33,11 +64,11 @@ QFuture<Result<QString>> serverImageUpload(const QString &folder, const QByteArr
 {
     return BasicApiProvider::instance()
         .formApi(QStringLiteral("common/media/") + folder, bytes)
-        .then([](const Result<QJsonValue> &reply) {
+        .then([](const Result<ApiReply> &reply) {
             if (!reply)
                 return reply.failAs<QString>();
             // The name becomes the last segment of the picture's address, so an empty one is a failure.
-            const QJsonValue name = reply.value().toObject().value(QStringLiteral("data"));
+            const QJsonValue name = reply.value().body.toObject().value(QStringLiteral("data"));
             if (!name.isString() || name.toString().isEmpty())
                 return Result<QString>::fail(
                     QStringLiteral("The server did not say under which name it stored the picture."));

@@ -1,52 +1,64 @@
 #pragma once
 
 #include "api_service.h"
+#include "dataModels/record_reader.h"
 #include "result.h"
 
 #include <QByteArray>
 #include <QFuture>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonValue>
+#include <QLatin1StringView>
 #include <QStringList>
 
-#include <type_traits>
+#include <functional>
+#include <tuple>
 
 // Shared requests of the screens, built on BasicApiProvider. A failure reaching these has already been
 // shown to the user (or has forced the logout); each says below whether it passes the failure on.
 namespace ApiUtils {
 
 namespace detail {
-template <typename Reader>
-using ReaderResult = std::invoke_result_t<Reader, QByteArray>;
-
-template <typename Reader>
-ReaderResult<Reader> readJson(Reader &&reader, const QJsonValue &value, const char *what)
+template <class T>
+Result<T> toResult(ReadResult<T> &&read)
 {
-    if (!value.isArray() && !value.isObject())
-        return ReaderResult<Reader>::fail(
-            QStringLiteral("The server's reply holds no %1.").arg(QLatin1String(what)));
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray())
-                                                   : QJsonDocument(value.toObject());
-    return reader(document.toJson(QJsonDocument::Compact));
+    if (!read.ok())
+        return Result<T>::fail(read.error());
+    return Result<T>::ok(std::move(read).value());
 }
+
+// Reads each element of a `common/getMultipleAll` reply's `data` (itself an envelope) by handing its
+// `data.docs` to the reader of the same position. An empty text when all went well, else what failed.
+QString readEachResult(QByteArrayView raw, const QList<std::function<void(JsonCursor &)>> &readers);
 } // namespace detail
 
-// Hands the records of a page reply (`data.docs`, as JSON text) to a list reader that returns a Result.
-template <typename Reader>
-detail::ReaderResult<Reader> apiJsonHelper(Reader &&reader, const QJsonValue &reply)
+// The records of a page reply (`data.docs`), read strictly from the reply's text.
+template <Record R>
+Result<QList<R>> apiJsonHelper(const ApiReply &reply, QLatin1StringView recordName)
 {
-    const QJsonValue docs = reply.toObject().value(QStringLiteral("data")).toObject().value(QStringLiteral("docs"));
-    return detail::readJson(std::forward<Reader>(reader), docs.isArray() ? docs : QJsonValue(),
-                            "list of records");
+    return detail::toResult(
+        readRecordList<R>(reply.raw, recordName, {QLatin1StringView("data"), QLatin1StringView("docs")}));
 }
 
-// Hands the record of a single-record reply (`data`, as JSON text) to a reader that returns a Result.
-template <typename Reader>
-detail::ReaderResult<Reader> apiSingleJsonHelper(Reader &&reader, const QJsonValue &reply)
+// The record of a single-record reply (`data`), read strictly from the reply's text.
+template <Record R>
+Result<R> apiSingleJsonHelper(const ApiReply &reply, QLatin1StringView recordName)
 {
-    const QJsonValue data = reply.toObject().value(QStringLiteral("data"));
-    return detail::readJson(std::forward<Reader>(reader), data.isObject() ? data : QJsonValue(), "record");
+    return detail::toResult(readRecord<R>(reply.raw, recordName, {QLatin1StringView("data")}));
+}
+
+// The record lists of a `common/getMultipleAll` reply, one per sub-query, in the order asked.
+template <Record... R>
+Result<std::tuple<QList<R>...>> apiMultipleJsonHelper(const ApiReply &reply)
+{
+    std::tuple<QList<R>...> lists;
+    const QString error = std::apply(
+        [&reply](QList<R> &...list) {
+            return detail::readEachResult(reply.raw, {[&list](JsonCursor &in) { list = decodeList<R>(in); }...});
+        },
+        lists);
+    if (!error.isEmpty())
+        return Result<std::tuple<QList<R>...>>::fail(error);
+    return Result<std::tuple<QList<R>...>>::ok(std::move(lists));
 }
 
 // Type-ahead suggestions for the district field: the values of `common/typeData` as texts, in the

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "form_field.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <initializer_list>
+
+// A page's form: its fields in display order. validate() checks every field and asks the view to
+// bring the first invalid one into sight; values() gives the fields' values by name, as a request
+// body carries them.
+class FormModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Forms are built by their screen's controller")
+    Q_PROPERTY(QList<FormField *> fields READ fields CONSTANT)
+
+public:
+    explicit FormModel(std::initializer_list<FormField::Definition> definitions, QObject *parent = nullptr);
+
+    const QList<FormField *> &fields() const { return m_fields; }
+    // The field called `name`, or nullptr.
+    Q_INVOKABLE FormField *field(const QString &name) const;
+
+    // Checks every field; true when all pass, else focusRequested(first invalid index) is emitted.
+    Q_INVOKABLE bool validate();
+    QJsonObject values() const;
+
+signals:
+    // The view moves the keyboard focus to the field at `index` and scrolls it into sight.
+    void focusRequested(int index);
+
+private:
+    QList<FormField *> m_fields;
+};

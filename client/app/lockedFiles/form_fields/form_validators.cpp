@@ -1,0 +1,46 @@
+#include "form_validators.h"
+
+#include <QRegularExpression>
+
+namespace FormValidators {
+
+Validator required()
+{
+    return [](const QString &value) {
+        return value.trimmed().isEmpty() ? QStringLiteral("This field cannot be empty.") : QString();
+    };
+}
+
+Validator minLength(int length)
+{
+    return [length](const QString &value) {
+        return value.size() < length ? QStringLiteral("Enter at least %1 characters.").arg(length) : QString();
+    };
+}
+
+Validator maxLength(int length)
+{
+    return [length](const QString &value) {
+        return value.size() > length ? QStringLiteral("Enter at most %1 characters.").arg(length) : QString();
+    };
+}
+
+Validator numeric()
+{
+    return [](const QString &value) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        return digits.match(value).hasMatch() ? QString() : QStringLiteral("Enter digits only.");
+    };
+}
+
+Validator email()
+{
+    return [](const QString &value) {
+        // One "@", something before it, a dotted domain after it, no spaces.
+        static const QRegularExpression address(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"));
+        return address.match(value.trimmed()).hasMatch() ? QString()
+                                                         : QStringLiteral("Enter a valid e-mail address.");
+    };
+}
+
+} // namespace FormValidators

@@ -1,0 +1,60 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// The icon tabs of the Top entries. The selection follows the controller's tab index (a locked
+// tab can be selected while the body keeps its screen); tapping a tab reports it to the controller.
+Item {
+    id: bar
+
+    required property DashboardController controller
+    // The selection line sits under the tabs in the application bar, over them in the bottom bar.
+    property bool indicatorOnTop: false
+    property string namePrefix: "topTab"
+
+    implicitHeight: 56
+
+    Row {
+        anchors.fill: parent
+
+        Repeater {
+            model: bar.controller.topMenu
+
+            RoundIconButton {
+                id: tab
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.controller.mainTabIndex
+
+                objectName: bar.namePrefix + index
+                width: bar.width / Math.max(1, bar.controller.topMenu.length)
+                height: bar.height
+                iconSize: 30
+                icon.source: modelData.icon
+                tint: selected ? MaterialTheme.primary : MaterialTheme.onSurfaceVariant
+                ToolTip.text: modelData.title
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        radius: 8
+                        color: tab.down ? Qt.rgba(tab.tint.r, tab.tint.g, tab.tint.b, 0.18)
+                             : tab.hovered ? Qt.rgba(tab.tint.r, tab.tint.g, tab.tint.b, 0.08) : "transparent"
+                    }
+                    Rectangle {
+                        objectName: tab.objectName + "Indicator"
+                        visible: tab.selected
+                        width: parent.width
+                        height: 3
+                        y: bar.indicatorOnTop ? 0 : parent.height - height
+                        color: MaterialTheme.primary
+                    }
+                }
+                onClicked: bar.controller.topBottomSelected(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Curavel
+
+// The dashboard: the application bar, the chosen screen (beside the side menu on wide windows),
+// the icon tabs at the bottom on narrow ones, and the two drawers. Only a progress indicator while
+// the menu or the member is being loaded.
+Page {
+    id: view
+
+    objectName: "dashboardView"
+
+    readonly property DashboardController controller: MainBinding.find("DashboardController", view) as DashboardController
+    readonly property GlobalController session: MainBinding.find("GlobalController", view) as GlobalController
+    readonly property bool loading: !controller || !session || controller.menuLoading || session.userLoading
+                                    || session.staffFetching
+    readonly property real drawerWidth: Math.min(280, view.width * 0.85)
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    BusyIndicator {
+        objectName: "dashboardProgress"
+        anchors.centerIn: parent
+        visible: view.loading
+        running: visible
+    }
+
+    ColumnLayout {
+        objectName: "dashboardScaffold"
+        anchors.fill: parent
+        visible: !view.loading
+        spacing: 0
+
+        DashboardAppBar {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 65
+            controller: view.controller
+            session: view.session
+        }
+
+        // The side column takes one part of the width and the screen five.
+        Item {
+            id: bodyArea
+
+            readonly property bool showsSideColumn: AppResponsive.isDesktop && view.controller.showDesktopSideBar
+
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            SideBarOptionsList {
+                id: sideColumn
+
+                objectName: "sideColumn"
+                visible: bodyArea.showsSideColumn
+                width: visible ? bodyArea.width / 6 : 0
+                height: bodyArea.height
+                namePrefix: "column"
+                controller: view.controller
+            }
+
+            Rectangle {
+                visible: bodyArea.showsSideColumn
+                x: sideColumn.width - 1
+                width: 1
+                height: bodyArea.height
+                color: MaterialTheme.outline
+                opacity: 0.4
+            }
+
+            Loader {
+                objectName: "dashboardBody"
+                x: sideColumn.width
+                width: bodyArea.width - sideColumn.width
+                height: bodyArea.height
+                clip: true
+                source: view.controller ? view.controller.currentScreen : ""
+            }
+        }
+
+        Rectangle {
+            visible: AppResponsive.isMobile
+            Layout.fillWidth: true
+            Layout.preferredHeight: 60
+            color: MaterialTheme.surfaceContainerHighest
+
+            CustomTabBar {
+                objectName: "bottomTabBar"
+                anchors.fill: parent
+                controller: view.controller
+                indicatorOnTop: true
+                namePrefix: "bottomTab"
+            }
+        }
+    }
+
+    Drawer {
+        id: leftDrawer
+
+        objectName: "leftDrawer"
+        edge: Qt.LeftEdge
+        width: view.drawerWidth
+        height: view.height
+        onOpened: view.controller.leftDrawerOpen = true
+        onClosed: view.controller.leftDrawerOpen = false
+
+        SideBarOptionsList {
+            anchors.fill: parent
+            namePrefix: "drawer"
+            controller: view.controller
+        }
+    }
+
+    Drawer {
+        id: endDrawer
+
+        objectName: "endDrawer"
+        edge: Qt.RightEdge
+        width: view.drawerWidth
+        height: view.height
+        onOpened: view.controller.endDrawerOpen = true
+        onClosed: view.controller.endDrawerOpen = false
+
+        RightSideBarMain {
+            anchors.fill: parent
+            controller: view.controller
+        }
+    }
+
+    Connections {
+        target: view.controller
+
+        function onLeftDrawerOpenChanged() {
+            if (view.controller.leftDrawerOpen)
+                leftDrawer.open()
+            else
+                leftDrawer.close()
+        }
+        function onEndDrawerOpenChanged() {
+            if (view.controller.endDrawerOpen)
+                endDrawer.open()
+            else
+                endDrawer.close()
+        }
+    }
+}

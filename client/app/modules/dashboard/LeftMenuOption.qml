@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// One row of the side menu: the entry's icon and title, highlighted while it is the chosen one.
+AbstractButton {
+    id: row
+
+    property url iconSource
+    property string title
+    property bool selected: false
+    property int indent: 0
+
+    implicitHeight: 44
+    hoverEnabled: true
+
+    contentItem: Row {
+        leftPadding: 16 + row.indent
+        spacing: 14
+
+        TintedIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            source: row.iconSource
+            color: row.selected ? MaterialTheme.onSecondaryContainer : MaterialTheme.onSurfaceVariant
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.width - 16 - row.indent - 22 - 14 - 8
+            text: row.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 16
+            font.bold: row.selected
+            color: row.selected ? MaterialTheme.onSecondaryContainer : MaterialTheme.onSurface
+        }
+    }
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        radius: height / 2
+        color: row.selected ? MaterialTheme.secondaryContainer
+             : row.down ? Qt.rgba(MaterialTheme.onSurface.r, MaterialTheme.onSurface.g, MaterialTheme.onSurface.b, 0.12)
+             : row.hovered ? Qt.rgba(MaterialTheme.onSurface.r, MaterialTheme.onSurface.g, MaterialTheme.onSurface.b, 0.06)
+             : "transparent"
+    }
+}

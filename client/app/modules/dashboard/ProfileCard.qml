@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// The logged-in member: picture (or a text avatar), name, contact, access level, the "Logout"
+// row and the client's version.
+Flickable {
+    id: card
+
+    required property DashboardController controller
+
+    contentHeight: column.implicitHeight + 48
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Column {
+        id: column
+
+        y: 32
+        width: card.width
+        spacing: 8
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 80
+            height: 80
+
+            RoundPicture {
+                objectName: "profilePicture"
+                anchors.fill: parent
+                visible: card.controller.hasProfilePicture
+                source: card.controller.profilePicture
+            }
+            Rectangle {
+                objectName: "profileAvatar"
+                anchors.fill: parent
+                visible: !card.controller.hasProfilePicture
+                radius: width / 2
+                color: TextAvatar.color(card.controller.profileName)
+
+                Label {
+                    anchors.centerIn: parent
+                    text: TextAvatar.initials(card.controller.profileName)
+                    color: "white"
+                    font.bold: true
+                    font.pixelSize: 16
+                }
+            }
+        }
+
+        Label {
+            objectName: "profileName"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: card.controller.profileName
+            font.bold: true
+            font.pixelSize: 18
+        }
+        Label {
+            objectName: "profileContact"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.controller.profileContact
+            font.pixelSize: 16
+        }
+        Label {
+            objectName: "profileAccessName"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.controller.profileAccessName
+            font.pixelSize: 16
+            color: MaterialTheme.onSurfaceVariant
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        AbstractButton {
+            id: logoutRow
+
+            objectName: "profileLogoutRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 24
+            height: 56
+            hoverEnabled: true
+            onClicked: card.controller.logout()
+
+            background: Rectangle {
+                radius: 12
+                color: logoutRow.down ? Qt.darker(MaterialTheme.surfaceContainerHighest, 1.1)
+                                      : MaterialTheme.surfaceContainerHighest
+            }
+            contentItem: Row {
+                leftPadding: 16
+                rightPadding: 12
+                spacing: 14
+
+                TintedIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    source: "qrc:/Curavel/assets/icons/logout.svg"
+                    color: MaterialTheme.error
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: logoutRow.width - 16 - 12 - 22 - 22 - 2 * 14
+                    text: "Logout"
+                    font.pixelSize: 16
+                }
+                TintedIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    source: "qrc:/Curavel/assets/icons/chevron_right.svg"
+                    color: MaterialTheme.onSurfaceVariant
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Label {
+            objectName: "clientVersion"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.controller.versionText
+            color: MaterialTheme.onSurfaceVariant
+        }
+    }
+}

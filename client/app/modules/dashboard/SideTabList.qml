@@ -1,0 +1,82 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// One tab of the side panel: a placeholder while it loads, the empty page when it has no rows,
+// otherwise its patients or print batches.
+Item {
+    id: area
+
+    required property DashboardController controller
+    required property SideBarTab tab
+    required property int tabIndex
+
+    NotifySkeleton {
+        objectName: "sideTabSkeleton" + area.tabIndex
+        anchors.fill: parent
+        visible: area.tab.loading
+    }
+
+    Column {
+        objectName: "sideTabEmpty" + area.tabIndex
+        anchors.centerIn: parent
+        visible: !area.tab.loading && area.tab.rowCount === 0
+        spacing: 6
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Content unavailable"
+            font.pixelSize: 16
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Content not found"
+            font.pixelSize: 14
+            color: MaterialTheme.onSurfaceVariant
+        }
+    }
+
+    ListView {
+        id: list
+
+        objectName: "sideTabList" + area.tabIndex
+        anchors.fill: parent
+        anchors.margins: 8
+        visible: !area.tab.loading && area.tab.rowCount > 0
+        clip: true
+        spacing: 8
+        boundsBehavior: Flickable.StopAtBounds
+        model: area.tab.rows
+        delegate: area.tab.printFlag ? batchRow : patientRow
+        ScrollBar.vertical: ScrollBar {}
+    }
+
+    Component {
+        id: patientRow
+
+        PatientNotifyRow {
+            required property int index
+
+            objectName: "patientRow" + index
+            width: list.width
+            texts: area.tab.rowTexts(index)
+        }
+    }
+
+    Component {
+        id: batchRow
+
+        PrintBatchRow {
+            required property int index
+            readonly property var texts: area.tab.rowTexts(index)
+
+            objectName: "batchRow" + index
+            width: list.width
+            title: texts.title
+            time: texts.time
+            onClicked: area.controller.openPrintBatch(area.tabIndex, index)
+        }
+    }
+}

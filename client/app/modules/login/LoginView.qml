@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+FormPage {
+    id: view
+
+    objectName: "loginView"
+    doubleBack: true
+    logo: controller ? controller.logo : ""
+
+    readonly property LoginController controller: MainBinding.find("LoginController", view) as LoginController
+    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+
+    function submit() {
+        view.unfocus()
+        view.controller.submit()
+    }
+
+    Label {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "WELCOME"
+        color: MaterialTheme.primary
+        font.bold: true
+        font.pixelSize: 28
+        font.letterSpacing: 2
+    }
+
+    Label {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: "Hello Member! Please sign-in to your account"
+        color: MaterialTheme.onSurfaceVariant
+        font.pixelSize: 15
+    }
+
+    FormColumn {
+        objectName: "loginForm"
+        width: parent.width
+        form: view.controller ? view.controller.form : null
+        flickable: view.flickable
+        obscured: view.controller ? view.controller.passwordHidden : true
+        onToggleObscured: view.controller.togglePasswordHidden()
+        onAccepted: view.submit()
+    }
+
+    RmButton {
+        objectName: "signInButton"
+        width: parent.width
+        label: "Sign In"
+        buttonState: view.session ? view.session.buttonState : ButtonState.Idle
+        onTriggered: view.submit()
+    }
+
+    Row {
+        objectName: "loginFooter"
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: view.session ? view.session.demoAndRegistration : false
+        spacing: 24
+
+        Button {
+            objectName: "demoLink"
+            flat: true
+            text: "Let's Try Demo!"
+            onClicked: view.controller.demoCredentials()
+        }
+        Button {
+            objectName: "registerLink"
+            flat: true
+            text: "Register Your Camp?"
+            onClicked: view.controller.openSignUp()
+        }
+    }
+}

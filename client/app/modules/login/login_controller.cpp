@@ -1,0 +1,71 @@
+#include "modules/login/login_controller.h"
+
+#include "dynamicFiles/dynamic_utils.h"
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/api_service.h"
+#include "lockedFiles/common_utils.h"
+#include "routes/app_navigator.h"
+#include "routes/app_pages.h"
+#include "theme/my_device_info.h"
+
+using namespace Qt::StringLiterals;
+using namespace FormValidators;
+
+LoginController::LoginController(QObject *parent)
+    : BaseController(parent),
+      m_form({
+          {.name = u"regContact"_s, .label = u"Master Contact"_s, .hint = u"9876543210"_s,
+           .keyboard = FormField::Number, .digitsOnly = true,
+           .validators = {numeric(), minLength(10), maxLength(10)}},
+          {.name = u"loginUserName"_s, .label = u"User Name"_s, .hint = u"9876543210"_s,
+           .validators = {minLength(2)}},
+          {.name = u"loginPassword"_s, .label = u"Password"_s, .hint = u"******"_s, .kind = FormField::Password,
+           .validators = {required()}},
+      })
+{
+}
+
+void LoginController::onInit() { DynamicUtils::resetButtonState(); }
+
+QUrl LoginController::logo() const { return DynamicUtils::themeLogo(); }
+
+void LoginController::togglePasswordHidden()
+{
+    m_passwordHidden = !m_passwordHidden;
+    emit passwordHiddenChanged();
+}
+
+void LoginController::submit()
+{
+    DynamicUtils::outerPageValidation(m_form, [this] { saveFormData(); });
+}
+
+void LoginController::demoCredentials()
+{
+    const Result<AppSettings> &settings = BasicApiProvider::instance().settings();
+    if (!settings) {
+        DynamicUtils::notify(u"error"_s, settings.error());
+        return;
+    }
+    m_form.field(u"regContact"_s)->edit(settings.value().demoContact);
+    m_form.field(u"loginUserName"_s)->edit(settings.value().demoUser);
+    m_form.field(u"loginPassword"_s)->edit(settings.value().demoPassword);
+    submit();
+}
+
+void LoginController::openSignUp() { AppNavigator::instance().toNamed(u"/sign-up-init"_s); }
+
+void LoginController::saveFormData()
+{
+    QJsonObject body{{u"deviceInfo"_s, MyDeviceInfo::initPlatformState()},
+                     {u"loginType"_s, u"Admin"_s},
+                     {u"countryCode"_s, u"91"_s}};
+    const QJsonObject values = m_form.values();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        body.insert(it.key(), it.value());
+    DynamicUtils::sendWithButtonState(this, u"entry/signIn"_s, body, [](const QJsonObject &reply) {
+        CommonUtils::setMyStorage(u"token"_s, CommonUtils::jsonToText(reply.value(u"data"_s)));
+        GlobalController::instance().fetchInitData();
+        AppNavigator::instance().offAllNamed(QLatin1String(AppPages::dashboard));
+    });
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+FormPage {
+    id: view
+
+    objectName: "signUpFormView"
+    logo: controller ? controller.logo : ""
+
+    readonly property SignUpFormController controller: MainBinding.find("SignUpFormController", view) as SignUpFormController
+    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+
+    function submit() {
+        view.unfocus()
+        view.controller.submit()
+    }
+
+    FormColumn {
+        objectName: "signUpForm"
+        width: parent.width
+        form: view.controller ? view.controller.form : null
+        flickable: view.flickable
+        onAccepted: view.submit()
+    }
+
+    RmButton {
+        objectName: "signUpButton"
+        width: parent.width
+        label: "SIGN UP"
+        buttonState: view.session ? view.session.buttonState : ButtonState.Idle
+        onTriggered: view.submit()
+    }
+
+    SignInFooter {
+        anchors.horizontalCenter: parent.horizontalCenter
+        onSignIn: view.controller.signIn()
+    }
+}

@@ -1,0 +1,67 @@
+#include "modules/signUpForm/sign_up_form_controller.h"
+
+#include "dynamicFiles/dynamic_utils.h"
+#include "dynamicFiles/session_choices.h"
+#include "lockedFiles/common_utils.h"
+#include "routes/app_navigator.h"
+#include "routes/app_pages.h"
+
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace FormValidators;
+
+void SignUpFormController::onInit()
+{
+    DynamicUtils::resetButtonState();
+    m_args = AppNavigator::instance().arguments();
+    if (m_args.isEmpty()) {
+        // Opened without the first step: leave at once (to the login page when nothing lies beneath).
+        QTimer::singleShot(0, this, [] {
+            if (!AppNavigator::instance().back())
+                AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));
+        });
+    }
+    const bool india = m_args.value(u"countryCode"_s).toString() == "91"_L1;
+    const FormField::Definition state =
+        india ? FormField::Definition{.name = u"businessState"_s, .label = u"State"_s, .kind = FormField::Choice,
+                                      .choices = SessionChoices::stateNames(), .validators = {required()}}
+              : FormField::Definition{.name = u"businessState"_s, .label = u"Camp State"_s,
+                                      .capitalizeWords = true, .validators = {required()}};
+    m_form = std::make_unique<FormModel>(std::initializer_list<FormField::Definition>{
+        {.name = u"businessName"_s, .label = u"Camp Name"_s, .capitalizeWords = true, .validators = {required()}},
+        {.name = u"businessEmail"_s, .label = u"Camp Email-Id"_s, .hint = u"camp@example.org"_s,
+         .keyboard = FormField::Email, .validators = {email()}},
+        {.name = u"businessAddress"_s, .label = u"Camp Address"_s, .capitalizeWords = true,
+         .validators = {required()}},
+        state,
+        {.name = u"businessCountry"_s, .label = u"Camp Country"_s, .value = india ? u"India"_s : QString(),
+         .validators = {required()}},
+        {.name = u"referralCode"_s, .label = u"Referral Code"_s, .capitalizeWords = true},
+    });
+    emit formChanged();
+}
+
+QUrl SignUpFormController::logo() const { return DynamicUtils::themeLogo(); }
+
+void SignUpFormController::submit()
+{
+    DynamicUtils::outerPageValidation(*m_form, [this] { saveFormData(); });
+}
+
+void SignUpFormController::signIn() { AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login)); }
+
+void SignUpFormController::saveFormData()
+{
+    QJsonObject body{{u"otpId"_s, CommonUtils::getMyStorage(u"otpId"_s).toString()}};
+    const auto add = [&body](const QJsonObject &values) {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            body.insert(it.key(), it.value());
+    };
+    add(m_form->values());
+    add(QJsonObject::fromVariantMap(m_args));
+    DynamicUtils::sendWithButtonState(this, u"entry/signUp"_s, body, [](const QJsonObject &reply) {
+        DynamicUtils::notify(u"success"_s, CommonUtils::jsonToText(reply.value(u"message"_s)));
+        AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));
+    });
+}

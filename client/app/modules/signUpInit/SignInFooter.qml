@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// "Already have an account?" with its "SIGN IN" link, under both sign-up steps.
+Row {
+    signal signIn
+
+    spacing: 4
+
+    Label {
+        anchors.verticalCenter: parent.verticalCenter
+        text: "Already have an account?"
+        color: MaterialTheme.onSurfaceVariant
+    }
+    Button {
+        objectName: "signInLink"
+        flat: true
+        text: "SIGN IN"
+        font.bold: true
+        onClicked: parent.signIn()
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+FormPage {
+    id: view
+
+    objectName: "signUpInitView"
+    logo: controller ? controller.logo : ""
+
+    readonly property SignUpInitController controller: MainBinding.find("SignUpInitController", view) as SignUpInitController
+    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+
+    function submit() {
+        view.unfocus()
+        view.controller.submit()
+    }
+
+    Label {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "New Account"
+        color: MaterialTheme.primary
+        font.bold: true
+        font.pixelSize: 28
+    }
+
+    Label {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: "Welcome to Curavel Family"
+        color: MaterialTheme.onSurfaceVariant
+        font.pixelSize: 15
+    }
+
+    FormColumn {
+        objectName: "signUpInitForm"
+        width: parent.width
+        form: view.controller ? view.controller.form : null
+        flickable: view.flickable
+        onAccepted: view.submit()
+    }
+
+    RmButton {
+        objectName: "proceedButton"
+        width: parent.width
+        label: "Proceed"
+        buttonState: view.session ? view.session.buttonState : ButtonState.Idle
+        onTriggered: view.submit()
+    }
+
+    SignInFooter {
+        anchors.horizontalCenter: parent.horizontalCenter
+        onSignIn: view.controller.signIn()
+    }
+}

@@ -1,0 +1,39 @@
+#include "modules/signUpInit/sign_up_init_controller.h"
+
+#include "dynamicFiles/dynamic_utils.h"
+#include "lockedFiles/common_utils.h"
+#include "routes/app_navigator.h"
+
+using namespace Qt::StringLiterals;
+using namespace FormValidators;
+
+SignUpInitController::SignUpInitController(QObject *parent)
+    : BaseController(parent),
+      m_form({
+          {.name = u"regContact"_s, .label = u"Register Master Contact"_s, .hint = u"9876543210"_s,
+           .keyboard = FormField::Number, .digitsOnly = true,
+           .validators = {numeric(), minLength(10), maxLength(10)}},
+      })
+{
+}
+
+void SignUpInitController::onInit() { DynamicUtils::resetButtonState(); }
+
+QUrl SignUpInitController::logo() const { return DynamicUtils::themeLogo(); }
+
+void SignUpInitController::submit()
+{
+    DynamicUtils::outerPageValidation(m_form, [this] { saveFormData(); });
+}
+
+void SignUpInitController::signIn() { AppNavigator::instance().back(); }
+
+void SignUpInitController::saveFormData()
+{
+    const QJsonObject body{{u"countryCode"_s, u"91"_s}, {u"regContact"_s, m_form.field(u"regContact"_s)->value()}};
+    DynamicUtils::sendWithButtonState(this, u"entry/createOtp"_s, body, [body](const QJsonObject &reply) {
+        const QJsonValue otpId = reply.value(u"data"_s).toObject().value(u"_id"_s);
+        CommonUtils::setMyStorage(u"otpId"_s, CommonUtils::jsonToText(otpId));
+        AppNavigator::instance().offAllNamed(u"/sign-up-form"_s, body.toVariantMap());
+    });
+}

@@ -1,0 +1,92 @@
+#include "app_driver.h"
+
+#include "app_startup.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppDriver::AppDriver() : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+}
+
+AppDriver::~AppDriver()
+{
+    m_engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool AppDriver::start(const QString &route)
+{
+    return startApplication(*m_engine, route) && QTest::qWaitForWindowExposed(window());
+}
+
+QQuickWindow *AppDriver::window() const
+{
+    return m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+}
+
+QQuickItem *AppDriver::item(const QString &name) const
+{
+    if (!window())
+        return nullptr;
+    // Pages beneath the top one may hold items of the same name.
+    if (QQuickItem *page = currentPage()) {
+        if (QQuickItem *found = findItem(page, name))
+            return found;
+    }
+    return findItem(window()->contentItem(), name);
+}
+
+QQuickItem *AppDriver::currentPage() const
+{
+    QQuickItem *stack = window() ? findItem(window()->contentItem(), QStringLiteral("routeStack")) : nullptr;
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+QString AppDriver::currentView() const
+{
+    QQuickItem *page = currentPage();
+    return page ? page->objectName() : QString();
+}
+
+bool AppDriver::click(const QString &name)
+{
+    QQuickItem *target = item(name);
+    QQuickItem *stack = item(QStringLiteral("routeStack"));
+    // A page still sliding in is not where it will be.
+    const auto settled = [&] { return target->isVisible() && !(stack && stack->property("busy").toBool()); };
+    if (!target || !QTest::qWaitFor(settled, 5000))
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+bool AppDriver::type(const QString &name, const QString &text)
+{
+    QQuickItem *input = item(name);
+    if (!input)
+        return false;
+    input->forceActiveFocus();
+    for (const char key : text.toLatin1())
+        QTest::keyClick(window(), key);
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// The real camp server for client tests: `curavel-server` (CURAVEL_SERVER_BINARY) over a fresh data
+// folder holding its demo camp, listening on a free loopback port. useForClient() points the client's
+// settings (server address, demo login) and its local stores at it.
+class CampServer
+{
+public:
+    static constexpr const char *demoPassword = "demo-password-for-client-tests";
+
+    CampServer();
+    ~CampServer();
+    CampServer(const CampServer &) = delete;
+    CampServer &operator=(const CampServer &) = delete;
+
+    // Empty when the server runs, else why it does not.
+    const QString &error() const { return m_error; }
+    QUrl url() const;
+    const QString &demoContact() const { return m_demoContact; }
+    const QString &demoUser() const { return m_demoUser; }
+
+    // Settings file, environment and stores of the client, for this server; erases the login store.
+    void useForClient(const QString &updateHost = QStringLiteral("https://downloads.example.org"));
+
+    // A call made from another device, outside the client: the reply's status and body.
+    struct Answer
+    {
+        int status = 0;
+        QJsonObject body;
+    };
+    Answer call(const QByteArray &method, const QString &endpoint, const QJsonObject &body,
+                const QString &token = {}) const;
+    // Signs in to the demo camp as `user` and returns the token (empty when refused).
+    QString login(const QString &user) const;
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_client;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_demoContact;
+    QString m_demoUser;
+    QString m_error;
+};

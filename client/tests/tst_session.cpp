@@ -1,0 +1,157 @@
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/api_service.h"
+#include "lockedFiles/common_utils.h"
+#include "routes/app_navigator.h"
+#include "support/app_driver.h"
+#include "support/camp_server.h"
+
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+namespace {
+
+// A session load against the real server: a handful of requests.
+constexpr int loadLimitMs = 30000;
+
+bool sessionLoaded(const GlobalController &session)
+{
+    return !session.userLoading() && !session.recordsLoading() && !session.staffFetching();
+}
+
+} // namespace
+
+// The session against the real camp server and its demo camp.
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CampServer> m_server;
+    std::unique_ptr<AppDriver> m_app;
+
+    GlobalController &session() const { return GlobalController::instance(); }
+
+    // Stores a login made elsewhere and loads the session as after a sign-in.
+    void loadSessionOf(const QString &user)
+    {
+        const QString token = m_server->login(user);
+        QVERIFY2(!token.isEmpty(), qPrintable(user));
+        QVERIFY(CommonUtils::setMyStorage("token", token));
+        session().fetchInitData();
+        QTRY_VERIFY_WITH_TIMEOUT(sessionLoaded(session()), loadLimitMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_server = std::make_unique<CampServer>();
+        if (!m_server->error().isEmpty())
+            QSKIP(qPrintable(m_server->error()));
+        m_server->useForClient();
+    }
+
+    void init()
+    {
+        m_app = std::make_unique<AppDriver>();
+        QVERIFY(m_app->start("/login"));
+        QCOMPARE(m_app->currentView(), "loginView");
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void signInWithTheDemoLoginOpensTheDashboardWithTheSession()
+    {
+        QSignalSpy menus(&session(), &GlobalController::prepareMenuRequested);
+        QVERIFY(m_app->type("regContactInput", m_server->demoContact()));
+        QVERIFY(m_app->type("loginUserNameInput", m_server->demoUser()));
+        QVERIFY(m_app->type("loginPasswordInput", CampServer::demoPassword));
+        QVERIFY(m_app->click("signInButton"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().routes(), QStringList{"/dashboard"}, loadLimitMs);
+        QVERIFY(CommonUtils::isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(sessionLoaded(session()), loadLimitMs);
+        QCOMPARE(menus.count(), 1);
+
+        QCOMPARE(session().staff()->staffContact, m_server->demoUser());
+        QCOMPARE(session().accessKind(), 2);
+        QCOMPARE(session().currentStaff().value("staffContact").toString(), m_server->demoUser());
+        QCOMPARE(session().businessInfoRecord()->businessContact, m_server->demoContact());
+        QCOMPARE(session().distanceCategoryList().size(), 3);
+        QCOMPARE(session().prescriberList().size(), 6);
+        QCOMPARE(session().prescriberChoices().size(), 6);
+        QVERIFY(session().ownPrescriberFilter().isEmpty()); // not a cabin
+        QVERIFY(!session().doctorChoices().isEmpty());
+        QVERIFY(!session().cabinMedicineChoices().isEmpty());
+        QVERIFY(!session().cabinPosologyItems().isEmpty());
+        QCOMPARE(session().cabinPosologyItems().size(), session().cabinPosologyChoices().size());
+        // Catalogues arrive sorted by name.
+        QStringList doctors;
+        for (const QVariant &choice : session().doctorChoices())
+            doctors << choice.toMap().value("mainValue").toString();
+        QStringList sorted = doctors;
+        sorted.sort();
+        QCOMPARE(doctors, sorted);
+        QCOMPARE(session().packageVersion(), QString(CURAVEL_VERSION));
+        QCOMPARE(session().buttonState(), int(ButtonState::Success));
+    }
+
+    void wrongPasswordShowsTheServersMessageAndTheFailedButton()
+    {
+        QSignalSpy notices(&BasicApiProvider::instance(), &BasicApiProvider::notice);
+        QVERIFY(m_app->type("regContactInput", m_server->demoContact()));
+        QVERIFY(m_app->type("loginUserNameInput", m_server->demoUser()));
+        QVERIFY(m_app->type("loginPasswordInput", "not-the-password"));
+        QVERIFY(m_app->click("signInButton"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(session().buttonState(), int(ButtonState::Fail), loadLimitMs);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first(), QVariantList({"error", "Wrong Contact, User Name or Password"}));
+        QTRY_COMPARE(session().buttonState(), int(ButtonState::Idle));
+        QVERIFY(!CommonUtils::isLoggedIn());
+        QCOMPARE(AppNavigator::instance().routes(), QStringList{"/login"});
+    }
+
+    void revokedLoginEndsTheSessionAtTheNextCall()
+    {
+        loadSessionOf("reception");
+        QSignalSpy notices(&BasicApiProvider::instance(), &BasicApiProvider::notice);
+        QSignalSpy resets(&session(), &GlobalController::dashboardResetRequested);
+
+        // An administrator gives the account a new password elsewhere, which ends its logins.
+        const QString admin = m_server->login(m_server->demoUser());
+        const CampServer::Answer changed = m_server->call(
+            "PUT", "common/updateOne",
+            {{"useModel", "AdminStaff"}, {"useMessage", "Staff"}, {"useUpdateWhere", session().staff()->id},
+             {"useData", QJsonObject{{"staffPassword", "a-new-password-1"}}}},
+            admin);
+        QCOMPARE(changed.status, 200);
+
+        session().fetchRecords();
+        QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().routes(), QStringList{"/splash"}, loadLimitMs);
+        QVERIFY(!CommonUtils::isLoggedIn());
+        QCOMPARE(resets.count(), 1);
+        QTRY_COMPARE(notices.count(), 1);
+        QCOMPARE(notices.first(), QVariantList({"error", "Login Session Expired"}));
+    }
+
+    void cabinAccountWorksWithThePrescribersOfItsCabin()
+    {
+        loadSessionOf("1");
+        QCOMPARE(session().accessKind(), 3);
+        QJsonArray expected;
+        for (const Prescriber &prescriber : session().prescriberList()) {
+            if (prescriber.cabinNumber.id == session().staff()->id)
+                expected.append(QJsonObject{{"prescribedBy", prescriber.id}});
+        }
+        QCOMPARE(expected.size(), 2);
+        QCOMPARE(session().ownPrescriberFilter(), expected);
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
