@@ -1,4 +1,7 @@
+#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/main_binding.h"
 #include "lockedFiles/date_time_handler.h"
+#include "lockedFiles/notice_center.h"
 #include "lockedFiles/xlsx_export.h"
 
 #include <QDir>
@@ -87,6 +90,8 @@ private slots:
         // The downloads folder is $HOME/Downloads when no user-dirs file says otherwise.
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        registerControllers(MainBinding::instance());
     }
 
     void init()
@@ -156,6 +161,30 @@ private slots:
         QVERIFY(QFile::remove(saved.value().path));
     }
 
+    void theExportSaysWhereTheFileWentAndEndsBusy()
+    {
+        GlobalController &session = GlobalController::instance();
+        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx(Xlsx::usualTable("T", {}, {}), "NewPatients");
+        QVERIFY(session.busy());
+        QTRY_VERIFY(saving.isFinished());
+        QVERIFY(saving.result());
+        QVERIFY(!session.busy());
+        const QStringList messages = NoticeCenter::instance().toasts()->messages();
+        QCOMPARE(messages.last(), "File Saved : " + saving.result().value().path);
+        QCOMPARE(NoticeCenter::instance().toasts()->kinds().last(), "success");
+    }
+
+    void aFailedExportIsToldWithItsReason()
+    {
+        GlobalController &session = GlobalController::instance();
+        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx({}, "New Patients");
+        QTRY_VERIFY(saving.isFinished());
+        QVERIFY(!session.busy());
+        QCOMPARE(NoticeCenter::instance().toasts()->messages().last(),
+                 "The spreadsheet was not saved. \"New Patients\" cannot be used as a file name.");
+        QCOMPARE(NoticeCenter::instance().toasts()->kinds().last(), "error");
+    }
+
     void namesThatAreNoPlainStemAreRefused_data()
     {
         QTest::addColumn<QString>("name");
@@ -173,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXlsxExport)
+QTEST_MAIN(TestXlsxExport)
 #include "tst_xlsx_export.moc"

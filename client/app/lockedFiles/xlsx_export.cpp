@@ -1,6 +1,8 @@
 #include "xlsx_export.h"
 
 #include "date_time_handler.h"
+#include "dynamicFiles/global_controller.h"
+#include "notice_center.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QtConcurrent>
 
 #include <xlsxwriter.h>
 
@@ -105,7 +109,14 @@ Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name)
 
     const Folder folder = downloadsFolder();
     const QDir dir(folder.path);
-    const QString aside = dir.filePath(QStringLiteral(".%1.xlsx.part").arg(name));
+    // A name of its own, so exports running side by side do not write into one file.
+    QTemporaryFile reserved(dir.filePath(QStringLiteral(".%1_XXXXXX.part").arg(name)));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        return Result<SavedFile>::fail(
+            QStringLiteral("No file can be written in %1: %2.").arg(folder.path, reserved.errorString()));
+    const QString aside = reserved.fileName();
+    reserved.close();
     if (const Result<void> written = writeWorkbook(rows, aside); !written)
         return Result<SavedFile>::fail(written.error());
     // QFile::rename refuses an existing target, so an earlier export of the same day stays as it was.
@@ -120,9 +131,22 @@ Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name)
 
 } // namespace Xlsx
 
-void saveXlsx(const Xlsx::Rows &rows, const QString &name)
+QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString &name)
 {
-    // TODO busy flag and notices once the session and notice parts are merged
-    const Result<Xlsx::SavedFile> saved = Xlsx::saveToDownloads(rows, name);
-    Q_UNUSED(saved);
+    GlobalController &session = GlobalController::instance();
+    session.setBusy(true);
+    return QtConcurrent::run([rows, name] { return Xlsx::saveToDownloads(rows, name); })
+        .then(&session, [&session](const Result<Xlsx::SavedFile> &saved) {
+            NoticeCenter &notices = NoticeCenter::instance();
+            if (!saved)
+                notices.myMaterialBanner(QStringLiteral("The spreadsheet was not saved. ") + saved.error(),
+                                         QStringLiteral("error"));
+            else if (saved.value().inHomeFolder)
+                notices.myMaterialBanner(QStringLiteral("File Saved : ") + saved.value().path
+                                         + QStringLiteral(" (the downloads folder could not be used)"));
+            else
+                notices.myMaterialBanner(QStringLiteral("File Saved : ") + saved.value().path);
+            session.setBusy(false);
+            return saved;
+        });
 }

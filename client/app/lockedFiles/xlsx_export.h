@@ -2,6 +2,7 @@
 
 #include "result.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,7 +39,7 @@ Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name);
 
 } // namespace Xlsx
 
-// The export as the screens run it: sets the global busy flag, writes the workbook and tells the
-// user where it went ("File Saved : <path>") or why it could not be written; the busy flag is
-// cleared in every case.
-void saveXlsx(const Xlsx::Rows &rows, const QString &name);
+// The export as the screens run it: sets the global busy flag, writes the workbook away from the
+// user-interface thread and tells the user where it went ("File Saved : <path>") or why it could not
+// be written; the busy flag is cleared in every case. The future ends after the notice.
+QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString &name);
