@@ -1,11 +1,20 @@
+#include "app_startup.h"
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_tabs_handler.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
+#include "support/camp_server.h"
+#include "theme/material_theme.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -22,70 +31,6 @@ namespace {
 constexpr int pageSize = 5;
 // The demo camp's new patients (those with patientType "NEW"), by name.
 constexpr int newPatients = 14;
-
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
-        qFatal("A request did not finish");
-    return future.result();
-}
-
-// The real camp server with the demo camp, on a free loopback port over a fresh data folder.
-class CampServer
-{
-public:
-    CampServer()
-    {
-        const QString binary = QStringLiteral(CURAVEL_SERVER_BINARY);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CURAVEL_DEMO_PASSWORD", password);
-
-        QProcess demo;
-        demo.setProcessEnvironment(environment);
-        demo.start(binary, {"demo", "--data", m_data.path()});
-        if (!demo.waitForFinished(60000) || demo.exitCode() != 0)
-            qFatal("curavel-server demo failed: %s", demo.readAllStandardError().constData());
-        m_login = QJsonDocument::fromJson(demo.readAllStandardOutput()).object();
-
-        m_process.setProcessEnvironment(environment);
-        m_process.start(binary, {"serve", "--data", m_data.path(), "--listen", "127.0.0.1", "--port", "0"});
-        static const QRegularExpression listening("listening on [0-9.]+:(\\d+)");
-        QRegularExpressionMatch match;
-        while (!(match = listening.match(QString::fromUtf8(m_output))).hasMatch()) {
-            if (!m_process.waitForReadyRead(20000))
-                qFatal("curavel-server serve did not start: %s", m_process.readAllStandardError().constData());
-            m_output += m_process.readAllStandardOutput();
-        }
-        m_url = QUrl("http://127.0.0.1:" + match.captured(1));
-    }
-
-    ~CampServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    QUrl url() const { return m_url; }
-
-    // The login document of the demo camp's administrator.
-    QJsonObject signInDocument() const
-    {
-        QJsonObject document = m_login;
-        document.insert("loginType", "Admin");
-        document.insert("countryCode", "91");
-        return document;
-    }
-
-    static inline const QString password = QStringLiteral("list-pages-demo-password");
-
-private:
-    QTemporaryDir m_data;
-    QProcess m_process;
-    QByteArray m_output;
-    QJsonObject m_login;
-    QUrl m_url;
-};
 
 // A list of the camp's patients: new ones on tab 1, returning ones on tab 2, searched by name and
 // district, five to a page.
@@ -130,6 +75,87 @@ private:
     }
 };
 
+// Patients read as if they were distance categories: every page reply is unreadable.
+class MisreadPages : public ListPageController
+{
+public:
+    MisreadPages() : ListPageController(1) {}
+    void onInit() override
+    {
+        setupTab<DistanceCategory>(0, "Categories", {{"useModel", "Patient"}}, pageSize,
+                                   QLatin1StringView("DistanceCategory"));
+    }
+};
+
+// A list page as a screen lays it out: the tab bar over one list area per tab, rows of name and
+// district.
+const QByteArray listPageScene = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Curavel
+
+ApplicationWindow {
+    id: window
+    required property ListPageController controller
+    visible: true
+    width: 420
+    height: 420
+    color: MaterialTheme.surface
+    Material.theme: MaterialTheme.dark ? Material.Dark : Material.Light
+    Material.foreground: MaterialTheme.onSurface
+
+    component PatientRow: ItemDelegate {
+        required property int index
+        required property string patientName
+        required property string district
+        objectName: "row" + index
+        width: ListView.view.width
+        height: 64
+        contentItem: Column {
+            spacing: 4
+            Label { text: patientName; font.bold: true }
+            Label { text: district; opacity: 0.7 }
+        }
+    }
+
+    MyTabBar {
+        id: bar
+        width: parent.width
+        controller: window.controller
+        resetOnTap: true
+    }
+    StackLayout {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        currentIndex: window.controller.selectedTab
+        MyTab1DisplayArea {
+            controller: window.controller
+            showFilter: true
+            filterIcon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"
+            onFilterClicked: window.controller.exportSpreadsheet()
+            rowDelegate: PatientRow {}
+        }
+        MyTab2DisplayArea {
+            controller: window.controller
+            rowDelegate: PatientRow {}
+        }
+    }
+}
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QJsonObject regex(const QString &text)
 {
     return {{"$regex", text}, {"$options", "i"}};
@@ -145,6 +171,59 @@ class TestListPages : public QObject
     std::unique_ptr<CampServer> m_server;
     std::unique_ptr<PatientPages> m_pages;
     BasicApiProvider &api = BasicApiProvider::instance();
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_scene;
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_scene.get()); }
+    QQuickItem *item(const QString &name) const { return findItem(window()->contentItem(), name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+
+    // Shows the list page over a fresh controller whose first page is not asked for yet.
+    bool showPage()
+    {
+        m_pages = std::make_unique<PatientPages>();
+        m_pages->onInit();
+        QQmlComponent component(m_engine.get());
+        component.setData(listPageScene, QUrl("qrc:/list_page.qml"));
+        if (component.isReady())
+            m_scene.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(m_pages.get())}}));
+        if (!m_scene) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        return QTest::qWaitForWindowExposed(window());
+    }
+
+    bool moreRowShown() const
+    {
+        QQuickItem *row = findItem(item("rowsTab1"), "moreRow");
+        if (!row)
+            qFatal("The list has no \"more\" row");
+        return row->isVisible();
+    }
+
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
+    }
+
+    void shoot(const QString &name)
+    {
+        QTest::qWait(300); // animations settle
+        const QImage shot = window()->grabWindow();
+        QVERIFY(!shot.isNull());
+        const QString folder = qEnvironmentVariable("CURAVEL_GALLERY_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(shot.save(QStringLiteral("%1/list-%2-%3.png")
+                                  .arg(folder, name, MaterialTheme::instance().isDark() ? "dark" : "light")));
+        }
+    }
 
     void useServer(const QUrl &url)
     {
@@ -171,23 +250,38 @@ class TestListPages : public QObject
 private slots:
     void initTestCase()
     {
+        // Exports go to $HOME/Downloads.
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         QStandardPaths::setTestModeEnabled(true);
-        qputenv("CURAVEL_CONFIG", m_dir.filePath("curavel.conf").toUtf8());
-        QFile config(m_dir.filePath("curavel.conf"));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.close();
         CommonUtils::openStores(m_dir.path());
 
         m_server = std::make_unique<CampServer>();
+        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+        m_server->useForClient();
+        const QString token = m_server->login(m_server->demoUser());
+        QVERIFY(!token.isEmpty());
+        QVERIFY(CommonUtils::setMyStorage("token", token));
+
+        registerControllers(MainBinding::instance());
+        m_engine = std::make_unique<QQmlEngine>();
+        prepareQmlEngine(*m_engine);
+    }
+
+    // A QML warning (a broken binding, a missing type) fails the test that caused it.
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void cleanup()
+    {
+        m_scene.reset();
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::Wifi);
         useServer(m_server->url());
-        const Result<ApiReply> login = await(api.jsonApi("entry/signIn", "POST", m_server->signInDocument(), false));
-        QVERIFY2(login, qPrintable(login.error()));
-        QVERIFY(CommonUtils::setMyStorage("token", login.value().body.toObject().value("data").toString()));
     }
 
     void cleanupTestCase()
     {
         m_pages.reset();
+        m_engine.reset();
         m_server.reset();
     }
 
@@ -299,9 +393,26 @@ private slots:
         QCOMPARE(m_pages->tab1UsePage(), 3);
     }
 
-    void theExportHoldsTheLoadedRows()
+    void anUnreadablePageAddsNothingAndSaysWhy()
     {
-        open();
+        MisreadPages pages;
+        pages.onInit();
+        pages.onReady();
+        QVERIFY(pages.isLoadingTab1());
+        QTRY_VERIFY_WITH_TIMEOUT(!pages.isLoadingTab1(), 20000);
+        QCOMPARE(pages.tab1Data()->count(), 0);
+        QCOMPARE(pages.tab1UsePage(), 1);
+        QVERIFY(pages.tab1MoreData());
+        const QString notice = NoticeCenter::instance().toasts()->messages().last();
+        QVERIFY2(notice.startsWith("DistanceCategory list: data.docs[0]."), qPrintable(notice));
+        QCOMPARE(NoticeCenter::instance().toasts()->kinds().last(), "error");
+    }
+
+    void theExportButtonSavesTheLoadedRows()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
         const Xlsx::Rows table = m_pages->prepareExcel();
         QCOMPARE(table.size(), 3 + pageSize);
         QCOMPARE(table.at(0), Xlsx::Row({"", "", "New Patients"}));
@@ -309,6 +420,132 @@ private slots:
         const PatientInfo &first = m_pages->tab1Data()->records<PatientInfo>().first();
         QCOMPARE(table.at(2), Xlsx::Row({qint64(1), first.patientName, first.district}));
         QCOMPARE(table.last(), Xlsx::Row({"", "", ""}));
+
+        QQuickItem *button = item("filterTab1");
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const QString saved = "File Saved : " + m_dir.filePath("Downloads/NewPatients_");
+        QTRY_VERIFY(!NoticeCenter::instance().toasts()->messages().isEmpty()
+                    && NoticeCenter::instance().toasts()->messages().last().startsWith(saved));
+        QVERIFY(QFile::exists(NoticeCenter::instance().toasts()->messages().last().mid(13)));
+    }
+
+    void theAreaShowsSkeletonRowsAndTheMoreRowThenLoadsNearTheEnd()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        QVERIFY(shown("skeletonLoader"));
+        QVERIFY(!shown("rowsTab1"));
+        QCOMPARE(item("skeletonTitle11")->property("text").toString(), "Item number 12 as title");
+        settle();
+        QTRY_VERIFY(shown("rowsTab1"));
+        QVERIFY(!shown("skeletonLoader"));
+        QVERIFY(shown("row0") && moreRowShown());
+        QCOMPARE(item("tabButton0")->property("text").toString(), "New Patients");
+
+        QQuickItem *rows = item("rowsTab1");
+        rows->setProperty("contentY", rows->property("contentHeight").toReal() - rows->height());
+        QVERIFY(m_pages->isLoadingTab1());
+        settle();
+        QCOMPARE(m_pages->tab1Data()->count(), 2 * pageSize);
+    }
+
+    void searchingHidesTheMoreRowAndNothingFoundShowsTheEmptyPage()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        QQuickItem *search = item("searchTab1");
+        QCOMPARE(search->property("placeholderText").toString(), "Search...");
+        search->forceActiveFocus();
+        type("in");
+        QVERIFY(!m_pages->isLoadingTab1());
+        QTest::keyClick(window(), Qt::Key_Return);
+        settle();
+        // More pages exist, but no "more" row is drawn while searching.
+        QCOMPARE(m_pages->tab1SearchText(), "in");
+        QVERIFY(m_pages->tab1MoreData());
+        QVERIFY(shown("row0") && !moreRowShown());
+
+        type("zzz");
+        QTest::keyClick(window(), Qt::Key_Return);
+        settle();
+        QTRY_VERIFY(shown("emptyTab1"));
+        QVERIFY(!shown("rowsTab1"));
+        QCOMPARE(findItem(item("emptyTab1"), "emptyTitle")->property("text").toString(), "Content unavailable");
+        QCOMPARE(findItem(item("emptyTab1"), "emptyText")->property("text").toString(), "Content not found");
+    }
+
+    void withoutNetworkTheAreaSaysSoWhateverWasLoaded()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::None);
+        QTRY_VERIFY(shown("noNetworkTab1"));
+        QVERIFY(!shown("rowsTab1") && !shown("searchTab1"));
+        QCOMPARE(findItem(item("noNetworkTab1"), "emptyTitle")->property("text").toString(), "Network Error");
+        QCOMPARE(findItem(item("noNetworkTab1"), "emptyText")->property("text").toString(), "Internet not found !!");
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::Wifi);
+        QTRY_VERIFY(shown("rowsTab1"));
+    }
+
+    void tappingATabOpensAndReloadsIt()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        QQuickItem *tab2 = item("tabButton1");
+        QCOMPARE(tab2->property("text").toString(), "Old Patients");
+        QCOMPARE(item("tabBar")->height(), 50.0);
+        QCOMPARE(item("tabCaption0")->property("color").value<QColor>(), MaterialTheme::instance().tertiary());
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          tab2->mapToScene(QPointF(tab2->width() / 2, tab2->height() / 2)).toPoint());
+        QCOMPARE(m_pages->selectedTab(), 1);
+        QVERIFY(m_pages->isLoadingTab2());
+        settle();
+        QTRY_VERIFY(shown("rowsTab2"));
+        QVERIFY(!shown("rowsTab1"));
+        QCOMPARE(m_pages->tab2Data()->count(), pageSize);
+        QCOMPARE(item("tabCaption1")->property("color").value<QColor>(), MaterialTheme::instance().tertiary());
+        QVERIFY(item("tabCaption0")->property("color").value<QColor>() != MaterialTheme::instance().tertiary());
+    }
+
+    void lookInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void lookInBothThemes()
+    {
+        QFETCH(bool, dark);
+        MaterialTheme::instance().setDark(dark);
+        // A server that takes the request and never answers keeps the first page loading.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        useServer(QUrl("http://127.0.0.1:" + QString::number(silent.serverPort())));
+        QVERIFY(showPage());
+        m_pages->onReady();
+        shoot("skeleton");
+        silent.close();
+        useServer(m_server->url());
+        settle();
+
+        QVERIFY(m_pages->resetThenFetchNewData(0, "server"));
+        settle();
+        QTRY_VERIFY(shown("row4"));
+        shoot("rows");
+        m_pages->editSearch(0, "zzz");
+        m_pages->submitSearch(0);
+        settle();
+        QTRY_VERIFY(shown("emptyTab1"));
+        shoot("empty");
+        GlobalController::instance().updateConnectionStatus(ConnectionKind::None);
+        QTRY_VERIFY(shown("noNetworkTab1"));
+        shoot("no-network");
+        MaterialTheme::instance().setDark(true);
     }
 };
 

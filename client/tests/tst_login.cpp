@@ -2,6 +2,7 @@
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "lockedFiles/form_fields/form_model.h"
 #include "modules/login/login_controller.h"
 #include "routes/app_navigator.h"
@@ -178,7 +179,6 @@ private slots:
 
     void signUpTakesTheContactThenTheCampAndReturnsToLogin()
     {
-        QSignalSpy notices(&BasicApiProvider::instance(), &BasicApiProvider::notice);
         AppNavigator::instance().toNamed("/sign-up-init");
         QTRY_COMPARE(m_app->currentView(), "signUpInitView");
         m_server->reply(200, R"({"data":{"_id":"otp-7"},"message":"OTP Sent Successfully"})");
@@ -213,7 +213,9 @@ private slots:
                  QJsonObject({{"otpId", "otp-7"}, {"businessName", "River Camp"}, {"businessEmail", "camp@example.org"},
                               {"businessAddress", "Mall Road"}, {"businessState", "Punjab"}, {"businessCountry", "India"},
                               {"referralCode", ""}, {"countryCode", "91"}, {"regContact", "9123456780"}}));
-        QVERIFY(notices.contains(QVariantList({"success", "Camp Registered, The Login Details Are Sent By SMS"})));
+        const ToastListModel &toasts = *NoticeCenter::instance().toasts();
+        QCOMPARE(toasts.messages().constLast(), QString("Camp Registered, The Login Details Are Sent By SMS"));
+        QCOMPARE(toasts.kinds().constLast(), QString("success"));
     }
 
     void secondSignUpStepWithoutTheFirstCloses()

@@ -1,4 +1,5 @@
 #include "app_startup.h"
+#include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
@@ -78,6 +79,9 @@ private slots:
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(startApplication(*m_engine, "/walkthrough"));
         QVERIFY(QTest::qWaitForWindowExposed(window()));
+        // The session's first load is a version check; when no server answers it ends in a toast of
+        // its own. Let it settle before the tests count toasts.
+        QTRY_VERIFY(!GlobalController::instance().packageVersion().isEmpty() || notices().toasts()->rowCount() > 0);
     }
 
     void cleanupTestCase() { m_engine.reset(); }

@@ -1,6 +1,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -119,7 +120,6 @@ private slots:
     void revokedLoginEndsTheSessionAtTheNextCall()
     {
         loadSessionOf("reception");
-        QSignalSpy notices(&BasicApiProvider::instance(), &BasicApiProvider::notice);
         QSignalSpy resets(&session(), &GlobalController::dashboardResetRequested);
 
         // An administrator gives the account a new password elsewhere, which ends its logins.
@@ -135,8 +135,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().routes(), QStringList{"/splash"}, loadLimitMs);
         QVERIFY(!CommonUtils::isLoggedIn());
         QCOMPARE(resets.count(), 1);
-        QTRY_COMPARE(notices.count(), 1);
-        QCOMPARE(notices.first(), QVariantList({"error", "Login Session Expired"}));
+        QTRY_VERIFY(NoticeCenter::instance().toasts()->messages().contains("Login Session Expired"));
+        const ToastListModel &toasts = *NoticeCenter::instance().toasts();
+        QCOMPARE(toasts.kinds().at(toasts.messages().indexOf("Login Session Expired")), QString("error"));
     }
 
     void cabinAccountWorksWithThePrescribersOfItsCabin()

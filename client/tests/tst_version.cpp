@@ -3,9 +3,11 @@
 #include "dynamicFiles/version_check.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "modules/appUpdate/app_update_controller.h"
 #include "routes/app_navigator.h"
 #include "support/canned_http_server.h"
 
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -29,6 +31,18 @@ QByteArray versionReply(const QString &newest, bool forceUpdate, const QString &
     return QJsonDocument(QJsonObject{{"data", data}, {"message", "Version"}}).toJson();
 }
 
+// Stands in for the platform's browser.
+class Browser : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 } // namespace
 
 class TestVersion : public QObject
@@ -49,6 +63,7 @@ private slots:
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.close();
         qputenv("CURAVEL_CONFIG", config.fileName().toUtf8());
+        qputenv("CURAVEL_UPDATE_HOST", "https://downloads.example.org");
         m_server = std::make_unique<CannedHttpServer>();
         qputenv("CURAVEL_SERVER_URL", m_server->url().toString().toUtf8());
         BasicApiProvider::instance().reloadSettings();
@@ -137,6 +152,22 @@ private slots:
         m_server->reply(200, versionReply("99.0.0", true));
         session().checkMyVersion();
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().routes(), QStringList{"/app-update"}, 20000);
+    }
+
+    void updatePageOffersTheDownload()
+    {
+        m_server->reply(200, versionReply("99.0.0", true));
+        QFuture<bool> checked = session().checkMyVersion();
+        QTRY_VERIFY(checked.isFinished());
+        AppUpdateController page;
+        QCOMPARE(page.newestVersion(), QString("99.0.0"));
+        QCOMPARE(page.installedVersion(), installed);
+
+        Browser browser;
+        QDesktopServices::setUrlHandler("https", &browser, "open");
+        page.updateNow();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://downloads.example.org/win/curavel.zip")});
     }
 };
 

@@ -6,8 +6,6 @@
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/form_fields/form_model.h"
 
-#include <QDesktopServices>
-
 namespace DynamicUtils {
 
 bool outerPageValidation(FormModel &form, const std::function<void()> &saveFormData)
@@ -42,17 +40,6 @@ void sendWithButtonState(QObject *page, const QString &endpoint, const QJsonObje
             session.prepareButtonState(QStringLiteral("success"));
             onSuccess(reply.value().body.toObject());
         });
-}
-
-void notify(const QString &kind, const QString &text)
-{
-    emit BasicApiProvider::instance().notice(kind, text);
-}
-
-void launchInBrowser(const QUrl &address)
-{
-    if (!QDesktopServices::openUrl(address))
-        qWarning("Could not launch %s", qUtf8Printable(address.toString()));
 }
 
 } // namespace DynamicUtils

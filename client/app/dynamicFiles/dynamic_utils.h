@@ -29,9 +29,5 @@ void resetButtonState();
 void sendWithButtonState(QObject *page, const QString &endpoint, const QJsonObject &body,
                          const std::function<void(const QJsonObject &reply)> &onSuccess);
 
-// A notice for the user: kind "success", "warning" or "error".
-void notify(const QString &kind, const QString &text);
-// Opens `address` in the external browser.
-void launchInBrowser(const QUrl &address);
 
 } // namespace DynamicUtils

@@ -7,6 +7,7 @@
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
@@ -34,11 +35,6 @@ QFuture<Result<ApiReply>> post(const QString &endpoint, const QJsonObject &body)
     return BasicApiProvider::instance().jsonApi(endpoint, "POST", body, true);
 }
 
-void showNotice(const QString &kind, const QString &text)
-{
-    emit BasicApiProvider::instance().notice(kind, text);
-}
-
 QJsonObject activeOnly() { return {{u"status"_s, 1}}; }
 
 } // namespace
@@ -49,6 +45,11 @@ GlobalController::GlobalController(QObject *parent) : BaseController(parent)
     m_subscribeDelay.setInterval(subscribeDelayMs);
     connect(&m_subscribeDelay, &QTimer::timeout, &m_connectivity, &ConnectivityMonitor::subscribe);
     connect(&m_connectivity, &ConnectivityMonitor::changed, this, &GlobalController::updateConnectionStatus);
+    m_noNetworkDelay.setSingleShot(true);
+    m_noNetworkDelay.setInterval(noNetworkBannerDelayMs);
+    connect(&m_noNetworkDelay, &QTimer::timeout, this, [this] {
+        NoticeCenter::instance().showNoNetworkBanner([this] { checkMyConnect(); });
+    });
     connect(&BasicApiProvider::instance(), &BasicApiProvider::uploadProgressChanged, this,
             &GlobalController::uploadProgressChanged);
     connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this,
@@ -73,6 +74,7 @@ void GlobalController::onReady() { m_subscribeDelay.start(); }
 void GlobalController::onClose()
 {
     m_subscribeDelay.stop();
+    m_noNetworkDelay.stop();
     m_connectivity.unsubscribe();
 }
 
@@ -282,8 +284,12 @@ void GlobalController::applyVersion(const QJsonObject &reply)
 
 void GlobalController::showReleaseNote(const QString &newestVersion, const QString &releaseNote)
 {
-    Q_UNUSED(newestVersion)
-    Q_UNUSED(releaseNote)
+    NoticeCenter::instance().showMessageDialog(u"Release Note: V"_s + newestVersion, releaseNote, u"Okay"_s, [this] {
+        // The server records the version in the camp's configuration: the note is shown once per camp.
+        ApiUtils::releaseNote({{u"softVersion"_s, m_packageVersion},
+                               {u"countryCode"_s, m_businessInfo ? m_businessInfo->countryCode : QString()},
+                               {u"businessContact"_s, m_businessInfo ? m_businessInfo->businessContact : QString()}});
+    });
 }
 
 // ---- connectivity ----
@@ -297,17 +303,35 @@ void GlobalController::checkMyConnect()
 void GlobalController::updateConnectionStatus(ConnectionKind kind)
 {
     ++m_connectivityEvents;
+    // A loss that has already ended is not announced any more.
+    m_noNetworkDelay.stop();
+    NoticeCenter &notices = NoticeCenter::instance();
+    notices.hideBanner();
+    const auto connected = [&](const QString &words) {
+        setConnectionState(1);
+        notices.networkFoundBanner(words);
+    };
     switch (kind) {
     case ConnectionKind::Bluetooth:
+        connected(u"Bluetooth"_s);
+        break;
     case ConnectionKind::Wifi:
+        connected(u"Wifi"_s);
+        break;
     case ConnectionKind::Ethernet:
+        connected(u"Ethernet"_s);
+        break;
     case ConnectionKind::Mobile:
-        setConnectionState(1);
+        connected(u"Mobile Data"_s);
         break;
     case ConnectionKind::None:
         setConnectionState(0);
+        // The first report after start-up only sets the state; a later loss is announced.
+        if (m_connectivityEvents > 1)
+            m_noNetworkDelay.start();
         break;
     case ConnectionKind::Other:
+        notices.showNetworkStatusMessage();
         break;
     }
 }
@@ -322,7 +346,7 @@ bool GlobalController::isWriteAllowed(const QString &key)
     const QCborValue value = controls.value(key);
     if (!controls.contains(key) || value.isTrue())
         return true;
-    showNotice(u"warning"_s, u"Limited Access!"_s);
+    NoticeCenter::instance().myMaterialBanner(u"Limited Access!"_s, u"warning"_s);
     return false;
 }
 
@@ -356,10 +380,23 @@ void GlobalController::localLogoutAction(const QString &message)
     emit dashboardResetRequested();
     AppNavigator::instance().offAllNamed(QLatin1String(AppPages::splash));
     if (!message.isEmpty())
-        QTimer::singleShot(logoutMessageDelayMs, this, [message] { showNotice(u"error"_s, message); });
+        QTimer::singleShot(logoutMessageDelayMs, this,
+                           [message] { NoticeCenter::instance().myMaterialBanner(message, u"error"_s); });
 }
 
-void GlobalController::serverLogoutAction() {}
+void GlobalController::serverLogoutAction()
+{
+    ConfirmRequest request;
+    request.confirmLabel = u"Logout"_s;
+    request.destructive = true;
+    NoticeCenter::instance().confirm(request, [this] {
+        post(u"entry/logOut"_s, {{u"skipMiddleWare"_s, true}}).then(this, [this](const Result<ApiReply> &reply) {
+            // A failed logout keeps the user logged in; the server client has said why.
+            if (reply)
+                localLogoutAction(u"Logout Successfully"_s);
+        });
+    });
+}
 
 // ---- button state and small state ----
 
@@ -400,7 +437,7 @@ void GlobalController::renewFormKey()
 void GlobalController::reportUnreadable(const QString &error)
 {
     qWarning().noquote() << "Session load stopped:" << error;
-    showNotice(u"error"_s, u"The server's reply could not be read: "_s + error);
+    NoticeCenter::instance().myMaterialBanner(u"The server's reply could not be read: "_s + error, u"error"_s);
 }
 
 // ---- properties ----

@@ -186,6 +186,7 @@ private:
 
     ConnectivityMonitor m_connectivity;
     QTimer m_subscribeDelay;
+    QTimer m_noNetworkDelay;
     int m_connectivityEvents = 0;
     int m_connectionState = 1;
     bool m_busy = true;

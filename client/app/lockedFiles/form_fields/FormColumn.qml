@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Curavel
 
 // A page's form, field under field. When the form asks for its first invalid field, that field
@@ -37,7 +38,7 @@ Column {
         target: column.form
 
         function onFocusRequested(index) {
-            const item = fields.itemAt(index)
+            const item = fields.itemAt(index) as FormFieldView
             if (!item)
                 return
             item.takeFocus()

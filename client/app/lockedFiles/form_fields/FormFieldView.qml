@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Curavel
 
-// Draws one FormField: its label, the input (a text field or a drop-down of its choices), and the
+// Draws one FormField: its label, the input (a text field, or a drop-down of its choices), and the
 // message of its first failing check. Typing goes to the field, which filters and checks it.
 Column {
     id: root
@@ -14,10 +13,26 @@ Column {
     signal toggleObscured
     signal accepted
 
+    readonly property bool isChoice: field.kind === FormField.Choice
+
     spacing: 4
 
     function takeFocus() {
-        input.item.forceActiveFocus()
+        if (isChoice)
+            comboBox.forceActiveFocus()
+        else
+            textField.forceActiveFocus()
+    }
+
+    component FieldFrame: Rectangle {
+        property bool focused
+        property bool failed
+
+        implicitHeight: 48
+        radius: 6
+        color: MaterialTheme.surfaceContainerHighest
+        border.width: focused ? 2 : 1
+        border.color: failed ? MaterialTheme.error : focused ? MaterialTheme.primary : MaterialTheme.outline
     }
 
     Label {
@@ -26,11 +41,72 @@ Column {
         font.pixelSize: 13
     }
 
-    Loader {
-        id: input
+    TextField {
+        id: textField
 
+        objectName: visible ? root.field.name + "Input" : ""
+        visible: !root.isChoice
         width: parent.width
-        sourceComponent: root.field.kind === FormField.Choice ? choiceInput : textInput
+        text: root.field.value
+        placeholderText: root.field.hint
+        echoMode: root.field.kind === FormField.Password && root.obscured ? TextInput.Password : TextInput.Normal
+        inputMethodHints: root.field.keyboard === FormField.Number ? Qt.ImhDigitsOnly
+                        : root.field.keyboard === FormField.Email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
+        leftPadding: 12
+        rightPadding: eye.visible ? eye.width + 8 : 12
+        selectByMouse: true
+        topInset: 0
+        bottomInset: 0
+        background: FieldFrame {
+            focused: textField.activeFocus
+            failed: root.field.error !== ""
+        }
+
+        onTextEdited: root.field.edit(textField.text)
+        onAccepted: root.accepted()
+
+        // The field may refuse what was typed (letters in a number); show its value again.
+        Connections {
+            target: root.field
+
+            function onValueChanged() {
+                if (textField.text !== root.field.value)
+                    textField.text = root.field.value
+            }
+        }
+
+        ToolButton {
+            id: eye
+
+            objectName: root.field.name + "Eye"
+            visible: root.field.kind === FormField.Password
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon.source: root.obscured ? "qrc:/Curavel/assets/icons/visibility.svg"
+                                       : "qrc:/Curavel/assets/icons/visibility_off.svg"
+            icon.color: MaterialTheme.onSurfaceVariant
+            focusPolicy: Qt.NoFocus
+            onClicked: root.toggleObscured()
+        }
+    }
+
+    ComboBox {
+        id: comboBox
+
+        objectName: visible ? root.field.name + "Input" : ""
+        visible: root.isChoice
+        width: parent.width
+        model: visible ? root.field.choices : []
+        currentIndex: root.field.choiceIndex
+        displayText: currentIndex < 0 ? "" : currentText
+        topInset: 0
+        bottomInset: 0
+        leftPadding: 12
+        background: FieldFrame {
+            focused: comboBox.activeFocus
+            failed: root.field.error !== ""
+        }
+        onActivated: index => root.field.edit(root.field.choices[index])
     }
 
     Label {
@@ -41,65 +117,5 @@ Column {
         color: MaterialTheme.error
         font.pixelSize: 12
         wrapMode: Text.Wrap
-    }
-
-    Component {
-        id: textInput
-
-        TextField {
-            id: textField
-
-            objectName: root.field.name + "Input"
-            text: root.field.value
-            placeholderText: root.field.hint
-            echoMode: root.field.kind === FormField.Password && root.obscured ? TextInput.Password : TextInput.Normal
-            inputMethodHints: root.field.keyboard === FormField.Number ? Qt.ImhDigitsOnly
-                            : root.field.keyboard === FormField.Email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
-            rightPadding: eye.visible ? eye.width + 8 : padding
-            selectByMouse: true
-            topInset: 0
-            bottomInset: 0
-
-            onTextEdited: root.field.edit(textField.text)
-            onAccepted: root.accepted()
-
-            // The field may refuse what was typed (letters in a number); show its value again.
-            Connections {
-                target: root.field
-
-                function onValueChanged() {
-                    if (textField.text !== root.field.value)
-                        textField.text = root.field.value
-                }
-            }
-
-            ToolButton {
-                id: eye
-
-                objectName: root.field.name + "Eye"
-                visible: root.field.kind === FormField.Password
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                icon.source: root.obscured ? "qrc:/Curavel/assets/icons/visibility.svg"
-                                           : "qrc:/Curavel/assets/icons/visibility_off.svg"
-                icon.color: MaterialTheme.onSurfaceVariant
-                focusPolicy: Qt.NoFocus
-                onClicked: root.toggleObscured()
-            }
-        }
-    }
-
-    Component {
-        id: choiceInput
-
-        ComboBox {
-            objectName: root.field.name + "Input"
-            model: root.field.choices
-            currentIndex: root.field.choices.indexOf(root.field.value)
-            displayText: currentIndex < 0 ? "" : currentText
-            topInset: 0
-            bottomInset: 0
-            onActivated: index => root.field.edit(root.field.choices[index])
-        }
     }
 }

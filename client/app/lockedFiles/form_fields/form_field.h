@@ -24,6 +24,7 @@ class FormField : public QObject
     Q_PROPERTY(Keyboard keyboard READ keyboard CONSTANT)
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY valueChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
@@ -56,6 +57,8 @@ public:
     const QStringList &choices() const { return m_definition.choices; }
     const QString &value() const { return m_value; }
     const QString &error() const { return m_error; }
+    // Where the value stands among the choices; -1 when it is none of them.
+    int choiceIndex() const { return int(m_definition.choices.indexOf(m_value)); }
     bool isValid() const;
 
     void setValue(const QString &value);

@@ -6,6 +6,11 @@ FormModel::FormModel(std::initializer_list<FormField::Definition> definitions, Q
         m_fields.append(new FormField(definition, this));
 }
 
+QQmlListProperty<FormField> FormModel::fieldsProperty()
+{
+    return QQmlListProperty<FormField>(this, &m_fields);
+}
+
 FormField *FormModel::field(const QString &name) const
 {
     for (FormField *field : m_fields) {

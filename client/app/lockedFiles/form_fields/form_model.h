@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
 #include <initializer_list>
@@ -17,12 +18,13 @@ class FormModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Forms are built by their screen's controller")
-    Q_PROPERTY(QList<FormField *> fields READ fields CONSTANT)
+    Q_PROPERTY(QQmlListProperty<FormField> fields READ fieldsProperty CONSTANT)
 
 public:
     explicit FormModel(std::initializer_list<FormField::Definition> definitions, QObject *parent = nullptr);
 
     const QList<FormField *> &fields() const { return m_fields; }
+    QQmlListProperty<FormField> fieldsProperty();
     // The field called `name`, or nullptr.
     Q_INVOKABLE FormField *field(const QString &name) const;
 

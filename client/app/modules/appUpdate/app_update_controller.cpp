@@ -4,6 +4,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,10 +27,11 @@ void AppUpdateController::updateNow()
     const Result<AppSettings> &settings = BasicApiProvider::instance().settings();
     const QUrl address = settings ? settings.value().updateDownloadUrl() : QUrl();
     if (address.isEmpty()) {
-        DynamicUtils::notify(u"error"_s, settings ? u"No update address is set (updateHost). Ask your camp's "
-                                                    u"administrator for the new version."_s
-                                                  : settings.error());
+        NoticeCenter::instance().myMaterialBanner(settings ? u"No update address is set (updateHost). Ask your "
+                                                             u"camp's administrator for the new version."_s
+                                                           : settings.error(),
+                                                  u"error"_s);
         return;
     }
-    DynamicUtils::launchInBrowser(address);
+    NoticeCenter::instance().launchInBrowser(address.toString());
 }

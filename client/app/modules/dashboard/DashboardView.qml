@@ -100,6 +100,9 @@ Page {
         id: leftDrawer
 
         objectName: "leftDrawer"
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.45)
+        }
         edge: Qt.LeftEdge
         width: view.drawerWidth
         height: view.height
@@ -117,6 +120,9 @@ Page {
         id: endDrawer
 
         objectName: "endDrawer"
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.45)
+        }
         edge: Qt.RightEdge
         width: view.drawerWidth
         height: view.height

@@ -47,7 +47,7 @@ Rectangle {
                 font.pixelSize: 14
             }
             ClockTime {
-                time: row.texts.time
+                time: row.texts.time ?? ""
             }
         }
         Label {
@@ -72,7 +72,7 @@ Rectangle {
             Layout.fillWidth: true
 
             Label {
-                text: row.texts.age + " | " + row.district + " | "
+                text: (row.texts.age ?? "") + " | " + row.district + " | "
                 font.pixelSize: 12
             }
             Label {

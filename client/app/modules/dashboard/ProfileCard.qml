@@ -25,26 +25,18 @@ Flickable {
             width: 80
             height: 80
 
-            RoundPicture {
+            CircleImage {
                 objectName: "profilePicture"
                 anchors.fill: parent
                 visible: card.controller.hasProfilePicture
                 source: card.controller.profilePicture
             }
-            Rectangle {
+            MyTextAvatar {
                 objectName: "profileAvatar"
-                anchors.fill: parent
+                anchors.centerIn: parent
                 visible: !card.controller.hasProfilePicture
-                radius: width / 2
-                color: TextAvatar.color(card.controller.profileName)
-
-                Label {
-                    anchors.centerIn: parent
-                    text: TextAvatar.initials(card.controller.profileName)
-                    color: "white"
-                    font.bold: true
-                    font.pixelSize: 16
-                }
+                text: card.controller.profileName
+                size: 80
             }
         }
 

@@ -19,23 +19,10 @@ Item {
         visible: area.tab.loading
     }
 
-    Column {
+    SideTabEmptyPage {
         objectName: "sideTabEmpty" + area.tabIndex
-        anchors.centerIn: parent
+        anchors.fill: parent
         visible: !area.tab.loading && area.tab.rowCount === 0
-        spacing: 6
-
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Content unavailable"
-            font.pixelSize: 16
-        }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Content not found"
-            font.pixelSize: 14
-            color: MaterialTheme.onSurfaceVariant
-        }
     }
 
     ListView {
@@ -74,8 +61,8 @@ Item {
 
             objectName: "batchRow" + index
             width: list.width
-            title: texts.title
-            time: texts.time
+            title: texts.title ?? ""
+            time: texts.time ?? ""
             onClicked: area.controller.openPrintBatch(area.tabIndex, index)
         }
     }

@@ -45,6 +45,7 @@ DashboardController::DashboardController(QObject *parent)
       m_sideBarTab1(new SideBarTab(QStringLiteral("Notify 1"), this)),
       m_sideBarTab2(new SideBarTab(QStringLiteral("Notify 2"), this))
 {
+    m_warningDelay.setParent(this);
     m_warningDelay.setObjectName(QStringLiteral("warningDelay"));
     m_warningDelay.setSingleShot(true);
     m_warningDelay.setInterval(warningDelayMs);
@@ -59,10 +60,14 @@ void DashboardController::onInit()
     m_sideTabCount = 0;
     m_sideTabIndex = 0;
 
-    GlobalController &session = GlobalController::instance();
-    connect(&session, &GlobalController::prepareMenuRequested, this, &DashboardController::prepareMenu);
-    connect(&session, &GlobalController::dashboardResetRequested, this, &DashboardController::logOutHelper);
-    connect(&session, &GlobalController::currentStaffChanged, this, &DashboardController::profileChanged);
+    // The session registered beside the dashboard, in the registry that owns both.
+    auto *binding = qobject_cast<MainBinding *>(parent());
+    GlobalController *session = binding ? binding->find<GlobalController>() : nullptr;
+    if (!session)
+        return;
+    connect(session, &GlobalController::prepareMenuRequested, this, &DashboardController::prepareMenu);
+    connect(session, &GlobalController::dashboardResetRequested, this, &DashboardController::logOutHelper);
+    connect(session, &GlobalController::currentStaffChanged, this, &DashboardController::profileChanged);
 }
 
 void DashboardController::onClose()

@@ -4,6 +4,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 #include "theme/my_device_info.h"
@@ -44,7 +45,7 @@ void LoginController::demoCredentials()
 {
     const Result<AppSettings> &settings = BasicApiProvider::instance().settings();
     if (!settings) {
-        DynamicUtils::notify(u"error"_s, settings.error());
+        NoticeCenter::instance().myMaterialBanner(settings.error(), u"error"_s);
         return;
     }
     m_form.field(u"regContact"_s)->edit(settings.value().demoContact);

@@ -3,6 +3,7 @@
 #include "dynamicFiles/dynamic_utils.h"
 #include "dynamicFiles/session_choices.h"
 #include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
@@ -61,7 +62,7 @@ void SignUpFormController::saveFormData()
     add(m_form->values());
     add(QJsonObject::fromVariantMap(m_args));
     DynamicUtils::sendWithButtonState(this, u"entry/signUp"_s, body, [](const QJsonObject &reply) {
-        DynamicUtils::notify(u"success"_s, CommonUtils::jsonToText(reply.value(u"message"_s)));
+        NoticeCenter::instance().myMaterialBanner(reply.toVariantMap(), u"success"_s);
         AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));
     });
 }

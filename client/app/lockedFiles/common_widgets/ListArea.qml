@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// Draws one tab of a list controller: the no-network page while there is no connection, else the
+// search row (when enabled) above the skeleton while the first page loads, the rows with a "more"
+// row while further pages exist, or the empty page. Scrolling near the end loads the next page.
+// Rows are the screen's delegate in a ListView, so only the visible rows exist at any time.
+Item {
+    id: area
+
+    required property ListPageController controller
+    property int tab: 0
+    // The rows drawn: the tab's records unless a screen draws a list of its own making.
+    property var rowModel: tab === 0 ? controller.tab1Data : controller.tab2Data
+    // The screen's row; it gets the model's roles (`record`, `index`, the record's fields).
+    property Component rowDelegate
+
+    property bool showSearch: true
+    property bool showFilter: false
+    property url filterIcon: "qrc:/Curavel/assets/icons/list_filter.svg"
+    // The filter button opens this drawer when given, and emits filterClicked in any case.
+    property Drawer filterDrawer: null
+    // The "more" row is left out while searching unless this is set.
+    property bool moreRowWhileSearching: false
+
+    signal filterClicked
+
+    readonly property GlobalController session: MainBinding.find("GlobalController", area) as GlobalController
+    readonly property bool offline: session !== null && session.connectionState === 0
+    readonly property bool loading: tab === 0 ? controller.isLoadingTab1 : controller.isLoadingTab2
+    readonly property int usePage: tab === 0 ? controller.tab1UsePage : controller.tab2UsePage
+    readonly property bool moreData: tab === 0 ? controller.tab1MoreData : controller.tab2MoreData
+    readonly property string searchText: tab === 0 ? controller.tab1SearchText : controller.tab2SearchText
+    readonly property int rowCount: rowModel ? (rowModel.count !== undefined ? rowModel.count : rowModel.length) : 0
+    readonly property string suffix: "Tab" + (tab + 1)
+
+    ListAreaMessage {
+        objectName: "noNetwork" + area.suffix
+        anchors.fill: parent
+        visible: area.offline
+        offline: true
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: !area.offline
+
+        Row {
+            id: searchRow
+
+            x: 12
+            y: 8
+            width: parent.width - 24
+            height: area.showSearch ? 48 : 0
+            visible: area.showSearch
+            spacing: 8
+
+            TextField {
+                id: searchField
+
+                objectName: "search" + area.suffix
+                width: parent.width - (filterButton.visible ? filterButton.width + parent.spacing : 0)
+                height: parent.height
+                topInset: 0
+                bottomInset: 0
+                topPadding: 0
+                bottomPadding: 0
+                leftPadding: 44
+                verticalAlignment: TextInput.AlignVCenter
+                color: MaterialTheme.onSurface
+                placeholderTextColor: MaterialTheme.onSurfaceVariant
+                placeholderText: "Search..."
+                text: area.searchText
+                inputMethodHints: Qt.ImhNoPredictiveText
+                background: Rectangle {
+                    radius: 10
+                    color: "transparent"
+                    border.color: searchField.activeFocus ? MaterialTheme.primary : "grey"
+                    border.width: searchField.activeFocus ? 2 : 1
+                }
+                onTextEdited: area.controller.editSearch(area.tab, text)
+                onAccepted: area.controller.submitSearch(area.tab)
+
+                TintedIcon {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    source: "qrc:/Curavel/assets/icons/list_search.svg"
+                    color: MaterialTheme.onSurfaceVariant
+                }
+            }
+
+            AbstractButton {
+                id: filterButton
+
+                objectName: "filter" + area.suffix
+                visible: area.showFilter
+                width: 48
+                height: 48
+                onClicked: {
+                    if (area.filterDrawer)
+                        area.filterDrawer.open()
+                    area.filterClicked()
+                }
+
+                background: Rectangle {
+                    radius: 10
+                    color: filterButton.down ? MaterialTheme.surfaceVariant : "transparent"
+                    border.color: "grey"
+                    border.width: 1
+                }
+                contentItem: Item {
+                    TintedIcon {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        source: area.filterIcon
+                        color: MaterialTheme.onSurface
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: body
+
+            anchors.top: searchRow.bottom
+            anchors.topMargin: area.showSearch ? 8 : 0
+            anchors.bottom: parent.bottom
+            width: parent.width
+
+            SkeletonLoader {
+                anchors.fill: parent
+                visible: area.usePage === 1 && area.loading
+            }
+
+            ListView {
+                id: rows
+
+                objectName: "rows" + area.suffix
+                anchors.fill: parent
+                visible: !(area.usePage === 1 && area.loading) && (area.loading || area.rowCount > 0)
+                model: area.rowModel
+                delegate: area.rowDelegate
+                reuseItems: true
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                // The "more" row; whether it shows is bound below, from outside the component.
+                footer: Item {
+                    objectName: "moreRow"
+                    width: parent ? parent.width : 0
+                    height: visible ? 56 : 0
+
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 36
+                        height: 36
+                        running: parent.visible
+                    }
+                }
+                Binding {
+                    target: rows.footerItem
+                    property: "visible"
+                    value: area.moreData && (area.moreRowWhileSearching || area.searchText === "")
+                }
+
+                // The next page is asked for when the end comes within 100 px. The layout is brought up
+                // to date first: rows that have just arrived move the end away.
+                onContentYChanged: {
+                    if (area.loading)
+                        return
+                    forceLayout()
+                    if (originY + contentHeight - (contentY + height) <= 100)
+                        area.controller.loadMore(area.tab)
+                }
+            }
+
+            ListAreaMessage {
+                objectName: "empty" + area.suffix
+                anchors.fill: parent
+                visible: !area.loading && area.rowCount === 0
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// The tab bar of a list page: tab 1's caption and, on two-tab pages, tab 2's. Captions shrink to fit
+// on one line; the open tab is drawn in the tertiary colour. With `resetOnTap` a chosen tab reloads
+// from its first page.
+Rectangle {
+    id: bar
+
+    required property ListPageController controller
+    property bool resetOnTap: false
+
+    objectName: "tabBar"
+    implicitHeight: 50
+    height: 50
+    color: MaterialTheme.surface
+
+    TabBar {
+        id: tabs
+
+        anchors.fill: parent
+        currentIndex: bar.controller.selectedTab
+        Material.accent: MaterialTheme.tertiary
+        background: Rectangle {
+            color: bar.color
+        }
+
+        Repeater {
+            model: bar.controller.totalTabs
+
+            TabButton {
+                id: button
+
+                required property int index
+                readonly property bool selected: bar.controller.selectedTab === index
+
+                objectName: "tabButton" + index
+                height: tabs.height
+                text: index === 0 ? bar.controller.tab1Title : bar.controller.tab2Title
+                onClicked: bar.controller.selectTab(index, bar.resetOnTap)
+
+                contentItem: Text {
+                    objectName: "tabCaption" + button.index
+                    text: button.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    font.pixelSize: 16
+                    font.bold: button.selected
+                    elide: Text.ElideRight
+                    color: button.selected ? MaterialTheme.tertiary : MaterialTheme.onSurfaceVariant
+                }
+            }
+        }
+    }
+}
