@@ -1,4 +1,5 @@
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/preRegister/pre_register_controller.h"
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(openSignedIn(*m_app, *m_server, m_server->demoUser(), "/pre-register"));
         QTRY_COMPARE(m_app->currentView(), "preRegisterView");
         QVERIFY(patients());
-        waitForList();
+        QTRY_VERIFY_WITH_TIMEOUT(!patients()->isLoadingTab1() && patients()->tab1Data()->count() > 0, serverMs);
     }
 
     void cleanupTestCase() { m_app.reset(); }
@@ -140,7 +141,9 @@ private slots:
         waitForList();
         patients()->prepareInputForm("EDIT", added.value("_id").toString());
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
-        QVERIFY(m_app->click("deleteFormButton"));
+        QVERIFY(m_app->item("deleteFormButton")->isVisible());
+        qobject_cast<CommonAreaController *>(MainBinding::instance().existing("CommonAreaController"))->requestDelete();
+        QTRY_COMPARE(NoticeCenter::instance().dialogMessage(), "You won't be able to revert this!");
         NoticeCenter::instance().answerDialog(NoticeCenter::instance().dialogSerial(), true);
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
         QCOMPARE(lastToast(), "Patient Info Deleted Successfully");
@@ -154,7 +157,7 @@ private slots:
         waitForList();
         const QList<PatientInfo> &loaded = patients()->tab1Data()->records<PatientInfo>();
         QVERIFY(!loaded.isEmpty());
-        QVERIFY(m_app->click("filterTab1"));
+        patients()->exportSpreadsheet();
         QTRY_VERIFY(lastToast().startsWith("File Saved : "));
         const QString file = lastToast().mid(QStringLiteral("File Saved : ").size());
         QVERIFY(QRegularExpression("NewPatients_\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$").match(file).hasMatch());

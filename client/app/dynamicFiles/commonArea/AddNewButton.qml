@@ -12,9 +12,11 @@ Button {
     text: "Add New"
     icon.source: "qrc:/Curavel/assets/icons/add.svg"
     icon.color: MaterialTheme.onPrimaryContainer
-    Material.background: MaterialTheme.primaryContainer
     Material.foreground: MaterialTheme.onPrimaryContainer
-    Material.elevation: 6
+    background: Rectangle {
+        radius: 16
+        color: MaterialTheme.primaryContainer
+    }
     height: 56
     leftPadding: 16
     rightPadding: 20

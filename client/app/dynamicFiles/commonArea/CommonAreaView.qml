@@ -14,6 +14,8 @@ Page {
     readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
     readonly property bool busy: session !== null && session.busy
 
+    Component.onCompleted: controller.open()
+
     background: Rectangle {
         color: MaterialTheme.surface
     }
@@ -138,7 +140,11 @@ Page {
         width: 64
         height: 64
         enabled: !view.busy
-        Material.background: MaterialTheme.primary
+        background: Rectangle {
+            radius: width / 2
+            color: MaterialTheme.primary
+            opacity: view.busy ? 0.7 : 1
+        }
         ToolTip.visible: hovered
         ToolTip.text: "Save"
         icon.source: view.busy ? "" : "qrc:/Curavel/assets/icons/save.svg"

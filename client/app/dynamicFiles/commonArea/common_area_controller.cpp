@@ -8,7 +8,7 @@
 
 CommonAreaController::CommonAreaController(QObject *parent) : BaseController(parent) {}
 
-void CommonAreaController::onInit()
+void CommonAreaController::open()
 {
     const std::optional<FormHandOver> handOver = FormHandOver::fromArguments(AppNavigator::instance().arguments());
     if (!handOver) {
@@ -19,6 +19,7 @@ void CommonAreaController::onInit()
     m_handOver = *handOver;
     m_form = handOver->formFields;
     m_pictureHost = handOver->pictureHost;
+    emit handOverChanged();
     GlobalController::instance().renewFormKey();
 }
 

@@ -18,18 +18,21 @@ class CommonAreaController : public BaseController
     QML_ELEMENT
     QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
 
-    Q_PROPERTY(QString formTitle READ formTitle CONSTANT)
-    Q_PROPERTY(QString formMode READ formMode CONSTANT)
-    Q_PROPERTY(QString pageTitle READ pageTitle CONSTANT)
-    Q_PROPERTY(FormModel *form READ form CONSTANT)
-    Q_PROPERTY(bool showDelete READ showDelete CONSTANT)
-    Q_PROPERTY(FormListController *pictureHost READ pictureHost CONSTANT)
+    Q_PROPERTY(QString formTitle READ formTitle NOTIFY handOverChanged)
+    Q_PROPERTY(QString formMode READ formMode NOTIFY handOverChanged)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY handOverChanged)
+    Q_PROPERTY(FormModel *form READ form NOTIFY handOverChanged)
+    Q_PROPERTY(bool showDelete READ showDelete NOTIFY handOverChanged)
+    Q_PROPERTY(FormListController *pictureHost READ pictureHost NOTIFY handOverChanged)
 
 public:
     explicit CommonAreaController(QObject *parent = nullptr);
 
-    void onInit() override;
     void onReady() override;
+
+    // Takes the form handed to the page on top; a page opened without one closes. A page opening
+    // while the previous form page is still leaving shares this controller, so each page calls it.
+    Q_INVOKABLE void open();
 
     QString formTitle() const { return m_handOver.formTitle; }
     QString formMode() const { return m_handOver.formMode; }
@@ -43,6 +46,9 @@ public:
     Q_INVOKABLE void save();
     // The Delete button: asks first, then runs the delete action.
     Q_INVOKABLE void requestDelete();
+
+signals:
+    void handOverChanged();
 
 private:
     FormHandOver m_handOver;

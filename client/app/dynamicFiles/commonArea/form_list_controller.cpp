@@ -93,7 +93,7 @@ QVariantMap FormListController::recordOf(int tab, const QString &id) const
     const RecordListModel *rows = this->tab(tab).rows;
     for (int row = 0; row < rows->count(); ++row) {
         QVariantMap record = rows->get(row);
-        if (record.value(QStringLiteral("_id")).toString() == id)
+        if (record.value(QStringLiteral("id")).toString() == id)
             return record;
     }
     return {};

@@ -82,7 +82,7 @@ Page {
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    onClicked: view.controller.prepareInputForm("EDIT", row.record._id)
+                    onClicked: view.controller.prepareInputForm("EDIT", row.record.id)
                 }
             }
         }

@@ -39,7 +39,7 @@ Page {
             title: record.valueName
             subtitle: record.cabinDataAbbreviation
             chip: record.valueType
-            onEditRequested: view.controller.prepareInputForm("EDIT", record._id)
+            onEditRequested: view.controller.prepareInputForm("EDIT", record.id)
         }
     }
 
@@ -55,7 +55,7 @@ Page {
             subtitle: "New : " + record.limitFromNew + " to " + record.limitToNew
                       + "\nOld : " + record.limitFromOld + " to " + record.limitToOld
             Component.onCompleted: view.controller.refreshCataloguesOnce()
-            onEditRequested: view.controller.prepareInputForm("EDIT", record._id)
+            onEditRequested: view.controller.prepareInputForm("EDIT", record.id)
         }
     }
 

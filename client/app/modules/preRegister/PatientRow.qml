@@ -14,7 +14,7 @@ MyCard {
 
     readonly property PreRegisterController controller: MainBinding.find("PreRegisterController") as PreRegisterController
     readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
-    readonly property bool marked: session !== null && record.distanceCategory._id === session.markedDistanceCategory
+    readonly property bool marked: session !== null && record.distanceCategory.id === session.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
 
     width: ListView.view ? ListView.view.width - 24 : 0
@@ -138,7 +138,7 @@ MyCard {
                 MenuItem {
                     objectName: "editPatient"
                     text: "Edit"
-                    onTriggered: row.editRequested(row.record._id)
+                    onTriggered: row.editRequested(row.record.id)
                 }
             }
         }

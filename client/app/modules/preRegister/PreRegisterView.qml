@@ -43,7 +43,7 @@ Page {
             controller: view.controller
             showFilter: true
             filterIcon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"
-            filterAction: () => view.controller.exportSpreadsheet()
+            onFilterClicked: view.controller.exportSpreadsheet()
             rowDelegate: PatientRow {
                 onEditRequested: id => view.controller.prepareInputForm("EDIT", id)
             }

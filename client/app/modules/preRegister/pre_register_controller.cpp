@@ -101,7 +101,7 @@ FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
         {.name = text("district"), .label = text("District"), .hint = text("-"), .kind = FormField::TypeAhead,
          .value = m_chosenDistrict, .parts = 2},
         {.name = text("distanceCategory"), .label = text("Distance Category"), .kind = FormField::Radio,
-         .choices = categoryIds, .value = record.value(text("distanceCategory")).toMap().value(text("_id")).toString(),
+         .choices = categoryIds, .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
          .validators = {FormValidators::required()}, .parts = 2, .choiceLabels = categoryNames},
     });
     // Values of an existing record are shown as stored.
