@@ -16,6 +16,9 @@ MyCard {
     readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
     readonly property bool marked: session !== null && record.distanceCategory.id === session.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
+    // The stored date of birth as a "yyyy-MM-dd" text, whether it arrives as a date or as a text.
+    readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob
+                                                                                 : Qt.formatDate(record.patientDob, "yyyy-MM-dd")
 
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
@@ -78,7 +81,7 @@ MyCard {
             Label {
                 Layout.fillWidth: true
                 textFormat: Text.StyledText
-                text: DateTimeHandler.ageText(row.record.patientDob) + " | " + row.record.district + " | "
+                text: DateTimeHandler.ageText(row.dateOfBirth) + " | " + row.record.district + " | "
                       + "<font color='" + (row.marked ? MaterialTheme.error : MaterialTheme.onSurface) + "'>"
                       + row.record.distanceCategory.distanceCategory + "</font>"
                 elide: Text.ElideRight
@@ -88,6 +91,7 @@ MyCard {
                 spacing: 6
 
                 Chip {
+                    visible: row.record.allocatedNoDisplay !== ""
                     text: (row.wide ? "Regn # " : "") + row.record.allocatedNoDisplay
                     fill: row.marked ? MaterialTheme.error : MaterialTheme.surface
                     ink: row.marked ? MaterialTheme.onError : MaterialTheme.onSurface
