@@ -1,10 +1,14 @@
 #include "dynamicFiles/main_binding.h"
 
 #include "dynamicFiles/app_instance.h"
+#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/global_controller.h"
 #include "modules/appUpdate/app_update_controller.h"
 #include "modules/dashboard/dashboard_controller.h"
+#include "modules/doctor/doctor_controller.h"
 #include "modules/login/login_controller.h"
+#include "modules/medicineDistance/medicine_distance_controller.h"
+#include "modules/preRegister/pre_register_controller.h"
 #include "modules/signUpForm/sign_up_form_controller.h"
 #include "modules/signUpInit/sign_up_init_controller.h"
 #include "modules/splash/splash_controller.h"
@@ -166,4 +170,8 @@ void registerControllers(MainBinding &binding)
     binding.lazyPut<LoginController>();
     binding.lazyPut<SignUpInitController>();
     binding.lazyPut<SignUpFormController>();
+    binding.lazyPut<CommonAreaController>();
+    binding.lazyPut<DoctorController>();
+    binding.lazyPut<PreRegisterController>();
+    binding.lazyPut<MedicineDistanceController>();
 }

@@ -14,13 +14,18 @@ Column {
     signal accepted
 
     readonly property bool isChoice: field.kind === FormField.Choice
+    readonly property bool isDate: field.kind === FormField.Date
+    readonly property bool isRadio: field.kind === FormField.Radio
+    readonly property bool isText: !isChoice && !isDate && !isRadio
 
     spacing: 4
 
     function takeFocus() {
         if (isChoice)
             comboBox.forceActiveFocus()
-        else
+        else if (isDate)
+            dateField.forceActiveFocus()
+        else if (isText)
             textField.forceActiveFocus()
     }
 
@@ -45,7 +50,7 @@ Column {
         id: textField
 
         objectName: visible ? root.field.name + "Input" : ""
-        visible: !root.isChoice
+        visible: root.isText
         width: parent.width
         text: root.field.value
         placeholderText: root.field.hint
@@ -53,7 +58,7 @@ Column {
         inputMethodHints: root.field.keyboard === FormField.Number ? Qt.ImhDigitsOnly
                         : root.field.keyboard === FormField.Email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
         leftPadding: 12
-        rightPadding: eye.visible ? eye.width + 8 : 12
+        rightPadding: eye.visible || action.visible ? eye.width + 8 : 12
         selectByMouse: true
         topInset: 0
         bottomInset: 0
@@ -76,6 +81,50 @@ Column {
         }
 
         ToolButton {
+            id: action
+
+            objectName: root.field.name + "Action"
+            visible: String(root.field.actionIcon) !== ""
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon.source: root.field.actionIcon
+            icon.color: MaterialTheme.primary
+            focusPolicy: Qt.NoFocus
+            onClicked: root.field.actionTriggered()
+        }
+
+        // Suggestions of a type-ahead field, under it while the user types.
+        Popup {
+            objectName: root.field.name + "Suggestions"
+            y: textField.height
+            width: textField.width
+            height: Math.min(suggestionList.contentHeight, 240)
+            padding: 0
+            visible: root.field.kind === FormField.TypeAhead && textField.activeFocus
+                     && root.field.suggestions.length > 0
+            closePolicy: Popup.NoAutoClose
+
+            ListView {
+                id: suggestionList
+
+                anchors.fill: parent
+                clip: true
+                model: root.field.suggestions
+
+                delegate: ItemDelegate {
+                    required property string modelData
+
+                    width: suggestionList.width
+                    text: modelData
+                    onClicked: {
+                        root.field.edit(modelData)
+                        root.field.setSuggestions([])
+                    }
+                }
+            }
+        }
+
+        ToolButton {
             id: eye
 
             objectName: root.field.name + "Eye"
@@ -87,6 +136,78 @@ Column {
             icon.color: MaterialTheme.onSurfaceVariant
             focusPolicy: Qt.NoFocus
             onClicked: root.toggleObscured()
+        }
+    }
+
+    TextField {
+        id: dateField
+
+        objectName: visible ? root.field.name + "Input" : ""
+        visible: root.isDate
+        width: parent.width
+        readOnly: true
+        text: root.field.value === "" ? ""
+              : Qt.formatDate(Date.fromLocaleDateString(Qt.locale("C"), root.field.value, "yyyy-MM-dd"), "ddd, dd-MM-yyyy")
+        placeholderText: root.field.hint
+        leftPadding: 12
+        rightPadding: ageButton.visible ? ageButton.width + 8 : 12
+        topInset: 0
+        bottomInset: 0
+        background: FieldFrame {
+            focused: dateField.activeFocus
+            failed: root.field.error !== ""
+        }
+
+        TapHandler {
+            onTapped: picker.open()
+        }
+
+        ToolButton {
+            id: ageButton
+
+            objectName: root.field.name + "Action"
+            visible: root.isDate && String(root.field.actionIcon) !== ""
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon.source: root.field.actionIcon
+            icon.color: MaterialTheme.primary
+            focusPolicy: Qt.NoFocus
+            onClicked: ageSheet.open()
+        }
+
+        ManualAgePopup {
+            id: ageSheet
+
+            field: root.field
+        }
+
+        DatePopup {
+            id: picker
+
+            y: dateField.height
+            value: root.field.value
+            onPicked: day => root.field.edit(day)
+        }
+    }
+
+    Flow {
+        objectName: visible ? root.field.name + "Input" : ""
+        visible: root.isRadio
+        width: parent.width
+        spacing: 4
+
+        Repeater {
+            model: root.isRadio ? root.field.choices : []
+
+            RadioButton {
+                required property string modelData
+                required property int index
+
+                objectName: root.field.name + "Choice" + index
+                text: root.field.choiceLabels[index] || modelData
+                checked: root.field.value === modelData
+                onClicked: root.field.edit(modelData)
+            }
         }
     }
 

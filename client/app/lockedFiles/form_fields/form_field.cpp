@@ -1,5 +1,7 @@
 #include "form_field.h"
 
+#include <QDate>
+
 namespace {
 
 QString digitsOf(const QString &text)
@@ -49,6 +51,32 @@ void FormField::edit(const QString &text)
         emit valueChanged();
     setValue(filtered);
     validate();
+}
+
+void FormField::setLabel(const QString &label)
+{
+    if (m_definition.label == label)
+        return;
+    m_definition.label = label;
+    emit labelChanged();
+}
+
+void FormField::setSuggestions(const QStringList &suggestions)
+{
+    if (m_suggestions == suggestions)
+        return;
+    m_suggestions = suggestions;
+    emit suggestionsChanged();
+}
+
+bool FormField::applyManualAge(const QString &years)
+{
+    bool number = false;
+    const int age = years.toInt(&number);
+    if (!number || age < 0)
+        return false;
+    edit(QDate(QDate::currentDate().year() - age, 1, 1).toString(QStringLiteral("yyyy-MM-dd")));
+    return true;
 }
 
 bool FormField::validate()

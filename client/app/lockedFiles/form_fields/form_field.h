@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // One field of a form: what it is called and shows, how it is typed, its checks, its value and the
@@ -18,17 +19,23 @@ class FormField : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Fields are defined by their screen's controller")
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString label READ label NOTIFY labelChanged)
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(Kind kind READ kind CONSTANT)
     Q_PROPERTY(Keyboard keyboard READ keyboard CONSTANT)
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
+    Q_PROPERTY(int parts READ parts CONSTANT)
+    Q_PROPERTY(QStringList choiceLabels READ choiceLabels CONSTANT)
+    Q_PROPERTY(QUrl actionIcon READ actionIcon CONSTANT)
+    Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY valueChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
-    enum Kind { Text, Password, Choice };
+    // Date holds "yyyy-MM-dd"; Radio offers `choices` captioned by `choiceLabels`; TypeAhead offers
+    // the suggestions its screen gives while the user types.
+    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead };
     Q_ENUM(Kind)
     enum Keyboard { Plain, Number, Email };
     Q_ENUM(Keyboard)
@@ -45,6 +52,9 @@ public:
         QStringList choices; // for Choice
         QString value;       // initial value
         QList<FormValidators::Validator> validators;
+        int parts = 1;       // the grid cell it sits in: 1 to 4 share a row on a wide window
+        QStringList choiceLabels; // for Radio, one per choice
+        QUrl actionIcon;     // a button at the field's end that emits actionTriggered
     };
 
     explicit FormField(Definition definition, QObject *parent = nullptr);
@@ -55,6 +65,13 @@ public:
     Kind kind() const { return m_definition.kind; }
     Keyboard keyboard() const { return m_definition.keyboard; }
     const QStringList &choices() const { return m_definition.choices; }
+    int parts() const { return m_definition.parts; }
+    const QStringList &choiceLabels() const { return m_definition.choiceLabels; }
+    const QUrl &actionIcon() const { return m_definition.actionIcon; }
+    const QStringList &suggestions() const { return m_suggestions; }
+    Q_INVOKABLE void setSuggestions(const QStringList &suggestions);
+    // A label that follows the value (a date of birth showing the age).
+    void setLabel(const QString &label);
     const QString &value() const { return m_value; }
     const QString &error() const { return m_error; }
     // Where the value stands among the choices; -1 when it is none of them.
@@ -64,12 +81,19 @@ public:
     void setValue(const QString &value);
     // The user typed or chose `text`: filtered, stored and checked.
     Q_INVOKABLE void edit(const QString &text);
+    // A Date field set from an age in whole years: 1 January of the year that many years ago.
+    // False (and nothing changes) for an empty or negative age.
+    Q_INVOKABLE bool applyManualAge(const QString &years);
     // Checks the value and shows the first failing check's message; true when all pass.
     bool validate();
 
 signals:
     void valueChanged();
     void errorChanged();
+    void suggestionsChanged();
+    void labelChanged();
+    // The button at the field's end was pressed.
+    void actionTriggered();
 
 private:
     QString firstError() const;
@@ -78,4 +102,5 @@ private:
     Definition m_definition;
     QString m_value;
     QString m_error;
+    QStringList m_suggestions;
 };

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// The entry form page: the handed-over fields in the grid, the picture area first when the form has
+// one, a floating Save button, and Delete in the bar for an existing record.
+Page {
+    id: view
+
+    objectName: "commonAreaView"
+
+    readonly property CommonAreaController controller: MainBinding.find("CommonAreaController", view) as CommonAreaController
+    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    readonly property bool busy: session !== null && session.busy
+
+    Component.onCompleted: controller.open()
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    header: ToolBar {
+        height: 56
+        Material.background: MaterialTheme.surface
+
+        ToolButton {
+            id: backButton
+
+            objectName: "formBackButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            icon.source: "qrc:/Curavel/assets/icons/close.svg"
+            icon.color: MaterialTheme.onSurface
+            onClicked: AppNavigator.back()
+        }
+
+        Label {
+            objectName: "formPageTitle"
+            anchors.left: backButton.right
+            anchors.right: deleteButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            text: view.controller ? view.controller.pageTitle : ""
+            color: MaterialTheme.onSurface
+            font.pixelSize: 20
+            font.bold: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            maximumLineCount: 1
+        }
+
+        ToolButton {
+            id: deleteButton
+
+            objectName: "deleteFormButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: visible ? implicitWidth : backButton.width
+            opacity: visible ? 1 : 0
+            visible: view.controller !== null && view.controller.showDelete
+            icon.source: "qrc:/Curavel/assets/icons/delete.svg"
+            icon.color: MaterialTheme.error
+            icon.width: 36
+            icon.height: 36
+            ToolTip.visible: hovered
+            ToolTip.text: "Delete Data"
+            onClicked: view.controller.requestDelete()
+        }
+    }
+
+    WrapPageWithUnfocusSafeArea {
+        id: wrapper
+
+        anchors.fill: parent
+
+        Flickable {
+            id: scroller
+
+            anchors.fill: parent
+            contentHeight: grid.implicitHeight + 120
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ResponsiveGrid {
+                id: grid
+
+                x: 12
+                y: 12
+                width: scroller.width - 24
+
+                GridCell {
+                    parts: 1
+                    visible: view.controller !== null && view.controller.pictureHost !== null
+
+                    FormPictureArea {
+                        host: view.controller.pictureHost
+                    }
+                }
+
+                Repeater {
+                    id: fields
+
+                    model: view.controller && view.controller.form ? view.controller.form.fields : []
+
+                    GridCell {
+                        id: cell
+
+                        required property FormField modelData
+
+                        parts: modelData.parts
+
+                        FormFieldView {
+                            field: cell.modelData
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: view.controller ? view.controller.form : null
+
+        function onFocusRequested(index) {
+            const cell = fields.itemAt(index)
+            if (!cell || !cell.content)
+                return
+            cell.content.takeFocus()
+            const y = cell.mapToItem(scroller.contentItem, 0, 0).y - 24
+            scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
+        }
+    }
+
+    RoundButton {
+        objectName: "saveFormButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        width: 64
+        height: 64
+        enabled: !view.busy
+        background: Rectangle {
+            radius: width / 2
+            color: MaterialTheme.primary
+            opacity: view.busy ? 0.7 : 1
+        }
+        ToolTip.visible: hovered
+        ToolTip.text: "Save"
+        icon.source: view.busy ? "" : "qrc:/Curavel/assets/icons/save.svg"
+        icon.color: MaterialTheme.onPrimary
+        icon.width: 34
+        icon.height: 34
+        onClicked: {
+            wrapper.forceActiveFocus()
+            view.controller.save()
+        }
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 36
+            height: 36
+            visible: view.busy
+            running: visible
+            Material.accent: "white"
+        }
+    }
+}

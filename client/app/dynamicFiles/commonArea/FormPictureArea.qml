@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Curavel
+
+// The picture of an entry form: the progress circle while it is sent, the stored picture (with its
+// remove button) once there is one, else the area that opens the image chooser.
+Item {
+    id: area
+
+    property FormListController host
+
+    objectName: "formPictureArea"
+    implicitHeight: loader.item ? loader.item.height : 0
+
+    Loader {
+        id: loader
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        sourceComponent: !area.host ? null : area.host.isFileUploading ? uploading : area.host.isFileSelected ? uploaded : upload
+    }
+
+    Component {
+        id: uploading
+
+        UploadingImageArea {}
+    }
+
+    Component {
+        id: uploaded
+
+        UploadedImageArea {
+            folder: area.host.imageFolder
+            fileName: area.host.firstImageName
+            onRemoveRequested: area.host.removeImage()
+        }
+    }
+
+    Component {
+        id: upload
+
+        UploadImageArea {
+            onClicked: chooser.open()
+        }
+    }
+
+    FileDialog {
+        id: chooser
+
+        title: "Choose a picture"
+        nameFilters: ["Images (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"]
+        onAccepted: area.host.uploadPickedPicture(selectedFile)
+        onRejected: area.host.uploadPickedPicture("")
+    }
+}

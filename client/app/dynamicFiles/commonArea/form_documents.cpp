@@ -1,0 +1,25 @@
+#include "form_documents.h"
+
+namespace FormDocuments {
+
+Request save(const QJsonObject &listQuery, const QJsonObject &useData, const QString &editReference)
+{
+    QJsonObject document = listQuery;
+    document.insert(QStringLiteral("useData"), useData);
+    if (editReference == newRecord)
+        return {QStringLiteral("common/insertOne"), "POST", document};
+    document.insert(QStringLiteral("useUpdateWhere"), editReference);
+    return {QStringLiteral("common/updateOne"), "PUT", document};
+}
+
+Request softDelete(const QJsonObject &listQuery, const QString &editReference)
+{
+    QJsonObject document = listQuery;
+    document.insert(QStringLiteral("useData"), QJsonObject{{QStringLiteral("status"), 0}});
+    document.insert(QStringLiteral("useUpdateWhere"), editReference);
+    document.insert(QStringLiteral("skipMiddleWare"), true);
+    document.insert(QStringLiteral("isDelete"), true);
+    return {QStringLiteral("common/updateOne"), "PUT", document};
+}
+
+} // namespace FormDocuments

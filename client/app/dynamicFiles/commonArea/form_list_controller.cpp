@@ -1,0 +1,208 @@
+#include "form_list_controller.h"
+
+#include "dynamicFiles/commonArea/form_documents.h"
+#include "dynamicFiles/commonArea/form_hand_over.h"
+#include "dynamicFiles/commonArea/form_picture.h"
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/api_utils.h"
+#include "lockedFiles/notice_center.h"
+#include "routes/app_navigator.h"
+
+namespace {
+
+const QString formRoute = QStringLiteral("/common-area");
+const QString editMode = QStringLiteral("EDIT");
+
+// Closes the entry form page if it is the page on top.
+void closeFormPage()
+{
+    if (AppNavigator::instance().currentRoute() == formRoute)
+        AppNavigator::instance().back();
+}
+
+} // namespace
+
+FormListController::FormListController(int totalTabs, QString imageFolder, QObject *parent)
+    : ListPageController(totalTabs, parent), m_imageFolder(std::move(imageFolder))
+{
+}
+
+void FormListController::prepareInputForm(const QString &formMode, const QString &editReference)
+{
+    setFormEditReference(FormDocuments::newRecord);
+    openForm(selectedTab(), formMode, editReference);
+}
+
+void FormListController::myFormTab1(const QString &formMode, const QString &editReference)
+{
+    openForm(0, formMode, editReference);
+}
+
+void FormListController::myFormTab2(const QString &formMode, const QString &editReference)
+{
+    openForm(1, formMode, editReference);
+}
+
+void FormListController::openForm(int tab, const QString &formMode, const QString &editReference)
+{
+    if (!hasTab(tab))
+        return;
+    removeImage();
+    GlobalController &session = GlobalController::instance();
+    QVariantMap record;
+    if (formMode == editMode) {
+        if (!session.isEditAllowed())
+            return;
+        setFormEditReference(editReference);
+        record = recordOf(tab, editReference);
+        const QString picture = record.value(pictureField()).toString();
+        if (hasPicture(tab) && !picture.isEmpty())
+            setPicture(picture, true, false);
+    } else if (!session.isAddAllowed()) {
+        return;
+    }
+
+    if (m_form)
+        m_form->deleteLater();
+    m_form = buildForm(tab, record);
+    m_form->setParent(this);
+
+    FormHandOver handOver;
+    handOver.formTitle = this->tab(tab).query.value(QStringLiteral("useMessage")).toVariant().toString();
+    handOver.formMode = formMode == editMode ? editMode : QStringLiteral("NEW");
+    handOver.formFields = m_form;
+    handOver.saveButtonTrigger.run = [this] { innerPageValidation(); };
+    handOver.showDelete = showDelete(tab);
+    handOver.deleteButtonTrigger.run = [this, tab] { commonDeleteFormData(tab); };
+    handOver.pictureHost = hasPicture(tab) ? this : nullptr;
+    AppNavigator::instance().toNamed(formRoute, handOver.toArguments());
+}
+
+void FormListController::reloadSelectedTab(const QString &reason) { resetThenFetchNewData(selectedTab(), reason); }
+
+void FormListController::refreshCataloguesOnce()
+{
+    if (!m_cataloguesStale)
+        return;
+    m_cataloguesStale = false;
+    GlobalController::instance().fetchRecords();
+}
+
+QVariantMap FormListController::recordOf(int tab, const QString &id) const
+{
+    const RecordListModel *rows = this->tab(tab).rows;
+    for (int row = 0; row < rows->count(); ++row) {
+        QVariantMap record = rows->get(row);
+        if (record.value(QStringLiteral("id")).toString() == id)
+            return record;
+    }
+    return {};
+}
+
+void FormListController::innerPageValidation()
+{
+    if (!m_form || !m_form->validate())
+        return;
+    GlobalController::instance().setBusy(true);
+    saveFormData(selectedTab());
+}
+
+QJsonObject FormListController::extraFormValues(int tab) const
+{
+    if (!hasPicture(tab))
+        return {};
+    return {{pictureField(), m_firstImageName}};
+}
+
+Result<QJsonObject> FormListController::formValues(int) const { return Result<QJsonObject>::ok(m_form->values()); }
+
+bool FormListController::showDelete(int) const { return true; }
+
+bool FormListController::hasPicture(int) const { return !m_imageFolder.isEmpty(); }
+
+void FormListController::saveFormData(int tab)
+{
+    if (!m_form || !hasTab(tab))
+        return;
+    GlobalController::instance().setBusy(true);
+    const Result<QJsonObject> values = formValues(tab);
+    if (!values) {
+        NoticeCenter::instance().myMaterialBanner(values.error(), QStringLiteral("error"));
+        GlobalController::instance().setBusy(false);
+        return;
+    }
+    QJsonObject useData = extraFormValues(tab);
+    for (auto it = values.value().begin(); it != values.value().end(); ++it)
+        useData.insert(it.key(), it.value());
+    const FormDocuments::Request request = FormDocuments::save(this->tab(tab).query, useData, formEditReference());
+    BasicApiProvider::instance()
+        .jsonApi(request.endpoint, request.method, request.document, true)
+        .then(this, [this, tab](const Result<ApiReply> &reply) {
+            if (reply) {
+                closeFormPage();
+                NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
+                resetThenFetchNewData(tab, QStringLiteral("server"));
+                emit formStored(tab);
+            }
+            GlobalController::instance().setBusy(false);
+        });
+}
+
+void FormListController::commonDeleteFormData(int tab)
+{
+    GlobalController &session = GlobalController::instance();
+    if (!hasTab(tab) || !session.isDeleteAllowed())
+        return;
+    session.setBusy(true);
+    const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab).query, formEditReference());
+    BasicApiProvider::instance()
+        .jsonApi(request.endpoint, request.method, request.document, true)
+        .then(this, [this, tab](const Result<ApiReply> &reply) {
+            if (reply) {
+                closeFormPage();
+                NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
+                resetThenFetchNewData(tab, QStringLiteral("server"));
+                emit formStored(tab);
+            }
+            GlobalController::instance().setBusy(false);
+        });
+}
+
+void FormListController::uploadPickedPicture(const QUrl &file)
+{
+    if (file.isEmpty()) {
+        NoticeCenter::instance().myMaterialBanner(QStringLiteral("No Image Selected"), QStringLiteral("warning"));
+        return;
+    }
+    const Result<QByteArray> picture = FormPicture::loadScaled(file, FormPicture::maxWidthFor(m_imageFolder));
+    if (!picture) {
+        NoticeCenter::instance().myMaterialBanner(picture.error(), QStringLiteral("error"));
+        return;
+    }
+    uploadImage(picture.value());
+}
+
+void FormListController::uploadImage(const QByteArray &bytes)
+{
+    if (!FormPicture::isFileSizeAcceptable(bytes.size()))
+        return;
+    setPicture(m_firstImageName, m_isFileSelected, true);
+    ApiUtils::serverImageUpload(m_imageFolder, bytes).then(this, [this](const Result<QString> &name) {
+        if (name)
+            setPicture(name.value(), true, false);
+        else
+            setPicture(m_firstImageName, m_isFileSelected, false);
+    });
+}
+
+void FormListController::removeImage() { setPicture({}, false, false); }
+
+void FormListController::setPicture(const QString &name, bool selected, bool uploading)
+{
+    if (name == m_firstImageName && selected == m_isFileSelected && uploading == m_isFileUploading)
+        return;
+    m_firstImageName = name;
+    m_isFileSelected = selected;
+    m_isFileUploading = uploading;
+    emit pictureChanged();
+}

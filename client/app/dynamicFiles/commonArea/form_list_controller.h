@@ -1,0 +1,100 @@
+#pragma once
+
+#include "lockedFiles/common_tabs_handler.h"
+#include "lockedFiles/form_fields/form_model.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// A list page whose records are entered and changed on the entry form page: it opens a tab's form
+// for a new or an existing record, saves it (insert or update), soft-deletes the record, and keeps
+// the form's picture state. A screen derives from it and gives each tab's fields (buildForm) and,
+// where it has them, values of its own besides the fields (extraFormValues).
+class FormListController : public ListPageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+
+    Q_PROPERTY(QString firstImageName READ firstImageName NOTIFY pictureChanged)
+    Q_PROPERTY(bool isFileSelected READ isFileSelected NOTIFY pictureChanged)
+    Q_PROPERTY(bool isFileUploading READ isFileUploading NOTIFY pictureChanged)
+    Q_PROPERTY(QString imageFolder READ imageFolder CONSTANT)
+
+public:
+    // `imageFolder` is the media folder of the forms' picture; empty for forms without one.
+    FormListController(int totalTabs, QString imageFolder, QObject *parent = nullptr);
+
+    QString firstImageName() const { return m_firstImageName; }
+    bool isFileSelected() const { return m_isFileSelected; }
+    bool isFileUploading() const { return m_isFileUploading; }
+    QString imageFolder() const { return m_imageFolder; }
+    // The form open on the entry form page (or last opened).
+    FormModel *form() const { return m_form; }
+
+    // The add button ("NEW") and a row's edit icon ("EDIT" with the record's `_id`): the selected
+    // tab's form, always starting as a new record until an edit says otherwise.
+    Q_INVOKABLE void prepareInputForm(const QString &formMode, const QString &editReference = {});
+    Q_INVOKABLE void myFormTab1(const QString &formMode, const QString &editReference = {});
+    Q_INVOKABLE void myFormTab2(const QString &formMode, const QString &editReference = {});
+
+    // The dashboard chose this screen again: the open tab reloads from its first page.
+    Q_INVOKABLE void reloadSelectedTab(const QString &reason);
+
+    // A row of a list that feeds the session's catalogues was drawn: they are reloaded once after
+    // each change (or edit opening) of such a record.
+    Q_INVOKABLE void refreshCataloguesOnce();
+
+    // The Save button: checks the form and saves it into the selected tab.
+    void innerPageValidation();
+    // Insert or update of the open form into `tab`; on success the form closes and the tab reloads.
+    void saveFormData(int tab);
+    // Marks the edited record of `tab` inactive; on success the form closes and the tab reloads.
+    void commonDeleteFormData(int tab);
+
+    // The file chosen for the form's picture (an empty address when none was chosen).
+    Q_INVOKABLE void uploadPickedPicture(const QUrl &file);
+    // Sends picture bytes into the image folder; refused when larger than allowed.
+    void uploadImage(const QByteArray &bytes);
+    // Takes the picture off the form (the stored file stays on the server).
+    Q_INVOKABLE void removeImage();
+
+signals:
+    void pictureChanged();
+    // A form was saved or a record deleted in `tab`.
+    void formStored(int tab);
+
+protected:
+    // The fields of `tab`'s form, starting from `record` (empty for a new record).
+    virtual FormModel *buildForm(int tab, const QVariantMap &record) = 0;
+    // Values saved before the form's own, e.g. the picture name.
+    virtual QJsonObject extraFormValues(int tab) const;
+    // The form's values as saved; a failure is shown as an error notice and nothing is sent.
+    virtual Result<QJsonObject> formValues(int tab) const;
+    // Whether a tab's form offers Delete.
+    virtual bool showDelete(int tab) const;
+    // Whether a tab's form has the picture area.
+    virtual bool hasPicture(int tab) const;
+    // The record field that holds the picture's file name.
+    virtual QString pictureField() const { return QStringLiteral("profileImage"); }
+
+    // The next drawn row reloads the session's catalogues.
+    void markCataloguesStale() { m_cataloguesStale = true; }
+
+private:
+    void openForm(int tab, const QString &formMode, const QString &editReference);
+    QVariantMap recordOf(int tab, const QString &id) const;
+    void setPicture(const QString &name, bool selected, bool uploading);
+
+    const QString m_imageFolder;
+    QString m_firstImageName;
+    bool m_isFileSelected = false;
+    bool m_isFileUploading = false;
+    QPointer<FormModel> m_form;
+    bool m_cataloguesStale = true;
+};

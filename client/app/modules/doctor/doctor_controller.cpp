@@ -1,0 +1,36 @@
+#include "doctor_controller.h"
+
+#include "dataModels/patient_records.h"
+
+DoctorController::DoctorController(QObject *parent) : FormListController(1, QStringLiteral("profilePicture"), parent)
+{
+    connect(this, &FormListController::formStored, this, [this] { markCataloguesStale(); });
+}
+
+void DoctorController::onInit()
+{
+    const QString title = QStringLiteral("Case Taker Info");
+    setupTab<Doctor>(0, title,
+                     QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Doctor")},
+                                 {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
+                                 {QStringLiteral("useSort"), QStringLiteral("doctorName")},
+                                 {QStringLiteral("useLimit"), 1000},
+                                 {QStringLiteral("useMessage"), title}},
+                     1000, QLatin1StringView("Doctor"));
+}
+
+FormModel *DoctorController::buildForm(int, const QVariantMap &record)
+{
+    if (!record.isEmpty())
+        markCataloguesStale();
+    return new FormModel({{
+        .name = QStringLiteral("doctorName"),
+        .label = QStringLiteral("Case Taker Name"),
+        .hint = QStringLiteral("-"),
+        .capitalizeWords = true,
+        .value = record.value(QStringLiteral("doctorName")).toString(),
+        .validators = {FormValidators::required()},
+    }});
+}
+
+QStringList DoctorController::searchFields(int) const { return {QStringLiteral("doctorName")}; }

@@ -1,0 +1,101 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// Medicine values (filtered by value type from the side panel) and distance categories, each with
+// its rows, edit buttons and "Add New".
+Page {
+    id: view
+
+    objectName: "medicineDistanceView"
+
+    readonly property MedicineDistanceController controller: MainBinding.find("MedicineDistanceController", view) as MedicineDistanceController
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    MyTabBar {
+        id: tabBar
+
+        width: parent.width
+        controller: view.controller
+        resetOnTap: true
+    }
+
+    MyTab1DisplayArea {
+        anchors.top: tabBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: view.controller.selectedTab === 0
+        controller: view.controller
+        showFilter: true
+        filterDrawer: filters
+        rowDelegate: CatalogueRow {
+            avatarText: record.valueName
+            title: record.valueName
+            subtitle: record.cabinDataAbbreviation
+            chip: record.valueType
+            onEditRequested: view.controller.prepareInputForm("EDIT", record.id)
+        }
+    }
+
+    MyTab2DisplayArea {
+        anchors.top: tabBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: view.controller.selectedTab === 1
+        controller: view.controller
+        rowDelegate: CatalogueRow {
+            avatarText: record.distanceCategory
+            title: record.distanceCategory
+            subtitle: "New : " + record.limitFromNew + " to " + record.limitToNew
+                      + "\nOld : " + record.limitFromOld + " to " + record.limitToOld
+            Component.onCompleted: view.controller.refreshCataloguesOnce()
+            onEditRequested: view.controller.prepareInputForm("EDIT", record.id)
+        }
+    }
+
+    AddNewButton {
+        onClicked: view.controller.prepareInputForm("NEW")
+    }
+
+    Drawer {
+        id: filters
+
+        objectName: "medicineFilters"
+        edge: Qt.LeftEdge
+        width: Math.min(view.width * 0.8, 320)
+        height: view.height
+
+        Column {
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+
+            Label {
+                text: "Filters"
+                font.pixelSize: 20
+                font.bold: true
+            }
+            MenuSeparator {
+                width: parent.width
+            }
+            Label {
+                text: "Value Type"
+                color: MaterialTheme.onSurfaceVariant
+            }
+            ComboBox {
+                objectName: "filter1MedicineType"
+                width: parent.width
+                model: view.controller.valueTypes
+                currentIndex: view.controller.valueTypes.indexOf(view.controller.chosenValueType)
+                onActivated: index => view.controller.filterHelper(view.controller.valueTypes[index])
+            }
+        }
+    }
+}

@@ -1,0 +1,122 @@
+#include "medicine_distance_controller.h"
+
+#include "dataModels/camp_records.h"
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+const QStringList limitKeys{text("limitFromNew"), text("limitToNew"), text("limitFromOld"), text("limitToOld")};
+
+QJsonObject baseQuery(const char *model, const char *sort, int limit, const char *message)
+{
+    return {{text("useModel"), text(model)},
+            {text("useWhere"), QJsonObject{{text("status"), 1}}},
+            {text("useSort"), text(sort)},
+            {text("useLimit"), limit},
+            {text("useMessage"), text(message)}};
+}
+
+FormField::Definition limitField(const char *name, const char *label, const QVariantMap &record)
+{
+    return {.name = text(name), .label = text(label), .keyboard = FormField::Number, .digitsOnly = true,
+            .value = record.isEmpty() ? QString() : QString::number(record.value(text(name)).toLongLong()),
+            .validators = {FormValidators::numeric()}, .parts = 4};
+}
+
+FormField::Definition wordsField(const char *name, const char *label, const QVariantMap &record, int parts)
+{
+    return {.name = text(name), .label = text(label), .capitalizeWords = true,
+            .value = record.value(text(name)).toString(), .parts = parts};
+}
+
+} // namespace
+
+MedicineDistanceController::MedicineDistanceController(QObject *parent) : FormListController(2, {}, parent)
+{
+    connect(this, &FormListController::formStored, this, [this](int tab) {
+        if (tab == 1)
+            markCataloguesStale();
+    });
+}
+
+QStringList MedicineDistanceController::valueTypes()
+{
+    return {text("CABIN MEDICINE"), text("CABIN POSOLOGY"), text("SACHIT POSOLOGY"), text("VIAL REPETITION")};
+}
+
+void MedicineDistanceController::onInit()
+{
+    setupTab<MedicineInfo>(0, text("Medicine Info"), baseQuery("MedicineInfo", "valueName", 100, "Medicine Info"), 100,
+                           QLatin1StringView("MedicineInfo"));
+    setupTab<DistanceCategory>(1, text("Distance Category"),
+                               baseQuery("DistanceCategory", "distanceCategory", 1000, "Distance Category"), 1000,
+                               QLatin1StringView("DistanceCategory"));
+}
+
+void MedicineDistanceController::onReady() { filterHelper(text("CABIN MEDICINE")); }
+
+void MedicineDistanceController::filterHelper(const QString &valueType)
+{
+    changeTab(0, [&valueType](ListTab &tab) { tab.title = text("Medicine Info @ ") + valueType; });
+    if (m_valueType != valueType) {
+        m_valueType = valueType;
+        emit chosenValueTypeChanged();
+    }
+    resetThenFetchNewData(0, text("filter"));
+}
+
+QStringList MedicineDistanceController::searchFields(int tab) const
+{
+    if (tab == 0)
+        return {text("valueName"), text("cabinDataAbbreviation")};
+    return {text("distanceCategory")};
+}
+
+QJsonArray MedicineDistanceController::ownFilters(int tab) const
+{
+    if (tab == 0 && !m_valueType.isEmpty())
+        return {QJsonObject{{text("valueType"), m_valueType}}};
+    return {};
+}
+
+FormModel *MedicineDistanceController::buildForm(int tab, const QVariantMap &record)
+{
+    if (tab == 0) {
+        return new FormModel({
+            {.name = text("valueType"), .label = text("Value Type"), .kind = FormField::Choice,
+             .choices = valueTypes(), .value = record.value(text("valueType")).toString(),
+             .validators = {FormValidators::required()}, .parts = 2},
+            {.name = text("valueName"), .label = text("Value Name"), .hint = text("-"), .capitalizeWords = true,
+             .value = record.value(text("valueName")).toString(), .validators = {FormValidators::required()},
+             .parts = 2},
+            wordsField("cabinDataAbbreviation", "Abbreviation", record, 2),
+            wordsField("cabinDataHindi", "Hindi Description", record, 2),
+            wordsField("cabinDataPunjabi", "Punjabi Description", record, 2),
+            wordsField("cabinDataEnglish", "English Description", record, 2),
+        });
+    }
+    if (!record.isEmpty())
+        markCataloguesStale();
+    return new FormModel({
+        {.name = text("distanceCategory"), .label = text("Distance Category"), .hint = text("Far Away/Local"),
+         .capitalizeWords = true, .value = record.value(text("distanceCategory")).toString(),
+         .validators = {FormValidators::required()}, .parts = 1},
+        limitField("limitFromNew", "New Limit From", record),
+        limitField("limitToNew", "New Limit Till", record),
+        limitField("limitFromOld", "Old Limit From", record),
+        limitField("limitToOld", "Old Limit Till", record),
+    });
+}
+
+// The limits are whole numbers in the records, so they go as numbers, not as the typed text.
+Result<QJsonObject> MedicineDistanceController::formValues(int tab) const
+{
+    Result<QJsonObject> values = FormListController::formValues(tab);
+    if (!values || tab != 1)
+        return values;
+    QJsonObject document = values.value();
+    for (const QString &key : limitKeys)
+        document.insert(key, document.value(key).toString().toLongLong());
+    return Result<QJsonObject>::ok(document);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dynamicFiles/commonArea/form_list_controller.h"
+
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// The camp's two small catalogues: medicine values (tab 1, filtered by value type) and distance
+// categories with their token ranges (tab 2), each with its entry form.
+class MedicineDistanceController : public FormListController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+
+    Q_PROPERTY(QString chosenValueType READ chosenValueType NOTIFY chosenValueTypeChanged)
+    Q_PROPERTY(QStringList valueTypes READ valueTypes CONSTANT)
+
+public:
+    explicit MedicineDistanceController(QObject *parent = nullptr);
+
+    void onInit() override;
+    void onReady() override;
+
+    QString chosenValueType() const { return m_valueType; }
+    static QStringList valueTypes();
+
+    // Tab 1 shows the values of one type only, reloaded from its first page.
+    Q_INVOKABLE void filterHelper(const QString &valueType);
+
+signals:
+    void chosenValueTypeChanged();
+
+protected:
+    FormModel *buildForm(int tab, const QVariantMap &record) override;
+    Result<QJsonObject> formValues(int tab) const override;
+    QStringList searchFields(int tab) const override;
+    QJsonArray ownFilters(int tab) const override;
+
+private:
+    QString m_valueType;
+};

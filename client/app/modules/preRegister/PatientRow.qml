@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Curavel
+
+// One new patient in the list: picture or gender avatar, name, relation, phone, age, district and
+// category, the registration and token numbers, the doctor and prescriber, and the row's menu.
+MyCard {
+    id: row
+
+    required property var record
+    signal editRequested(string id)
+
+    readonly property PreRegisterController controller: MainBinding.find("PreRegisterController") as PreRegisterController
+    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    readonly property bool marked: session !== null && record.distanceCategory.id === session.markedDistanceCategory
+    readonly property bool wide: AppResponsive.isDesktop
+    // The stored date of birth as a "yyyy-MM-dd" text, whether it arrives as a date or as a text.
+    readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob
+                                                                                 : Qt.formatDate(record.patientDob, "yyyy-MM-dd")
+
+    width: ListView.view ? ListView.view.width - 24 : 0
+    height: implicitHeight + 4
+    x: 12
+
+    Item {
+        width: parent.width
+        height: Math.max(details.implicitHeight + 8, 56)
+
+        MyThumbnail {
+            id: picture
+
+            x: 8
+            y: 8
+            visible: (row.record.profileImage || "") !== "" && row.record.profileImage !== "null"
+            source: visible ? BasicApiProvider.mediaUrl("profilePicture", row.record.profileImage) : ""
+        }
+
+        MyGenderAvatar {
+            x: 8
+            y: 8
+            visible: !picture.visible
+            favourOf: row.record.favourOf
+        }
+
+        ColumnLayout {
+            id: details
+
+            anchors.left: parent.left
+            anchors.leftMargin: 64
+            anchors.right: menuButton.left
+            y: 4
+            spacing: 2
+
+            Label {
+                objectName: "patientName"
+                Layout.fillWidth: true
+                text: row.record.patientName
+                font.bold: true
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.record.favourOf + " " + row.record.favourName
+                elide: Text.ElideRight
+            }
+            Button {
+                flat: true
+                padding: 0
+                topInset: 0
+                bottomInset: 0
+                implicitHeight: 28
+                text: row.record.contactNo
+                icon.source: "qrc:/Curavel/assets/icons/call.svg"
+                icon.width: 16
+                icon.height: 16
+                onClicked: NoticeCenter.makePhoneCall(row.record.contactNo)
+            }
+            Label {
+                Layout.fillWidth: true
+                textFormat: Text.StyledText
+                text: DateTimeHandler.ageText(row.dateOfBirth) + " | " + row.record.district + " | "
+                      + "<font color='" + (row.marked ? MaterialTheme.error : MaterialTheme.onSurface) + "'>"
+                      + row.record.distanceCategory.distanceCategory + "</font>"
+                elide: Text.ElideRight
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Chip {
+                    visible: row.record.allocatedNoDisplay !== ""
+                    text: (row.wide ? "Regn # " : "") + row.record.allocatedNoDisplay
+                    fill: row.marked ? MaterialTheme.error : MaterialTheme.surface
+                    ink: row.marked ? MaterialTheme.onError : MaterialTheme.onSurface
+                }
+                Chip {
+                    visible: row.record.tokenNo !== 0
+                    text: (row.wide ? "Token # " : "") + row.record.tokenNoDisplay
+                    edge: MaterialTheme.tertiary
+                }
+                Chip {
+                    visible: !!row.record.doctor
+                    text: row.record.doctor ? row.record.doctor.doctorName : ""
+                }
+                Chip {
+                    visible: !!row.record.prescribedBy
+                    text: row.record.prescribedBy ? row.record.prescribedBy.prescriberName : ""
+                }
+            }
+        }
+
+        ToolButton {
+            id: menuButton
+
+            objectName: "patientMenu"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon.source: "qrc:/Curavel/assets/icons/more_vert.svg"
+            icon.color: MaterialTheme.onSurface
+            ToolTip.visible: hovered
+            ToolTip.text: "Options"
+            onClicked: menu.open()
+
+            Menu {
+                id: menu
+
+                y: menuButton.height
+
+                MenuItem {
+                    text: "Report Media"
+                    enabled: row.controller.mediaAvailable
+                    onTriggered: row.controller.openMedia("Report", row.record)
+                }
+                MenuItem {
+                    text: "Case Taking Media"
+                    enabled: row.controller.mediaAvailable
+                    onTriggered: row.controller.openMedia("Case Taking", row.record)
+                }
+                MenuItem {
+                    objectName: "editPatient"
+                    text: "Edit"
+                    onTriggered: row.editRequested(row.record.id)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,212 @@
+#include "pre_register_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/api_utils.h"
+#include "lockedFiles/date_time_handler.h"
+#include "routes/app_navigator.h"
+#include "routes/app_pages.h"
+
+#include <QDate>
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+const QString mediaRoute = QStringLiteral("/member-medical-info");
+
+// Numeric, but only once something was entered.
+FormValidators::Validator numericWhenGiven()
+{
+    return [numeric = FormValidators::numeric()](const QString &value) {
+        return value.isEmpty() ? QString() : numeric(value);
+    };
+}
+
+// "Years: 34, Months: 2, Days: 5": the calendar difference from `from` to `to`.
+QString ageParts(QDate from, QDate to)
+{
+    int years = to.year() - from.year();
+    int months = to.month() - from.month();
+    int days = to.day() - from.day();
+    if (days < 0) {
+        --months;
+        days += QDate(to.year(), to.month(), 1).addMonths(-1).daysInMonth();
+    }
+    if (months < 0) {
+        --years;
+        months += 12;
+    }
+    return QStringLiteral("Years: %1, Months: %2, Days: %3").arg(years).arg(months).arg(days);
+}
+
+} // namespace
+
+PreRegisterController::PreRegisterController(QObject *parent)
+    : FormListController(1, QStringLiteral("profilePicture"), parent)
+{
+}
+
+void PreRegisterController::onInit()
+{
+    setupTab<PatientInfo>(0, text("New Patients"),
+                          QJsonObject{{text("useModel"), text("Patient")},
+                                      {text("useWhere"), QJsonObject{}},
+                                      {text("useSort"), text("patientName")},
+                                      {text("useLimit"), 500},
+                                      {text("useMessage"), text("Patient Info")}},
+                          500, QLatin1StringView("PatientInfo"));
+    setSpreadsheetName(text("NewPatients"));
+}
+
+QStringList PreRegisterController::searchFields(int) const
+{
+    return {text("patientName"), text("favourName"),         text("contactNo"),    text("additionalContactNo"),
+            text("tokenNoDisplay"), text("allocatedNoDisplay"), text("rxNoDisplay"), text("district")};
+}
+
+QJsonArray PreRegisterController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("NEW")}}}; }
+
+FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
+{
+    const auto value = [&record](const char *key, const QString &fallback = {}) {
+        return record.isEmpty() ? fallback : record.value(QLatin1String(key)).toString();
+    };
+    QStringList categoryIds;
+    QStringList categoryNames;
+    for (const DistanceCategory &category : GlobalController::instance().distanceCategoryList()) {
+        categoryIds << category.id;
+        categoryNames << category.distanceCategory;
+    }
+    m_chosenDistrict = value("district");
+    const QString dob = value("patientDob", text("1980-01-01")).left(10);
+
+    auto *form = new FormModel({
+        {.name = text("patientName"), .label = text("Name"), .capitalizeWords = true,
+         .validators = {FormValidators::required()}, .parts = 2},
+        {.name = text("favourOf"), .label = text("Favour Of"), .kind = FormField::Choice,
+         .choices = {text("S/O"), text("D/O"), text("W/O")}, .value = value("favourOf", text("S/O")),
+         .validators = {FormValidators::required()}, .parts = 4},
+        {.name = text("favourName"), .label = text("Favour Name"), .capitalizeWords = true, .parts = 4},
+        {.name = text("contactNo"), .label = text("Contact"), .hint = text("-"), .keyboard = FormField::Number,
+         .digitsOnly = true,
+         .validators = {FormValidators::numeric(), FormValidators::minLength(10), FormValidators::maxLength(10)},
+         .parts = 3},
+        {.name = text("patientDob"), .label = text("Date Of Birth"), .kind = FormField::Date, .value = dob,
+         .validators = {FormValidators::required()}, .parts = 3,
+         .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/cake.svg"))},
+        {.name = text("additionalContactNo"), .label = text("Whatsapp Contact"), .keyboard = FormField::Number,
+         .digitsOnly = true, .validators = {numericWhenGiven()}, .parts = 3,
+         .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/copy.svg"))},
+        {.name = text("district"), .label = text("District"), .hint = text("-"), .kind = FormField::TypeAhead,
+         .value = m_chosenDistrict, .parts = 2},
+        {.name = text("distanceCategory"), .label = text("Distance Category"), .kind = FormField::Radio,
+         .choices = categoryIds, .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
+         .validators = {FormValidators::required()}, .parts = 2, .choiceLabels = categoryNames},
+    });
+    // Values of an existing record are shown as stored.
+    for (const char *key : {"patientName", "favourName", "contactNo", "additionalContactNo"})
+        form->field(text(key))->setValue(value(key));
+
+    FormField *district = form->field(text("district"));
+    connect(district, &FormField::valueChanged, this, [this, district] { districtEdited(*district); });
+    connect(form->field(text("additionalContactNo")), &FormField::actionTriggered, this,
+            &PreRegisterController::copyContactToWhatsapp);
+    FormField *dateOfBirth = form->field(text("patientDob"));
+    connect(dateOfBirth, &FormField::valueChanged, this, [this, dateOfBirth] {
+        setDobLabel(dateOfBirth->value());
+        dateOfBirth->setLabel(m_dobLabel);
+    });
+    m_dobLabel.clear();
+    setDobLabel({});
+    return form;
+}
+
+void PreRegisterController::districtEdited(FormField &field)
+{
+    m_chosenDistrict = field.value();
+    const int query = ++m_districtQuery;
+    if (m_chosenDistrict.size() < 3) {
+        field.setSuggestions({});
+        return;
+    }
+    const QJsonObject where{
+        {text("textId"), text("district")},
+        {text("useModel"), text("Patient")},
+        {text("useWhere"), QJsonObject{{text("district"), QJsonObject{{text("$regex"), m_chosenDistrict.toLower()},
+                                                                      {text("$options"), text("i")}}}}},
+        {text("useMessage"), text("Type Data")}};
+    QPointer<FormField> target(&field);
+    ApiUtils::searchTypeaHead(where).then(this, [this, target, query](const Result<QStringList> &districts) {
+        if (target && districts && query == m_districtQuery)
+            target->setSuggestions(districts.value());
+    });
+}
+
+bool PreRegisterController::mediaAvailable()
+{
+    for (const AppPages::Route &route : AppPages::routes()) {
+        if (route.path == mediaRoute)
+            return !route.view.isEmpty();
+    }
+    return false;
+}
+
+void PreRegisterController::openMedia(const QString &selectedTitle, const QVariantMap &patient)
+{
+    if (mediaAvailable())
+        AppNavigator::instance().toNamed(mediaRoute, {{text("selectedTitle"), selectedTitle}, {text("patientData"), patient}});
+}
+
+void PreRegisterController::copyContactToWhatsapp()
+{
+    if (FormModel *open = form())
+        open->field(text("additionalContactNo"))->edit(open->field(text("contactNo"))->value());
+}
+
+void PreRegisterController::setDobLabel(const QString &dateOfBirth)
+{
+    const QDate date = QDate::fromString(dateOfBirth, QStringLiteral("yyyy-MM-dd"));
+    const QString label = date.isValid()
+        ? QStringLiteral("Date Of Birth [Age : %1]").arg(ageParts(date, QDate::currentDate()))
+        : QStringLiteral("Date Of Birth");
+    if (label == m_dobLabel)
+        return;
+    m_dobLabel = label;
+    emit dobLabelChanged();
+}
+
+Result<QJsonObject> PreRegisterController::formValues(int tab) const
+{
+    Result<QJsonObject> values = FormListController::formValues(tab);
+    if (!values)
+        return values;
+    if (m_chosenDistrict.trimmed().isEmpty() || m_chosenDistrict == QLatin1String("null"))
+        return Result<QJsonObject>::fail(text("District Required"));
+    QJsonObject document = values.value();
+    document.insert(text("district"), m_chosenDistrict);
+    if (document.value(text("patientDob")).toString().isEmpty())
+        document.insert(text("patientDob"), DateTimeHandler::myTodayDate());
+    return Result<QJsonObject>::ok(document);
+}
+
+QStringList PreRegisterController::excelCaptions() const
+{
+    return {text("Reg. #"), text("Patient Name"), text("Favour Name"), text("Age"),
+            text("Contact"), text("Address"),     text("Category"),    text("Prescriber")};
+}
+
+QStringList PreRegisterController::excelValues(int row) const
+{
+    const PatientInfo &patient = tab1Data()->records<PatientInfo>().at(row);
+    const std::optional<int> years =
+        DateTimeHandler::ageInYears(QString::fromLatin1(patient.patientDob.toIso()), QDate::currentDate());
+    return {patient.allocatedNoDisplay,
+            patient.patientName,
+            patient.favourOf + u' ' + patient.favourName,
+            (years ? QString::number(*years) : QString()) + QStringLiteral(" Yrs"),
+            patient.contactNo,
+            patient.district,
+            patient.distanceCategory.distanceCategory,
+            patient.prescribedBy ? patient.prescribedBy->prescriberName : QString()};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dynamicFiles/commonArea/form_list_controller.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// New patients before their token: the list of active new patients with search and spreadsheet
+// export, and the form of a patient's personal details, district, distance category and picture.
+class PreRegisterController : public FormListController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+
+    Q_PROPERTY(QString dobLabel READ dobLabel NOTIFY dobLabelChanged)
+    Q_PROPERTY(bool mediaAvailable READ mediaAvailable CONSTANT)
+
+public:
+    explicit PreRegisterController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    QString dobLabel() const { return m_dobLabel; }
+    // The chosen district: what was typed or picked in the form's district field.
+    QString chosenDistrict() const { return m_chosenDistrict; }
+
+    // Whether this build has the patient's media screen.
+    static bool mediaAvailable();
+    // Opens the patient's media screen on "Report" or "Case Taking".
+    Q_INVOKABLE void openMedia(const QString &selectedTitle, const QVariantMap &patient);
+
+    // The WhatsApp field takes the contact number.
+    Q_INVOKABLE void copyContactToWhatsapp();
+
+signals:
+    void dobLabelChanged();
+
+protected:
+    FormModel *buildForm(int tab, const QVariantMap &record) override;
+    Result<QJsonObject> formValues(int tab) const override;
+    QStringList searchFields(int tab) const override;
+    QJsonArray ownFilters(int tab) const override;
+    QStringList excelCaptions() const override;
+    QStringList excelValues(int row) const override;
+
+private:
+    void districtEdited(FormField &field);
+    void setDobLabel(const QString &dateOfBirth);
+
+    QString m_dobLabel = QStringLiteral("Date Of Birth");
+    QString m_chosenDistrict;
+    int m_districtQuery = 0; // the newest suggestion request; older replies are dropped
+};

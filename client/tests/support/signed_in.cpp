@@ -1,0 +1,31 @@
+#include "support/signed_in.h"
+
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/common_utils.h"
+#include "lockedFiles/notice_center.h"
+#include "routes/app_navigator.h"
+
+#include <QtTest>
+
+bool openSignedIn(AppDriver &app, const CampServer &server, const QString &user, const QString &route)
+{
+    if (!app.start(QStringLiteral("/login")))
+        return false;
+    const QString token = server.login(user);
+    if (token.isEmpty() || !CommonUtils::setMyStorage(QStringLiteral("token"), token)) {
+        qWarning("The demo camp refused the login of %s", qPrintable(user));
+        return false;
+    }
+    GlobalController &session = GlobalController::instance();
+    session.fetchInitData();
+    if (!QTest::qWaitFor([&session] { return !session.userLoading() && !session.recordsLoading(); }, 30000))
+        return false;
+    AppNavigator::instance().offAllNamed(route);
+    return QTest::qWaitFor([&] { return AppNavigator::instance().currentRoute() == route; }, 5000);
+}
+
+QString lastToast()
+{
+    const QStringList messages = NoticeCenter::instance().toasts()->messages();
+    return messages.isEmpty() ? QString() : messages.last();
+}

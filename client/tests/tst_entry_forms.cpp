@@ -1,0 +1,208 @@
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/commonArea/common_area_controller.h"
+#include "dynamicFiles/main_binding.h"
+#include "lockedFiles/notice_center.h"
+#include "modules/doctor/doctor_controller.h"
+#include "routes/app_navigator.h"
+#include "support/app_driver.h"
+#include "support/camp_server.h"
+#include "support/signed_in.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+namespace {
+
+constexpr int serverMs = 30000;
+
+QByteArray jpegOfSize(qsizetype size)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    bytes.append(QByteArray(size - bytes.size(), '\0')); // a viewer ignores what follows the image
+    return bytes;
+}
+
+} // namespace
+
+// The entry form page with the case takers' screen, against the real camp server and its demo camp.
+class TestEntryForms : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CampServer> m_server;
+    std::unique_ptr<AppDriver> m_app;
+
+    static NoticeCenter &notices() { return NoticeCenter::instance(); }
+    static DoctorController *doctors()
+    {
+        return qobject_cast<DoctorController *>(MainBinding::instance().existing("DoctorController"));
+    }
+
+    // The case takers' screen with its list loaded.
+    void openDoctors(const QString &user)
+    {
+        QVERIFY(openSignedIn(*m_app, *m_server, user, "/doctor"));
+        QTRY_COMPARE(m_app->currentView(), "doctorView");
+        QVERIFY(doctors());
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1() && doctors()->tab1Data()->count() > 0, serverMs);
+    }
+
+    // The stored doctor named `name`, active or not.
+    QJsonObject storedDoctor(const QString &name) const
+    {
+        const CampServer::Answer answer = m_server->call(
+            "POST", "common/getAll", {{"useModel", "Doctor"}, {"useWhere", QJsonObject{{"doctorName", name}}}},
+            m_server->login(m_server->demoUser()));
+        const QJsonArray docs = answer.body.value("data").toObject().value("docs").toArray();
+        return docs.isEmpty() ? QJsonObject{} : docs.first().toObject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_server = std::make_unique<CampServer>();
+        if (!m_server->error().isEmpty())
+            QSKIP(qPrintable(m_server->error()));
+        m_server->useForClient();
+    }
+
+    void init() { m_app = std::make_unique<AppDriver>(); }
+    void cleanup() { m_app.reset(); }
+
+    void caseTakerIsAddedRenamedAndDeletedThroughTheForm()
+    {
+        openDoctors(m_server->demoUser());
+
+        // Add: an empty name is refused where it is typed, then the record is inserted.
+        QVERIFY(m_app->click("addNewButton"));
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), "New Case Taker Info");
+        QVERIFY(!m_app->item("deleteFormButton")->isVisible());
+        QVERIFY(m_app->click("saveFormButton"));
+        QVERIFY(!m_app->item("doctorNameError")->property("text").toString().isEmpty());
+        QCOMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->type("doctorNameInput", "dr. test taker"));
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
+        QCOMPARE(lastToast(), "Case Taker Info Added Successfully");
+        const QJsonObject added = storedDoctor("Dr. Test Taker");
+        QCOMPARE(added.value("status").toInt(), 1);
+        QCOMPARE(added.value("profileImage").toString(), "");
+        QVERIFY(!GlobalController::instance().busy());
+
+        // Edit: the form starts from the record; the save is an update of that record.
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1(), serverMs);
+        doctors()->prepareInputForm("EDIT", added.value("_id").toString());
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), "Edit Case Taker Info");
+        QCOMPARE(doctors()->form()->field("doctorName")->value(), "Dr. Test Taker");
+        QVERIFY(m_app->type("doctorNameInput", " Two"));
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
+        QCOMPARE(lastToast(), "Case Taker Info Updated Successfully");
+        QCOMPARE(storedDoctor("Dr. Test Taker Two").value("_id"), added.value("_id"));
+
+        // A new form right after an edit enters a new record again.
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1(), serverMs);
+        doctors()->prepareInputForm("NEW");
+        QCOMPARE(doctors()->formEditReference(), "0");
+        QVERIFY(AppNavigator::instance().back());
+
+        // Delete: asked first, then the record stays with status 0 and leaves the list.
+        doctors()->prepareInputForm("EDIT", added.value("_id").toString());
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->item("deleteFormButton")->isVisible());
+        qobject_cast<CommonAreaController *>(MainBinding::instance().existing("CommonAreaController"))->requestDelete();
+        QTRY_COMPARE(notices().dialogTitle(), "Are you sure?");
+        QCOMPARE(notices().dialogMessage(), "You won't be able to revert this!");
+        QCOMPARE(notices().dialogConfirmLabel(), "Delete");
+        notices().answerDialog(notices().dialogSerial(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
+        QCOMPARE(lastToast(), "Case Taker Info Deleted Successfully");
+        QCOMPARE(storedDoctor("Dr. Test Taker Two").value("status").toInt(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1(), serverMs);
+        for (const Doctor &doctor : doctors()->tab1Data()->records<Doctor>())
+            QVERIFY(doctor.id != added.value("_id").toString());
+    }
+
+    void accountWithoutEditRightGetsNoForm()
+    {
+        // An administrator makes an access level without "edit_data" and an account holding it.
+        const QString admin = m_server->login(m_server->demoUser());
+        const CampServer::Answer level = m_server->call(
+            "POST", "common/insertOne",
+            {{"useModel", "AccessLevel"},
+             {"useMessage", "Access"},
+             {"useData", QJsonObject{{"accessName", "No Editing"},
+                                     {"pageControls", QJsonObject{}},
+                                     {"activityControls", QJsonObject{{"add_data", true}, {"edit_data", false}}}}}},
+            admin);
+        QVERIFY2(level.status == 200, qPrintable(level.body.value("message").toString()));
+        const CampServer::Answer levels = m_server->call(
+            "POST", "common/getAll", {{"useModel", "AccessLevel"}, {"useWhere", QJsonObject{{"accessName", "No Editing"}}}},
+            admin);
+        const QString levelId =
+            levels.body.value("data").toObject().value("docs").toArray().first().toObject().value("_id").toString();
+        QVERIFY(!levelId.isEmpty());
+        const CampServer::Answer staff = m_server->call(
+            "POST", "common/insertOne",
+            {{"useModel", "AdminStaff"},
+             {"useMessage", "Staff"},
+             {"useData", QJsonObject{{"staffName", "No Edit"}, {"staffContact", "noedit"},
+                                     {"staffPassword", CampServer::demoPassword}, {"profileImage", ""},
+                                     {"accessLevel", levelId}}}},
+            admin);
+        QVERIFY2(staff.status == 200, qPrintable(staff.body.value("message").toString()));
+
+        openDoctors("noedit");
+        const QString first = doctors()->tab1Data()->records<Doctor>().first().id;
+        doctors()->prepareInputForm("EDIT", first);
+        QCOMPARE(lastToast(), "Limited Access!");
+        QCOMPARE(m_app->currentView(), "doctorView");
+        doctors()->prepareInputForm("NEW");
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+    }
+
+    void pictureLargerThanAllowedIsRefused()
+    {
+        openDoctors(m_server->demoUser());
+        doctors()->prepareInputForm("NEW");
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->item("uploadImageArea"));
+
+        doctors()->uploadImage(jpegOfSize(3'000'001));
+        QCOMPARE(lastToast(), "File Size Not Allowed");
+        QVERIFY(!doctors()->isFileUploading());
+        QVERIFY(!doctors()->isFileSelected());
+
+        doctors()->uploadImage(jpegOfSize(2'999'999));
+        QVERIFY(doctors()->isFileUploading());
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isFileUploading(), serverMs);
+        QVERIFY(doctors()->isFileSelected());
+        QVERIFY(!doctors()->firstImageName().isEmpty());
+        QTRY_VERIFY(m_app->item("uploadedImageArea"));
+
+        // Taking the picture off leaves the upload area and saves an empty picture name.
+        QVERIFY(m_app->click("removePicture"));
+        QVERIFY(!doctors()->isFileSelected());
+        QTRY_VERIFY(m_app->item("uploadImageArea"));
+    }
+};
+
+QTEST_MAIN(TestEntryForms)
+#include "tst_entry_forms.moc"

@@ -1,0 +1,176 @@
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/commonArea/common_area_controller.h"
+#include "dynamicFiles/main_binding.h"
+#include "lockedFiles/notice_center.h"
+#include "modules/preRegister/pre_register_controller.h"
+#include "routes/app_navigator.h"
+#include "support/app_driver.h"
+#include "support/camp_server.h"
+#include "support/signed_in.h"
+
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+namespace {
+
+constexpr int serverMs = 30000;
+
+QByteArray unzipEntry(const QString &file, const QString &entry)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, entry});
+    unzip.waitForFinished();
+    return unzip.readAllStandardOutput();
+}
+
+// Every text of a workbook, in the order it first appears.
+QStringList workbookTexts(const QString &file)
+{
+    QStringList texts;
+    QXmlStreamReader xml(unzipEntry(file, QStringLiteral("xl/sharedStrings.xml")));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("t"))
+            texts.append(xml.readElementText());
+    }
+    return texts;
+}
+
+int sheetRows(const QString &file)
+{
+    return int(unzipEntry(file, QStringLiteral("xl/worksheets/sheet1.xml")).count("<row "));
+}
+
+} // namespace
+
+// The new patients' screen and its form, against the real camp server and its demo camp.
+class TestPreRegister : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CampServer> m_server;
+    std::unique_ptr<AppDriver> m_app;
+
+    static PreRegisterController *patients()
+    {
+        return qobject_cast<PreRegisterController *>(MainBinding::instance().existing("PreRegisterController"));
+    }
+
+    QJsonObject storedPatient(const QString &name) const
+    {
+        const CampServer::Answer answer = m_server->call(
+            "POST", "common/getAll", {{"useModel", "Patient"}, {"useWhere", QJsonObject{{"patientName", name}}}},
+            m_server->login(m_server->demoUser()));
+        const QJsonArray docs = answer.body.value("data").toObject().value("docs").toArray();
+        return docs.isEmpty() ? QJsonObject{} : docs.first().toObject();
+    }
+
+    void waitForList() { QTRY_VERIFY_WITH_TIMEOUT(!patients()->isLoadingTab1(), serverMs); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_server = std::make_unique<CampServer>();
+        if (!m_server->error().isEmpty())
+            QSKIP(qPrintable(m_server->error()));
+        m_server->useForClient();
+        m_app = std::make_unique<AppDriver>();
+        QVERIFY(openSignedIn(*m_app, *m_server, m_server->demoUser(), "/pre-register"));
+        QTRY_COMPARE(m_app->currentView(), "preRegisterView");
+        QVERIFY(patients());
+        QTRY_VERIFY_WITH_TIMEOUT(!patients()->isLoadingTab1() && patients()->tab1Data()->count() > 0, serverMs);
+    }
+
+    void cleanupTestCase() { m_app.reset(); }
+
+    void patientIsAddedEditedAndDeletedThroughTheForm()
+    {
+        const int listed = patients()->tab1Data()->count();
+        QVERIFY(m_app->click("addNewButton"));
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), "New Patient Info");
+        QVERIFY(m_app->type("patientNameInput", "asha rani"));
+        QVERIFY(m_app->type("favourNameInput", "ram lal"));
+        QVERIFY(m_app->type("contactNoInput", "98140abc12345"));
+        QCOMPARE(m_app->item("contactNoInput")->property("text").toString(), "9814012345");
+        QVERIFY(m_app->click("additionalContactNoAction"));
+        QCOMPARE(m_app->item("additionalContactNoInput")->property("text").toString(), "9814012345");
+        QVERIFY(m_app->click("distanceCategoryChoice1"));
+
+        // Without a district nothing is sent and the form stays.
+        QVERIFY(m_app->click("saveFormButton"));
+        QCOMPARE(lastToast(), "District Required");
+        QCOMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(storedPatient("Asha Rani").isEmpty());
+
+        QVERIFY(m_app->type("districtInput", "Lu")); // too short for suggestions, still the district
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
+        QCOMPARE(lastToast(), "Patient Info Added Successfully");
+        const QJsonObject added = storedPatient("Asha Rani");
+        QCOMPARE(added.value("district").toString(), "Lu");
+        QCOMPARE(added.value("favourOf").toString(), "S/O");
+        QCOMPARE(added.value("patientType").toString(), "NEW");
+        QVERIFY(added.value("patientDob").toString().startsWith("1980-01-01"));
+        waitForList();
+        QCOMPARE(patients()->tab1Data()->count(), listed + 1);
+
+        // Edit: the district from the record; a manual age sets 1 January of that year.
+        patients()->prepareInputForm("EDIT", added.value("_id").toString());
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QCOMPARE(m_app->item("districtInput")->property("text").toString(), "Lu");
+        QVERIFY(m_app->type("districtInput", "dhiana"));
+        QVERIFY(patients()->form()->field("patientDob")->applyManualAge("40"));
+        QVERIFY(patients()->dobLabel().startsWith("Date Of Birth [Age : Years: 40, Months: "));
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
+        QCOMPARE(lastToast(), "Patient Info Updated Successfully");
+        const QJsonObject edited = storedPatient("Asha Rani");
+        QCOMPARE(edited.value("district").toString(), "Ludhiana");
+        QVERIFY(edited.value("patientDob").toString().startsWith(QString::number(QDate::currentDate().year() - 40) + "-01-01"));
+
+        // Delete.
+        waitForList();
+        patients()->prepareInputForm("EDIT", added.value("_id").toString());
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->item("deleteFormButton")->isVisible());
+        qobject_cast<CommonAreaController *>(MainBinding::instance().existing("CommonAreaController"))->requestDelete();
+        QTRY_COMPARE(NoticeCenter::instance().dialogMessage(), "You won't be able to revert this!");
+        NoticeCenter::instance().answerDialog(NoticeCenter::instance().dialogSerial(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
+        QCOMPARE(lastToast(), "Patient Info Deleted Successfully");
+        QCOMPARE(storedPatient("Asha Rani").value("status").toInt(), 0);
+        waitForList();
+        QCOMPARE(patients()->tab1Data()->count(), listed);
+    }
+
+    void exportedWorkbookHoldsTheLoadedPatients()
+    {
+        waitForList();
+        const QList<PatientInfo> &loaded = patients()->tab1Data()->records<PatientInfo>();
+        QVERIFY(!loaded.isEmpty());
+        patients()->exportSpreadsheet();
+        QTRY_VERIFY(lastToast().startsWith("File Saved : "));
+        const QString file = lastToast().mid(QStringLiteral("File Saved : ").size());
+        QVERIFY(QRegularExpression("NewPatients_\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$").match(file).hasMatch());
+
+        QCOMPARE(sheetRows(file), loaded.size() + 3);
+        const QStringList texts = workbookTexts(file);
+        for (const char *caption : {"New Patients", "Reg. #", "Patient Name", "Favour Name", "Age", "Contact",
+                                    "Address", "Category", "Prescriber"})
+            QVERIFY2(texts.contains(caption), caption);
+        for (const PatientInfo &patient : loaded)
+            QVERIFY2(texts.contains(patient.patientName), qPrintable(patient.patientName));
+    }
+};
+
+QTEST_MAIN(TestPreRegister)
+#include "tst_pre_register.moc"

@@ -1,0 +1,87 @@
+#include "dynamicFiles/commonArea/form_list_controller.h"
+#include "dynamicFiles/main_binding.h"
+#include "support/app_driver.h"
+#include "support/camp_server.h"
+#include "support/signed_in.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+// The list screens and their entry form drawn on a wide and a narrow window, with their rows from
+// the demo camp and without a warning from their views. The pictures go to CURAVEL_SCREENSHOTS
+// when it names a folder, for a person to look at.
+class TestScreens : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CampServer> m_server;
+
+    void grab(AppDriver &app, const QString &name)
+    {
+        const QImage image = app.window()->grabWindow();
+        QVERIFY(!image.isNull());
+        const QString folder = qEnvironmentVariable("CURAVEL_SCREENSHOTS");
+        if (!folder.isEmpty())
+            QVERIFY(image.save(QDir(folder).filePath(name + ".png")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_server = std::make_unique<CampServer>();
+        if (!m_server->error().isEmpty())
+            QSKIP(qPrintable(m_server->error()));
+        m_server->useForClient();
+    }
+
+    void screenAndFormAreDrawn_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("controller");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("width");
+        for (const int width : {1280, 700}) {
+            const QByteArray suffix = "@" + QByteArray::number(width);
+            QTest::newRow("case takers" + suffix) << "/doctor" << "DoctorController" << "doctorView" << width;
+            QTest::newRow("new patients" + suffix)
+                << "/pre-register" << "PreRegisterController" << "preRegisterView" << width;
+            QTest::newRow("medicines" + suffix)
+                << "/medicine-distance" << "MedicineDistanceController" << "medicineDistanceView" << width;
+        }
+    }
+
+    void screenAndFormAreDrawn()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, controller);
+        QFETCH(QString, view);
+        QFETCH(int, width);
+        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|dynamicFiles|lockedFiles/form_fields)/"));
+
+        AppDriver app;
+        QVERIFY(openSignedIn(app, *m_server, m_server->demoUser(), route));
+        app.window()->resize(width, 800);
+        QTRY_COMPARE(app.currentView(), view);
+        auto *screen = qobject_cast<FormListController *>(MainBinding::instance().existing(controller));
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoadingTab1() && screen->tab1Data()->count() > 0, 30000);
+        QTest::qWait(300); // the pictures of the rows
+        grab(app, route.mid(1) + "_" + QString::number(width));
+
+        QVERIFY(app.click("addNewButton"));
+        QTRY_COMPARE(app.currentView(), "commonAreaView");
+        QVERIFY(app.click("saveFormButton")); // shows the checks of the empty form
+        QTest::qWait(300);
+        grab(app, route.mid(1) + "_form_" + QString::number(width));
+    }
+};
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
