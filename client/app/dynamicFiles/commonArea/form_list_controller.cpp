@@ -135,17 +135,7 @@ void FormListController::saveFormData(int tab)
     for (auto it = values.value().begin(); it != values.value().end(); ++it)
         useData.insert(it.key(), it.value());
     const FormDocuments::Request request = FormDocuments::save(this->tab(tab).query, useData, formEditReference());
-    BasicApiProvider::instance()
-        .jsonApi(request.endpoint, request.method, request.document, true)
-        .then(this, [this, tab](const Result<ApiReply> &reply) {
-            if (reply) {
-                closeFormPage();
-                NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                resetThenFetchNewData(tab, QStringLiteral("server"));
-                emit formStored(tab);
-            }
-            GlobalController::instance().setBusy(false);
-        });
+    sendFormRequest(tab, request);
 }
 
 void FormListController::commonDeleteFormData(int tab)
@@ -155,17 +145,7 @@ void FormListController::commonDeleteFormData(int tab)
         return;
     session.setBusy(true);
     const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab).query, formEditReference());
-    BasicApiProvider::instance()
-        .jsonApi(request.endpoint, request.method, request.document, true)
-        .then(this, [this, tab](const Result<ApiReply> &reply) {
-            if (reply) {
-                closeFormPage();
-                NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                resetThenFetchNewData(tab, QStringLiteral("server"));
-                emit formStored(tab);
-            }
-            GlobalController::instance().setBusy(false);
-        });
+    sendFormRequest(tab, request);
 }
 
 void FormListController::uploadPickedPicture(const QUrl &file)
@@ -205,4 +185,21 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
     m_isFileSelected = selected;
     m_isFileUploading = uploading;
     emit pictureChanged();
+}
+
+// A save or delete: on success the form closes, the server's message shows and the tab reloads from page 1;
+// the busy flag is cleared either way.
+void FormListController::sendFormRequest(int tab, const FormDocuments::Request &request)
+{
+    BasicApiProvider::instance()
+        .jsonApi(request.endpoint, request.method, request.document, true)
+        .then(this, [this, tab](const Result<ApiReply> &reply) {
+            if (reply) {
+                closeFormPage();
+                NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
+                resetThenFetchNewData(tab, QStringLiteral("server"));
+                emit formStored(tab);
+            }
+            GlobalController::instance().setBusy(false);
+        });
 }

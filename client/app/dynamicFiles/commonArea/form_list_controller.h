@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dynamicFiles/commonArea/form_documents.h"
 #include "lockedFiles/common_tabs_handler.h"
 #include "lockedFiles/form_fields/form_model.h"
 
@@ -87,6 +88,7 @@ protected:
     void markCataloguesStale() { m_cataloguesStale = true; }
 
 private:
+    void sendFormRequest(int tab, const FormDocuments::Request &request);
     void openForm(int tab, const QString &formMode, const QString &editReference);
     QVariantMap recordOf(int tab, const QString &id) const;
     void setPicture(const QString &name, bool selected, bool uploading);
