@@ -45,6 +45,8 @@ bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute
     registerControllers(MainBinding::instance());
 
     prepareQmlEngine(engine);
+    // Stored pictures are read with the login token, like every other request.
+    BasicApiProvider::instance().installMediaAccess(engine);
     engine.load(QUrl(QStringLiteral("qrc:/Curavel/app/AppWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return false;

@@ -196,6 +196,8 @@ private slots:
         QVERIFY(doctors()->isFileSelected());
         QVERIFY(!doctors()->firstImageName().isEmpty());
         QTRY_VERIFY(m_app->item("uploadedImageArea"));
+        // The stored picture is read back with the login token.
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->item("uploadedPicture")->property("status").toInt(), 1 /* Image.Ready */, serverMs);
 
         // Taking the picture off leaves the upload area and saves an empty picture name.
         QVERIFY(m_app->click("removePicture"));

@@ -37,8 +37,7 @@ QByteArray bearer()
 class MediaAccessManager : public QNetworkAccessManager
 {
 public:
-    MediaAccessManager(QUrl mediaBase, QObject *parent)
-        : QNetworkAccessManager(parent), m_mediaBase(std::move(mediaBase))
+    explicit MediaAccessManager(QObject *parent) : QNetworkAccessManager(parent)
     {
         setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // as for the API calls
     }
@@ -47,20 +46,19 @@ protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
     {
         QNetworkRequest request(original);
-        if (m_mediaBase.isParentOf(request.url()))
+        // The base is read at every request: the settings may be reloaded while the engine lives.
+        const QUrl mediaBase = BasicApiProvider::instance().mediaBase();
+        if (mediaBase.isValid() && mediaBase.isParentOf(request.url()))
             request.setRawHeader("authorization", bearer());
         return QNetworkAccessManager::createRequest(op, request, data);
     }
-
-private:
-    const QUrl m_mediaBase;
 };
 
 } // namespace
 
 QNetworkAccessManager *MediaAccessFactory::create(QObject *parent)
 {
-    return new MediaAccessManager(m_mediaBase, parent);
+    return new MediaAccessManager(parent);
 }
 
 BasicApiProvider::BasicApiProvider() : m_settings(AppSettings::load()) {}
@@ -216,18 +214,20 @@ QUrl BasicApiProvider::mediaUrl(const QString &folder, const QString &fileName) 
     if (!m_settings || camp.isEmpty())
         return {};
     const auto segment = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
-    return QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media/") + segment(camp)
-                + QLatin1Char('/') + segment(folder) + QLatin1Char('/') + segment(fileName));
+    return QUrl(mediaBase().toString() + QLatin1Char('/') + segment(camp) + QLatin1Char('/') + segment(folder)
+                + QLatin1Char('/') + segment(fileName));
+}
+
+QUrl BasicApiProvider::mediaBase() const
+{
+    return m_settings ? QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media")) : QUrl();
 }
 
 void BasicApiProvider::installMediaAccess(QQmlEngine &engine)
 {
-    if (!m_settings)
-        return;
     // The engine does not own its factory; this provider outlives every engine and keeps the one it made.
     if (!m_mediaAccess)
-        m_mediaAccess = std::make_unique<MediaAccessFactory>(
-            QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media")));
+        m_mediaAccess = std::make_unique<MediaAccessFactory>();
     engine.setNetworkAccessManagerFactory(m_mediaAccess.get());
 }
 

@@ -60,6 +60,8 @@ public:
     Q_INVOKABLE QUrl mediaUrl(const QString &folder, const QString &fileName) const;
     // Lets the engine's image loads of media addresses carry the login token. Call it before the engine
     // loads anything; the media address is the one of the settings at the first call.
+    // Where stored pictures are read from; empty without valid settings.
+    QUrl mediaBase() const;
     void installMediaAccess(QQmlEngine &engine);
 
     double uploadProgress() const { return m_uploadProgress; }
@@ -96,9 +98,5 @@ private:
 class MediaAccessFactory : public QQmlNetworkAccessManagerFactory
 {
 public:
-    explicit MediaAccessFactory(QUrl mediaBase) : m_mediaBase(std::move(mediaBase)) {}
     QNetworkAccessManager *create(QObject *parent) override;
-
-private:
-    QUrl m_mediaBase;
 };

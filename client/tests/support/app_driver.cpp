@@ -7,10 +7,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-namespace {
-
-} // namespace
-
 AppDriver::AppDriver() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     QStandardPaths::setTestModeEnabled(true);

@@ -11,6 +11,7 @@ Item {
     property url largeSource
     property alias fillMode: picture.fillMode
     property alias cache: picture.cache
+    readonly property alias status: picture.status
     readonly property alias zoomed: popup.opened
 
     implicitWidth: picture.implicitWidth
