@@ -1,6 +1,5 @@
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/doctor/doctor_controller.h"
@@ -126,12 +125,12 @@ private slots:
         // Delete: asked first, then the record stays with status 0 and leaves the list.
         doctors()->prepareInputForm("EDIT", added.value("_id").toString());
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
-        QVERIFY(m_app->item("deleteFormButton")->isVisible());
-        qobject_cast<CommonAreaController *>(MainBinding::instance().existing("CommonAreaController"))->requestDelete();
+        QVERIFY(m_app->closeToasts()); // the last save's toast lies over the bar's end
+        QVERIFY(m_app->click("deleteFormButton"));
         QTRY_COMPARE(notices().dialogTitle(), "Are you sure?");
         QCOMPARE(notices().dialogMessage(), "You won't be able to revert this!");
         QCOMPARE(notices().dialogConfirmLabel(), "Delete");
-        notices().answerDialog(notices().dialogSerial(), true);
+        QVERIFY(m_app->click("alertConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
         QCOMPARE(lastToast(), "Case Taker Info Deleted Successfully");
         QCOMPARE(storedDoctor("Dr. Test Taker Two").value("status").toInt(), 0);

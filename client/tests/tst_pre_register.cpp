@@ -1,5 +1,4 @@
 #include "dataModels/patient_records.h"
-#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/preRegister/pre_register_controller.h"
@@ -141,10 +140,10 @@ private slots:
         waitForList();
         patients()->prepareInputForm("EDIT", added.value("_id").toString());
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
-        QVERIFY(m_app->item("deleteFormButton")->isVisible());
-        qobject_cast<CommonAreaController *>(MainBinding::instance().existing("CommonAreaController"))->requestDelete();
+        QVERIFY(m_app->closeToasts()); // the last save's toast lies over the bar's end
+        QVERIFY(m_app->click("deleteFormButton"));
         QTRY_COMPARE(NoticeCenter::instance().dialogMessage(), "You won't be able to revert this!");
-        NoticeCenter::instance().answerDialog(NoticeCenter::instance().dialogSerial(), true);
+        QVERIFY(m_app->click("alertConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
         QCOMPARE(lastToast(), "Patient Info Deleted Successfully");
         QCOMPARE(storedPatient("Asha Rani").value("status").toInt(), 0);
@@ -157,7 +156,8 @@ private slots:
         waitForList();
         const QList<PatientInfo> &loaded = patients()->tab1Data()->records<PatientInfo>();
         QVERIFY(!loaded.isEmpty());
-        patients()->exportSpreadsheet();
+        QVERIFY(m_app->closeToasts());
+        QVERIFY(m_app->click("filterTab1"));
         QTRY_VERIFY(lastToast().startsWith("File Saved : "));
         const QString file = lastToast().mid(QStringLiteral("File Saved : ").size());
         QVERIFY(QRegularExpression("NewPatients_\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$").match(file).hasMatch());

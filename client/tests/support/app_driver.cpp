@@ -2,6 +2,7 @@
 #include "app_driver.h"
 
 #include "app_startup.h"
+#include "lockedFiles/notice_center.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -63,6 +64,18 @@ bool AppDriver::click(const QString &name)
         return false;
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+bool AppDriver::closeToasts()
+{
+    // Each click removes one toast; the next close button takes its place.
+    while (findItem(window()->contentItem(), QStringLiteral("toastClose"))) {
+        const int before = NoticeCenter::instance().toasts()->rowCount();
+        if (!click(QStringLiteral("toastClose"))
+            || !QTest::qWaitFor([&] { return NoticeCenter::instance().toasts()->rowCount() < before; }, 2000))
+            return false;
+    }
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     QString currentView() const;
     // Clicks the centre of a visible item; false when it is missing or hidden.
     bool click(const QString &name);
+    // Closes every toast on screen with its close button, as a user would to reach what lies beneath.
+    bool closeToasts();
     // Focuses a text input and types `text` (plain ASCII) into it key by key.
     bool type(const QString &name, const QString &text);
 
