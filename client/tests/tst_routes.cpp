@@ -83,6 +83,13 @@ private slots:
         navigator.toNamed("/walkthrough");
         QVERIFY(navigator.back());
         QCOMPARE(requests.last().at(0).value<AppNavigator::Operation>(), AppNavigator::Pop);
+        QCOMPARE(requests.last().at(3).value<AppNavigator::Motion>(), AppNavigator::FromRight);
+
+        // A page that came up from the bottom goes back down.
+        navigator.toNamed("/common-area", {}, 300, AppNavigator::FromBottom);
+        QCOMPARE(requests.last().at(3).value<AppNavigator::Motion>(), AppNavigator::FromBottom);
+        QVERIFY(navigator.back());
+        QCOMPARE(requests.last().at(3).value<AppNavigator::Motion>(), AppNavigator::FromBottom);
     }
 
     void theTopRouteCarriesItsArguments()

@@ -3,20 +3,24 @@ import QtQuick.Controls
 import Curavel
 
 // The window's page stack. It follows AppNavigator: each route opens as the view AppPages gives
-// for its path, sliding in from the right with a fade; a closed route's view is destroyed once
-// its transition has ended (and with it the controllers only that view used).
+// for its path, sliding in with a fade from the right (or, for the entry forms, up from the bottom)
+// and leaving the way it came; a closed route's view is destroyed once its transition has ended
+// (and with it the controllers only that view used).
 StackView {
     id: stack
 
     objectName: "routeStack"
 
     property int transitionMs: 0
+    property int motion: AppNavigator.FromRight
+    readonly property bool fromBottom: motion === AppNavigator.FromBottom
 
     Connections {
         target: AppNavigator
 
-        function onNavigationRequested(operation, view, transitionMs) {
+        function onNavigationRequested(operation, view, transitionMs, motion) {
             stack.transitionMs = transitionMs
+            stack.motion = motion
             switch (operation) {
             case AppNavigator.Push:
                 stack.push(view)
@@ -34,11 +38,12 @@ StackView {
         }
     }
 
-    // One transition for every route that opens: in from the right with a fade. The page
-    // underneath stays in place, visible, until the one above has finished moving.
-    readonly property Transition slideInFromRight: Transition {
+    // The page that opens moves in and fades in; the page underneath stays in place, visible, until
+    // the one above has finished moving.
+    readonly property Transition moveIn: Transition {
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: stack.width; to: 0; duration: stack.transitionMs; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "x"; from: stack.fromBottom ? 0 : stack.width; to: 0; duration: stack.transitionMs; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "y"; from: stack.fromBottom ? stack.height : 0; to: 0; duration: stack.transitionMs; easing.type: Easing.OutCubic }
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.transitionMs; easing.type: Easing.OutCubic }
         }
     }
@@ -46,14 +51,15 @@ StackView {
         PauseAnimation { duration: stack.transitionMs }
     }
 
-    pushEnter: slideInFromRight
+    pushEnter: moveIn
     pushExit: stayInPlace
-    replaceEnter: slideInFromRight
+    replaceEnter: moveIn
     replaceExit: stayInPlace
     popEnter: stayInPlace
     popExit: Transition {
         ParallelAnimation {
-            NumberAnimation { property: "x"; from: 0; to: stack.width; duration: stack.transitionMs; easing.type: Easing.InCubic }
+            NumberAnimation { property: "x"; from: 0; to: stack.fromBottom ? 0 : stack.width; duration: stack.transitionMs; easing.type: Easing.InCubic }
+            NumberAnimation { property: "y"; from: 0; to: stack.fromBottom ? stack.height : 0; duration: stack.transitionMs; easing.type: Easing.InCubic }
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.transitionMs; easing.type: Easing.InCubic }
         }
     }

@@ -9,28 +9,28 @@ AppNavigator &AppNavigator::instance() { return appInstance<AppNavigator>(); }
 
 AppNavigator *AppNavigator::create(QQmlEngine *, QJSEngine *) { return qmlAppInstance<AppNavigator>(); }
 
-void AppNavigator::toNamed(const QString &path, const QVariantMap &arguments, int transitionMs)
+void AppNavigator::toNamed(const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion)
 {
-    open(Push, path, arguments, transitionMs);
+    open(Push, path, arguments, transitionMs, motion);
 }
 
-void AppNavigator::offNamed(const QString &path, const QVariantMap &arguments, int transitionMs)
+void AppNavigator::offNamed(const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion)
 {
-    open(ReplaceTop, path, arguments, transitionMs);
+    open(ReplaceTop, path, arguments, transitionMs, motion);
 }
 
-void AppNavigator::offAllNamed(const QString &path, const QVariantMap &arguments, int transitionMs)
+void AppNavigator::offAllNamed(const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion)
 {
-    open(ReplaceAll, path, arguments, transitionMs);
+    open(ReplaceAll, path, arguments, transitionMs, motion);
 }
 
 bool AppNavigator::back()
 {
     if (m_stack.size() < 2)
         return false;
-    m_stack.removeLast();
+    const Motion motion = m_stack.takeLast().motion;
     emit routesChanged();
-    emit navigationRequested(Pop, {}, ProjectConstants::defaultTransitionMs);
+    emit navigationRequested(Pop, {}, ProjectConstants::defaultTransitionMs, motion);
     return true;
 }
 
@@ -46,14 +46,15 @@ QStringList AppNavigator::routes() const
 
 QVariantMap AppNavigator::arguments() const { return m_stack.isEmpty() ? QVariantMap() : m_stack.last().arguments; }
 
-void AppNavigator::open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs)
+void AppNavigator::open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs,
+                        Motion motion)
 {
     if (operation == ReplaceAll)
         m_stack.clear();
     else if (operation == ReplaceTop && !m_stack.isEmpty())
         m_stack.removeLast();
-    m_stack.append(Route{path, arguments});
+    m_stack.append(Route{path, arguments, motion});
     // The stack is up to date before the view is built, so its controller sees its own arguments.
     emit routesChanged();
-    emit navigationRequested(operation, AppPages::viewFor(path), transitionMs);
+    emit navigationRequested(operation, AppPages::viewFor(path), transitionMs, motion);
 }

@@ -26,6 +26,9 @@ class AppNavigator : public QObject
 public:
     enum Operation { Push, ReplaceTop, ReplaceAll, Pop };
     Q_ENUM(Operation)
+    // Where an opening page comes from; it leaves the same way when closed.
+    enum Motion { FromRight, FromBottom };
+    Q_ENUM(Motion)
 
     // Not default-constructible, so QML takes the application's instance through create().
     explicit AppNavigator(QObject *parent);
@@ -35,13 +38,13 @@ public:
 
     // Opens `path` on top of the stack.
     Q_INVOKABLE void toNamed(const QString &path, const QVariantMap &arguments = {},
-                             int transitionMs = ProjectConstants::defaultTransitionMs);
+                             int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight);
     // Replaces the top route with `path`.
     Q_INVOKABLE void offNamed(const QString &path, const QVariantMap &arguments = {},
-                              int transitionMs = ProjectConstants::defaultTransitionMs);
+                              int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight);
     // Replaces the whole stack with `path`.
     Q_INVOKABLE void offAllNamed(const QString &path, const QVariantMap &arguments = {},
-                                 int transitionMs = ProjectConstants::defaultTransitionMs);
+                                 int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight);
     // Closes the top route; false (and nothing happens) when it is the only one.
     Q_INVOKABLE bool back();
 
@@ -51,7 +54,8 @@ public:
     QVariantMap arguments() const;
 
 signals:
-    void navigationRequested(AppNavigator::Operation operation, const QUrl &view, int transitionMs);
+    void navigationRequested(AppNavigator::Operation operation, const QUrl &view, int transitionMs,
+                             AppNavigator::Motion motion);
     void routesChanged();
 
 private:
@@ -59,9 +63,10 @@ private:
     {
         QString path;
         QVariantMap arguments;
+        Motion motion;
     };
 
-    void open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs);
+    void open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion);
 
     QList<Route> m_stack;
 };

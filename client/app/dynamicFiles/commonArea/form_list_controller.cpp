@@ -75,7 +75,8 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
     handOver.showDelete = showDelete(tab);
     handOver.deleteButtonTrigger.run = [this, tab] { commonDeleteFormData(tab); };
     handOver.pictureHost = hasPicture(tab) ? this : nullptr;
-    AppNavigator::instance().toNamed(formRoute, handOver.toArguments());
+    AppNavigator::instance().toNamed(formRoute, handOver.toArguments(), ProjectConstants::defaultTransitionMs,
+                                     AppNavigator::FromBottom);
 }
 
 void FormListController::reloadSelectedTab(const QString &reason) { resetThenFetchNewData(selectedTab(), reason); }
