@@ -96,9 +96,17 @@ private slots:
         QVERIFY(m_app->click("addNewButton"));
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
         QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), "New Patient Info");
+        const auto contactError = [&] { return m_app->item("contactNoError")->property("text").toString(); };
+        QVERIFY(m_app->click("saveFormButton")); // the empty form shows its checks
+        QCOMPARE(contactError(), "Value must be numeric.");
         QVERIFY(m_app->type("patientNameInput", "asha rani"));
         QVERIFY(m_app->type("favourNameInput", "ram lal"));
-        QVERIFY(m_app->type("contactNoInput", "98140abc12345"));
+        QVERIFY(m_app->type("contactNoInput", "98140abc"));
+        QCOMPARE(contactError(), "Value must have a length greater than or equal to 10");
+        QVERIFY(m_app->type("contactNoInput", "123456"));
+        QCOMPARE(contactError(), "Value must have a length less than or equal to 10");
+        QTest::keyClick(m_app->window(), Qt::Key_Backspace);
+        QCOMPARE(contactError(), "");
         QCOMPARE(m_app->item("contactNoInput")->property("text").toString(), "9814012345");
         QVERIFY(m_app->click("additionalContactNoAction"));
         QCOMPARE(m_app->item("additionalContactNoInput")->property("text").toString(), "9814012345");

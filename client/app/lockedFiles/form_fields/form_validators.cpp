@@ -14,14 +14,14 @@ Validator required()
 Validator minLength(int length)
 {
     return [length](const QString &value) {
-        return value.size() < length ? QStringLiteral("Enter at least %1 characters.").arg(length) : QString();
+        return value.size() < length ? QStringLiteral("Value must have a length greater than or equal to %1").arg(length) : QString();
     };
 }
 
 Validator maxLength(int length)
 {
     return [length](const QString &value) {
-        return value.size() > length ? QStringLiteral("Enter at most %1 characters.").arg(length) : QString();
+        return value.size() > length ? QStringLiteral("Value must have a length less than or equal to %1").arg(length) : QString();
     };
 }
 
@@ -29,7 +29,7 @@ Validator numeric()
 {
     return [](const QString &value) {
         static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        return digits.match(value).hasMatch() ? QString() : QStringLiteral("Enter digits only.");
+        return digits.match(value).hasMatch() ? QString() : QStringLiteral("Value must be numeric.");
     };
 }
 
