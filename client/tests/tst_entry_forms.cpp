@@ -182,7 +182,13 @@ private slots:
         openDoctors(m_server->demoUser());
         doctors()->prepareInputForm("NEW");
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
-        QVERIFY(m_app->item("uploadImageArea"));
+        // The file chooser opens on the upload area; closing it picks nothing.
+        QVERIFY(m_app->click("uploadImageArea"));
+        auto *chooser = m_app->window()->findChild<QObject *>("pictureChooser");
+        QVERIFY(chooser);
+        QTRY_VERIFY(chooser->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(chooser, "reject"));
+        QCOMPARE(lastToast(), "No Image Selected");
 
         doctors()->uploadImage(jpegOfSize(3'000'001));
         QCOMPARE(lastToast(), "File Size Not Allowed");

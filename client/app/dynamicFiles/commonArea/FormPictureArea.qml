@@ -47,6 +47,7 @@ Item {
     FileDialog {
         id: chooser
 
+        objectName: "pictureChooser"
         title: "Choose a picture"
         nameFilters: ["Images (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"]
         onAccepted: area.host.uploadPickedPicture(selectedFile)
