@@ -118,12 +118,17 @@ private slots:
         QCOMPARE(m_app->currentView(), "commonAreaView");
         QVERIFY(storedPatient("Asha Rani").isEmpty());
 
-        QVERIFY(m_app->type("districtInput", "Lu")); // too short for suggestions, still the district
+        // The district: typed text counts as it is; from three letters on the camp's districts are offered.
+        QVERIFY(m_app->type("districtInput", "Lu"));
+        QCOMPARE(patients()->form()->field("district")->suggestions(), QStringList());
+        QVERIFY(m_app->type("districtInput", "dh"));
+        QTRY_COMPARE_WITH_TIMEOUT(patients()->form()->field("district")->suggestions(), QStringList{"ludhiana"}, serverMs);
+        QVERIFY(m_app->click("districtSuggestion0"));
         QVERIFY(m_app->click("saveFormButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
         QCOMPARE(lastToast(), "Patient Info Added Successfully");
         const QJsonObject added = storedPatient("Asha Rani");
-        QCOMPARE(added.value("district").toString(), "Lu");
+        QCOMPARE(added.value("district").toString(), "ludhiana");
         QCOMPARE(added.value("favourOf").toString(), "S/O");
         QCOMPARE(added.value("patientType").toString(), "NEW");
         QVERIFY(added.value("patientDob").toString().startsWith("1980-01-01"));
@@ -133,15 +138,15 @@ private slots:
         // Edit: the district from the record; a manual age sets 1 January of that year.
         patients()->prepareInputForm("EDIT", added.value("_id").toString());
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
-        QCOMPARE(m_app->item("districtInput")->property("text").toString(), "Lu");
-        QVERIFY(m_app->type("districtInput", "dhiana"));
+        QCOMPARE(m_app->item("districtInput")->property("text").toString(), "ludhiana");
+        QVERIFY(m_app->type("districtInput", " east"));
         QVERIFY(patients()->form()->field("patientDob")->applyManualAge("40"));
         QVERIFY(patients()->dobLabel().startsWith("Date Of Birth [Age : Years: 40, Months: "));
         QVERIFY(m_app->click("saveFormButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
         QCOMPARE(lastToast(), "Patient Info Updated Successfully");
         const QJsonObject edited = storedPatient("Asha Rani");
-        QCOMPARE(edited.value("district").toString(), "Ludhiana");
+        QCOMPARE(edited.value("district").toString(), "ludhiana east");
         QVERIFY(edited.value("patientDob").toString().startsWith(QString::number(QDate::currentDate().year() - 40) + "-01-01"));
 
         // Delete.

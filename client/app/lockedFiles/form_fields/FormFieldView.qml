@@ -113,7 +113,9 @@ Column {
 
                 delegate: ItemDelegate {
                     required property string modelData
+                    required property int index
 
+                    objectName: root.field.name + "Suggestion" + index
                     width: suggestionList.width
                     text: modelData
                     onClicked: {

@@ -130,12 +130,8 @@ void PreRegisterController::districtEdited(FormField &field)
         field.setSuggestions({});
         return;
     }
-    const QJsonObject where{
-        {text("textId"), text("district")},
-        {text("useModel"), text("Patient")},
-        {text("useWhere"), QJsonObject{{text("district"), QJsonObject{{text("$regex"), m_chosenDistrict.toLower()},
-                                                                      {text("$options"), text("i")}}}}},
-        {text("useMessage"), text("Type Data")}};
+    const QJsonObject where{{text("district"), QJsonObject{{text("$regex"), m_chosenDistrict.toLower()},
+                                                           {text("$options"), text("i")}}}};
     QPointer<FormField> target(&field);
     ApiUtils::searchTypeaHead(where).then(this, [this, target, query](const Result<QStringList> &districts) {
         if (target && districts && query == m_districtQuery)
