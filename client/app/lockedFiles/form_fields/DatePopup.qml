@@ -17,6 +17,7 @@ Popup {
 
     width: 320
     padding: 8
+    background: PopupSurface {}
     modal: true
 
     onAboutToShow: {

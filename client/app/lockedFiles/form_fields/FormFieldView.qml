@@ -100,6 +100,7 @@ Column {
             width: textField.width
             height: Math.min(suggestionList.contentHeight, 240)
             padding: 0
+            background: PopupSurface {}
             visible: root.field.kind === FormField.TypeAhead && textField.activeFocus
                      && root.field.suggestions.length > 0
             closePolicy: Popup.NoAutoClose
@@ -230,6 +231,7 @@ Column {
             failed: root.field.error !== ""
         }
         onActivated: index => root.field.edit(root.field.choices[index])
+        popup.background: PopupSurface {}
     }
 
     Label {

@@ -16,6 +16,9 @@ Popup {
     y: parent ? parent.height - height : 0
     modal: true
     padding: 20
+    background: PopupSurface {
+        sheet: true
+    }
     onAboutToShow: age.text = ""
 
     contentItem: ColumnLayout {

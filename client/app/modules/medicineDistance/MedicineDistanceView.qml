@@ -95,6 +95,7 @@ Page {
                 model: view.controller.valueTypes
                 currentIndex: view.controller.valueTypes.indexOf(view.controller.chosenValueType)
                 onActivated: index => view.controller.filterHelper(view.controller.valueTypes[index])
+                popup.background: PopupSurface {}
             }
         }
     }

@@ -128,6 +128,9 @@ MyCard {
                 id: menu
 
                 y: menuButton.height
+                background: PopupSurface {
+                    implicitWidth: 200
+                }
 
                 MenuItem {
                     text: "Report Media"
