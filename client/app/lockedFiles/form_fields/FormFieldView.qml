@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// Draws one FormField: its label, the input (a text field, or a drop-down of its choices), and the
-// message of its first failing check. Typing goes to the field, which filters and checks it.
+// Draws one FormField: its label, the input (a text field, a drop-down of its choices, or a picker
+// with a search box), and the message of its first failing check. Typing goes to the field, which
+// filters and checks it.
 Column {
     id: root
 
@@ -16,7 +17,8 @@ Column {
     readonly property bool isChoice: field.kind === FormField.Choice
     readonly property bool isDate: field.kind === FormField.Date
     readonly property bool isRadio: field.kind === FormField.Radio
-    readonly property bool isText: !isChoice && !isDate && !isRadio
+    readonly property bool isSearch: field.kind === FormField.SearchChoice || field.kind === FormField.SearchText
+    readonly property bool isText: !isChoice && !isDate && !isRadio && !isSearch
 
     spacing: 4
 
@@ -27,17 +29,8 @@ Column {
             dateField.forceActiveFocus()
         else if (isText)
             textField.forceActiveFocus()
-    }
-
-    component FieldFrame: Rectangle {
-        property bool focused
-        property bool failed
-
-        implicitHeight: 48
-        radius: 6
-        color: MaterialTheme.surfaceContainerHighest
-        border.width: focused ? 2 : 1
-        border.color: failed ? MaterialTheme.error : focused ? MaterialTheme.primary : MaterialTheme.outline
+        else if (isSearch)
+            (searchPicker.item as SearchPickerField).forceActiveFocus()
     }
 
     Label {
@@ -232,6 +225,17 @@ Column {
         }
         onActivated: index => root.field.edit(root.field.choices[index])
         popup.background: PopupSurface {}
+    }
+
+    Loader {
+        id: searchPicker
+
+        active: root.isSearch
+        visible: active
+        width: parent.width
+        sourceComponent: SearchPickerField {
+            field: root.field
+        }
     }
 
     Label {

@@ -1,5 +1,7 @@
 #include "form_field.h"
 
+#include "search_picker.h"
+
 #include <QDate>
 
 namespace {
@@ -38,6 +40,7 @@ void FormField::setValue(const QString &value)
         return;
     m_value = value;
     emit valueChanged();
+    emit shownTextChanged();
 }
 
 void FormField::edit(const QString &text)
@@ -67,6 +70,32 @@ void FormField::setSuggestions(const QStringList &suggestions)
         return;
     m_suggestions = suggestions;
     emit suggestionsChanged();
+}
+
+void FormField::setSearchChoices(const QVariantList &choices)
+{
+    if (m_definition.searchChoices == choices)
+        return;
+    m_definition.searchChoices = choices;
+    emit searchChoicesChanged();
+    emit shownTextChanged();
+}
+
+QVariantMap FormField::chosenChoice() const
+{
+    if (m_definition.kind != SearchChoice || m_value.isEmpty())
+        return {};
+    const QVariantMap wanted{{QStringLiteral("id"), m_value}};
+    for (const QVariant &choice : m_definition.searchChoices) {
+        if (QVariantMap map = choice.toMap(); SearchPicker::searchCompare(map, wanted))
+            return map;
+    }
+    return {};
+}
+
+QString FormField::shownText() const
+{
+    return m_definition.kind == SearchChoice ? SearchPicker::searchDropBuilder(chosenChoice()) : m_value;
 }
 
 bool FormField::applyManualAge(const QString &years)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // One field of a form: what it is called and shows, how it is typed, its checks, its value and the
@@ -24,18 +26,22 @@ class FormField : public QObject
     Q_PROPERTY(Kind kind READ kind CONSTANT)
     Q_PROPERTY(Keyboard keyboard READ keyboard CONSTANT)
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
+    Q_PROPERTY(QVariantList searchChoices READ searchChoices NOTIFY searchChoicesChanged)
     Q_PROPERTY(int parts READ parts CONSTANT)
     Q_PROPERTY(QStringList choiceLabels READ choiceLabels CONSTANT)
     Q_PROPERTY(QUrl actionIcon READ actionIcon CONSTANT)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY valueChanged)
+    Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
     // Date holds "yyyy-MM-dd"; Radio offers `choices` captioned by `choiceLabels`; TypeAhead offers
-    // the suggestions its screen gives while the user types.
-    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead };
+    // the suggestions its screen gives while the user types. SearchChoice picks one of
+    // `searchChoices` in a picker with a search box and holds its id; SearchText does the same over
+    // the plain texts of `choices` and holds the text.
+    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText };
     Q_ENUM(Kind)
     enum Keyboard { Plain, Number, Email };
     Q_ENUM(Keyboard)
@@ -49,12 +55,13 @@ public:
         Keyboard keyboard = Plain;
         bool digitsOnly = false;
         bool capitalizeWords = false;
-        QStringList choices; // for Choice
+        QStringList choices; // for Choice, Radio and SearchText
         QString value;       // initial value
         QList<FormValidators::Validator> validators;
         int parts = 1;       // the grid cell it sits in: 1 to 4 share a row on a wide window
         QStringList choiceLabels; // for Radio, one per choice
         QUrl actionIcon;     // a button at the field's end that emits actionTriggered
+        QVariantList searchChoices; // for SearchChoice: maps {id, searchValue, mainValue, subText}
     };
 
     explicit FormField(Definition definition, QObject *parent = nullptr);
@@ -65,6 +72,13 @@ public:
     Kind kind() const { return m_definition.kind; }
     Keyboard keyboard() const { return m_definition.keyboard; }
     const QStringList &choices() const { return m_definition.choices; }
+    const QVariantList &searchChoices() const { return m_definition.searchChoices; }
+    // The catalogue behind the choices may arrive after the form is built.
+    void setSearchChoices(const QVariantList &choices);
+    // The SearchChoice whose id is the value; an empty map when there is none.
+    QVariantMap chosenChoice() const;
+    // What the field shows for its value: a SearchChoice's mainValue, otherwise the value itself.
+    QString shownText() const;
     int parts() const { return m_definition.parts; }
     const QStringList &choiceLabels() const { return m_definition.choiceLabels; }
     const QUrl &actionIcon() const { return m_definition.actionIcon; }
@@ -92,6 +106,8 @@ signals:
     void errorChanged();
     void suggestionsChanged();
     void labelChanged();
+    void searchChoicesChanged();
+    void shownTextChanged();
     // The button at the field's end was pressed.
     void actionTriggered();
 
