@@ -68,19 +68,8 @@ AbstractButton {
         onAboutToShow: search.text = ""
         onOpened: search.forceActiveFocus()
 
-        background: Rectangle {
-            color: MaterialTheme.surface
-            radius: 12
-
-            // A sheet is rounded at its top only.
-            Rectangle {
-                visible: !picker.dialog
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: parent.radius
-                color: parent.color
-            }
+        background: PopupSurface {
+            sheet: !picker.dialog
         }
 
         ColumnLayout {
