@@ -169,11 +169,16 @@ private slots:
         waitForList();
         const QList<PatientInfo> &loaded = patients()->tab1Data()->records<PatientInfo>();
         QVERIFY(!loaded.isEmpty());
+        // The export goes to $HOME/Downloads; a home of its own keeps it out of the real one.
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         QVERIFY(m_app->closeToasts());
         QVERIFY(m_app->click("filterTab1"));
         QTRY_VERIFY(lastToast().startsWith("File Saved : "));
         const QString file = lastToast().mid(QStringLiteral("File Saved : ").size());
-        QVERIFY(QRegularExpression("NewPatients_\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$").match(file).hasMatch());
+        QVERIFY(QRegularExpression("^" + QRegularExpression::escape(home.filePath("Downloads/NewPatients_"))
+                                   + "\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$").match(file).hasMatch());
 
         QCOMPARE(sheetRows(file), loaded.size() + 3);
         const QStringList texts = workbookTexts(file);
