@@ -1,3 +1,4 @@
+#include "support/gallery_shot.h"
 #include "support/quick_items.h"
 #include "app_startup.h"
 #include "dataModels/patient_records.h"
@@ -202,18 +203,7 @@ class TestListPages : public QObject
             QTest::keyClick(window(), *c);
     }
 
-    void shoot(const QString &name)
-    {
-        QTest::qWait(300); // animations settle
-        const QImage shot = window()->grabWindow();
-        QVERIFY(!shot.isNull());
-        const QString folder = qEnvironmentVariable("CURAVEL_GALLERY_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            QVERIFY(shot.save(QStringLiteral("%1/list-%2-%3.png")
-                                  .arg(folder, name, MaterialTheme::instance().isDark() ? "dark" : "light")));
-        }
-    }
+    void shoot(const QString &name) { QVERIFY(saveGalleryShot(window(), "list-" + name)); }
 
     void useServer(const QUrl &url)
     {

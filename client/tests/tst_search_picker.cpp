@@ -1,3 +1,4 @@
+#include "support/gallery_shot.h"
 #include "support/quick_items.h"
 #include "app_startup.h"
 #include "dynamicFiles/session_choices.h"
@@ -54,18 +55,7 @@ class TestSearchPicker : public QObject
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_scene.get()); }
     QQuickItem *item(const QString &name) const { return findItem(window()->contentItem(), name); }
 
-    void shoot(const QString &name)
-    {
-        QTest::qWait(300); // the popup's transition settles
-        const QImage shot = window()->grabWindow();
-        QVERIFY(!shot.isNull());
-        const QString folder = qEnvironmentVariable("CURAVEL_GALLERY_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            QVERIFY(shot.save(QStringLiteral("%1/search-picker-%2-%3.png")
-                                  .arg(folder, name, MaterialTheme::instance().isDark() ? "dark" : "light")));
-        }
-    }
+    void shoot(const QString &name) { QVERIFY(saveGalleryShot(window(), "search-picker-" + name)); }
 
 private slots:
     void initTestCase()

@@ -1,3 +1,4 @@
+#include "support/gallery_shot.h"
 #include "support/quick_items.h"
 #include "app_startup.h"
 #include "lockedFiles/common_widgets/grid_columns.h"
@@ -405,15 +406,7 @@ private slots:
 
         NoticeCenter &notices = NoticeCenter::instance();
         const auto shoot = [&](const QString &name) {
-            QTest::qWait(400); // animations and popup transitions settle
-            const QImage shot = window()->grabWindow();
-            QVERIFY(!shot.isNull());
-            const QString folder = qEnvironmentVariable("CURAVEL_GALLERY_DIR");
-            if (!folder.isEmpty()) {
-                QDir().mkpath(folder);
-                QVERIFY(shot.save(QStringLiteral("%1/%2-%3-%4.png").arg(folder, name, dark ? "dark" : "light")
-                                      .arg(size.width())));
-            }
+            QVERIFY(saveGalleryShot(window(), name + "-" + QString::number(size.width()), 400));
         };
 
         notices.myMaterialBanner(QVariantMap{{"message", "Patient saved"}});
