@@ -8,7 +8,6 @@
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
