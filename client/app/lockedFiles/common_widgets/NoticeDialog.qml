@@ -27,9 +27,7 @@ Popup {
     // Takes the keyboard while open, so Escape reaches it.
     focus: true
     padding: 0
-    Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.5)
-    }
+    Overlay.modal: ModalDim {}
 
     onClosed: if (current) answer(false)
     Component.onCompleted: follow()

@@ -44,8 +44,8 @@ Item {
         width: windowWidth > 1000 ? windowWidth / 2 : windowWidth
         height: Math.min(windowHeight, large.implicitWidth > 0 ? width * large.implicitHeight / large.implicitWidth : width)
         background: null
-        Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, 0.6)
+        Overlay.modal: ModalDim {
+            strength: 0.6
         }
 
         enter: Transition {

@@ -19,6 +19,7 @@ Popup {
     padding: 8
     background: PopupSurface {}
     modal: true
+    Overlay.modal: ModalDim {}
 
     onAboutToShow: {
         const shown = value === "" ? today : Date.fromLocaleDateString(Qt.locale("C"), value, "yyyy-MM-dd")

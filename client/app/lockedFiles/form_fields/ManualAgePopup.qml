@@ -15,6 +15,7 @@ Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     modal: true
+    Overlay.modal: ModalDim {}
     padding: 20
     background: PopupSurface {
         sheet: true

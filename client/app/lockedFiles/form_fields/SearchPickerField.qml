@@ -58,6 +58,7 @@ AbstractButton {
         objectName: control.field.name + "Picker"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: ModalDim {}
         focus: true
         padding: 12
         width: dialog ? Math.min(500, roomWidth) : roomWidth

@@ -100,8 +100,8 @@ Page {
         id: leftDrawer
 
         objectName: "leftDrawer"
-        Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, 0.45)
+        Overlay.modal: ModalDim {
+            strength: 0.45
         }
         edge: Qt.LeftEdge
         width: view.drawerWidth
@@ -120,8 +120,8 @@ Page {
         id: endDrawer
 
         objectName: "endDrawer"
-        Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, 0.45)
+        Overlay.modal: ModalDim {
+            strength: 0.45
         }
         edge: Qt.RightEdge
         width: view.drawerWidth
