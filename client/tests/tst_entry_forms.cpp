@@ -184,7 +184,7 @@ private slots:
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
         // The file chooser opens on the upload area; closing it picks nothing.
         QVERIFY(m_app->click("uploadImageArea"));
-        auto *chooser = m_app->window()->findChild<QObject *>("pictureChooser");
+        QObject *chooser = m_app->object("pictureChooser");
         QVERIFY(chooser);
         QTRY_VERIFY(chooser->property("visible").toBool());
         QVERIFY(QMetaObject::invokeMethod(chooser, "reject"));

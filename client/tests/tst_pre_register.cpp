@@ -140,7 +140,18 @@ private slots:
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
         QCOMPARE(m_app->item("districtInput")->property("text").toString(), "ludhiana");
         QVERIFY(m_app->type("districtInput", " east"));
-        QVERIFY(patients()->form()->field("patientDob")->applyManualAge("40"));
+        // The calendar closes with Escape; the cake button's sheet sets 1 January from an age.
+        QVERIFY(m_app->click("patientDobInput"));
+        QObject *calendar = m_app->object("patientDobCalendar");
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->property("opened").toBool());
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->property("visible").toBool());
+        QVERIFY(m_app->click("patientDobAction"));
+        QTRY_VERIFY(m_app->item("manualAgeInput") && m_app->item("manualAgeInput")->isVisible());
+        QVERIFY(m_app->type("manualAgeInput", "40"));
+        QVERIFY(m_app->click("manualAgeUpdate"));
+        QTRY_VERIFY(!m_app->item("manualAgeInput") || !m_app->item("manualAgeInput")->isVisible());
         QVERIFY(patients()->dobLabel().startsWith("Date Of Birth [Age : Years: 40, Months: "));
         QVERIFY(m_app->click("saveFormButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);

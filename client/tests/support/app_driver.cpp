@@ -30,16 +30,18 @@ QQuickWindow *AppDriver::window() const
     return m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
 }
 
-QQuickItem *AppDriver::item(const QString &name) const
+QQuickItem *AppDriver::item(const QString &name) const { return qobject_cast<QQuickItem *>(object(name)); }
+
+QObject *AppDriver::object(const QString &name) const
 {
     if (!window())
         return nullptr;
-    // Pages beneath the top one may hold items of the same name.
+    // Pages beneath the top one may hold objects of the same name.
     if (QQuickItem *page = currentPage()) {
-        if (QQuickItem *found = findItem(page, name))
+        if (QObject *found = findObject(page, name))
             return found;
     }
-    return findItem(window()->contentItem(), name);
+    return findObject(window()->contentItem(), name);
 }
 
 QQuickItem *AppDriver::currentPage() const

@@ -21,6 +21,8 @@ public:
     // The item called `name`, on the top page first, then anywhere in the window; nullptr when there
     // is none.
     QQuickItem *item(const QString &name) const;
+    // The object called `name`, an item or not (a popup, a dialog), found the same way.
+    QObject *object(const QString &name) const;
     // The objectName of the page on top of the route stack.
     QString currentView() const;
     // Clicks the centre of a visible item; false when it is missing or hidden.

@@ -19,6 +19,9 @@ Popup {
     padding: 8
     background: PopupSurface {}
     modal: true
+    focus: true
+    // The date field keeps the focus its press gave it; Escape reaches the calendar only with the focus.
+    onOpened: contentItem.forceActiveFocus()
     Overlay.modal: ModalDim {}
 
     onAboutToShow: {

@@ -76,7 +76,7 @@ Column {
         ToolButton {
             id: action
 
-            objectName: root.field.name + "Action"
+            objectName: root.isText ? root.field.name + "Action" : ""
             visible: String(root.field.actionIcon) !== ""
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -161,7 +161,7 @@ Column {
         ToolButton {
             id: ageButton
 
-            objectName: root.field.name + "Action"
+            objectName: root.isDate ? root.field.name + "Action" : ""
             visible: root.isDate && String(root.field.actionIcon) !== ""
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -180,6 +180,7 @@ Column {
         DatePopup {
             id: picker
 
+            objectName: root.field.name + "Calendar"
             y: dateField.height
             value: root.field.value
             onPicked: day => root.field.edit(day)

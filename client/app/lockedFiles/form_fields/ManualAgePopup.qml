@@ -15,6 +15,9 @@ Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     modal: true
+    focus: true
+    // Typing goes straight into the age; Escape closes the sheet.
+    onOpened: age.forceActiveFocus()
     Overlay.modal: ModalDim {}
     padding: 20
     background: PopupSurface {
