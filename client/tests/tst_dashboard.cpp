@@ -10,7 +10,6 @@
 #include "theme/theme_service.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -83,11 +82,8 @@ class TestDashboard : public QObject
     // Changes the Reception level as an administrator does on the login controls screen.
     void updateReception(const QJsonObject &data)
     {
-        const CampServer::Answer levels = m_server->call(
-            "POST", "common/getAll", {{"useModel", "AccessLevel"}, {"useWhere", QJsonObject{{"accessName", "Reception"}}}},
-            m_adminToken);
-        const QJsonObject level = levels.body["data"]["docs"][0].toObject();
-        QVERIFY2(!level.isEmpty(), qPrintable(QJsonDocument(levels.body).toJson()));
+        const QJsonObject level = m_server->stored("AccessLevel", {{"accessName", "Reception"}});
+        QVERIFY(!level.isEmpty());
         // Each given map is merged into the level's own, so only the named keys change.
         QJsonObject changes;
         for (const QString &key : data.keys()) {

@@ -10,7 +10,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -60,15 +59,7 @@ class TestEntryForms : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1() && doctors()->tab1Data()->count() > 0, serverMs);
     }
 
-    // The stored doctor named `name`, active or not.
-    QJsonObject storedDoctor(const QString &name) const
-    {
-        const CampServer::Answer answer = m_server->call(
-            "POST", "common/getAll", {{"useModel", "Doctor"}, {"useWhere", QJsonObject{{"doctorName", name}}}},
-            m_server->login(m_server->demoUser()));
-        const QJsonArray docs = answer.body.value("data").toObject().value("docs").toArray();
-        return docs.isEmpty() ? QJsonObject{} : docs.first().toObject();
-    }
+    QJsonObject storedDoctor(const QString &name) const { return m_server->stored("Doctor", {{"doctorName", name}}); }
 
 private slots:
     void initTestCase()
@@ -152,11 +143,7 @@ private slots:
                                      {"activityControls", QJsonObject{{"add_data", true}, {"edit_data", false}}}}}},
             admin);
         QVERIFY2(level.status == 200, qPrintable(level.body.value("message").toString()));
-        const CampServer::Answer levels = m_server->call(
-            "POST", "common/getAll", {{"useModel", "AccessLevel"}, {"useWhere", QJsonObject{{"accessName", "No Editing"}}}},
-            admin);
-        const QString levelId =
-            levels.body.value("data").toObject().value("docs").toArray().first().toObject().value("_id").toString();
+        const QString levelId = m_server->stored("AccessLevel", {{"accessName", "No Editing"}}).value("_id").toString();
         QVERIFY(!levelId.isEmpty());
         const CampServer::Answer staff = m_server->call(
             "POST", "common/insertOne",

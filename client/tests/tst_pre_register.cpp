@@ -7,7 +7,6 @@
 #include "support/camp_server.h"
 #include "support/signed_in.h"
 
-#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -62,14 +61,7 @@ class TestPreRegister : public QObject
         return qobject_cast<PreRegisterController *>(MainBinding::instance().existing("PreRegisterController"));
     }
 
-    QJsonObject storedPatient(const QString &name) const
-    {
-        const CampServer::Answer answer = m_server->call(
-            "POST", "common/getAll", {{"useModel", "Patient"}, {"useWhere", QJsonObject{{"patientName", name}}}},
-            m_server->login(m_server->demoUser()));
-        const QJsonArray docs = answer.body.value("data").toObject().value("docs").toArray();
-        return docs.isEmpty() ? QJsonObject{} : docs.first().toObject();
-    }
+    QJsonObject storedPatient(const QString &name) const { return m_server->stored("Patient", {{"patientName", name}}); }
 
     void waitForList() { QTRY_VERIFY_WITH_TIMEOUT(!patients()->isLoadingTab1(), serverMs); }
 

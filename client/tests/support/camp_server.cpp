@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -101,6 +102,16 @@ CampServer::Answer CampServer::call(const QByteArray &method, const QString &end
                   QJsonDocument::fromJson(reply->readAll()).object()};
     reply->deleteLater();
     return answer;
+}
+
+QJsonObject CampServer::stored(const QString &model, const QJsonObject &where) const
+{
+    const Answer answer = call("POST", QStringLiteral("common/getAll"),
+                               {{QStringLiteral("useModel"), model}, {QStringLiteral("useWhere"), where}},
+                               login(m_demoUser));
+    const QJsonArray docs =
+        answer.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("docs")).toArray();
+    return docs.isEmpty() ? QJsonObject() : docs.first().toObject();
 }
 
 QString CampServer::login(const QString &user) const

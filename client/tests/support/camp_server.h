@@ -39,6 +39,9 @@ public:
                 const QString &token = {}) const;
     // Signs in to the demo camp as `user` and returns the token (empty when refused).
     QString login(const QString &user) const;
+    // The first stored `model` record matching `where`, active or not, read as the demo administrator;
+    // empty when there is none.
+    QJsonObject stored(const QString &model, const QJsonObject &where) const;
 
 private:
     QTemporaryDir m_data;
