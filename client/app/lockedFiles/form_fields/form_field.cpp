@@ -81,13 +81,16 @@ void FormField::setSearchChoices(const QVariantList &choices)
     emit shownTextChanged();
 }
 
+bool FormField::isChosen(const QVariantMap &choice) const
+{
+    return m_definition.kind == SearchChoice && !m_value.isEmpty()
+           && SearchPicker::searchCompare(choice, {{QStringLiteral("id"), m_value}});
+}
+
 QVariantMap FormField::chosenChoice() const
 {
-    if (m_definition.kind != SearchChoice || m_value.isEmpty())
-        return {};
-    const QVariantMap wanted{{QStringLiteral("id"), m_value}};
     for (const QVariant &choice : m_definition.searchChoices) {
-        if (QVariantMap map = choice.toMap(); SearchPicker::searchCompare(map, wanted))
+        if (QVariantMap map = choice.toMap(); isChosen(map))
             return map;
     }
     return {};

@@ -75,6 +75,8 @@ public:
     const QVariantList &searchChoices() const { return m_definition.searchChoices; }
     // The catalogue behind the choices may arrive after the form is built.
     void setSearchChoices(const QVariantList &choices);
+    // Whether `choice` is the SearchChoice the value names (its id is the value).
+    bool isChosen(const QVariantMap &choice) const;
     // The SearchChoice whose id is the value; an empty map when there is none.
     QVariantMap chosenChoice() const;
     // What the field shows for its value: a SearchChoice's mainValue, otherwise the value itself.

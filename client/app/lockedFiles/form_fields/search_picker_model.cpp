@@ -49,7 +49,9 @@ QVariant SearchPickerModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case MainValueRole: return SearchPicker::searchDropBuilder(map);
     case SubTextRole: return map.value(QStringLiteral("subText")).toString();
-    case SelectedRole: return SearchPicker::searchCompare(map, m_field->chosenChoice());
+    // Each row is checked against the value itself: looking the chosen choice up per row would
+    // walk the whole list for every row drawn.
+    case SelectedRole: return m_field->isChosen(map);
     default: return {};
     }
 }
