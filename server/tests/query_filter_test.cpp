@@ -1,11 +1,25 @@
+#include "query/query_document.h"
+#include "sql/filter_sql.h"
+#include "sql/postgres_dialect.h"
+#include "sql/statements.h"
 #include "support/store_fixture.h"
 
 #include <algorithm>
 
 using curavel::store::Json;
 using curavel::testing::StoreTest;
+namespace query = curavel::query;
+namespace sql = curavel::sql;
 
 namespace {
+
+// The WHERE condition `where` on patients compiles to for PostgreSQL.
+std::string postgresWhere(const Json &where, query::Access access = query::Access::Client)
+{
+    sql::Fragment out(sql::postgresDialect());
+    sql::appendFilter(out, query::parseFilter(curavel::schema::collectionNamed("Patient"), where, access, {}));
+    return out.sql;
+}
 
 Json regex(const std::string &pattern, const char *options = "i")
 {
@@ -58,52 +72,66 @@ protected:
 TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
 {
     const std::vector<std::string> everyone{"Asha Rani", "Baldev Singh", "Chandni", "Deepak", "Ékta Sharma"};
+    // Each filter runs on SQLite, and its PostgreSQL text shows the same compiler through the other dialect.
     const struct
     {
         Json where;
         std::vector<std::string> expected;
+        std::string postgres;
     } cases[] = {
-        {Json::object(), everyone},
-        {{{"patientType", "NEW"}}, {"Asha Rani", "Chandni", "Deepak", "Ékta Sharma"}},
-        {{{"patientType", "OLD"}, {"status", 1}}, {"Baldev Singh"}},
-        {{{"tokenNo", 7}}, {"Deepak"}},
-        {{{"tokenNo", {{"$ne", 0}}}}, {"Baldev Singh", "Chandni", "Deepak"}},
-        {{{"patientLevel", {{"$ne", "PREREG"}}}}, {"Baldev Singh", "Chandni", "Deepak"}},
-        {{{"isInCabin", true}}, {"Baldev Singh"}},
-        {{{"prescribedBy", kaur}}, {"Baldev Singh"}},
-        {{{"doctor", nullptr}}, everyone},
-        {{{"patientName", regex("singh")}}, {"Baldev Singh"}},
-        {{{"patientName", regex("singh", "")}}, {}},
-        {{{"patientName", regex("ÉKTA")}}, {"Ékta Sharma"}},
-        {{{"patientName", regex("^[a-c]")}}, {"Asha Rani", "Baldev Singh", "Chandni"}},
-        {{{"district", regex("ludh")}}, {"Asha Rani", "Chandni"}},
-        {{{"contactNo", regex("99887")}}, {"Chandni"}},
-        {{{"isPrinted", {{"$exists", false}}}}, {"Asha Rani", "Baldev Singh", "Ékta Sharma"}},
-        {{{"isPrinted", {{"$exists", true}}}}, {"Chandni", "Deepak"}},
+        {Json::object(), everyone, "TRUE"},
+        {{{"patientType", "NEW"}}, {"Asha Rani", "Chandni", "Deepak", "Ékta Sharma"}, R"("patientType" = $1)"},
+        {{{"patientType", "OLD"}, {"status", 1}}, {"Baldev Singh"}, R"(("patientType" = $1 AND "status" = $2))"},
+        {{{"tokenNo", 7}}, {"Deepak"}, R"("tokenNo" = $1)"},
+        {{{"tokenNo", {{"$ne", 0}}}}, {"Baldev Singh", "Chandni", "Deepak"}, R"("tokenNo" IS DISTINCT FROM $1)"},
+        {{{"patientLevel", {{"$ne", "PREREG"}}}},
+         {"Baldev Singh", "Chandni", "Deepak"},
+         R"("patientLevel" IS DISTINCT FROM $1)"},
+        {{{"isInCabin", true}}, {"Baldev Singh"}, R"("isInCabin" = $1)"},
+        {{{"prescribedBy", kaur}}, {"Baldev Singh"}, R"("prescribedBy" = $1)"},
+        {{{"doctor", nullptr}}, everyone, R"("doctor" IS NULL)"},
+        {{{"patientName", regex("singh")}}, {"Baldev Singh"}, R"("patientName" ~* $1)"},
+        {{{"patientName", regex("singh", "")}}, {}, R"("patientName" ~ $1)"},
+        {{{"patientName", regex("ÉKTA")}}, {"Ékta Sharma"}, R"("patientName" ~* $1)"},
+        {{{"patientName", regex("^[a-c]")}}, {"Asha Rani", "Baldev Singh", "Chandni"}, R"("patientName" ~* $1)"},
+        {{{"district", regex("ludh")}}, {"Asha Rani", "Chandni"}, R"("district" ~* $1)"},
+        {{{"contactNo", regex("99887")}}, {"Chandni"}, R"("contactNo" ~* $1)"},
+        {{{"isPrinted", {{"$exists", false}}}}, {"Asha Rani", "Baldev Singh", "Ékta Sharma"}, R"("isPrinted" IS NULL)"},
+        {{{"isPrinted", {{"$exists", true}}}}, {"Chandni", "Deepak"}, R"("isPrinted" IS NOT NULL)"},
         {{{"$or", {{{"isPrinted", false}}, {{"isPrinted", {{"$exists", false}}}}}}},
-         {"Asha Rani", "Baldev Singh", "Chandni", "Ékta Sharma"}},
-        {{{"isPrinted", {{"$ne", true}}}}, {"Asha Rani", "Baldev Singh", "Chandni", "Ékta Sharma"}},
+         {"Asha Rani", "Baldev Singh", "Chandni", "Ékta Sharma"},
+         R"(("isPrinted" = $1 OR "isPrinted" IS NULL))"},
+        {{{"isPrinted", {{"$ne", true}}}},
+         {"Asha Rani", "Baldev Singh", "Chandni", "Ékta Sharma"},
+         R"("isPrinted" IS DISTINCT FROM $1)"},
         {{{"$or", {{{"patientLevel", "TOKEN"}}, {{"patientLevel", "ALLOCATED"}}}}},
-         {"Baldev Singh", "Chandni", "Deepak"}},
+         {"Baldev Singh", "Chandni", "Deepak"},
+         R"(("patientLevel" = $1 OR "patientLevel" = $2))"},
         {{{"$and",
            {{{"patientType", "NEW"}},
             {{"$or", {{{"district", regex("^ludh")}}, {{"tokenNo", 7}}}}},
             {{"status", 1}}}}},
-         {"Asha Rani", "Chandni", "Deepak"}},
+         {"Asha Rani", "Chandni", "Deepak"},
+         R"(("patientType" = $1 AND ("district" ~* $2 OR "tokenNo" = $3) AND "status" = $4))"},
         {{{"$and", {{{"$or", {{{"patientName", regex("e")}}}}}, {{"tokenNo", {{"$ne", 5}}}}}}},
-         {"Baldev Singh", "Deepak"}},
-        {{{"_id", ids["Deepak"]}}, {"Deepak"}},
-        {{{"_id", ""}}, {}},
+         {"Baldev Singh", "Deepak"},
+         R"(("patientName" ~* $1 AND "tokenNo" IS DISTINCT FROM $2))"},
+        {{{"_id", ids["Deepak"]}}, {"Deepak"}, R"("_id" = $1)"},
+        {{{"_id", ""}}, {}, R"("_id" = $1)"},
         // The patient search of the lists: one text over eight fields.
         {{{"$or",
            {{{"patientName", regex("amrit")}}, {{"favourName", regex("amrit")}}, {{"contactNo", regex("amrit")}},
             {{"additionalContactNo", regex("amrit")}}, {{"tokenNoDisplay", regex("amrit")}},
             {{"allocatedNoDisplay", regex("amrit")}}, {{"rxNoDisplay", regex("amrit")}},
             {{"district", regex("amrit")}}}}},
-         {"Baldev Singh"}},
+         {"Baldev Singh"},
+         R"(("patientName" ~* $1 OR "favourName" ~* $2 OR "contactNo" ~* $3 OR "additionalContactNo" ~* $4 OR )"
+         R"("tokenNoDisplay" ~* $5 OR "allocatedNoDisplay" ~* $6 OR "rxNoDisplay" ~* $7 OR "district" ~* $8))"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(names(c.where), c.expected) << c.where.dump();
+        EXPECT_EQ(postgresWhere(c.where), c.postgres) << c.where.dump();
+    }
 }
 
 TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
@@ -124,6 +152,21 @@ TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
     EXPECT_EQ(store->updateManyRaw("Patient", {{"patientLevel", "TOKEN"}}, {{"patientLevel", "PREREG"}, {"tokenNo", 0}}),
               2);
     EXPECT_EQ(names({{"patientLevel", "PREREG"}}).size(), 4u);
+
+    // The same in PostgreSQL's text: ranges, lists, and the keys kept in the JSON column.
+    const auto server = query::Access::Server;
+    EXPECT_EQ(postgresWhere({{"tokenNo", {{"$gte", 5}, {"$lt", 31}}}}, server), R"(("tokenNo" >= $1 AND "tokenNo" < $2))");
+    EXPECT_EQ(postgresWhere({{"patientLevel", {{"$in", {"TOKEN", "ALLOCATED"}}}}}, server),
+              R"(("patientLevel" = $1 OR "patientLevel" = $2))");
+    EXPECT_EQ(postgresWhere({{"queueMark", "window-1"}, {"tokenNo", 5}}, server),
+              R"((("_extra" ->> $1) = $2 AND "tokenNo" = $3))");
+    const auto &patients = curavel::schema::collectionNamed("Patient");
+    const auto marking = sql::updateMatches(sql::postgresDialect(), patients,
+                                            query::parseFilter(patients, {{"queueMark", {{"$regex", "^win"}}}}, server, {}),
+                                            {{"patientLevel", "PREREG"}}, {{"queueMark", "window-2"}});
+    EXPECT_EQ(marking.sql, R"(UPDATE "Patient" SET "patientLevel" = $1, "_extra" = "_extra" || )"
+                           R"(jsonb_build_object($2, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
+    EXPECT_EQ(marking.params.size(), 5u);
 }
 
 TEST_F(QueryFilter, CatastrophicPatternsRunInLinearTime)

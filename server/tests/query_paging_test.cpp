@@ -1,9 +1,27 @@
+#include "query/query_document.h"
+#include "sql/postgres_dialect.h"
+#include "sql/statements.h"
 #include "support/store_fixture.h"
 
 using curavel::store::Json;
 using curavel::testing::StoreTest;
+namespace query = curavel::query;
+namespace sql = curavel::sql;
 
 namespace {
+
+// The statement a client's getAll document pages with in PostgreSQL.
+sql::Fragment postgresPage(const Json &document)
+{
+    return sql::selectPage(sql::postgresDialect(), query::parseFind(document, {}), query::parsePaging(document, {}));
+}
+
+// Its text from the ORDER BY on.
+std::string postgresOrder(const Json &document)
+{
+    const std::string text = postgresPage(document).sql;
+    return text.substr(text.find(" ORDER BY ") + 10);
+}
 
 class QueryPaging : public StoreTest
 {
@@ -19,10 +37,15 @@ protected:
 
     Json page(const Json &extra)
     {
+        return store->getAll(document(extra));
+    }
+
+    static Json document(const Json &extra)
+    {
         Json document = {{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}};
         for (const auto &item : extra.items())
             document[item.key()] = item.value();
-        return store->getAll(document);
+        return document;
     }
 
     static std::vector<std::string> names(const Json &reply, const char *key = "doctorName")
@@ -37,24 +60,34 @@ protected:
 TEST_F(QueryPaging, PagesFollowUseLimitAndUsePage)
 {
     doctors(10);
+    // `rows` and `skipped`: the LIMIT and OFFSET values the page's statement binds (one row more
+    // than the page, to learn whether more follow), the same in every dialect.
     const struct
     {
         Json request;
         std::size_t count;
         std::string first;
         bool more;
+        std::int64_t rows, skipped;
     } cases[] = {
-        {{{"useSort", "doctorName"}, {"useLimit", 4}, {"usePage", 1}}, 4, "Doctor 01", true},
-        {{{"useSort", "doctorName"}, {"useLimit", 4}, {"usePage", 2}}, 4, "Doctor 05", true},
-        {{{"useSort", "doctorName"}, {"useLimit", 4}, {"usePage", 3}}, 2, "Doctor 09", false},
-        {{{"useSort", "doctorName"}, {"useLimit", 5}, {"usePage", 2}}, 5, "Doctor 06", false}, // exact multiple
-        {{{"useSort", "doctorName"}, {"useLimit", 5}, {"usePage", 3}}, 0, "", false},         // past the end
-        {{{"useSort", "doctorName"}, {"useLimit", 10}}, 10, "Doctor 01", false},
-        {{{"useSort", "doctorName"}}, 10, "Doctor 01", false},                 // no paging: everything
-        {{{"useSort", "doctorName"}, {"usePage", 1}}, 10, "Doctor 01", false}, // default page size
-        {{{"useSort", "doctorName"}, {"useLimit", nullptr}, {"usePage", nullptr}}, 10, "Doctor 01", false},
+        {{{"useSort", "doctorName"}, {"useLimit", 4}, {"usePage", 1}}, 4, "Doctor 01", true, 5, 0},
+        {{{"useSort", "doctorName"}, {"useLimit", 4}, {"usePage", 2}}, 4, "Doctor 05", true, 5, 4},
+        {{{"useSort", "doctorName"}, {"useLimit", 4}, {"usePage", 3}}, 2, "Doctor 09", false, 5, 8},
+        {{{"useSort", "doctorName"}, {"useLimit", 5}, {"usePage", 2}}, 5, "Doctor 06", false, 6, 5}, // exact multiple
+        {{{"useSort", "doctorName"}, {"useLimit", 5}, {"usePage", 3}}, 0, "", false, 6, 10},         // past the end
+        {{{"useSort", "doctorName"}, {"useLimit", 10}}, 10, "Doctor 01", false, 11, 0},
+        {{{"useSort", "doctorName"}}, 10, "Doctor 01", false, 5001, 0},                 // no paging: everything
+        {{{"useSort", "doctorName"}, {"usePage", 1}}, 10, "Doctor 01", false, 1001, 0}, // default page size
+        {{{"useSort", "doctorName"}, {"useLimit", nullptr}, {"usePage", nullptr}}, 10, "Doctor 01", false, 5001, 0},
     };
     for (const auto &c : cases) {
+        const sql::Fragment postgres = postgresPage(document(c.request));
+        EXPECT_TRUE(postgres.sql.ends_with(R"( WHERE "status" = $1 ORDER BY "doctorName" ASC, seq ASC LIMIT $2 OFFSET $3)"))
+            << postgres.sql;
+        ASSERT_EQ(postgres.params.size(), 3u);
+        EXPECT_EQ(postgres.params[1], sql::Value(c.rows)) << c.request.dump();
+        EXPECT_EQ(postgres.params[2], sql::Value(c.skipped)) << c.request.dump();
+
         const Json reply = page(c.request);
         const auto found = names(reply);
         ASSERT_EQ(found.size(), c.count) << c.request.dump();
@@ -108,15 +141,29 @@ TEST_F(QueryPaging, SortsByTextNumberTimeAndInsertionOrder)
         return names(store->getAll({{"useModel", "Patient"}, {"useSort", sort}}), "patientName");
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(sorted("patientName"), (Names{"Amar", "Kiran", "Zora"}));
-    EXPECT_EQ(sorted({{"patientName", -1}}), (Names{"Zora", "Kiran", "Amar"}));
-    EXPECT_EQ(sorted("tokenNo"), (Names{"Amar", "Kiran", "Zora"}));
-    EXPECT_EQ(sorted({{"tokenNo", -1}}), (Names{"Zora", "Kiran", "Amar"}));
-    EXPECT_EQ(sorted({{"checkInAt", -1}}), (Names{"Amar", "Zora", "Kiran"}));
-    EXPECT_EQ(sorted({{"$natural", 1}}), (Names{"Kiran", "Amar", "Zora"}));
-    EXPECT_EQ(sorted({{"$natural", -1}}), (Names{"Zora", "Amar", "Kiran"}));
-    EXPECT_EQ(sorted(nullptr), (Names{"Zora", "Amar", "Kiran"})); // no sort: newest first
+    // Each sort runs on SQLite; `postgres` is its ORDER BY and paging in PostgreSQL's text.
+    const struct
+    {
+        Json sort;
+        Names expected;
+        std::string postgres;
+    } cases[] = {
+        {"patientName", {"Amar", "Kiran", "Zora"}, R"("patientName" ASC, seq ASC LIMIT $1 OFFSET $2)"},
+        {{{"patientName", -1}}, {"Zora", "Kiran", "Amar"}, R"("patientName" DESC, seq ASC LIMIT $1 OFFSET $2)"},
+        {"tokenNo", {"Amar", "Kiran", "Zora"}, R"("tokenNo" ASC, seq ASC LIMIT $1 OFFSET $2)"},
+        {{{"tokenNo", -1}}, {"Zora", "Kiran", "Amar"}, R"("tokenNo" DESC, seq ASC LIMIT $1 OFFSET $2)"},
+        {{{"checkInAt", -1}}, {"Amar", "Zora", "Kiran"}, R"("checkInAt" DESC, seq ASC LIMIT $1 OFFSET $2)"},
+        {{{"$natural", 1}}, {"Kiran", "Amar", "Zora"}, "seq ASC LIMIT $1 OFFSET $2"},
+        {{{"$natural", -1}}, {"Zora", "Amar", "Kiran"}, "seq DESC LIMIT $1 OFFSET $2"},
+        {nullptr, {"Zora", "Amar", "Kiran"}, "seq DESC LIMIT $1 OFFSET $2"}, // no sort: newest first
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sorted(c.sort), c.expected) << c.sort.dump();
+        EXPECT_EQ(postgresOrder({{"useModel", "Patient"}, {"useSort", c.sort}}), c.postgres) << c.sort.dump();
+    }
     EXPECT_EQ(sorted({{"distanceCategory", 1}, {"tokenNo", -1}}).size(), 3u);
+    EXPECT_EQ(postgresOrder({{"useModel", "Patient"}, {"useSort", {{"distanceCategory", 1}, {"tokenNo", -1}}}}),
+              R"("distanceCategory" ASC, "tokenNo" DESC, seq ASC LIMIT $1 OFFSET $2)");
 
     const Json last = store->getOne({{"useModel", "Patient"},
                                      {"useWhere", {{"$and", {{{"tokenNo", {{"$ne", 0}}}}, {{"status", 1}}}}}},

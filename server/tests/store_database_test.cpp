@@ -1,3 +1,4 @@
+#include "store/sqlite_db.h"
 #include "support/store_fixture.h"
 
 #include <sqlite3.h>
@@ -69,6 +70,32 @@ TEST_F(StoreDatabase, TransactionsRollBackWholeAndNestedOnesAlone)
     const auto doctors = store->findAllRaw("Doctor", Json::object());
     ASSERT_EQ(doctors.size(), 1u);
     EXPECT_EQ(doctors[0]["doctorName"], "Outer");
+}
+
+TEST_F(StoreDatabase, AStatementInUseSurvivesACacheFullOfOtherQueries)
+{
+    curavel::store::Connection connection(folder / "camp.sqlite");
+    const std::string counting = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n";
+    auto running = connection.prepare(counting);
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 1);
+    for (int i = 0; i < 600; ++i) {
+        auto other = connection.prepare("SELECT " + std::to_string(i));
+        ASSERT_TRUE(other.step());
+        EXPECT_EQ(other.integer(0), i);
+    }
+    {
+        auto nested = connection.prepare(counting); // the same text while the first still runs
+        int rows = 0;
+        while (nested.step())
+            ++rows;
+        EXPECT_EQ(rows, 3);
+    }
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 2);
+    ASSERT_TRUE(running.step());
+    EXPECT_EQ(running.integer(0), 3);
+    EXPECT_FALSE(running.step());
 }
 
 TEST_F(StoreDatabase, ManyThreadsWriteAndReadAtOnce)

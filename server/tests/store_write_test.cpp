@@ -1,6 +1,6 @@
 #include "support/store_fixture.h"
 
-#include "auth/password.h"
+#include "crypto/password.h"
 #include "store/object_id.h"
 
 using curavel::store::Json;
@@ -194,7 +194,7 @@ TEST_F(StoreWrite, StaffPasswordsAreHashedAndKeptWhenNotChanged)
     const auto id = added["_id"].get<std::string>();
     const auto hash = [&] { return store->findRaw("AdminStaff", {{"_id", id}})->at("staffPassword").get<std::string>(); };
     const std::string first = hash();
-    EXPECT_TRUE(curavel::auth::verifyPassword("abc", first));
+    EXPECT_TRUE(curavel::crypto::verifyPassword("abc", first));
 
     store->updateOne("AdminStaff", id,
                      {{"staffName", "Desk 1"}, {"staffContact", "11"}, {"enablePassword", false}, {"removeLogin", false}},
@@ -202,7 +202,7 @@ TEST_F(StoreWrite, StaffPasswordsAreHashedAndKeptWhenNotChanged)
     store->updateOne("AdminStaff", id, {{"staffPassword", ""}}, false);
     EXPECT_EQ(hash(), first);
     store->updateOne("AdminStaff", id, {{"staffPassword", "new-one"}, {"enablePassword", true}}, false);
-    EXPECT_TRUE(curavel::auth::verifyPassword("new-one", hash()));
+    EXPECT_TRUE(curavel::crypto::verifyPassword("new-one", hash()));
     EXPECT_FALSE(store->findRaw("AdminStaff", {{"_id", id}})->contains("enablePassword"));
 
     store->updateRaw("AdminStaff", id, {{"loginToken", {"session-1", "session-2"}}});

@@ -1,8 +1,8 @@
 #include "auth/sessions.h"
 
 #include "auth/login_token.h"
-#include "auth/password.h"
 #include "auth/random_text.h"
+#include "crypto/password.h"
 #include "store/timestamps.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ std::int64_t secondsNow()
 // costs as long as a wrong password.
 const std::string &decoyHash()
 {
-    static const std::string hash = hashPassword("decoy password that no account has");
+    static const std::string hash = crypto::hashPassword("decoy password that no account has");
     return hash;
 }
 
@@ -136,7 +136,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     std::optional<Json> staff;
     if (newDbName)
         staff = findAccount(m_registry.store(*newDbName), userName);
-    const bool passwordMatches = verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
+    const bool passwordMatches = crypto::verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
         m_byAccount.count(accountKey);

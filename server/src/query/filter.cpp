@@ -1,8 +1,7 @@
 #include "query/filter.h"
 
-#include "query/regex_function.h"
-#include "store/not_acceptable.h"
-#include "store/schema.h"
+#include "errors/refusal.h"
+#include "query/search_pattern.h"
 
 #include <re2/re2.h>
 
@@ -12,17 +11,15 @@ namespace curavel::query {
 
 namespace {
 
-using store::Field;
-using store::Kind;
-using store::notAcceptable;
-using store::quotedInput;
+using schema::Field;
+using schema::Kind;
 
 constexpr std::size_t maxListEntries = 64;
 
 class Parser
 {
 public:
-    Parser(const store::Collection &collection, Access access, const QueryLimits &limits)
+    Parser(const schema::Collection &collection, Access access, const QueryLimits &limits)
         : collection_(collection), access_(access), limits_(limits)
     {
     }
@@ -74,7 +71,7 @@ private:
         const Field *field = collection_.field(key);
         if (field && field->secret && access_ == Access::Client)
             notAcceptable("The field " + quotedInput(key) + " cannot be used in a filter");
-        if (!field && (access_ == Access::Client || !store::isPlainName(key)))
+        if (!field && (access_ == Access::Client || !schema::isPlainName(key)))
             notAcceptable("Unknown field " + quotedInput(key) + " in " + std::string(collection_.name));
         condition.field = field;
         condition.key = key;
@@ -212,7 +209,7 @@ private:
         return counted(std::move(condition));
     }
 
-    const store::Collection &collection_;
+    const schema::Collection &collection_;
     Access access_;
     const QueryLimits &limits_;
     int conditions_ = 0;
@@ -220,14 +217,14 @@ private:
 
 } // namespace
 
-Filter parseFilter(const store::Collection &collection, const Json &where, Access access, const QueryLimits &limits)
+Filter parseFilter(const schema::Collection &collection, const Json &where, Access access, const QueryLimits &limits)
 {
     if (where.is_null())
         return {};
     return Parser(collection, access, limits).document(where, 0);
 }
 
-Filter idEquals(const store::Collection &collection, const std::string &id)
+Filter idEquals(const schema::Collection &collection, const std::string &id)
 {
     Filter filter;
     filter.type = Filter::Type::Test;

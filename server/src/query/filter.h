@@ -1,15 +1,16 @@
 #pragma once
 
 #include "query/limits.h"
-#include "store/camp_store.h"
-#include "store/collections.h"
+#include "schema/collections.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
 namespace curavel::query {
 
-using store::Json;
+using Json = nlohmann::ordered_json;
 
 // Who is asking: the generic interface (client documents) or the server's own code, which may name
 // secret fields and keys stored beyond the declared fields.
@@ -22,7 +23,7 @@ enum class Operator { Equals, NotEquals, Exists, Regex, Less, LessOrEqual, Great
 // One test on one field. `field` is null for an undeclared key (server access only), named by `key`.
 struct Condition
 {
-    const store::Field *field = nullptr;
+    const schema::Field *field = nullptr;
     std::string key;
     Operator op = Operator::Equals;
     Json value; // the compared value; Exists: the flag; Regex: the pattern
@@ -41,9 +42,9 @@ struct Filter
 
 // Validates a useWhere document against `collection`; refuses (406) unknown fields and operators,
 // values of the wrong kind, invalid search patterns and documents beyond the limits.
-Filter parseFilter(const store::Collection &collection, const Json &where, Access access, const QueryLimits &limits);
+Filter parseFilter(const schema::Collection &collection, const Json &where, Access access, const QueryLimits &limits);
 
 // The filter matching the record whose _id is `id`.
-Filter idEquals(const store::Collection &collection, const std::string &id);
+Filter idEquals(const schema::Collection &collection, const std::string &id);
 
 } // namespace curavel::query

@@ -1,12 +1,10 @@
 #include "query/query_document.h"
 
-#include "store/not_acceptable.h"
+#include "errors/refusal.h"
 
 namespace curavel::query {
 
 namespace {
-
-using store::notAcceptable;
 
 std::int64_t wholeNumber(const Json &document, const char *key, std::int64_t minimum, std::int64_t maximum)
 {
@@ -24,13 +22,13 @@ bool given(const Json &document, const char *key)
 
 } // namespace
 
-const store::Collection &modelOf(const Json &document)
+const schema::Collection &modelOf(const Json &document)
 {
     if (!document.is_object())
         notAcceptable("The request must be a JSON object");
     if (!given(document, "useModel") || !document["useModel"].is_string())
-        notAcceptable("useModel is missing; expected one of " + store::collectionNames());
-    return store::collectionNamed(document["useModel"].get<std::string>());
+        notAcceptable("useModel is missing; expected one of " + schema::collectionNames());
+    return schema::collectionNamed(document["useModel"].get<std::string>());
 }
 
 FindQuery parseFind(const Json &document, const QueryLimits &limits)

@@ -11,7 +11,7 @@ namespace curavel::query {
 // The read part of a query document: useModel, useWhere, useSort (other keys are ignored).
 struct FindQuery
 {
-    const store::Collection *collection = nullptr;
+    const schema::Collection *collection = nullptr;
     Filter filter;
     std::vector<SortKey> sort;
 };
@@ -30,6 +30,6 @@ struct Paging
 Paging parsePaging(const Json &document, const QueryLimits &limits);
 
 // The `useModel` of a document; refuses a missing or unknown one.
-const store::Collection &modelOf(const Json &document);
+const schema::Collection &modelOf(const Json &document);
 
 } // namespace curavel::query

@@ -1,23 +1,19 @@
 #include "query/sort.h"
 
-#include "store/not_acceptable.h"
-#include "store/schema.h"
+#include "errors/refusal.h"
 
 namespace curavel::query {
 
 namespace {
 
-using store::notAcceptable;
-using store::quotedInput;
-
 constexpr std::size_t maxSortKeys = 4;
 
-SortKey fieldKey(const store::Collection &collection, const std::string &name, bool descending, Access access)
+SortKey fieldKey(const schema::Collection &collection, const std::string &name, bool descending, Access access)
 {
-    const store::Field *field = collection.field(name);
+    const schema::Field *field = collection.field(name);
     if (!field)
         notAcceptable("Unknown sort field " + quotedInput(name) + " in " + std::string(collection.name));
-    if ((field->secret && access == Access::Client) || field->storedAsJson() || field->kind == store::Kind::Password)
+    if ((field->secret && access == Access::Client) || field->storedAsJson() || field->kind == schema::Kind::Password)
         notAcceptable("The field " + quotedInput(name) + " cannot be sorted on");
     return {field, descending};
 }
@@ -33,7 +29,7 @@ bool direction(const std::string &name, const Json &value)
 
 } // namespace
 
-std::vector<SortKey> parseSort(const store::Collection &collection, const Json &sort, Access access)
+std::vector<SortKey> parseSort(const schema::Collection &collection, const Json &sort, Access access)
 {
     if (sort.is_null() || (sort.is_object() && sort.empty()))
         return {{nullptr, true}};
@@ -54,18 +50,6 @@ std::vector<SortKey> parseSort(const store::Collection &collection, const Json &
         keys.push_back(fieldKey(collection, item.key(), descending, access));
     }
     return keys;
-}
-
-std::string orderBy(const std::vector<SortKey> &keys)
-{
-    std::string clause;
-    for (const auto &key : keys) {
-        clause += (clause.empty() ? "" : ", ") + (key.field ? store::sqlName(key.field->name) : std::string("seq")) +
-                  (key.descending ? " DESC" : " ASC");
-        if (!key.field)
-            return clause;
-    }
-    return clause + ", seq ASC";
 }
 
 } // namespace curavel::query

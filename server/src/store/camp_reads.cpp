@@ -1,10 +1,15 @@
 #include "store/sqlite_camp_store.h"
 
-#include "query/sql_filter.h"
-#include "store/not_acceptable.h"
-#include "store/schema.h"
+#include "sql/sqlite_dialect.h"
+#include "sql/statements.h"
+
+#include <limits>
 
 namespace curavel::store {
+
+using schema::Collection;
+using schema::Field;
+using schema::collectionNamed;
 
 Json SqliteCampStore::getAll(const Json &document)
 {
@@ -12,7 +17,7 @@ Json SqliteCampStore::getAll(const Json &document)
     const auto paging = query::parsePaging(document, limits_);
     return reading([&] {
         Populator shared = populator();
-        Page found = page(query, paging.size, paging.offset(), shared);
+        Page found = page(query, paging, shared);
         Json reply = Json::object();
         reply["docs"] = std::move(found.docs);
         reply["hasNextPage"] = found.more;
@@ -44,7 +49,7 @@ Json SqliteCampStore::getMultipleAll(const Json &subQueries)
         Populator shared = populator();
         Json results = Json::array();
         for (const auto &query : queries) {
-            Page found = page(query, limits_.unpagedCap, 0, shared);
+            Page found = page(query, {1, limits_.unpagedCap}, shared);
             Json data = Json::object();
             data["docs"] = std::move(found.docs);
             data["hasNextPage"] = found.more;
@@ -66,14 +71,9 @@ Json SqliteCampStore::typeData(const Json &document)
     const Field *field = query.collection->field("district");
     if (!field)
         notAcceptable(std::string(query.collection->name) + " has no field \"district\"");
-    const auto where = query::compileFilter(query.filter);
-    const std::string column = sqlName(field->name);
     return reading([&] {
-        auto statement =
-            db().prepare("SELECT DISTINCT " + column + " FROM " + sqlName(query.collection->name) + " WHERE " +
-                         where.sql + " AND status = 1 AND " + column + " <> ''" + " ORDER BY " + column + " LIMIT ?");
-        bindAll(statement, where.params);
-        statement.bind(static_cast<int>(where.params.size()) + 1, limits_.typeDataCap);
+        auto statement = prepare(
+            sql::selectDistinct(sql::sqliteDialect(), *query.collection, *field, query.filter, limits_.typeDataCap));
         Json values = Json::array();
         while (statement.step())
             values.push_back(statement.text(0));
@@ -95,7 +95,7 @@ std::vector<Json> SqliteCampStore::findAllRaw(const std::string &model, const Js
     const Collection &collection = collectionNamed(model);
     const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);
     const auto keys = query::parseSort(collection, sort, query::Access::Server);
-    return reading([&] { return select(collection, filter, keys, limit > 0 ? limit : -1, 0); });
+    return reading([&] { return select(collection, filter, keys, limit > 0 ? limit : std::numeric_limits<std::int64_t>::max(), 0); });
 }
 
 Json SqliteCampStore::toReply(const std::string &model, const Json &stored)

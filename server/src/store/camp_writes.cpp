@@ -1,15 +1,21 @@
 #include "store/sqlite_camp_store.h"
 
-#include "query/sql_filter.h"
-#include "store/not_acceptable.h"
-#include "store/record_codec.h"
-#include "store/schema.h"
+#include "sql/sqlite_dialect.h"
+#include "sql/statements.h"
 #include "store/timestamps.h"
 #include "store/write_rules.h"
 
 #include <algorithm>
 
 namespace curavel::store {
+
+using schema::ClientWrite;
+using schema::Collection;
+using schema::Field;
+using schema::collectionNamed;
+using schema::collections;
+using schema::fieldLabel;
+using schema::findCollection;
 
 namespace {
 
@@ -29,7 +35,7 @@ ServerWrite serverWrite(const Collection &collection, const Json &document)
         const std::string &key = item.key();
         if (const Field *field = collection.field(key))
             write.values[key] = storedValue(*field, item.value(), Writer::Server);
-        else if (isPlainName(key) && key != extraColumn)
+        else if (schema::isPlainName(key) && key != schema::extraColumn)
             write.extra[key] = item.value();
         else
             notAcceptable("The key " + quotedInput(key) + " cannot be stored in " + std::string(collection.name));
@@ -121,10 +127,10 @@ std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json
 std::string SqliteCampStore::campLanguage()
 {
     const Collection &camp = collectionNamed("BusinessInfo");
-    auto statement =
-        db().prepare("SELECT preferredLanguage FROM " + sqlName(camp.name) + " WHERE status = 1 ORDER BY seq LIMIT 1");
-    if (statement.step() && !statement.isNull(0))
-        return statement.text(0);
+    const auto active = query::parseFilter(camp, {{"status", 1}}, query::Access::Server, limits_);
+    const auto rows = select(camp, active, {{nullptr, false}}, 1, 0);
+    if (!rows.empty() && rows.front()["preferredLanguage"].is_string())
+        return rows.front()["preferredLanguage"].get<std::string>();
     return std::string(camp.field("preferredLanguage")->defaultText);
 }
 
@@ -148,9 +154,7 @@ void SqliteCampStore::checkUnused(const Collection &collection, const std::strin
         for (const auto &field : user.fields) {
             if (!field.keepsTargetActive || field.target != collection.name)
                 continue;
-            auto statement = db().prepare("SELECT count(*) FROM " + sqlName(user.name) + " WHERE " +
-                                          sqlName(field.name) + " = ? AND status <> 0");
-            statement.bind(1, id);
+            auto statement = prepare(sql::countActiveNaming(sql::sqliteDialect(), user, field, id));
             statement.step();
             if (const auto users = statement.integer(0))
                 notAcceptable("This " + fieldLabel(field.name) + " is still used by " + std::to_string(users) +
@@ -176,15 +180,7 @@ std::string SqliteCampStore::insertRecord(const Collection &collection, const Js
     checkComplete(collection, record);
     checkRanges(collection, record);
     checkReferences(collection, values);
-    std::string placeholders;
-    for (std::size_t i = 0; i <= collection.fields.size(); ++i)
-        placeholders += i ? ", ?" : "?";
-    auto statement = db().prepare("INSERT INTO " + sqlName(collection.name) + " (" + storedColumns(collection) +
-                                  ") VALUES (" + placeholders + ")");
-    int index = 1;
-    for (const auto &field : collection.fields)
-        statement.bind(index++, toSql(field, record[std::string(field.name)]));
-    statement.bind(index, extra.dump());
+    auto statement = prepare(sql::insertStored(sql::sqliteDialect(), collection, record, extra));
     runWrite(collection, statement);
     return record["_id"].get<std::string>();
 }
@@ -211,25 +207,7 @@ std::int64_t SqliteCampStore::update(const Collection &collection, const query::
 {
     if (!values.contains("updatedAt"))
         values["updatedAt"] = isoTimestamp(std::chrono::system_clock::now());
-    std::string assignments;
-    std::vector<SqlValue> params;
-    for (const auto &item : values.items()) {
-        assignments += (assignments.empty() ? "" : ", ") + sqlName(item.key()) + " = ?";
-        params.push_back(toSql(*collection.field(item.key()), item.value()));
-    }
-    if (!extra.empty()) {
-        assignments += std::string(", ") + extraColumn + " = json_set(" + extraColumn;
-        for (const auto &item : extra.items()) {
-            assignments += ", ?, json(?)";
-            params.emplace_back("$.\"" + item.key() + "\"");
-            params.emplace_back(item.value().dump());
-        }
-        assignments += ")";
-    }
-    const auto where = query::compileFilter(filter);
-    params.insert(params.end(), where.params.begin(), where.params.end());
-    auto statement = db().prepare("UPDATE " + sqlName(collection.name) + " SET " + assignments + " WHERE " + where.sql);
-    bindAll(statement, params);
+    auto statement = prepare(sql::updateMatches(sql::sqliteDialect(), collection, filter, values, extra));
     runWrite(collection, statement);
     return db().changes();
 }

@@ -7,6 +7,11 @@
 
 namespace curavel::store {
 
+using schema::Collection;
+using schema::Field;
+using schema::Kind;
+using schema::findCollection;
+
 namespace {
 
 // What a secret shows in replies: the kind's empty value, never the stored one.

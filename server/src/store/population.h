@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/camp_store.h"
-#include "store/collections.h"
+#include "schema/collections.h"
 
 #include <functional>
 #include <map>
@@ -17,13 +17,13 @@ namespace curavel::store {
 class Populator
 {
 public:
-    using Lookup = std::function<std::optional<Json>(const Collection &, const std::string &id)>;
+    using Lookup = std::function<std::optional<Json>(const schema::Collection &, const std::string &id)>;
     explicit Populator(Lookup lookup) : lookup_(std::move(lookup)) {}
 
-    Json reply(const Collection &collection, const Json &stored);
+    Json reply(const schema::Collection &collection, const Json &stored);
 
 private:
-    const Json &embedded(const Collection &target, const std::string &id);
+    const Json &embedded(const schema::Collection &target, const std::string &id);
 
     Lookup lookup_;
     std::map<std::pair<std::string_view, std::string>, Json> cache_;

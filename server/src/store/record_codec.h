@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/camp_store.h"
-#include "store/collections.h"
+#include "schema/collections.h"
 #include "store/sqlite_db.h"
 
 #include <string>
@@ -15,17 +15,8 @@ inline void appendKey(Json &record, std::string key, Json value)
     record.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
 }
 
-// The column list that readStored expects: every declared field in order, then the extra keys.
-std::string storedColumns(const Collection &collection);
-
-// The stored form of the row the statement is on (columns as storedColumns gives them): declared
+// The stored form of the row the statement is on (columns as sql::storedColumns gives them): declared
 // fields in order (null where empty; hidden bookkeeping left out while empty), then the extra keys.
-Json readStored(const Collection &collection, const Statement &row);
-
-// A checked value of `field` as it is bound to a statement.
-SqlValue toSql(const Field &field, const Json &value);
-
-// A filter or raw value whose field is not declared: bound by its JSON kind.
-SqlValue toSql(const Json &value);
+Json readStored(const schema::Collection &collection, const Statement &row);
 
 } // namespace curavel::store

@@ -1,12 +1,14 @@
 #include "store/sqlite_camp_store.h"
 
-#include "query/sql_filter.h"
-#include "store/not_acceptable.h"
+#include "sql/sqlite_dialect.h"
+#include "sql/statements.h"
+#include "store/migration.h"
 #include "store/object_id.h"
 #include "store/record_codec.h"
-#include "store/schema.h"
 
 namespace curavel::store {
+
+using schema::Collection;
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
@@ -24,23 +26,24 @@ void SqliteCampStore::transaction(const std::function<void()> &work)
     connections_.transaction(work);
 }
 
-void bindAll(Statement &statement, const std::vector<SqlValue> &params)
+Statement SqliteCampStore::prepare(const sql::Fragment &built)
 {
-    for (std::size_t i = 0; i < params.size(); ++i)
-        statement.bind(static_cast<int>(i) + 1, params[i]);
+    Statement statement = db().prepare(built.sql);
+    for (std::size_t i = 0; i < built.params.size(); ++i)
+        statement.bind(static_cast<int>(i) + 1, built.params[i]);
+    return statement;
 }
 
 std::vector<Json> SqliteCampStore::select(const Collection &collection, const query::Filter &filter,
                                           const std::vector<query::SortKey> &sort, std::int64_t limit,
                                           std::int64_t offset)
 {
-    const auto where = query::compileFilter(filter);
-    auto statement = db().prepare("SELECT " + storedColumns(collection) + " FROM " + sqlName(collection.name) +
-                                  " WHERE " + where.sql + " ORDER BY " + query::orderBy(sort) + " LIMIT ? OFFSET ?");
-    bindAll(statement, where.params);
-    const int next = static_cast<int>(where.params.size()) + 1;
-    statement.bind(next, limit);
-    statement.bind(next + 1, offset);
+    return readAll(collection, sql::selectStored(sql::sqliteDialect(), collection, filter, sort, limit, offset));
+}
+
+std::vector<Json> SqliteCampStore::readAll(const Collection &collection, const sql::Fragment &built)
+{
+    auto statement = prepare(built);
     std::vector<Json> rows;
     while (statement.step())
         rows.push_back(readStored(collection, statement));
@@ -62,12 +65,12 @@ Populator SqliteCampStore::populator()
     return Populator([this](const Collection &target, const std::string &id) { return byId(target, id); });
 }
 
-SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, std::int64_t size, std::int64_t offset,
+SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
                                             Populator &populator)
 {
-    const auto rows = select(*query.collection, query.filter, query.sort, size + 1, offset);
-    Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > size};
-    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < size; ++i)
+    const auto rows = readAll(*query.collection, sql::selectPage(sql::sqliteDialect(), query, paging));
+    Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > paging.size};
+    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i)
         page.docs.push_back(populator.reply(*query.collection, rows[i]));
     return page;
 }

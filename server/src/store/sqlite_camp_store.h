@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query/query_document.h"
+#include "sql/fragment.h"
 #include "store/camp_store.h"
 #include "store/population.h"
 #include "store/sqlite_db.h"
@@ -14,7 +15,8 @@
 namespace curavel::store {
 
 // The SQLite implementation of CampStore. Reads are in camp_reads.cpp, writes in camp_writes.cpp,
-// what both use in sqlite_camp_store.cpp.
+// what both use in sqlite_camp_store.cpp. The statements come from sql/statements.h in the SQLite
+// dialect.
 class SqliteCampStore final : public CampStore
 {
 public:
@@ -44,33 +46,35 @@ private:
     };
 
     Connection &db() { return connections_.current(); }
+    // The statement of `built` with its values bound.
+    Statement prepare(const sql::Fragment &built);
     template <typename Work>
     auto reading(Work &&work) -> decltype(work())
     {
         return connections_.reading(std::forward<Work>(work));
     }
 
-    std::vector<Json> select(const Collection &collection, const query::Filter &filter,
+    std::vector<Json> select(const schema::Collection &collection, const query::Filter &filter,
                              const std::vector<query::SortKey> &sort, std::int64_t limit, std::int64_t offset);
-    std::optional<Json> byId(const Collection &collection, const std::string &id);
+    // The stored records the SELECT `built` yields.
+    std::vector<Json> readAll(const schema::Collection &collection, const sql::Fragment &built);
+    std::optional<Json> byId(const schema::Collection &collection, const std::string &id);
     Populator populator();
-    Page page(const query::FindQuery &query, std::int64_t size, std::int64_t offset, Populator &populator);
-    Json storedReply(const Collection &collection, const std::string &id);
+    Page page(const query::FindQuery &query, const query::Paging &paging, Populator &populator);
+    Json storedReply(const schema::Collection &collection, const std::string &id);
 
     std::string campLanguage();
-    void checkReferences(const Collection &collection, const Json &values);
-    void checkUnused(const Collection &collection, const std::string &id);
-    void runWrite(const Collection &collection, Statement &statement);
-    std::string insertRecord(const Collection &collection, const Json &values, const Json &extra);
-    void updateRecord(const Collection &collection, const std::string &id, const Json &values, const Json &extra,
+    void checkReferences(const schema::Collection &collection, const Json &values);
+    void checkUnused(const schema::Collection &collection, const std::string &id);
+    void runWrite(const schema::Collection &collection, Statement &statement);
+    std::string insertRecord(const schema::Collection &collection, const Json &values, const Json &extra);
+    void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values, const Json &extra,
                       bool checkRecord);
-    std::int64_t update(const Collection &collection, const query::Filter &filter, Json values, const Json &extra);
+    std::int64_t update(const schema::Collection &collection, const query::Filter &filter, Json values, const Json &extra);
 
     ThreadConnections connections_;
     const query::QueryLimits limits_;
 };
 
-// Binds `params` to the placeholders of `statement`, from the first on.
-void bindAll(Statement &statement, const std::vector<SqlValue> &params);
 
 } // namespace curavel::store

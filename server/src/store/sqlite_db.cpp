@@ -1,6 +1,6 @@
 #include "store/sqlite_db.h"
 
-#include "query/regex_function.h"
+#include "store/sqlite_regex.h"
 
 namespace curavel::store {
 
@@ -19,11 +19,18 @@ constexpr std::size_t statementCacheLimit = 256;
 
 Statement::~Statement()
 {
+    if (!statement_)
+        return;
+    if (!inUse_) {
+        sqlite3_finalize(statement_);
+        return;
+    }
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
+    *inUse_ = false;
 }
 
-void Statement::bind(int index, const SqlValue &value)
+void Statement::bind(int index, const sql::Value &value)
 {
     int code = SQLITE_OK;
     if (std::holds_alternative<std::nullptr_t>(value))
@@ -79,32 +86,55 @@ Connection::Connection(const std::filesystem::path &file)
     // connections instead of copying pages into each one.
     execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
             "PRAGMA trusted_schema=OFF; PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192;");
-    query::registerRegexFunction(db_);
+    registerRegexFunction(db_);
 }
 
 Connection::~Connection()
 {
-    for (auto &[sql, statement] : statements_)
-        sqlite3_finalize(statement);
+    for (auto &entry : recent_)
+        sqlite3_finalize(entry.statement);
     sqlite3_close_v2(db_);
 }
 
 Statement Connection::prepare(const std::string &sql)
 {
-    if (auto found = statements_.find(sql); found != statements_.end())
-        return Statement(found->second);
-    if (statements_.size() >= statementCacheLimit) {
-        for (auto &[text, statement] : statements_)
-            sqlite3_finalize(statement);
-        statements_.clear();
+    if (auto found = statements_.find(sql); found != statements_.end()) {
+        Cached &entry = *found->second;
+        if (entry.inUse) // the same query nested in itself: a statement of its own, not shared
+            return Statement(compile(sql), nullptr);
+        recent_.splice(recent_.begin(), recent_, found->second);
+        entry.inUse = true;
+        return Statement(entry.statement, &entry.inUse);
     }
+    if (statements_.size() >= statementCacheLimit)
+        evictIdle();
+    Cached &entry = recent_.emplace_front(Cached{sql, compile(sql), true});
+    statements_.emplace(entry.sql, recent_.begin());
+    return Statement(entry.statement, &entry.inUse);
+}
+
+sqlite3_stmt *Connection::compile(const std::string &sql)
+{
     sqlite3_stmt *statement = nullptr;
     const int code = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (code != SQLITE_OK)
         fail("preparing a query");
-    statements_.emplace(sql, statement);
-    return Statement(statement);
+    return statement;
+}
+
+// Finalizes the least recently used statement nobody is running; when all are running (never in
+// practice), the cache grows past its bound for a while rather than pull one from under its user.
+void Connection::evictIdle()
+{
+    for (auto entry = recent_.rbegin(); entry != recent_.rend(); ++entry) {
+        if (entry->inUse)
+            continue;
+        sqlite3_finalize(entry->statement);
+        statements_.erase(entry->sql);
+        recent_.erase(std::next(entry).base());
+        return;
+    }
 }
 
 void Connection::execute(const std::string &sql)

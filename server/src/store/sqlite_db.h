@@ -1,20 +1,20 @@
 #pragma once
 
+#include "sql/value.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
+#include <utility>
 
 namespace curavel::store {
-
-// A value bound to a statement parameter. Booleans travel as 0/1 integers.
-using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
 // Raised for failures of the database itself (disk full, corrupt file, locked too long). These are
 // the server's problem, not the caller's, and end as a 500 reply.
@@ -28,13 +28,19 @@ public:
 class Statement
 {
 public:
-    explicit Statement(sqlite3_stmt *statement) : statement_(statement) {}
+    // `inUse` is the flag of the connection's cache entry, cleared when this statement is done with;
+    // without one the statement belongs to this object alone and is finalized with it.
+    Statement(sqlite3_stmt *statement, bool *inUse) : statement_(statement), inUse_(inUse) {}
+    Statement(Statement &&other) noexcept
+        : statement_(std::exchange(other.statement_, nullptr)), inUse_(std::exchange(other.inUse_, nullptr))
+    {
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     // Resets and clears the bindings so the cached statement is ready for its next user.
     ~Statement();
 
-    void bind(int index, const SqlValue &value);
+    void bind(int index, const sql::Value &value);
     // True while a row is available.
     bool step();
     // Runs a statement that yields no rows.
@@ -47,6 +53,7 @@ public:
 
 private:
     sqlite3_stmt *statement_;
+    bool *inUse_;
 };
 
 // One open database file, used by one thread at a time. Prepared statements are kept per SQL text,
@@ -59,7 +66,8 @@ public:
     Connection &operator=(const Connection &) = delete;
     ~Connection();
 
-    // A cached statement; only one Statement per SQL text may be alive at a time.
+    // A cached statement. While it is alive, preparing the same text again gives a statement of
+    // its own, and the cache never finalizes it.
     Statement prepare(const std::string &sql);
     // Runs one or more statements without parameters (schema changes, pragmas).
     void execute(const std::string &sql);
@@ -74,8 +82,20 @@ public:
 private:
     [[noreturn]] void fail(const std::string &doing) const;
 
+    struct Cached
+    {
+        std::string sql;
+        sqlite3_stmt *statement = nullptr;
+        bool inUse = false;
+    };
+
+    sqlite3_stmt *compile(const std::string &sql);
+    void evictIdle();
+
     sqlite3 *db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt *> statements_;
+    // Most recently used first; the map finds an entry by its SQL text.
+    std::list<Cached> recent_;
+    std::unordered_map<std::string_view, std::list<Cached>::iterator> statements_;
 };
 
 } // namespace curavel::store

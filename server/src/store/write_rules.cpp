@@ -1,7 +1,6 @@
 #include "store/write_rules.h"
 
-#include "auth/password.h"
-#include "store/not_acceptable.h"
+#include "crypto/password.h"
 #include "store/object_id.h"
 #include "store/timestamps.h"
 
@@ -9,6 +8,14 @@
 #include <cmath>
 
 namespace curavel::store {
+
+using schema::ClientWrite;
+using schema::Collection;
+using schema::Default;
+using schema::Field;
+using schema::Kind;
+using schema::MapEntry;
+using schema::fieldLabel;
 
 namespace {
 
@@ -74,7 +81,7 @@ Json passwordValue(const Field &field, const Json &value, Writer writer)
     if (writer == Writer::Client && (clear.size() < minPasswordLength || clear.size() > maxPasswordLength))
         notAcceptable("The password must have " + std::to_string(minPasswordLength) + " to " +
                       std::to_string(maxPasswordLength) + " characters");
-    return clear.empty() ? std::string() : auth::hashPassword(clear);
+    return clear.empty() ? std::string() : crypto::hashPassword(clear);
 }
 
 Json textValue(const Field &field, const Json &value, Writer writer)

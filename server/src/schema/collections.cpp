@@ -1,11 +1,11 @@
-#include "store/collections.h"
+#include "schema/collections.h"
 
-#include "store/camp_store.h"
+#include "errors/refusal.h"
 
 #include <array>
 #include <cctype>
 
-namespace curavel::store {
+namespace curavel::schema {
 
 namespace {
 
@@ -317,6 +317,16 @@ const Collection &collectionNamed(std::string_view name)
                            "\"; expected one of " + collectionNames());
 }
 
+bool isPlainName(std::string_view name)
+{
+    if (name.empty() || name.size() > 64 || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+
 std::string collectionNames()
 {
     std::string names;
@@ -340,4 +350,4 @@ std::string fieldLabel(std::string_view name)
     return label;
 }
 
-} // namespace curavel::store
+} // namespace curavel::schema

@@ -1,9 +1,11 @@
-#include "store/schema.h"
+#include "store/migration.h"
 
+#include "schema/collections.h"
+#include "sql/fragment.h"
+#include "sql/sqlite_dialect.h"
 #include "store/sqlite_db.h"
 #include "store/timestamps.h"
 
-#include <cctype>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -11,7 +13,22 @@
 
 namespace curavel::store {
 
+using schema::Default;
+using schema::Field;
+using schema::Kind;
+using schema::collections;
+
 namespace {
+
+const sql::Dialect &dialect()
+{
+    return sql::sqliteDialect();
+}
+
+std::string sqlName(std::string_view name)
+{
+    return sql::quotedName(name);
+}
 
 // Each step moves the file from version N to N+1; never edit a published step, add a new one.
 // Columns and indexes are not steps: they follow the collection table (syncDeclaredLayout), so a
@@ -22,17 +39,13 @@ const std::vector<std::function<void(Connection &)>> &migrations()
         // 1: one table per collection; seq is the insertion order ($natural), _id the record's id.
         [](Connection &connection) {
             for (const auto &collection : collections())
-                connection.execute("CREATE TABLE " + sqlName(collection.name) +
-                                   " (seq INTEGER PRIMARY KEY AUTOINCREMENT, \"_id\" TEXT NOT NULL UNIQUE, " +
-                                   extraColumn + " TEXT NOT NULL DEFAULT '{}')");
+                connection.execute("CREATE TABLE " + sqlName(collection.name) + " (" +
+                                   std::string(dialect().sequenceColumn()) + ", \"_id\" TEXT NOT NULL UNIQUE, " +
+                                   sqlName(schema::extraColumn) + " " + std::string(dialect().columnType(Kind::Map)) +
+                                   " NOT NULL DEFAULT '{}')");
         },
     };
     return steps;
-}
-
-std::string sqlType(Kind kind)
-{
-    return kind == Kind::Integer || kind == Kind::Boolean ? "INTEGER" : "TEXT";
 }
 
 std::string sqlText(std::string_view text)
@@ -91,7 +104,7 @@ void syncDeclaredLayout(Connection &connection)
         for (const auto &field : collection.fields)
             if (!columns.contains(std::string(field.name)))
                 connection.execute("ALTER TABLE " + sqlName(collection.name) + " ADD COLUMN " + sqlName(field.name) +
-                                   " " + sqlType(field.kind) + " DEFAULT " + columnDefault(field));
+                                   " " + std::string(dialect().columnType(field.kind)) + " DEFAULT " + columnDefault(field));
         for (const auto &index : collection.indexes) {
             std::string name = std::string(collection.name) + (index.unique ? "_unique" : "_by");
             std::string list;
@@ -114,23 +127,6 @@ int userVersion(Connection &connection)
 }
 
 } // namespace
-
-bool isPlainName(std::string_view name)
-{
-    if (name.empty() || name.size() > 64 || std::isdigit(static_cast<unsigned char>(name[0])))
-        return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-            return false;
-    return true;
-}
-
-std::string sqlName(std::string_view name)
-{
-    if (!isPlainName(name))
-        throw std::logic_error("not a plain identifier: " + std::string(name));
-    return "\"" + std::string(name) + "\"";
-}
 
 void migrate(Connection &connection)
 {

@@ -1,10 +1,12 @@
-#include "query/regex_function.h"
+#include "store/sqlite_regex.h"
 
+#include "query/search_pattern.h"
+#include "sql/sqlite_dialect.h"
 #include "store/sqlite_db.h"
 
 #include <re2/re2.h>
 
-namespace curavel::query {
+namespace curavel::store {
 
 namespace {
 
@@ -23,7 +25,7 @@ void regexMatch(sqlite3_context *context, int, sqlite3_value **arguments)
     std::unique_ptr<re2::RE2> fresh;
     if (!compiled) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[1]));
-        fresh = compilePattern(text ? text : "", sqlite3_value_int(arguments[2]) != 0);
+        fresh = query::compilePattern(text ? text : "", sqlite3_value_int(arguments[2]) != 0);
         if (!fresh) {
             sqlite3_result_error(context, "invalid search pattern", -1);
             return;
@@ -41,28 +43,13 @@ void regexMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 
 } // namespace
 
-std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive)
-{
-    if (pattern.size() > maxPatternLength)
-        return nullptr;
-    re2::RE2::Options options;
-    options.set_log_errors(false);
-    options.set_case_sensitive(!caseInsensitive);
-    // A small memory budget: patterns that need more (huge counted repetitions) are refused.
-    options.set_max_mem(1 << 20);
-    auto compiled = std::make_unique<re2::RE2>(pattern, options);
-    if (!compiled->ok())
-        return nullptr;
-    return compiled;
-}
-
 void registerRegexFunction(sqlite3 *db)
 {
-    const int code = sqlite3_create_function_v2(db, regexFunctionName, 3,
+    const int code = sqlite3_create_function_v2(db, sql::regexFunctionName, 3,
                                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                                 regexMatch, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
-        throw store::DatabaseError("registering the search function", code);
+        throw DatabaseError("registering the search function", code);
 }
 
-} // namespace curavel::query
+} // namespace curavel::store

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace curavel::store {
+namespace curavel::schema {
 
 // How a field is stored and how it travels.
 enum class Kind {
@@ -98,9 +98,16 @@ const Collection *findCollection(std::string_view name);
 // The collection named `name`; refuses (406) an unknown name.
 const Collection &collectionNamed(std::string_view name);
 
+// The name of the JSON column holding keys the server stores beyond the declared fields.
+inline constexpr std::string_view extraColumn = "_extra";
+
+// True for names made of letters, digits and "_" that do not start with a digit (at most 64): the
+// only keys that may become column names or JSON keys of stored records.
+bool isPlainName(std::string_view name);
+
 // A collection's names in a message for people ("Patient", "AdminStaff", ...).
 std::string collectionNames();
 // "distanceCategory" -> "Distance Category": field names as people read them in messages.
 std::string fieldLabel(std::string_view name);
 
-} // namespace curavel::store
+} // namespace curavel::schema

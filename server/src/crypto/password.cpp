@@ -1,11 +1,11 @@
-#include "auth/password.h"
+#include "crypto/password.h"
 
 #include <sodium.h>
 
 #include <cstring>
 #include <stdexcept>
 
-namespace curavel::auth {
+namespace curavel::crypto {
 
 namespace {
 void ensureSodium()
@@ -36,4 +36,4 @@ bool verifyPassword(const std::string &password, const std::string &storedHash)
     return crypto_pwhash_str_verify(hash, password.data(), password.size()) == 0;
 }
 
-} // namespace curavel::auth
+} // namespace curavel::crypto

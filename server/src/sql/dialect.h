@@ -1,0 +1,39 @@
+#pragma once
+
+#include "schema/collections.h"
+#include "sql/value.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace curavel::sql {
+
+struct Fragment;
+
+// What differs between database engines in the text of statements. Everything else (filters,
+// sorting, paging, inserts, updates, the layout of tables) is built once for all engines
+// (sql/statements.h), and reference embedding works on stored records whatever their engine.
+class Dialect
+{
+public:
+    virtual ~Dialect() = default;
+
+    // The placeholder of the `number`th bound value, counted from 1.
+    virtual std::string placeholder(std::size_t number) const = 0;
+    // Appends a test that `pattern` occurs in the text that `appendValue` appends (false where it
+    // is NULL).
+    virtual void appendRegexMatch(Fragment &out, const std::function<void()> &appendValue, const std::string &pattern,
+                                  bool caseInsensitive) const = 0;
+    // Appends the value of `key` in the JSON object column `column` (NULL where it is absent).
+    virtual void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const = 0;
+    // Appends the JSON object of column `column` with the keys of `keys` set to their values.
+    virtual void appendJsonWith(Fragment &out, std::string_view column, const Json &keys) const = 0;
+    // The column type of fields of `kind` (JSON objects: Kind::Map).
+    virtual std::string_view columnType(schema::Kind kind) const = 0;
+    // The definition of the `seq` column: the insertion order, numbered by the database.
+    virtual std::string_view sequenceColumn() const = 0;
+};
+
+} // namespace curavel::sql
