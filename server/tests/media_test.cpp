@@ -1,9 +1,11 @@
 // Picture uploads and reads: folders, kinds, sizes, and who may read what.
 #include "camp/new_camp.h"
+#include "support/server_process.h"
 #include "support/test_camp_server.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 using namespace curavel;
@@ -108,6 +110,64 @@ TEST_F(MediaTest, PathsThatLeaveTheMediaFolderFindNothing)
         EXPECT_TRUE(answer.status == 404 || answer.status == 400) << path << " → " << answer.status;
         EXPECT_EQ(answer.raw.find(server.demo().loginPassword), std::string::npos) << path;
     }
+}
+
+// The peak resident memory of process `pid` (VmHWM), in bytes.
+long long peakMemory(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+TEST(MediaStreaming, ReadingALargeFileDoesNotHoldItInTheServersMemory)
+{
+    TemporaryFolder folder;
+    const Json demo = Json::parse(runCommand(std::string(CURAVEL_SERVER_BINARY) + " demo --data " + folder.path().string()));
+    std::string camp;
+    std::filesystem::path documents;
+    {
+        const camp::CampRegistry registry(folder.path());
+        camp = *registry.findByContact("91", demo["regContact"]);
+        documents = registry.mediaFolder(camp) / "documents";
+    }
+    std::filesystem::create_directories(documents);
+    constexpr std::size_t size = 64 << 20;
+    const std::string name = std::string(32, 'b') + ".png";
+    {
+        std::ofstream out(documents / name, std::ios::binary);
+        out << tinyPng();
+        const std::string block(1 << 20, '\x5a');
+        for (std::size_t written = tinyPng().size(); written < size; written += block.size())
+            out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - written)));
+    }
+    ServerProcess server(CURAVEL_SERVER_BINARY, folder.path());
+    ASSERT_NE(server.port(), 0) << server.log();
+    const Json login = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", demo["regContact"]},
+                        {"loginUserName", demo["loginUserName"]}, {"loginPassword", demo["loginPassword"]}};
+    const Answer signedIn = toAnswer(server.client().Post("/curavel/_api/entry/signIn", login.dump(), "application/json"));
+    ASSERT_EQ(signedIn.status, 200) << signedIn.raw;
+    const httplib::Headers bearer{{"Authorization", "Bearer " + signedIn.body["data"].get<std::string>()}};
+    const std::string path = "/curavel/_media/" + camp + "/documents/" + name;
+
+    const long long before = peakMemory(server.pid());
+    std::size_t received = 0;
+    const auto reply = server.client().Get(path.c_str(), bearer, [&](const char *, std::size_t length) {
+        received += length;
+        return true;
+    });
+    const long long after = peakMemory(server.pid());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(size));
+    EXPECT_EQ(received, size);
+    const double grown = static_cast<double>(after - before) / size;
+    std::printf("server peak memory: %lld KiB before, %lld KiB after a %zu KiB read (growth %.3f of the file)\n",
+                before / 1024, after / 1024, size / 1024, grown);
+    EXPECT_LT(grown, 0.25);
 }
 
 } // namespace

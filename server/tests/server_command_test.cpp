@@ -1,32 +1,16 @@
 // The curavel-server program itself: the demo command, serving, and the files it keeps.
+#include "support/server_process.h"
 #include "support/test_camp_server.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <regex>
+#include <optional>
 
 using namespace curavel::testing;
 
 namespace {
-
-// Runs a shell command line; returns its standard output.
-std::string run(const std::string &commandLine, int *exitCode = nullptr)
-{
-    std::string output;
-    FILE *pipe = popen(commandLine.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (exitCode)
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
 
 unsigned mode(const std::filesystem::path &file)
 {
@@ -40,7 +24,7 @@ TEST(ServerCommand, DemoPrintsTheSameLoginEveryTimeAndChangesNothing)
     TemporaryFolder folder;
     const std::string command = std::string(CURAVEL_SERVER_BINARY) + " demo --data " + folder.path().string();
     int exitCode = -1;
-    const std::string first = run(command, &exitCode);
+    const std::string first = runCommand(command, &exitCode);
     EXPECT_EQ(exitCode, 0);
     const Json login = Json::parse(first);
     EXPECT_EQ(login["regContact"], "9876543210");
@@ -50,7 +34,7 @@ TEST(ServerCommand, DemoPrintsTheSameLoginEveryTimeAndChangesNothing)
 
     const auto registry = folder.path() / "registry.json";
     const auto before = std::filesystem::last_write_time(registry);
-    EXPECT_EQ(run(command), first);
+    EXPECT_EQ(runCommand(command), first);
     EXPECT_EQ(std::filesystem::last_write_time(registry), before);
 
     for (const char *secret : {"demo-password", "registry.json"})
@@ -60,19 +44,10 @@ TEST(ServerCommand, DemoPrintsTheSameLoginEveryTimeAndChangesNothing)
 TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
 {
     TemporaryFolder folder;
-    const std::string log = (folder.path() / "serve.log").string();
-    const std::string command = std::string(CURAVEL_SERVER_BINARY) + " serve --data " + folder.path().string() +
-                                " --port 0 > " + log + " 2>&1 & echo $!";
-    const int pid = std::stoi(run(command));
-    std::smatch found;
-    std::string announced;
-    for (int i = 0; i < 200 && !std::regex_search(announced, found, std::regex(R"(listening on 127\.0\.0\.1:(\d+)\n)")); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream in(log);
-        announced.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    ASSERT_FALSE(found.empty()) << announced;
-    httplib::Client client("127.0.0.1", std::stoi(found[1]));
+    std::optional<ServerProcess> serving;
+    serving.emplace(CURAVEL_SERVER_BINARY, folder.path());
+    ASSERT_NE(serving->port(), 0) << serving->log();
+    httplib::Client client = serving->client();
     const Answer version = toAnswer(client.Post("/curavel/_api/common/getSoftwareVersion", "{}", "application/json"));
     EXPECT_EQ(version.status, 200);
     EXPECT_EQ(version.body["data"]["softVersion"], CURAVEL_VERSION);
@@ -80,7 +55,7 @@ TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
                                                R"({"countryCode": "91", "regContact": "9000000001"})", "application/json"));
     EXPECT_EQ(signUp.status, 406);
     EXPECT_EQ(signUp.body["message"], "NotAcceptableError: Sign Up Is Closed");
-    kill(pid, SIGTERM);
+    serving.reset();
     EXPECT_EQ(mode(folder.path() / "token-key"), 0600u);
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "token-key"), 32u);
 }
@@ -98,15 +73,15 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
 
     const std::string base = std::string(CURAVEL_SERVER_BINARY) + " create-camp --data " + folder.path().string();
     int exitCode = -1;
-    const Json piped = Json::parse(run("echo 'operator-chosen-pw' | " + base +
+    const Json piped = Json::parse(runCommand("echo 'operator-chosen-pw' | " + base +
                                        " --contact 9555555555 --name 'River Camp' --admin-user boss", &exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(piped["regContact"], "9555555555");
     EXPECT_FALSE(piped.contains("loginPassword"));
-    const Json generated = Json::parse(run(base + " --contact 9666666666 --name 'Lake Camp' --admin-user boss < /dev/null"));
+    const Json generated = Json::parse(runCommand(base + " --contact 9666666666 --name 'Lake Camp' --admin-user boss < /dev/null"));
     ASSERT_TRUE(generated["loginPassword"].is_string());
 
-    run(base + " --contact 9555555555 --name 'Again' --admin-user boss < /dev/null 2>/dev/null", &exitCode);
+    runCommand(base + " --contact 9555555555 --name 'Again' --admin-user boss < /dev/null 2>/dev/null", &exitCode);
     EXPECT_NE(exitCode, 0) << "a contact has one camp only";
 
     httplib::Client client("127.0.0.1", port);

@@ -8,8 +8,6 @@
 #include "media/media_files.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace curavel::http {
 
@@ -181,12 +179,9 @@ void CampServer::answerMedia(const httplib::Request &request, httplib::Response 
                                : std::nullopt;
         if (!found)
             throw store::Refusal(404, "NotAcceptableError: Not Found");
-        std::ifstream in(found->path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
         response.set_header("X-Content-Type-Options", "nosniff");
         response.set_header("Cache-Control", "private, max-age=86400");
-        response.set_content(bytes.str(), found->kind.contentType.c_str());
+        sendFile(response, found->path, found->kind.contentType);
     } catch (const store::Refusal &refusal) {
         send(response, {nullptr, refusal.what(), refusal.status});
     } catch (const std::exception &error) {

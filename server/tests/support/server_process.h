@@ -1,0 +1,36 @@
+#pragma once
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace curavel::testing {
+
+// Runs a shell command line; returns its standard output (and its exit status in `exitCode`).
+std::string runCommand(const std::string &commandLine, int *exitCode = nullptr);
+
+// The server program `binary` serving `dataFolder` on a free loopback port, as an operator starts it,
+// in a process of its own; stopped (SIGTERM) with this object.
+class ServerProcess
+{
+public:
+    ServerProcess(const std::string &binary, const std::filesystem::path &dataFolder);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+
+    // The port it announced; 0 when it announced none in time (the log tells why).
+    int port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
+    std::string log() const;
+    httplib::Client client() const;
+
+private:
+    std::filesystem::path m_log;
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+} // namespace curavel::testing
