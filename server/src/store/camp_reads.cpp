@@ -95,7 +95,8 @@ std::vector<Json> SqliteCampStore::findAllRaw(const std::string &model, const Js
     const Collection &collection = collectionNamed(model);
     const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);
     const auto keys = query::parseSort(collection, sort, query::Access::Server);
-    return reading([&] { return select(collection, filter, keys, limit > 0 ? limit : std::numeric_limits<std::int64_t>::max(), 0); });
+    const std::int64_t rows = limit > 0 ? limit : std::numeric_limits<std::int64_t>::max();
+    return reading([&] { return select(collection, filter, keys, rows, 0); });
 }
 
 Json SqliteCampStore::toReply(const std::string &model, const Json &stored)

@@ -1,5 +1,7 @@
 #include "support/server_process.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -62,9 +64,14 @@ ServerProcess::~ServerProcess()
 {
     if (m_pid <= 0)
         return;
-    kill(m_pid, SIGTERM);
     int status = 0;
-    waitpid(m_pid, &status, 0);
+    if (waitpid(m_pid, &status, WNOHANG) == 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, &status, 0);
+    }
+    // Anything but the stop asked for (a crash, a sanitizer's report) fails the test that ran it.
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM)
+        ADD_FAILURE() << "the server ended by itself (wait status " << status << "):\n" << log();
 }
 
 std::string ServerProcess::log() const

@@ -12,7 +12,8 @@ namespace curavel::testing {
 std::string runCommand(const std::string &commandLine, int *exitCode = nullptr);
 
 // The server program `binary` serving `dataFolder` on a free loopback port, as an operator starts it,
-// in a process of its own; stopped (SIGTERM) with this object.
+// in a process of its own; stopped (SIGTERM) with this object, which fails the running test when the
+// server ended any other way.
 class ServerProcess
 {
 public:
