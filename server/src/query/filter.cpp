@@ -1,7 +1,7 @@
 #include "query/filter.h"
 
 #include "query/regex_function.h"
-#include "store/not_acceptable.h"
+#include "refusal.h"
 #include "store/schema.h"
 
 #include <re2/re2.h>
@@ -14,8 +14,6 @@ namespace {
 
 using store::Field;
 using store::Kind;
-using store::notAcceptable;
-using store::quotedInput;
 
 constexpr std::size_t maxListEntries = 64;
 

@@ -1,12 +1,11 @@
 #include "query/query_document.h"
 
-#include "store/not_acceptable.h"
+#include "refusal.h"
 
 namespace curavel::query {
 
 namespace {
 
-using store::notAcceptable;
 
 std::int64_t wholeNumber(const Json &document, const char *key, std::int64_t minimum, std::int64_t maximum)
 {

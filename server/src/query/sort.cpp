@@ -1,14 +1,12 @@
 #include "query/sort.h"
 
-#include "store/not_acceptable.h"
+#include "refusal.h"
 #include "store/schema.h"
 
 namespace curavel::query {
 
 namespace {
 
-using store::notAcceptable;
-using store::quotedInput;
 
 constexpr std::size_t maxSortKeys = 4;
 

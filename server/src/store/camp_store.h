@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query/limits.h"
+#include "refusal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,16 +17,6 @@ namespace curavel::store {
 
 // Ordered, so that records keep their keys in the order the client's readers list them.
 using Json = nlohmann::ordered_json;
-
-// A request refused because of what the caller sent. The HTTP layer answers it with `status`
-// and `message`; the message is shown to camp staff as it stands, so it is written for a person
-// (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient").
-class Refusal : public std::runtime_error
-{
-public:
-    Refusal(int status, const std::string &message) : std::runtime_error(message), status(status) {}
-    int status;
-};
 
 // One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
 // (each worker thread gets its own connection); destroy it only when no thread uses it any more.

@@ -1,7 +1,7 @@
 #include "store/sqlite_camp_store.h"
 
 #include "query/sql_filter.h"
-#include "store/not_acceptable.h"
+#include "refusal.h"
 #include "store/object_id.h"
 #include "store/record_codec.h"
 #include "store/schema.h"

@@ -1,7 +1,7 @@
 #include "store/write_rules.h"
 
 #include "auth/password.h"
-#include "store/not_acceptable.h"
+#include "refusal.h"
 #include "store/object_id.h"
 #include "store/timestamps.h"
 

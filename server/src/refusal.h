@@ -1,16 +1,32 @@
 #pragma once
 
-#include "store/camp_store.h"
-
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace curavel::store {
+namespace curavel {
+
+// A request refused because of what the caller sent or may do. The HTTP layer answers it with
+// `status` and the message; the message is shown to camp staff as it stands, so it is written for a
+// person (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient").
+class Refusal : public std::runtime_error
+{
+public:
+    Refusal(int status, const std::string &message) : std::runtime_error(message), status(status) {}
+    int status;
+};
 
 // Refuses the request with 406 and a reason a person can act on.
 [[noreturn]] inline void notAcceptable(const std::string &reason)
 {
     throw Refusal(406, "NotAcceptableError: " + reason);
+}
+
+// The refusal of everything an account's access level does not allow, worded as the client's own
+// notice.
+[[noreturn]] inline void limitedAccess()
+{
+    notAcceptable("Limited Access!");
 }
 
 // A name taken from a request, shortened and quoted for a refusal message.
@@ -25,4 +41,4 @@ inline std::string quotedInput(std::string_view text)
     return "\"" + std::string(text.substr(0, cut)) + "…\"";
 }
 
-} // namespace curavel::store
+} // namespace curavel
