@@ -2,6 +2,7 @@
 // server over loopback HTTP: the eight-field search and plain filters, at 1 and 16 connections.
 //
 //   cmake --build build --target benchmarks && build/server/bench/server_patients_bench [patients] [seconds]
+#include "crypto/crypto_library.h"
 #include "auth/random_text.h"
 #include "camp/demo_camp.h"
 #include "http/camp_server.h"
@@ -121,6 +122,7 @@ Result measure(int port, const std::string &token, int connections, double secon
 
 int main(int argc, char **argv)
 {
+    auth::initialiseCryptoLibrary();
     const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
     const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6));

@@ -1,5 +1,6 @@
 // Times the patient lists of a large camp: 100,000 patients, the eight-field search and plain
 // filtered pages. Run: cmake --build build --target benchmarks && build/server/bench/server_store_search_bench
+#include "crypto/crypto_library.h"
 #include "store/camp_store.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ double milliseconds(Work &&work, int rounds = 7)
 
 int main()
 {
+    curavel::auth::initialiseCryptoLibrary();
     const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     auto store = CampStore::open(folder / "camp.sqlite");

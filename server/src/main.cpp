@@ -9,6 +9,7 @@
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_DEMO_PASSWORD (demo only).
 
+#include "crypto/crypto_library.h"
 #include "auth/random_text.h"
 #include "camp/demo_camp.h"
 #include "camp/new_camp.h"
@@ -161,6 +162,7 @@ int main(int argc, char **argv)
     }
     const std::string command = argv[1];
     try {
+        auth::initialiseCryptoLibrary();
         const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log"});
         if (command == "serve")
             return serve(args);

@@ -64,7 +64,7 @@ TEST_F(StoreDatabase, TransactionsRollBackWholeAndNestedOnesAlone)
                 doctor("Inner");
                 patient({{"distanceCategory", ""}}); // refused
             });
-        } catch (const curavel::store::Refusal &) {
+        } catch (const curavel::Refusal &) {
         }
     });
     const auto doctors = store->findAllRaw("Doctor", Json::object());

@@ -50,8 +50,6 @@ const std::string &encodedHeader()
 
 std::string signLoginToken(const LoginClaims &claims, const SigningKey &key)
 {
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
     const Json payload = {{"_id", claims.staffId},     {"newDbName", claims.newDbName}, {"sid", claims.sessionId},
                           {"iat", claims.issuedAt},    {"exp", claims.expiresAt}};
     const std::string signingInput = encodedHeader() + "." + base64Url(payload.dump());

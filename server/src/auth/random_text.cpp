@@ -7,17 +7,8 @@
 
 namespace curavel::auth {
 
-namespace {
-void ensureSodium()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
-}
-} // namespace
-
 std::string randomHex(std::size_t byteCount)
 {
-    ensureSodium();
     std::vector<unsigned char> bytes(byteCount);
     randombytes_buf(bytes.data(), bytes.size());
     std::string hex(2 * byteCount + 1, '\0');
@@ -28,7 +19,6 @@ std::string randomHex(std::size_t byteCount)
 
 std::string randomPassword(std::size_t length)
 {
-    ensureSodium();
     static const std::string alphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::string password;
     for (std::size_t i = 0; i < length; ++i)

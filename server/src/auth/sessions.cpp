@@ -14,18 +14,18 @@ namespace {
 const char *const kWrongLogin = "NotAcceptableError: Wrong Contact, User Name or Password";
 constexpr size_t kMaxSessionsPerAccount = 50;
 
-store::Refusal invalidToken()
+Refusal invalidToken()
 {
-    return store::Refusal(401, "Invalid Token");
+    return Refusal(401, "Invalid Token");
 }
 
 std::string text(const Json &body, const char *key, size_t maxLength)
 {
     if (!body.contains(key) || !body[key].is_string())
-        throw store::Refusal(406, kWrongLogin);
+        throw Refusal(406, kWrongLogin);
     const std::string value = body[key];
     if (value.empty() || value.size() > maxLength)
-        throw store::Refusal(406, kWrongLogin);
+        throw Refusal(406, kWrongLogin);
     return value;
 }
 
@@ -120,7 +120,7 @@ std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::st
 std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
 {
     if (!body.is_object() || body.value("loginType", "") != "Admin")
-        throw store::Refusal(406, "NotAcceptableError: Unknown Login Type");
+        notAcceptable("Unknown Login Type");
     const std::string countryCode = text(body, "countryCode", 4);
     const std::string contact = text(body, "regContact", 15);
     const std::string userName = text(body, "loginUserName", 64);
@@ -130,7 +130,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string accountKey =
         "account " + countryCode + " " + contact + " " + (allDigits(userName) ? withoutLeadingZeros(userName) : userName);
     if (m_byAddress.blocked(addressKey) || m_byAccount.blocked(accountKey))
-        throw store::Refusal(429, "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
+        throw Refusal(429, "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
 
     const auto newDbName = m_registry.findByContact(countryCode, contact);
     std::optional<Json> staff;
@@ -140,7 +140,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
         m_byAccount.count(accountKey);
-        throw store::Refusal(406, kWrongLogin);
+        throw Refusal(406, kWrongLogin);
     }
     m_byAccount.clear(accountKey);
 
@@ -159,7 +159,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     return signLoginToken({staffId, *newDbName, sessionId, now, now + m_lifetime.count()}, m_key);
 }
 
-Caller Sessions::authenticate(const std::string &authorizationHeader)
+camp::Caller Sessions::authenticate(const std::string &authorizationHeader)
 {
     const std::string prefix = "Bearer ";
     if (authorizationHeader.compare(0, prefix.size(), prefix) != 0)
@@ -167,24 +167,19 @@ Caller Sessions::authenticate(const std::string &authorizationHeader)
     const auto claims = verifyLoginToken(authorizationHeader.substr(prefix.size()), m_key, secondsNow());
     if (!claims || !camp::CampRegistry::isSafeName(claims->newDbName) || !m_registry.isRegistered(claims->newDbName))
         throw invalidToken();
-    Caller caller;
-    caller.newDbName = claims->newDbName;
-    caller.store = &m_registry.store(claims->newDbName);
-    const auto staff = caller.store->findRaw("AdminStaff", {{"_id", claims->staffId}});
+    store::CampStore &store = m_registry.store(claims->newDbName);
+    const auto staff = store.findRaw("AdminStaff", {{"_id", claims->staffId}});
     if (!staff || staff->value("status", 0) != 1 || !listsSession(*staff, claims->sessionId))
         throw invalidToken();
-    const auto level = caller.store->findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
+    const auto level = store.findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
     if (!level || level->value("status", 0) == 0)
         throw invalidToken();
-    caller.staff = *staff;
-    caller.accessLevel = *level;
-    caller.sessionId = claims->sessionId;
-    return caller;
+    return {claims->newDbName, store, staff->value("_id", ""), claims->sessionId, camp::AccessLevel::fromStored(*level)};
 }
 
-void Sessions::logOut(const Caller &caller)
+void Sessions::logOut(const camp::Caller &caller)
 {
-    keepSessions(*caller.store, caller.staffId(),
+    keepSessions(caller.store, caller.staffId,
                  [&](const std::string &sessionId) { return sessionId != caller.sessionId; });
 }
 

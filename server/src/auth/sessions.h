@@ -2,6 +2,7 @@
 
 #include "auth/attempt_limiter.h"
 #include "auth/signing_key.h"
+#include "camp/caller.h"
 #include "camp/camp_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -12,20 +13,6 @@
 namespace curavel::auth {
 
 using Json = store::Json;
-
-// The staff member behind a verified request, with the stored (raw) records of the account and its
-// access level. Every request runs in `store`, the camp named by the verified token.
-struct Caller
-{
-    std::string newDbName;
-    store::CampStore *store = nullptr;
-    Json staff;
-    Json accessLevel;
-    std::string sessionId;
-
-    std::string staffId() const { return staff.value("_id", ""); }
-    int levelKind() const { return accessLevel.value("status", 0); }
-};
 
 // Logins: a session is a random id listed in the account's `loginToken` and named by the token's
 // `sid` claim, so deleting it from the list (logout, "Remove All Logins", password change, account
@@ -38,8 +25,8 @@ public:
     // entry/signIn: the login token, or 406 "Wrong Contact, User Name or Password" / 429.
     std::string signIn(const Json &body, const std::string &remoteAddress);
     // The caller of a request from its authorization header; 401 "Invalid Token" for anything else.
-    Caller authenticate(const std::string &authorizationHeader);
-    void logOut(const Caller &caller);
+    camp::Caller authenticate(const std::string &authorizationHeader);
+    void logOut(const camp::Caller &caller);
 
     // Ends every session of `staffId` except `keepSessionId` ("" ends all).
     static void endSessions(store::CampStore &store, const std::string &staffId, const std::string &keepSessionId);

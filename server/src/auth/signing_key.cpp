@@ -10,8 +10,6 @@ namespace curavel::auth {
 
 SigningKey loadOrCreateSigningKey(const std::filesystem::path &file)
 {
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
     SigningKey key{};
     if (std::filesystem::exists(file)) {
         const std::string bytes = readPrivateFile(file);

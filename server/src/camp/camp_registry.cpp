@@ -109,7 +109,7 @@ void CampRegistry::add(const std::string &countryCode, const std::string &contac
     reloadIfChanged();
     for (const Entry &entry : m_entries)
         if (entry.countryCode == countryCode && entry.contact == contact)
-            throw store::Refusal(406, "NotAcceptableError: This Contact Already Has A Camp");
+            notAcceptable("This Contact Already Has A Camp");
     m_entries.push_back({countryCode, contact, newDbName});
     save();
     m_loadedVersion = std::filesystem::last_write_time(m_dataFolder / "registry.json");

@@ -2,7 +2,7 @@
 
 #include "auth/private_file.h"
 #include "auth/random_text.h"
-#include "camp/access_controls.h"
+#include "camp/access_level.h"
 #include "camp/new_camp.h"
 #include "store/timestamps.h"
 

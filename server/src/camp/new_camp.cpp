@@ -1,6 +1,6 @@
 #include "camp/new_camp.h"
 
-#include "camp/access_controls.h"
+#include "camp/access_level.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ bool digitsOnly(const std::string &text, size_t minimum, size_t maximum)
 void require(bool condition, const std::string &reason)
 {
     if (!condition)
-        throw store::Refusal(406, "NotAcceptableError: " + reason);
+        notAcceptable(reason);
 }
 } // namespace
 

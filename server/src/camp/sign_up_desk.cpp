@@ -3,13 +3,11 @@
 #include "auth/random_text.h"
 #include "camp/new_camp.h"
 #include "camp/sms_outbox.h"
-#include "http/body_fields.h"
+#include "camp/request_fields.h"
 
 namespace curavel::camp {
 
 using Json = nlohmann::ordered_json;
-using http::optionalText;
-using http::requiredText;
 
 namespace {
 constexpr auto kTicketLifetime = std::chrono::minutes(10);
@@ -23,7 +21,7 @@ SignUpDesk::SignUpDesk(CampRegistry &registry, bool enabled)
 void SignUpDesk::requireOpen() const
 {
     if (!m_enabled)
-        throw store::Refusal(406, "NotAcceptableError: Sign Up Is Closed");
+        notAcceptable("Sign Up Is Closed");
 }
 
 Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
@@ -32,13 +30,13 @@ Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
     const std::string countryCode = requiredText(body, "countryCode", 4);
     const std::string contact = requiredText(body, "regContact", 15);
     if (!isCountryCode(countryCode) || !isContactNumber(contact))
-        throw store::Refusal(406, "NotAcceptableError: Invalid Contact Number");
+        notAcceptable("Invalid Contact Number");
     if (m_registry.findByContact(countryCode, contact))
-        throw store::Refusal(406, "NotAcceptableError: This Contact Already Has A Camp");
+        notAcceptable("This Contact Already Has A Camp");
     const std::string numberKey = "number " + countryCode + contact;
     const std::string addressKey = "address " + remoteAddress;
     if (m_requests.blocked(numberKey) || m_requests.blocked(addressKey))
-        throw store::Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later");
+        throw Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later");
     m_requests.count(numberKey);
     m_requests.count(addressKey);
 
@@ -62,13 +60,13 @@ std::string SignUpDesk::signUp(const Json &body)
         const auto ticket = m_tickets.find(ticketId);
         if (ticket == m_tickets.end() || ticket->second.expires < std::chrono::steady_clock::now() ||
             ticket->second.countryCode != camp.countryCode || ticket->second.contact != camp.contact)
-            throw store::Refusal(406, "NotAcceptableError: Sign Up Session Expired, Start Again");
+            notAcceptable("Sign Up Session Expired, Start Again");
         m_tickets.erase(ticket); // single use, whatever happens next
     }
     camp.businessName = requiredText(body, "businessName");
     camp.businessEmail = requiredText(body, "businessEmail", 120);
     if (camp.businessEmail.find('@') == std::string::npos)
-        throw store::Refusal(406, "NotAcceptableError: Invalid Camp Email-Id");
+        notAcceptable("Invalid Camp Email-Id");
     camp.address = requiredText(body, "businessAddress", 300);
     camp.state = requiredText(body, "businessState", 100);
     camp.country = requiredText(body, "businessCountry", 100);

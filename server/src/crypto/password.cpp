@@ -7,17 +7,8 @@
 
 namespace curavel::crypto {
 
-namespace {
-void ensureSodium()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
-}
-} // namespace
-
 std::string hashPassword(const std::string &password)
 {
-    ensureSodium();
     char hash[crypto_pwhash_STRBYTES];
     // Interactive limits: a login stays well under a second on a camp laptop.
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -28,7 +19,6 @@ std::string hashPassword(const std::string &password)
 
 bool verifyPassword(const std::string &password, const std::string &storedHash)
 {
-    ensureSodium();
     if (storedHash.empty() || storedHash.size() >= crypto_pwhash_STRBYTES)
         return false;
     char hash[crypto_pwhash_STRBYTES] = {};

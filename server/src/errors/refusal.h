@@ -6,9 +6,9 @@
 
 namespace curavel {
 
-// A request refused because of what the caller sent. The HTTP layer answers it with `status`
-// and `message`; the message is shown to camp staff as it stands, so it is written for a person
-// (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient").
+// A request refused because of what the caller sent or may do. The HTTP layer answers it with
+// `status` and the message; the message is shown to camp staff as it stands, so it is written for a
+// person (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient").
 class Refusal : public std::runtime_error
 {
 public:
@@ -20,6 +20,13 @@ public:
 [[noreturn]] inline void notAcceptable(const std::string &reason)
 {
     throw Refusal(406, "NotAcceptableError: " + reason);
+}
+
+// The refusal of everything an account's access level does not allow, worded as the client's own
+// notice.
+[[noreturn]] inline void limitedAccess()
+{
+    notAcceptable("Limited Access!");
 }
 
 // A name taken from a request, shortened and quoted for a refusal message.

@@ -1,29 +1,25 @@
 #pragma once
 
-#include "auth/sessions.h"
-#include "store/camp_store.h"
+#include "camp/caller.h"
+#include "camp/outcome.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
+#include <variant>
 
 namespace curavel::http {
 
 using Json = store::Json;
 
-// One call of an endpoint: the HTTP request, its JSON body (an object; null for uploads) and, for
-// endpoints that need a login, the verified caller.
-struct ApiCall
+// One call of an endpoint: the HTTP request and its JSON body (an object; null for uploads).
+struct ApiRequest
 {
-    const httplib::Request &request;
+    const httplib::Request &http;
     Json body;
-    std::optional<auth::Caller> caller;
-
-    const auth::Caller &who() const { return *caller; }
 };
 
 // The reply envelope {"data", "message"} with its status.
@@ -34,24 +30,45 @@ struct Reply
     int status = 200;
 };
 
-enum class Access { Public, LoggedIn };
+inline Reply answer(camp::Outcome outcome)
+{
+    return {std::move(outcome.data), std::move(outcome.message)};
+}
+
+// Endpoints open to anyone never see a caller; the others get the verified one.
+using PublicHandler = std::function<Reply(const ApiRequest &)>;
+using CallerHandler = std::function<Reply(const camp::Caller &, const ApiRequest &)>;
+
 enum class Body { JsonObject, Upload };
 
 struct Endpoint
 {
     std::string method; // "POST" or "PUT"
-    Access access;
     Body body;
-    std::function<Reply(ApiCall &)> run;
+    std::variant<PublicHandler, CallerHandler> run;
 };
 
 // Endpoint name (as appended to /curavel/_api/) → endpoint.
 using EndpointTable = std::map<std::string, Endpoint>;
 
-// Shorthands for the common shapes.
-inline Endpoint postJson(Access access, std::function<Reply(ApiCall &)> run)
+inline Endpoint publicPost(PublicHandler run)
 {
-    return {"POST", access, Body::JsonObject, std::move(run)};
+    return {"POST", Body::JsonObject, std::move(run)};
+}
+
+inline Endpoint loggedInPost(CallerHandler run)
+{
+    return {"POST", Body::JsonObject, std::move(run)};
+}
+
+// A camp operation: the body parsed into the operation's request, the operation run, its outcome
+// answered.
+template <class Request>
+Endpoint operation(camp::Outcome (*run)(const camp::Caller &, const Request &), std::string method = "POST")
+{
+    return {std::move(method), Body::JsonObject, CallerHandler([run](const camp::Caller &caller, const ApiRequest &call) {
+                return answer(run(caller, Request::parse(call.body)));
+            })};
 }
 
 } // namespace curavel::http

@@ -131,26 +131,34 @@ Reply CampServer::runEndpoint(const httplib::Request &request)
     const std::string name = request.matches[1];
     const auto found = m_endpoints.find(name);
     if (found == m_endpoints.end())
-        throw store::Refusal(404, "NotAcceptableError: Unknown Endpoint " + name.substr(0, 80));
+        throw Refusal(404, "NotAcceptableError: Unknown Endpoint " + name.substr(0, 80));
     const Endpoint &endpoint = found->second;
     if (request.method != endpoint.method)
-        throw store::Refusal(405, "NotAcceptableError: " + name + " Needs " + endpoint.method);
+        throw Refusal(405, "NotAcceptableError: " + name + " Needs " + endpoint.method);
 
-    ApiCall call{request, nullptr, std::nullopt};
-    if (endpoint.access == Access::LoggedIn)
-        call.caller = m_sessions.authenticate(request.get_header_value("Authorization"));
-    if (endpoint.body == Body::JsonObject) {
-        if (request.body.size() > m_options.maxJsonBytes)
-            throw store::Refusal(413, "NotAcceptableError: Request Too Large");
-        call.body = Json::parse(request.body, nullptr, false);
-        if (call.body.is_discarded())
-            throw store::Refusal(400, "NotAcceptableError: The Request Is Not Valid JSON");
-        if (!call.body.is_object())
-            throw store::Refusal(400, "NotAcceptableError: The Request Must Be A JSON Object");
-    } else if (!request.is_multipart_form_data()) {
-        throw store::Refusal(406, "NotAcceptableError: Upload The Picture As A Multipart Form");
+    if (const auto *run = std::get_if<CallerHandler>(&endpoint.run)) {
+        const camp::Caller caller = m_sessions.authenticate(request.get_header_value("Authorization"));
+        return (*run)(caller, readRequest(request, endpoint.body));
     }
-    return endpoint.run(call);
+    return std::get<PublicHandler>(endpoint.run)(readRequest(request, endpoint.body));
+}
+
+ApiRequest CampServer::readRequest(const httplib::Request &request, Body body) const
+{
+    ApiRequest call{request, nullptr};
+    if (body == Body::Upload) {
+        if (!request.is_multipart_form_data())
+            notAcceptable("Upload The Picture As A Multipart Form");
+        return call;
+    }
+    if (request.body.size() > m_options.maxJsonBytes)
+        throw Refusal(413, "NotAcceptableError: Request Too Large");
+    call.body = Json::parse(request.body, nullptr, false);
+    if (call.body.is_discarded())
+        throw Refusal(400, "NotAcceptableError: The Request Is Not Valid JSON");
+    if (!call.body.is_object())
+        throw Refusal(400, "NotAcceptableError: The Request Must Be A JSON Object");
+    return call;
 }
 
 void CampServer::answerApi(const httplib::Request &request, httplib::Response &response)
@@ -158,7 +166,7 @@ void CampServer::answerApi(const httplib::Request &request, httplib::Response &r
     Reply reply;
     try {
         reply = runEndpoint(request);
-    } catch (const store::Refusal &refusal) {
+    } catch (const Refusal &refusal) {
         reply = {nullptr, refusal.what(), refusal.status >= 400 && refusal.status <= 599 ? refusal.status : 500};
     } catch (const std::exception &error) {
         // The cause goes to the operator's log; the user only learns that it failed.
@@ -171,18 +179,18 @@ void CampServer::answerApi(const httplib::Request &request, httplib::Response &r
 void CampServer::answerMedia(const httplib::Request &request, httplib::Response &response)
 {
     try {
-        const auth::Caller caller = m_sessions.authenticate(request.get_header_value("Authorization"));
+        const camp::Caller caller = m_sessions.authenticate(request.get_header_value("Authorization"));
         const std::string newDbName = request.matches[1];
         // Another camp's pictures do not exist for this caller.
         const auto found = newDbName == caller.newDbName
                                ? media::MediaFiles(m_registry.mediaFolder(newDbName)).find(request.matches[2], request.matches[3])
                                : std::nullopt;
         if (!found)
-            throw store::Refusal(404, "NotAcceptableError: Not Found");
+            throw Refusal(404, "NotAcceptableError: Not Found");
         response.set_header("X-Content-Type-Options", "nosniff");
         response.set_header("Cache-Control", "private, max-age=86400");
         sendFile(response, found->path, found->kind.contentType);
-    } catch (const store::Refusal &refusal) {
+    } catch (const Refusal &refusal) {
         send(response, {nullptr, refusal.what(), refusal.status});
     } catch (const std::exception &error) {
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());

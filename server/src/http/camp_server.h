@@ -34,6 +34,7 @@ private:
     void answerApi(const httplib::Request &request, httplib::Response &response);
     void answerMedia(const httplib::Request &request, httplib::Response &response);
     Reply runEndpoint(const httplib::Request &request);
+    ApiRequest readRequest(const httplib::Request &request, Body body) const;
 
     ServerOptions m_options;
     camp::CampRegistry m_registry;

@@ -4,18 +4,18 @@ namespace curavel::http {
 
 void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::SignUpDesk &signUp)
 {
-    table["entry/signIn"] = postJson(Access::Public, [&sessions](ApiCall &call) {
-        return Reply{sessions.signIn(call.body, call.request.remote_addr), "Login Successfully"};
+    table["entry/signIn"] = publicPost([&sessions](const ApiRequest &call) {
+        return Reply{sessions.signIn(call.body, call.http.remote_addr), "Login Successfully"};
     });
     // `skipMiddleWare` in the body changes nothing: a logout needs a valid login like every call.
-    table["entry/logOut"] = postJson(Access::LoggedIn, [&sessions](ApiCall &call) {
-        sessions.logOut(call.who());
+    table["entry/logOut"] = loggedInPost([&sessions](const camp::Caller &caller, const ApiRequest &) {
+        sessions.logOut(caller);
         return Reply{nullptr, "Logout Successfully"};
     });
-    table["entry/createOtp"] = postJson(Access::Public, [&signUp](ApiCall &call) {
-        return Reply{signUp.createOtp(call.body, call.request.remote_addr), "OTP Sent Successfully"};
+    table["entry/createOtp"] = publicPost([&signUp](const ApiRequest &call) {
+        return Reply{signUp.createOtp(call.body, call.http.remote_addr), "OTP Sent Successfully"};
     });
-    table["entry/signUp"] = postJson(Access::Public, [&signUp](ApiCall &call) {
+    table["entry/signUp"] = publicPost([&signUp](const ApiRequest &call) {
         return Reply{nullptr, signUp.signUp(call.body)};
     });
 }

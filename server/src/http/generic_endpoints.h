@@ -5,7 +5,7 @@
 namespace curavel::http {
 
 // common/getAll, getOne, getMultipleAll, typeData, insertOne, updateOne: the camp's generic data
-// interface, run in the caller's camp after the write permissions are checked.
+// interface, run in the caller's camp as far as the caller's access level allows.
 void addGenericEndpoints(EndpointTable &table);
 
 } // namespace curavel::http

@@ -1,5 +1,6 @@
 #include "http/media_endpoints.h"
 
+#include "camp/access_table.h"
 #include "media/media_files.h"
 
 #include <fcntl.h>
@@ -17,17 +18,20 @@ namespace curavel::http {
 void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry, std::size_t maxUploadBytes)
 {
     for (const std::string folder : {"profilePicture", "documents"}) {
-        table["common/media/" + folder] = {
-            "POST", Access::LoggedIn, Body::Upload, [&registry, maxUploadBytes, folder](ApiCall &call) {
-                if (!call.request.has_file("mediaFile"))
-                    throw store::Refusal(406, "NotAcceptableError: No Picture In The Upload");
-                const httplib::MultipartFormData file = call.request.get_file_value("mediaFile");
-                if (file.content.size() > maxUploadBytes)
-                    throw store::Refusal(413, "NotAcceptableError: Picture Larger Than " +
-                                                  std::to_string(maxUploadBytes) + " Bytes");
-                media::MediaFiles files(registry.mediaFolder(call.who().newDbName));
-                return Reply{files.save(folder, file.content), "Picture Uploaded Successfully"};
-            }};
+        const std::string name = "common/media/" + folder;
+        table[name] = {"POST", Body::Upload,
+                       CallerHandler([&registry, maxUploadBytes, folder, name](const camp::Caller &caller,
+                                                                              const ApiRequest &call) {
+                           camp::requireAccess(caller, {.subject = name, .action = camp::Action::Run});
+                           if (!call.http.has_file("mediaFile"))
+                               notAcceptable("No Picture In The Upload");
+                           const httplib::MultipartFormData file = call.http.get_file_value("mediaFile");
+                           if (file.content.size() > maxUploadBytes)
+                               throw Refusal(413, "NotAcceptableError: Picture Larger Than " +
+                                                      std::to_string(maxUploadBytes) + " Bytes");
+                           media::MediaFiles files(registry.mediaFolder(caller.newDbName));
+                           return Reply{files.save(folder, file.content), "Picture Uploaded Successfully"};
+                       })};
     }
 }
 

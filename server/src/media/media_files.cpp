@@ -29,10 +29,10 @@ bool MediaFiles::isFileName(const std::string &name)
 std::string MediaFiles::save(const std::string &folder, const std::string &bytes)
 {
     if (!isFolder(folder))
-        throw store::Refusal(406, "NotAcceptableError: Unknown Media Folder");
+        notAcceptable("Unknown Media Folder");
     const auto kind = sniffImage(bytes);
     if (!kind)
-        throw store::Refusal(406, "NotAcceptableError: Only JPEG, PNG, WebP Or GIF Pictures Can Be Uploaded");
+        notAcceptable("Only JPEG, PNG, WebP Or GIF Pictures Can Be Uploaded");
     const std::string name = auth::randomHex(16) + "." + kind->extension;
 
     const std::filesystem::path directory = m_root / folder;

@@ -2,6 +2,7 @@
 
 #include "errors/refusal.h"
 #include "query/limits.h"
+#include "errors/refusal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +18,6 @@ namespace curavel::store {
 
 // Ordered, so that records keep their keys in the order the client's readers list them.
 using Json = nlohmann::ordered_json;
-
-// Refusals of the store are the server's one refusal type; callers catch them as store::Refusal.
-using curavel::Refusal;
 
 // One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
 // (each worker thread gets its own connection); destroy it only when no thread uses it any more.

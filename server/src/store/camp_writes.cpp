@@ -43,15 +43,24 @@ ServerWrite serverWrite(const Collection &collection, const Json &document)
     return write;
 }
 
-// Turns a broken unique index into the refusal it stands for.
+// Turns a broken unique index into the refusal it stands for. SQLite names the index by its
+// columns: "UNIQUE constraint failed: Patient.campSeries, Patient.allocatedNo".
 [[noreturn]] void duplicate(const Collection &collection, const DatabaseError &error)
 {
     const std::string what = error.what();
-    if (what.find("._id") != std::string::npos)
-        notAcceptable("A " + std::string(collection.name) + " record with this id already exists");
-    for (const auto &index : collection.indexes)
-        if (index.unique)
+    const std::string marker = "UNIQUE constraint failed: ";
+    const auto at = what.rfind(marker);
+    const std::string columns = at == std::string::npos ? "" : what.substr(at + marker.size());
+    const std::string table(collection.name);
+    if (columns == table + "._id")
+        notAcceptable("A " + table + " record with this id already exists");
+    for (const auto &index : collection.indexes) {
+        std::string named;
+        for (const auto &column : index.columns)
+            named += (named.empty() ? "" : ", ") + table + "." + std::string(column);
+        if (index.unique && named == columns)
             notAcceptable(std::string(index.duplicateMessage));
+    }
     throw error;
 }
 

@@ -9,8 +9,6 @@ namespace curavel::store {
 
 std::string newObjectId(std::chrono::system_clock::time_point now)
 {
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     unsigned char random[8];
     randombytes_buf(random, sizeof random);

@@ -1,5 +1,7 @@
 #include "support/store_fixture.h"
 
+#include "crypto/crypto_library.h"
+
 #include <atomic>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@ namespace curavel::testing {
 
 void StoreTest::SetUp()
 {
+    auth::initialiseCryptoLibrary();
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
              ("curavel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -71,7 +74,7 @@ std::string StoreTest::refusal(const std::function<void()> &work, int *status)
 {
     try {
         work();
-    } catch (const store::Refusal &refused) {
+    } catch (const Refusal &refused) {
         if (status)
             *status = refused.status;
         return refused.what();

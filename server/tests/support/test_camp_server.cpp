@@ -1,5 +1,10 @@
 #include "support/test_camp_server.h"
 
+#include "crypto/crypto_library.h"
+#include "auth/login_token.h"
+#include "auth/private_file.h"
+#include "auth/random_text.h"
+
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -23,6 +28,7 @@ TemporaryFolder::~TemporaryFolder()
 
 TestCampServer::TestCampServer(http::ServerOptions options)
 {
+    auth::initialiseCryptoLibrary();
     {
         camp::CampRegistry registry(m_folder.path());
         m_demo = camp::ensureDemoCamp(registry, kDemoPassword);
@@ -116,6 +122,31 @@ std::string TestCampServer::login(const std::string &userName, const std::string
 std::string TestCampServer::loginAdmin() const
 {
     return login(m_demo.loginUserName, m_demo.loginPassword);
+}
+
+std::string TestCampServer::tokenForLevel(const Json &pageControls, const Json &activityControls, int kind)
+{
+    store::CampStore &store = demoStore();
+    const std::string level = store.insertRaw("AccessLevel", {{"accessName", "Tested " + auth::randomHex(4)},
+                                                             {"pageControls", pageControls},
+                                                             {"activityControls", activityControls},
+                                                             {"status", kind}});
+    const std::string sessionId = auth::randomHex(16);
+    const std::string staffId =
+        store.insertRaw("AdminStaff", {{"staffName", "Tested Member"}, {"staffContact", "tested-" + auth::randomHex(4)},
+                                       {"accessLevel", level}, {"loginToken", Json::array({{{"sid", sessionId}}})}});
+    const auto keyBytes = auth::readPrivateFile(dataFolder() / "token-key");
+    auth::SigningKey key{};
+    std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return auth::signLoginToken({staffId, demoCampName(), sessionId, now, now + 3600}, key);
+}
+
+Answer TestCampServer::upload(const std::string &folder, const std::string &bytes, const std::string &token) const
+{
+    const httplib::MultipartFormDataItems items = {{"mediaFile", bytes, "picture.jpg", "application/octet-stream"}};
+    return toAnswer(client().Post(("/curavel/_api/common/media/" + folder).c_str(), bearer(token), items));
 }
 
 Json tokenClaims(const std::string &token)

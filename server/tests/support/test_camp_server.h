@@ -65,6 +65,12 @@ public:
     std::string login(const std::string &userName, const std::string &password,
                       const std::string &regContact = "9876543210") const;
     std::string loginAdmin() const;
+    // The token of a new account of a new access level (`kind`, `pageControls`, `activityControls`)
+    // in the demo camp. The account has no password: its login is recorded and signed directly, so a
+    // table of many accounts stays fast.
+    std::string tokenForLevel(const Json &pageControls, const Json &activityControls, int kind);
+    // A picture upload (multipart part "mediaFile") to common/media/<folder>.
+    Answer upload(const std::string &folder, const std::string &bytes, const std::string &token) const;
 
 private:
     TemporaryFolder m_folder;

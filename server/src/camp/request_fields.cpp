@@ -1,18 +1,18 @@
-#include "http/body_fields.h"
+#include "camp/request_fields.h"
 
-#include "store/camp_store.h"
+#include "errors/refusal.h"
 
-namespace curavel::http {
+namespace curavel::camp {
 
 std::string optionalText(const nlohmann::ordered_json &body, const char *key, std::size_t maxLength)
 {
     if (!body.contains(key) || body[key].is_null())
         return "";
     if (!body[key].is_string())
-        throw store::Refusal(406, std::string("NotAcceptableError: ") + key + " Must Be Text");
+        notAcceptable(std::string() + key + " Must Be Text");
     const std::string value = body[key];
     if (value.size() > maxLength)
-        throw store::Refusal(406, std::string("NotAcceptableError: ") + key + " Is Too Long");
+        notAcceptable(std::string() + key + " Is Too Long");
     return value;
 }
 
@@ -20,8 +20,8 @@ std::string requiredText(const nlohmann::ordered_json &body, const char *key, st
 {
     std::string value = optionalText(body, key, maxLength);
     if (value.empty())
-        throw store::Refusal(406, std::string("NotAcceptableError: ") + key + " Required");
+        notAcceptable(std::string() + key + " Required");
     return value;
 }
 
-} // namespace curavel::http
+} // namespace curavel::camp

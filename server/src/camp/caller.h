@@ -1,0 +1,21 @@
+#pragma once
+
+#include "camp/access_level.h"
+#include "store/camp_store.h"
+
+#include <string>
+
+namespace curavel::camp {
+
+// The staff member behind a verified request. Every operation runs in `store`, the camp named by the
+// verified login token, and is allowed or refused by `level`.
+struct Caller
+{
+    std::string newDbName;
+    store::CampStore &store;
+    std::string staffId;
+    std::string sessionId; // the login this request came with
+    AccessLevel level;
+};
+
+} // namespace curavel::camp

@@ -1,0 +1,150 @@
+#include "camp/record_operations.h"
+
+#include "auth/sessions.h"
+#include "camp/access_table.h"
+#include "camp/record_rules.h"
+#include "camp/request_fields.h"
+#include "query/query_document.h"
+#include "errors/refusal.h"
+
+namespace curavel::camp {
+
+namespace {
+
+// The label the client puts in front of messages ("Patient Info" → "Patient Info Added Successfully").
+std::string labelOf(const Json &body)
+{
+    const std::string useMessage = optionalText(body, "useMessage", 100);
+    return useMessage.empty() ? "Record" : useMessage;
+}
+
+Json useDataOf(const Json &body)
+{
+    Json useData = body.value("useData", Json());
+    if (!useData.is_object())
+        notAcceptable("useData Must Be An Object");
+    return useData;
+}
+
+void requireRead(const Caller &caller, const RecordQuery &query)
+{
+    const Json where = query.document.value("useWhere", Json());
+    const bool ownRecord = query.model == "AdminStaff" && where == Json{{"_id", caller.staffId}};
+    requireAccess(caller, {.subject = query.model, .action = Action::Read, .ownRecord = ownRecord});
+}
+
+// Patients come in two forms with their own rules: new ones and old ones (folder cases and the old
+// register).
+std::string_view formOfNew(const std::string &model, const Json &useData)
+{
+    if (model != "Patient")
+        return {};
+    return useData.value("patientType", Json()) == "OLD" ? "OLD" : "NEW";
+}
+
+std::string_view formOfStored(store::CampStore &store, const std::string &model, const std::string &id)
+{
+    if (model != "Patient")
+        return {};
+    const auto stored = store.findRaw("Patient", {{"_id", id}});
+    return stored && stored->value("patientType", "") == "OLD" ? "OLD" : "NEW";
+}
+
+bool setsPassword(const Json &useData)
+{
+    const Json password = useData.value("staffPassword", Json());
+    return password.is_string() && !password.get<std::string>().empty();
+}
+
+} // namespace
+
+RecordQuery RecordQuery::parse(const Json &body)
+{
+    return {std::string(query::modelOf(body).name), body, labelOf(body)};
+}
+
+RecordQueries RecordQueries::parse(const Json &body)
+{
+    const Json subQueries = body.value("useData", Json());
+    if (!subQueries.is_array())
+        notAcceptable("useData Must Be A List Of Queries");
+    RecordQueries parsed;
+    for (const Json &document : subQueries)
+        parsed.queries.push_back(RecordQuery::parse(document.is_object() ? document : Json::object()));
+    return parsed;
+}
+
+NewRecord NewRecord::parse(const Json &body)
+{
+    return {requiredText(body, "useModel", 40), useDataOf(body), labelOf(body)};
+}
+
+RecordChange RecordChange::parse(const Json &body)
+{
+    RecordChange change{requiredText(body, "useModel", 40), requiredText(body, "useUpdateWhere", 64), useDataOf(body)};
+    const Json isDelete = body.value("isDelete", Json(false));
+    if (!isDelete.is_boolean())
+        notAcceptable("isDelete Must Be true Or false");
+    change.isDelete = isDelete.get<bool>();
+    change.label = labelOf(body);
+    return change;
+}
+
+Outcome listRecords(const Caller &caller, const RecordQuery &query)
+{
+    requireRead(caller, query);
+    return {caller.store.getAll(query.document), query.label};
+}
+
+Outcome findRecord(const Caller &caller, const RecordQuery &query)
+{
+    requireRead(caller, query);
+    return {caller.store.getOne(query.document), query.label};
+}
+
+Outcome listRecordGroups(const Caller &caller, const RecordQueries &queries)
+{
+    Json documents = Json::array();
+    for (const RecordQuery &query : queries.queries) {
+        requireRead(caller, query);
+        documents.push_back(query.document);
+    }
+    return {caller.store.getMultipleAll(documents), "Data"};
+}
+
+Outcome listFieldValues(const Caller &caller, const RecordQuery &query)
+{
+    requireRead(caller, query);
+    return {caller.store.typeData(query.document), query.label};
+}
+
+Outcome addRecord(const Caller &caller, const NewRecord &record)
+{
+    caller.store.transaction([&] {
+        requireAccess(caller, {.subject = record.model,
+                               .action = Action::Insert,
+                               .variant = formOfNew(record.model, record.useData),
+                               .useData = &record.useData});
+        checkRecordRules(caller, record.model, "", record.useData, false);
+        caller.store.insertOne(record.model, record.useData);
+    });
+    return {nullptr, record.label + " Added Successfully"};
+}
+
+Outcome changeRecord(const Caller &caller, const RecordChange &change)
+{
+    store::CampStore &store = caller.store;
+    store.transaction([&] {
+        requireAccess(caller, {.subject = change.model,
+                               .action = change.isDelete ? Action::Delete : Action::Update,
+                               .variant = formOfStored(store, change.model, change.id),
+                               .useData = &change.useData});
+        checkRecordRules(caller, change.model, change.id, change.useData, change.isDelete);
+        store.updateOne(change.model, change.id, change.useData, change.isDelete);
+        if (change.model == "AdminStaff" && (change.isDelete || setsPassword(change.useData)))
+            auth::Sessions::endSessions(store, change.id, change.id == caller.staffId ? caller.sessionId : "");
+    });
+    return {nullptr, change.label + (change.isDelete ? " Deleted Successfully" : " Updated Successfully")};
+}
+
+} // namespace curavel::camp
