@@ -37,7 +37,9 @@ public:
 
     QList<ListTab *> tabs() const { return m_tabs; }
     int totalTabs() const { return int(m_tabs.size()); }
-    // The first tab: its title, page, loading flag... as `tab1.title`, `tab1.usePage`, `tab1.isLoading`.
+    // The first tab: tab1Title, tab1UsePage, isLoadingTab1, tab1MoreData, tab1SearchText and its
+    // page document are `tab1.title`, `tab1.usePage`, `tab1.isLoading`, `tab1.moreData`,
+    // `tab1.searchText` and `tab1.pageDocument`; the second tab is `tab(1)`, and so on.
     ListTab *tab1() const { return m_tabs.value(0); }
     // The tab numbered `index`; nullptr (with a warning) for a tab the page does not have.
     Q_INVOKABLE ListTab *tab(int index) const;
