@@ -1,10 +1,12 @@
 #include "app_startup.h"
 
+#include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
+#include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 #include "theme/translation_meta.h"
 
@@ -42,6 +44,10 @@ bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute
                                             &NoticeCenter::instance(), [](const QString &kind, const QString &message) {
                                                 NoticeCenter::instance().myMaterialBanner(message, kind);
                                             });
+    // Every service exists before the engine that shows them.
+    Connectivity::instance();
+    AppNavigator::instance();
+    AppResponsive::instance();
     registerControllers(MainBinding::instance());
 
     prepareQmlEngine(engine);

@@ -62,10 +62,10 @@ QByteArray patientPageReply(int count)
 class PatientPage : public ListPageController
 {
 public:
-    PatientPage() : ListPageController(1) {}
+    PatientPage() : ListPageController() {}
     void onInit() override
     {
-        setupTab<PatientInfo>(0, QStringLiteral("New Patients"), {}, pageRows, QLatin1StringView("PatientInfo"));
+        addTab<PatientInfo>(QStringLiteral("New Patients"), {}, pageRows, QLatin1StringView("PatientInfo"));
     }
 };
 
@@ -80,10 +80,11 @@ Window {
     id: window
     width: 1280
     height: 800
-    property ListPageController controller
-    MyTab1DisplayArea {
+    required property ListPageController controller
+    ListArea {
         anchors.fill: parent
         controller: window.controller
+        tab: window.controller.tab1
         showFilter: true
         rowDelegate: Item {
             required property string patientName
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
         times.push_back(timer.nsecsElapsed() / 1e6);
 
         const auto *rows = object->findChild<QQuickItem *>(QStringLiteral("rowsTab1"));
-        if (page.tab1Data()->count() != pageRows || !rows || !rows->isVisible()) {
+        if (page.tab1()->rows()->count() != pageRows || !rows || !rows->isVisible()) {
             std::fprintf(stderr, "the frame did not show the rows\n");
             return 1;
         }

@@ -1,4 +1,7 @@
+#include "dataModels/camp_records.h"
+#include "dataModels/patient_records.h"
 #include "dynamicFiles/global_controller.h"
+#include "lockedFiles/common_tabs_handler.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
@@ -41,7 +44,7 @@ class RecordingListController : public BaseController
 
 public:
     QStringList reloads;
-    Q_INVOKABLE void reloadSelectedTab(const QString &reason) { reloads << reason; }
+    void refresh(const QString &reason) override { reloads << reason; }
 };
 
 } // namespace
@@ -193,6 +196,45 @@ private slots:
         QCOMPARE(controller->reloads.size(), 1);
     }
 
+    // A list screen chosen again after another one shows its list once, as it opens the first time:
+    // the case takers each once, the medicine values of "CABIN MEDICINE" only.
+    void aScreenChosenAgainShowsItsListOnce_data()
+    {
+        QTest::addColumn<QString>("screenKey");
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("case takers") << "doctor" << "DoctorController";
+        QTest::newRow("medicine values") << "medicineDistance" << "MedicineDistanceController";
+    }
+
+    void aScreenChosenAgainShowsItsListOnce()
+    {
+        QFETCH(QString, screenKey);
+        QFETCH(QString, controller);
+        const auto list = [&] {
+            auto *screen = qobject_cast<ListPageController *>(MainBinding::instance().existing(controller));
+            return screen ? screen->tab1() : nullptr;
+        };
+        for (const QString &key : {screenKey, QString("caseAllocated"), screenKey}) {
+            dashboard().sideMenuSelected(key);
+            QCOMPARE(dashboard().currentScreenKey(), key);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(list() && !list()->isLoading() && list()->rowCount() > 0, 30000);
+        QTest::qWait(300); // a second request would have answered by now
+        QStringList ids;
+        if (screenKey == "doctor") {
+            for (const Doctor &doctor : list()->rows()->records<Doctor>())
+                ids << doctor.id;
+            QCOMPARE(ids.size(), session().doctorChoices().size());
+        } else {
+            QCOMPARE(list()->title(), "Medicine Info @ CABIN MEDICINE");
+            for (const MedicineInfo &medicine : list()->rows()->records<MedicineInfo>()) {
+                QCOMPARE(medicine.valueType, "CABIN MEDICINE");
+                ids << medicine.id;
+            }
+        }
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    }
+
     void secondMenuPreparationLeavesOneTimer()
     {
         QVERIFY(await(session().fetchInitData()));
@@ -262,14 +304,14 @@ private slots:
         QCOMPARE(batches->title(), "Printed Window 1");
         QVERIFY(batches->printFlag());
         // The demo camp has printed nothing yet.
-        QTRY_VERIFY(!batches->loading());
+        QTRY_VERIFY(!batches->isLoading());
         QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
         QCOMPARE(oldTokened->title(), "Last Tokened Old");
-        QVERIFY(oldTokened->loading());
+        QVERIFY(oldTokened->isLoading());
         QCOMPARE(oldTokened->rowCount(), 0);
 
         QVERIFY(m_app->click("sideTab1"));
-        QTRY_VERIFY(!oldTokened->loading());
+        QTRY_VERIFY(!oldTokened->isLoading());
         QCOMPARE(oldTokened->rowCount(), 3);
         QStringList names;
         for (int row = 0; row < 3; ++row)
@@ -347,7 +389,7 @@ private slots:
                 grab(prefix + "-profile");
                 closeDrawers();
                 dashboard().openMainEndDrawer("notify");
-                QTRY_VERIFY(!dashboard().sideBarTab1()->loading());
+                QTRY_VERIFY(!dashboard().sideBarTab1()->isLoading());
                 grab(prefix + "-notify");
                 closeDrawers();
             }

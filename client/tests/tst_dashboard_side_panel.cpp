@@ -43,9 +43,9 @@ class TestDashboardSidePanel : public QObject
     {
         const qsizetype before = m_server->requests().size();
         tab().fetch();
-        QVERIFY(tab().loading());
+        QVERIFY(tab().isLoading());
         QTRY_COMPARE(m_server->requests().size(), before + 1);
-        QTRY_VERIFY(!tab().loading());
+        QTRY_VERIFY(!tab().isLoading());
     }
 
 private slots:
@@ -106,7 +106,7 @@ private slots:
         QTRY_COMPARE(m_server->requests().size(), before + 1);
         QTest::qWait(100);
         QCOMPARE(tab().rows()->count(), 0);
-        QVERIFY(tab().loading());
+        QVERIFY(tab().isLoading());
     }
 };
 

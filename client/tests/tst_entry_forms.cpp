@@ -56,7 +56,7 @@ class TestEntryForms : public QObject
         QVERIFY(openSignedIn(*m_app, *m_server, user, "/doctor"));
         QTRY_COMPARE(m_app->currentView(), "doctorView");
         QVERIFY(doctors());
-        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1() && doctors()->tab1Data()->count() > 0, serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading() && doctors()->tab1()->rows()->count() > 0, serverMs);
     }
 
     QJsonObject storedDoctor(const QString &name) const { return m_server->stored("Doctor", {{"doctorName", name}}); }
@@ -96,7 +96,7 @@ private slots:
         QVERIFY(!GlobalController::instance().busy());
 
         // Edit: the form starts from the record; the save is an update of that record.
-        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1(), serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading(), serverMs);
         doctors()->prepareInputForm("EDIT", added.value("_id").toString());
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
         QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), "Edit Case Taker Info");
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(storedDoctor("Dr. Test Taker Two").value("_id"), added.value("_id"));
 
         // A new form right after an edit enters a new record again.
-        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1(), serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading(), serverMs);
         doctors()->prepareInputForm("NEW");
         QCOMPARE(doctors()->formEditReference(), "0");
         QVERIFY(AppNavigator::instance().back());
@@ -125,9 +125,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
         QCOMPARE(lastToast(), "Case Taker Info Deleted Successfully");
         QCOMPARE(storedDoctor("Dr. Test Taker Two").value("status").toInt(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->isLoadingTab1(), serverMs);
-        for (const Doctor &doctor : doctors()->tab1Data()->records<Doctor>())
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading(), serverMs);
+        for (const Doctor &doctor : doctors()->tab1()->rows()->records<Doctor>())
             QVERIFY(doctor.id != added.value("_id").toString());
+    }
+
+    // The session's case-taker choices follow an edit and a delete as they follow an insert.
+    void theDoctorChoicesFollowEveryStoredChange()
+    {
+        openDoctors(m_server->demoUser());
+        const auto choiceNamed = [](const QString &name) {
+            for (const QVariant &choice : GlobalController::instance().doctorChoices()) {
+                if (choice.toMap().values().contains(name))
+                    return choice.toMap();
+            }
+            return QVariantMap();
+        };
+        const Doctor first = doctors()->tab1()->rows()->records<Doctor>().first();
+        QTRY_VERIFY_WITH_TIMEOUT(!choiceNamed(first.doctorName).isEmpty(), serverMs);
+
+        doctors()->prepareInputForm("EDIT", first.id);
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->type("doctorNameInput", " Renamed"));
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!choiceNamed(first.doctorName + " Renamed").isEmpty(), serverMs);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading(), serverMs);
+        doctors()->prepareInputForm("EDIT", first.id);
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->closeToasts());
+        QVERIFY(m_app->click("deleteFormButton"));
+        QTRY_COMPARE(notices().dialogConfirmLabel(), "Delete");
+        QVERIFY(m_app->click("alertConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(choiceNamed(first.doctorName + " Renamed").isEmpty(), serverMs);
     }
 
     void accountWithoutEditRightGetsNoForm()
@@ -156,7 +188,7 @@ private slots:
         QVERIFY2(staff.status == 200, qPrintable(staff.body.value("message").toString()));
 
         openDoctors("noedit");
-        const QString first = doctors()->tab1Data()->records<Doctor>().first().id;
+        const QString first = doctors()->tab1()->rows()->records<Doctor>().first().id;
         doctors()->prepareInputForm("EDIT", first);
         QCOMPARE(lastToast(), "Limited Access!");
         QCOMPARE(m_app->currentView(), "doctorView");

@@ -2,6 +2,7 @@
 #include "support/quick_items.h"
 #include "app_startup.h"
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/global_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
@@ -11,6 +12,7 @@
 #include "support/camp_server.h"
 #include "theme/material_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -21,10 +23,12 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(CuravelPlugin)
 
@@ -34,24 +38,26 @@ constexpr int pageSize = 5;
 // The demo camp's new patients (those with patientType "NEW"), by name.
 constexpr int newPatients = 14;
 
-// A list of the camp's patients: new ones on tab 1, returning ones on tab 2, searched by name and
-// district, five to a page.
+// A list of the camp's patients: new ones on tab 1, returning ones on tab 2 (and, given three tabs,
+// all of them on tab 3), searched by name and district, five to a page.
 class PatientPages : public ListPageController
 {
 public:
-    PatientPages() : ListPageController(2) {}
+    explicit PatientPages(int tabs = 2) : m_tabs(tabs) {}
 
     void onInit() override
     {
-        setupTab<PatientInfo>(0, "New Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
-        setupTab<PatientInfo>(1, "Old Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
+        addTab<PatientInfo>("New Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
+        addTab<PatientInfo>("Old Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
+        if (m_tabs == 3)
+            addTab<PatientInfo>("All Patients", baseQuery(), pageSize, QLatin1StringView("PatientInfo"));
         setSpreadsheetName("NewPatients");
     }
 
     QStringList names(int tab) const
     {
         QStringList names;
-        for (const PatientInfo &patient : this->tab(tab).rows->records<PatientInfo>())
+        for (const PatientInfo &patient : this->tab(tab)->rows()->records<PatientInfo>())
             names.append(patient.patientName);
         return names;
     }
@@ -60,16 +66,20 @@ protected:
     QStringList searchFields(int) const override { return {"patientName", "district"}; }
     QJsonArray ownFilters(int tab) const override
     {
+        if (tab == 2)
+            return {};
         return {QJsonObject{{"patientType", tab == 0 ? "NEW" : "OLD"}}};
     }
     QStringList excelCaptions() const override { return {"Patient Name", "Address"}; }
     QStringList excelValues(int row) const override
     {
-        const PatientInfo &patient = tab(0).rows->records<PatientInfo>().at(row);
+        const PatientInfo &patient = tab1()->rows()->records<PatientInfo>().at(row);
         return {patient.patientName, patient.district};
     }
 
 private:
+    const int m_tabs;
+
     static QJsonObject baseQuery()
     {
         return {{"useModel", "Patient"}, {"useWhere", QJsonObject()}, {"useSort", "patientName"},
@@ -81,10 +91,10 @@ private:
 class MisreadPages : public ListPageController
 {
 public:
-    MisreadPages() : ListPageController(1) {}
+    MisreadPages() : ListPageController() {}
     void onInit() override
     {
-        setupTab<DistanceCategory>(0, "Categories", {{"useModel", "Patient"}}, pageSize,
+        addTab<DistanceCategory>("Categories", {{"useModel", "Patient"}}, pageSize,
                                    QLatin1StringView("DistanceCategory"));
     }
 };
@@ -121,28 +131,13 @@ ApplicationWindow {
         }
     }
 
-    MyTabBar {
-        id: bar
-        width: parent.width
+    ListScreen {
+        anchors.fill: parent
         controller: window.controller
-        resetOnTap: true
-    }
-    StackLayout {
-        anchors.top: bar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        currentIndex: window.controller.selectedTab
-        MyTab1DisplayArea {
-            controller: window.controller
-            showFilter: true
-            filterIcon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"
-            onFilterClicked: window.controller.exportSpreadsheet()
-            rowDelegate: PatientRow {}
-        }
-        MyTab2DisplayArea {
-            controller: window.controller
-            rowDelegate: PatientRow {}
-        }
+        showAddNew: false
+        filters: [{ icon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg" }]
+        onFilterClicked: window.controller.exportSpreadsheet()
+        rowDelegate: PatientRow {}
     }
 }
 )";
@@ -218,13 +213,26 @@ class TestListPages : public QObject
         m_pages = std::make_unique<PatientPages>();
         m_pages->onInit();
         m_pages->onReady();
-        QVERIFY(m_pages->isLoadingTab1());
+        QVERIFY(m_pages->tab1()->isLoading());
         settle();
     }
 
     void settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_pages->isLoadingTab1() && !m_pages->isLoadingTab2(), 20000);
+        const auto idle = [this] {
+            for (const ListTab *tab : m_pages->tabs()) {
+                if (tab->isLoading())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+    }
+
+    static void verifyAllFrom(const ListTab &tab, const QString &district)
+    {
+        for (const PatientInfo &patient : tab.rows()->records<PatientInfo>())
+            QCOMPARE(patient.district, district);
     }
 
 private slots:
@@ -254,7 +262,7 @@ private slots:
     void cleanup()
     {
         m_scene.reset();
-        GlobalController::instance().updateConnectionStatus(ConnectionKind::Wifi);
+        Connectivity::instance().updateConnectionStatus(ConnectionKind::Wifi);
         useServer(m_server->url());
     }
 
@@ -268,24 +276,24 @@ private slots:
     void pagesFollowEachOtherToTheEnd()
     {
         open();
-        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
-        QCOMPARE(m_pages->tab1UsePage(), 2);
-        QVERIFY(m_pages->tab1MoreData());
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
+        QCOMPARE(m_pages->tab1()->usePage(), 2);
+        QVERIFY(m_pages->tab1()->moreData());
         const QJsonObject sent{
             {"useModel", "Patient"}, {"useSort", "patientName"}, {"useMessage", "Patient Info"},
             {"useWhere", QJsonObject{{"$and", QJsonArray{QJsonObject{{"patientType", "NEW"}},
                                                          QJsonObject{{"status", 1}}}}}},
             {"useLimit", pageSize}, {"usePage", 1}};
-        QCOMPARE(m_pages->fetchTab1(), sent);
+        QCOMPARE(m_pages->tab1()->pageDocument(), sent);
 
         m_pages->loadMore(0);
         settle();
         m_pages->loadMore(0);
-        QVERIFY(m_pages->isLoadingTab1());
+        QVERIFY(m_pages->tab1()->isLoading());
         settle();
-        QCOMPARE(m_pages->fetchTab1().value("usePage").toInt(), 3);
-        QVERIFY(!m_pages->tab1MoreData());
-        QCOMPARE(m_pages->tab1UsePage(), 3);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInt(), 3);
+        QVERIFY(!m_pages->tab1()->moreData());
+        QCOMPARE(m_pages->tab1()->usePage(), 3);
 
         const QStringList names = m_pages->names(0);
         QCOMPARE(names.size(), newPatients);
@@ -296,36 +304,36 @@ private slots:
 
         // The end has been reached: nothing more is asked for.
         m_pages->loadMore(0);
-        QVERIFY(!m_pages->isLoadingTab1());
-        QCOMPARE(m_pages->tab1Data()->count(), newPatients);
-        QCOMPARE(m_pages->tab2Data()->count(), 0);
+        QVERIFY(!m_pages->tab1()->isLoading());
+        QCOMPARE(m_pages->tab1()->rows()->count(), newPatients);
+        QCOMPARE(m_pages->tab(1)->rows()->count(), 0);
     }
 
     void searchRunsOnSubmitAndAClearedBoxReloads()
     {
         open();
         m_pages->editSearch(0, "LUDH");
-        QVERIFY(!m_pages->isLoadingTab1());
-        QCOMPARE(m_pages->tab1SearchText(), "LUDH");
-        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
+        QVERIFY(!m_pages->tab1()->isLoading());
+        QCOMPARE(m_pages->tab1()->searchText(), "LUDH");
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
 
         m_pages->submitSearch(0);
-        QVERIFY(m_pages->isLoadingTab1());
-        QCOMPARE(m_pages->tab1Data()->count(), 0);
+        QVERIFY(m_pages->tab1()->isLoading());
+        QCOMPARE(m_pages->tab1()->rows()->count(), 0);
         settle();
-        const QJsonArray where = m_pages->fetchTab1().value("useWhere").toObject().value("$and").toArray();
+        const QJsonArray where = m_pages->tab1()->pageDocument().value("useWhere").toObject().value("$and").toArray();
         QCOMPARE(where.first().toObject(),
                  QJsonObject({{"$or", QJsonArray{QJsonObject{{"patientName", regex("LUDH")}},
                                                  QJsonObject{{"district", regex("LUDH")}}}}}));
-        QCOMPARE(m_pages->tab1Data()->count(), 4);
-        for (const PatientInfo &patient : m_pages->tab1Data()->records<PatientInfo>())
+        QCOMPARE(m_pages->tab1()->rows()->count(), 4);
+        for (const PatientInfo &patient : m_pages->tab1()->rows()->records<PatientInfo>())
             QCOMPARE(patient.district, "ludhiana");
 
         m_pages->editSearch(0, "");
-        QVERIFY(m_pages->isLoadingTab1());
+        QVERIFY(m_pages->tab1()->isLoading());
         settle();
-        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
-        QCOMPARE(m_pages->fetchTab1().value("useWhere").toObject().value("$and").toArray().size(), 2);
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("useWhere").toObject().value("$and").toArray().size(), 2);
     }
 
     void choosingALoadingTabSendsNoSecondRequest()
@@ -333,19 +341,117 @@ private slots:
         m_pages = std::make_unique<PatientPages>();
         m_pages->onInit();
         m_pages->onReady();
-        QVERIFY(m_pages->isLoadingTab1());
+        QVERIFY(m_pages->tab1()->isLoading());
         m_pages->selectTab(0, true);
         QVERIFY(!m_pages->resetThenFetchNewData(0, "server"));
         m_pages->selectTab(1, true);
         QCOMPARE(m_pages->selectedTab(), 1);
-        QVERIFY(m_pages->isLoadingTab2());
+        QVERIFY(m_pages->tab(1)->isLoading());
         settle();
         // One first page each: a second request would have doubled the rows.
-        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
-        QCOMPARE(m_pages->tab1UsePage(), 2);
-        QCOMPARE(m_pages->tab2Data()->count(), pageSize);
-        for (const PatientInfo &patient : m_pages->tab2Data()->records<PatientInfo>())
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
+        QCOMPARE(m_pages->tab1()->usePage(), 2);
+        QCOMPARE(m_pages->tab(1)->rows()->count(), pageSize);
+        for (const PatientInfo &patient : m_pages->tab(1)->rows()->records<PatientInfo>())
             QCOMPARE(patient.patientType, "OLD");
+    }
+
+    void threeTabsPageSearchAndSwitch()
+    {
+        m_pages = std::make_unique<PatientPages>(3);
+        m_pages->onInit();
+        QCOMPARE(m_pages->totalTabs(), 3);
+        std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+        for (ListTab *tab : m_pages->tabs())
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(tab->rows()));
+        m_pages->onReady();
+        settle();
+
+        m_pages->selectTab(2, true);
+        QCOMPARE(m_pages->selectedTab(), 2);
+        ListTab *all = m_pages->tab(2);
+        QVERIFY(all->isLoading());
+        settle();
+        QCOMPARE(all->rows()->count(), pageSize);
+        all->loadMore();
+        settle();
+        QCOMPARE(all->rows()->count(), 2 * pageSize);
+        QCOMPARE(all->usePage(), 3);
+
+        m_pages->editSearch(2, "LUDH");
+        m_pages->submitSearch(2);
+        settle();
+        QVERIFY(all->rows()->count() > 4); // new and returning patients of the district
+        verifyAllFrom(*all, "ludhiana");
+        // Each tab keeps its own rows: tab 1 its first page, tab 2 nothing, as it was never opened.
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
+        QCOMPARE(m_pages->tab1()->searchText(), "");
+        QCOMPARE(m_pages->tab(1)->rows()->count(), 0);
+        m_pages->selectTab(0, false);
+        QCOMPARE(m_pages->selectedTab(), 0);
+        QVERIFY(!m_pages->tab1()->isLoading());
+    }
+
+    void aSearchSubmittedWhileAPageLoadsIsApplied()
+    {
+        open();
+        QAbstractItemModelTester tester(m_pages->tab1()->rows());
+        m_pages->loadMore(0);
+        QVERIFY(m_pages->tab1()->isLoading());
+        m_pages->editSearch(0, "LUDH");
+        m_pages->submitSearch(0);
+        QCOMPARE(m_pages->tab1()->rows()->count(), 0);
+        settle();
+        QTest::qWait(300); // the page asked for before the search has answered too by now
+        // Only the search's rows: the reply of the page it superseded was dropped.
+        QCOMPARE(m_pages->tab1()->rows()->count(), 4);
+        verifyAllFrom(*m_pages->tab1(), "ludhiana");
+        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInt(), 1);
+        QVERIFY(!m_pages->tab1()->isLoading());
+    }
+
+    void aRefreshKeepsTheRowsInPlaceAndTheSearch()
+    {
+        QVERIFY(showPage());
+        QAbstractItemModelTester tester(m_pages->tab1()->rows());
+        m_pages->editSearch(0, "a");
+        m_pages->submitSearch(0);
+        settle();
+        m_pages->loadMore(0);
+        settle();
+        QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
+        QTRY_VERIFY(shown("row0"));
+        QQuickItem *rows = item("rowsTab1");
+        rows->setProperty("contentY", 100);
+        QCOMPARE(m_pages->tab1()->usePage(), 3);
+
+        m_pages->tab1()->refresh();
+        QVERIFY(m_pages->tab1()->isLoading());
+        settle();
+        // The two pages shown were asked for again as one, and replaced the rows where they are.
+        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInt(), 1);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("useLimit").toInt(), 2 * pageSize);
+        QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
+        QCOMPARE(m_pages->tab1()->usePage(), 3);
+        QCOMPARE(m_pages->tab1()->searchText(), "a");
+        QCOMPARE(rows->property("contentY").toReal(), 100.0);
+    }
+
+    void aShownTabRefreshesAtItsInterval()
+    {
+        open();
+        ListTab *tab = m_pages->tab1();
+        auto *timer = tab->findChild<QTimer *>("refreshTimer");
+        QVERIFY(timer);
+        tab->setRefreshIntervalMs(20);
+        QVERIFY(!timer->isActive()); // not shown yet
+        tab->setShown(true);
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY(tab->isLoading());
+        tab->setShown(false);
+        QVERIFY(!timer->isActive());
+        settle();
+        QCOMPARE(tab->rows()->count(), pageSize);
     }
 
     void aFailedPageKeepsRowsAndPageNumber()
@@ -362,15 +468,15 @@ private slots:
         settle();
         useServer(m_server->url());
         QCOMPARE(notices.size(), 1);
-        QCOMPARE(m_pages->tab1Data()->count(), pageSize);
-        QCOMPARE(m_pages->tab1UsePage(), 2);
-        QVERIFY(m_pages->tab1MoreData());
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
+        QCOMPARE(m_pages->tab1()->usePage(), 2);
+        QVERIFY(m_pages->tab1()->moreData());
 
         // The same page is asked for again.
         m_pages->loadMore(0);
         settle();
-        QCOMPARE(m_pages->tab1Data()->count(), 2 * pageSize);
-        QCOMPARE(m_pages->tab1UsePage(), 3);
+        QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
+        QCOMPARE(m_pages->tab1()->usePage(), 3);
     }
 
     void anUnreadablePageAddsNothingAndSaysWhy()
@@ -378,11 +484,11 @@ private slots:
         MisreadPages pages;
         pages.onInit();
         pages.onReady();
-        QVERIFY(pages.isLoadingTab1());
-        QTRY_VERIFY_WITH_TIMEOUT(!pages.isLoadingTab1(), 20000);
-        QCOMPARE(pages.tab1Data()->count(), 0);
-        QCOMPARE(pages.tab1UsePage(), 1);
-        QVERIFY(pages.tab1MoreData());
+        QVERIFY(pages.tab1()->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!pages.tab1()->isLoading(), 20000);
+        QCOMPARE(pages.tab1()->rows()->count(), 0);
+        QCOMPARE(pages.tab1()->usePage(), 1);
+        QVERIFY(pages.tab1()->moreData());
         const QString notice = NoticeCenter::instance().toasts()->messages().last();
         QVERIFY2(notice.startsWith("DistanceCategory list: data.docs[0]."), qPrintable(notice));
         QCOMPARE(NoticeCenter::instance().toasts()->kinds().last(), "error");
@@ -397,7 +503,7 @@ private slots:
         QCOMPARE(table.size(), 3 + pageSize);
         QCOMPARE(table.at(0), Xlsx::Row({"", "", "New Patients"}));
         QCOMPARE(table.at(1), Xlsx::Row({"#", "Patient Name", "Address"}));
-        const PatientInfo &first = m_pages->tab1Data()->records<PatientInfo>().first();
+        const PatientInfo &first = m_pages->tab1()->rows()->records<PatientInfo>().first();
         QCOMPARE(table.at(2), Xlsx::Row({qint64(1), first.patientName, first.district}));
         QCOMPARE(table.last(), Xlsx::Row({"", "", ""}));
 
@@ -425,9 +531,9 @@ private slots:
 
         QQuickItem *rows = item("rowsTab1");
         rows->setProperty("contentY", rows->property("contentHeight").toReal() - rows->height());
-        QVERIFY(m_pages->isLoadingTab1());
+        QVERIFY(m_pages->tab1()->isLoading());
         settle();
-        QCOMPARE(m_pages->tab1Data()->count(), 2 * pageSize);
+        QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
     }
 
     void searchingHidesTheMoreRowAndNothingFoundShowsTheEmptyPage()
@@ -439,12 +545,12 @@ private slots:
         QCOMPARE(search->property("placeholderText").toString(), "Search...");
         search->forceActiveFocus();
         type("in");
-        QVERIFY(!m_pages->isLoadingTab1());
+        QVERIFY(!m_pages->tab1()->isLoading());
         QTest::keyClick(window(), Qt::Key_Return);
         settle();
         // More pages exist, but no "more" row is drawn while searching.
-        QCOMPARE(m_pages->tab1SearchText(), "in");
-        QVERIFY(m_pages->tab1MoreData());
+        QCOMPARE(m_pages->tab1()->searchText(), "in");
+        QVERIFY(m_pages->tab1()->moreData());
         QVERIFY(shown("row0") && !moreRowShown());
 
         type("zzz");
@@ -461,12 +567,12 @@ private slots:
         QVERIFY(showPage());
         m_pages->onReady();
         settle();
-        GlobalController::instance().updateConnectionStatus(ConnectionKind::None);
+        Connectivity::instance().updateConnectionStatus(ConnectionKind::None);
         QTRY_VERIFY(shown("noNetworkTab1"));
         QVERIFY(!shown("rowsTab1") && !shown("searchTab1"));
         QCOMPARE(findItem(item("noNetworkTab1"), "emptyTitle")->property("text").toString(), "Network Error");
         QCOMPARE(findItem(item("noNetworkTab1"), "emptyText")->property("text").toString(), "Internet not found !!");
-        GlobalController::instance().updateConnectionStatus(ConnectionKind::Wifi);
+        Connectivity::instance().updateConnectionStatus(ConnectionKind::Wifi);
         QTRY_VERIFY(shown("rowsTab1"));
     }
 
@@ -482,11 +588,11 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           tab2->mapToScene(QPointF(tab2->width() / 2, tab2->height() / 2)).toPoint());
         QCOMPARE(m_pages->selectedTab(), 1);
-        QVERIFY(m_pages->isLoadingTab2());
+        QVERIFY(m_pages->tab(1)->isLoading());
         settle();
         QTRY_VERIFY(shown("rowsTab2"));
         QVERIFY(!shown("rowsTab1"));
-        QCOMPARE(m_pages->tab2Data()->count(), pageSize);
+        QCOMPARE(m_pages->tab(1)->rows()->count(), pageSize);
         QCOMPARE(item("tabCaption1")->property("color").value<QColor>(), MaterialTheme::instance().tertiary());
         QVERIFY(item("tabCaption0")->property("color").value<QColor>() != MaterialTheme::instance().tertiary());
     }
@@ -522,7 +628,7 @@ private slots:
         settle();
         QTRY_VERIFY(shown("emptyTab1"));
         shoot("empty");
-        GlobalController::instance().updateConnectionStatus(ConnectionKind::None);
+        Connectivity::instance().updateConnectionStatus(ConnectionKind::None);
         QTRY_VERIFY(shown("noNetworkTab1"));
         shoot("no-network");
         MaterialTheme::instance().setDark(true);

@@ -63,7 +63,7 @@ class TestPreRegister : public QObject
 
     QJsonObject storedPatient(const QString &name) const { return m_server->stored("Patient", {{"patientName", name}}); }
 
-    void waitForList() { QTRY_VERIFY_WITH_TIMEOUT(!patients()->isLoadingTab1(), serverMs); }
+    void waitForList() { QTRY_VERIFY_WITH_TIMEOUT(!patients()->tab1()->isLoading(), serverMs); }
 
 private slots:
     void initTestCase()
@@ -77,14 +77,14 @@ private slots:
         QVERIFY(openSignedIn(*m_app, *m_server, m_server->demoUser(), "/pre-register"));
         QTRY_COMPARE(m_app->currentView(), "preRegisterView");
         QVERIFY(patients());
-        QTRY_VERIFY_WITH_TIMEOUT(!patients()->isLoadingTab1() && patients()->tab1Data()->count() > 0, serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!patients()->tab1()->isLoading() && patients()->tab1()->rows()->count() > 0, serverMs);
     }
 
     void cleanupTestCase() { m_app.reset(); }
 
     void patientIsAddedEditedAndDeletedThroughTheForm()
     {
-        const int listed = patients()->tab1Data()->count();
+        const int listed = patients()->tab1()->rows()->count();
         QVERIFY(m_app->click("addNewButton"));
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
         QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), "New Patient Info");
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(added.value("patientType").toString(), "NEW");
         QVERIFY(added.value("patientDob").toString().startsWith("1980-01-01"));
         waitForList();
-        QCOMPARE(patients()->tab1Data()->count(), listed + 1);
+        QCOMPARE(patients()->tab1()->rows()->count(), listed + 1);
 
         // Edit: the district from the record; a manual age sets 1 January of that year.
         patients()->prepareInputForm("EDIT", added.value("_id").toString());
@@ -164,13 +164,13 @@ private slots:
         QCOMPARE(lastToast(), "Patient Info Deleted Successfully");
         QCOMPARE(storedPatient("Asha Rani").value("status").toInt(), 0);
         waitForList();
-        QCOMPARE(patients()->tab1Data()->count(), listed);
+        QCOMPARE(patients()->tab1()->rows()->count(), listed);
     }
 
     void exportedWorkbookHoldsTheLoadedPatients()
     {
         waitForList();
-        const QList<PatientInfo> &loaded = patients()->tab1Data()->records<PatientInfo>();
+        const QList<PatientInfo> &loaded = patients()->tab1()->rows()->records<PatientInfo>();
         QVERIFY(!loaded.isEmpty());
         // The export goes to $HOME/Downloads; a home of its own keeps it out of the real one.
         QTemporaryDir home;

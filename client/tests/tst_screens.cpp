@@ -71,7 +71,7 @@ private slots:
         QTRY_COMPARE(app.currentView(), view);
         auto *screen = qobject_cast<FormListController *>(MainBinding::instance().existing(controller));
         QVERIFY(screen);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoadingTab1() && screen->tab1Data()->count() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->tab1()->isLoading() && screen->tab1()->rows()->count() > 0, 30000);
         QTest::qWait(300); // the pictures of the rows
         grab(app, route.mid(1) + "_" + QString::number(width));
 

@@ -1,3 +1,4 @@
+#include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/global_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
@@ -187,16 +188,17 @@ private slots:
         QSignalSpy toasts(notices().toasts(), &QAbstractItemModel::rowsInserted);
 
         bool given = false;
-        if (question == "add_data")
-            given = session().isAddAllowed();
-        else if (question == "edit_data")
-            given = session().isEditAllowed();
-        else if (question == "delete_data")
-            given = session().isDeleteAllowed();
-        else if (question == "activity")
-            given = session().isActivityAllowed(key);
-        else
-            given = session().isPageAllowed(key);
+        if (question.endsWith("_data")) {
+            // A form asks, and on a refusal says so: the question itself tells nobody.
+            given = session().mayDo(question);
+            QCOMPARE(toasts.count(), 0);
+            if (!given)
+                session().showLimitedAccess();
+        } else if (question == "activity") {
+            given = session().mayDo(key);
+        } else {
+            given = session().mayOpen(key);
+        }
 
         QCOMPARE(given, answer);
         // Only a refused write is announced.
@@ -283,8 +285,8 @@ private slots:
 
     void connectivityReports()
     {
-        // A controller of its own: it counts only the reports of this test.
-        GlobalController controller;
+        // A connectivity of its own: it counts only the reports of this test.
+        Connectivity controller(nullptr);
         controller.updateConnectionStatus(ConnectionKind::None);
         QCOMPARE(controller.connectionState(), 0);
         QTest::qWait(6000);

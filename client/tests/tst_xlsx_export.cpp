@@ -74,6 +74,20 @@ Xlsx::Rows readSheet(const QString &file)
     return rows;
 }
 
+// The busy mark of the page that exports.
+class PageBusy : public QObject
+{
+public:
+    bool busy() const { return m_busy; }
+    std::function<void(bool)> mark()
+    {
+        return [this](bool busy) { m_busy = busy; };
+    }
+
+private:
+    bool m_busy = false;
+};
+
 } // namespace
 
 class TestXlsxExport : public QObject
@@ -163,8 +177,8 @@ private slots:
 
     void theExportSaysWhereTheFileWentAndEndsBusy()
     {
-        GlobalController &session = GlobalController::instance();
-        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx(Xlsx::usualTable("T", {}, {}), "NewPatients");
+        PageBusy session;
+        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx(Xlsx::usualTable("T", {}, {}), "NewPatients", &session, session.mark());
         QVERIFY(session.busy());
         QTRY_VERIFY(saving.isFinished());
         QVERIFY(saving.result());
@@ -176,8 +190,8 @@ private slots:
 
     void aFailedExportIsToldWithItsReason()
     {
-        GlobalController &session = GlobalController::instance();
-        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx({}, "New Patients");
+        PageBusy session;
+        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx({}, "New Patients", &session, session.mark());
         QTRY_VERIFY(saving.isFinished());
         QVERIFY(!session.busy());
         QCOMPARE(NoticeCenter::instance().toasts()->messages().last(),

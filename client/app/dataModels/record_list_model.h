@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 
+#include <algorithm>
 #include <memory>
 
 // The rows a RecordListModel shows, kept as typed records; the model reads them through the
@@ -66,6 +67,29 @@ public:
         beginResetModel();
         typed<R>().records = std::move(records);
         endResetModel();
+        emit countChanged();
+    }
+
+    // Replaces every row in place: rows that stay are changed, the rest inserted or removed at the
+    // end, so a view keeps its scroll position.
+    template <Record R>
+    void replaceRecords(const QList<R> &records)
+    {
+        QList<R> &rows = typed<R>().records;
+        const int common = int(std::min(rows.size(), records.size()));
+        for (int row = 0; row < common; ++row)
+            rows[row] = records[row];
+        if (common > 0)
+            emit dataChanged(index(0), index(common - 1));
+        if (records.size() > rows.size()) {
+            beginInsertRows({}, common, int(records.size()) - 1);
+            rows.append(records.mid(common));
+            endInsertRows();
+        } else if (records.size() < rows.size()) {
+            beginRemoveRows({}, common, int(rows.size()) - 1);
+            rows.resize(common);
+            endRemoveRows();
+        }
         emit countChanged();
     }
 

@@ -1,6 +1,8 @@
 #include "dynamicFiles/global_controller.h"
 
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/access_rule.h"
+#include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/main_binding.h"
 #include "dynamicFiles/session_choices.h"
 #include "dynamicFiles/version_check.h"
@@ -12,13 +14,12 @@
 #include "routes/app_pages.h"
 
 #include <QDebug>
+#include <QJSEngine>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int subscribeDelayMs = 5000;
-constexpr int noNetworkBannerDelayMs = 5000;
 constexpr int logoutMessageDelayMs = 1500;
 constexpr int failedButtonMs = 2000;
 constexpr int forcedUpdateDelayMs = 10000;
@@ -41,15 +42,6 @@ QJsonObject activeOnly() { return {{u"status"_s, 1}}; }
 
 GlobalController::GlobalController(QObject *parent) : BaseController(parent)
 {
-    m_subscribeDelay.setSingleShot(true);
-    m_subscribeDelay.setInterval(subscribeDelayMs);
-    connect(&m_subscribeDelay, &QTimer::timeout, &m_connectivity, &ConnectivityMonitor::subscribe);
-    connect(&m_connectivity, &ConnectivityMonitor::changed, this, &GlobalController::updateConnectionStatus);
-    m_noNetworkDelay.setSingleShot(true);
-    m_noNetworkDelay.setInterval(noNetworkBannerDelayMs);
-    connect(&m_noNetworkDelay, &QTimer::timeout, this, [this] {
-        NoticeCenter::instance().showNoNetworkBanner([this] { checkMyConnect(); });
-    });
     connect(&BasicApiProvider::instance(), &BasicApiProvider::uploadProgressChanged, this,
             &GlobalController::uploadProgressChanged);
     connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this,
@@ -64,19 +56,21 @@ GlobalController &GlobalController::instance()
     return *controller;
 }
 
+GlobalController *GlobalController::create(QQmlEngine *, QJSEngine *)
+{
+    GlobalController *session = &instance();
+    QJSEngine::setObjectOwnership(session, QJSEngine::CppOwnership);
+    return session;
+}
+
 void GlobalController::onInit()
 {
     fetchInitData();
 }
 
-void GlobalController::onReady() { m_subscribeDelay.start(); }
+void GlobalController::onReady() { Connectivity::instance().start(); }
 
-void GlobalController::onClose()
-{
-    m_subscribeDelay.stop();
-    m_noNetworkDelay.stop();
-    m_connectivity.unsubscribe();
-}
+void GlobalController::onClose() { Connectivity::instance().stop(); }
 
 // ---- loads ----
 
@@ -292,81 +286,21 @@ void GlobalController::showReleaseNote(const QString &newestVersion, const QStri
     });
 }
 
-// ---- connectivity ----
-
-void GlobalController::checkMyConnect()
-{
-    if (const std::optional<ConnectionKind> kind = m_connectivity.current())
-        updateConnectionStatus(*kind);
-}
-
-void GlobalController::updateConnectionStatus(ConnectionKind kind)
-{
-    ++m_connectivityEvents;
-    // A loss that has already ended is not announced any more.
-    m_noNetworkDelay.stop();
-    NoticeCenter &notices = NoticeCenter::instance();
-    notices.hideBanner();
-    const auto connected = [&](const QString &words) {
-        setConnectionState(1);
-        notices.networkFoundBanner(words);
-    };
-    switch (kind) {
-    case ConnectionKind::Bluetooth:
-        connected(u"Bluetooth"_s);
-        break;
-    case ConnectionKind::Wifi:
-        connected(u"Wifi"_s);
-        break;
-    case ConnectionKind::Ethernet:
-        connected(u"Ethernet"_s);
-        break;
-    case ConnectionKind::Mobile:
-        connected(u"Mobile Data"_s);
-        break;
-    case ConnectionKind::None:
-        setConnectionState(0);
-        // The first report after start-up only sets the state; a later loss is announced.
-        if (m_connectivityEvents > 1)
-            m_noNetworkDelay.start();
-        break;
-    case ConnectionKind::Other:
-        notices.showNetworkStatusMessage();
-        break;
-    }
-}
-
 // ---- permissions ----
 
-bool GlobalController::isWriteAllowed(const QString &key)
+bool GlobalController::mayOpen(const QString &pageKey) const
 {
-    if (!m_staff)
-        return true;
-    const QCborMap &controls = m_staff->accessLevel.activityControls;
-    const QCborValue value = controls.value(key);
-    if (!controls.contains(key) || value.isTrue())
-        return true;
+    return !m_staff || AccessRule::mayOpen(m_staff->accessLevel.pageControls, pageKey);
+}
+
+bool GlobalController::mayDo(const QString &activityKey) const
+{
+    return AccessRule::mayDo(m_staff ? m_staff->accessLevel.activityControls : QCborMap(), activityKey);
+}
+
+void GlobalController::showLimitedAccess() const
+{
     NoticeCenter::instance().myMaterialBanner(u"Limited Access!"_s, u"warning"_s);
-    return false;
-}
-
-bool GlobalController::isAddAllowed() { return isWriteAllowed(u"add_data"_s); }
-
-bool GlobalController::isEditAllowed() { return isWriteAllowed(u"edit_data"_s); }
-
-bool GlobalController::isDeleteAllowed() { return isWriteAllowed(u"delete_data"_s); }
-
-bool GlobalController::isPageAllowed(const QString &key) const
-{
-    if (!m_staff)
-        return true;
-    const QCborMap &controls = m_staff->accessLevel.pageControls;
-    return !controls.contains(key) || controls.value(key).isTrue();
-}
-
-bool GlobalController::isActivityAllowed(const QString &key) const
-{
-    return m_staff && m_staff->accessLevel.activityControls.value(key).isTrue();
 }
 
 int GlobalController::accessKind() const { return m_staff ? int(m_staff->accessLevel.status) : 0; }
@@ -482,14 +416,6 @@ void GlobalController::setStaffFetching(bool fetching)
         return;
     m_staffFetching = fetching;
     emit staffFetchingChanged();
-}
-
-void GlobalController::setConnectionState(int state)
-{
-    if (m_connectionState == state)
-        return;
-    m_connectionState = state;
-    emit connectionStateChanged();
 }
 
 QVariantMap GlobalController::currentStaff() const { return m_staff ? toVariantMap(*m_staff) : QVariantMap(); }

@@ -3,7 +3,6 @@
 #include "dataModels/camp_records.h"
 #include "dataModels/staff_records.h"
 #include "dynamicFiles/base_controller.h"
-#include "dynamicFiles/connectivity_monitor.h"
 #include "dynamicFiles/project_constants.h"
 
 #include <QFuture>
@@ -17,8 +16,11 @@
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 // The session: who is logged in (the staff record with its access level), the camp's configuration,
-// the catalogues every desk picks from, the fixed choice lists of the forms, connectivity, and the
+// the catalogues every desk picks from, the fixed choice lists of the forms, and the
 // flags screens watch (busy, loading, upload progress, progress-button state). It lives for the whole
 // run, loads everything after start-up and after each login, answers the permission questions and
 // ends sessions (the local logout every logout path comes to).
@@ -29,9 +31,8 @@ class GlobalController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The session state is looked up through MainBinding.find")
+    QML_SINGLETON
 
-    Q_PROPERTY(int connectionState READ connectionState NOTIFY connectionStateChanged)
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
     Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged)
     Q_PROPERTY(int buttonState READ buttonState WRITE setButtonState NOTIFY buttonStateChanged)
@@ -62,10 +63,12 @@ class GlobalController : public BaseController
     Q_PROPERTY(QString markedDistanceCategory READ markedDistanceCategory CONSTANT)
 
 public:
-    explicit GlobalController(QObject *parent = nullptr);
+    // Not default-constructible, so QML takes the application's instance through create().
+    explicit GlobalController(QObject *parent);
 
-    // The application's instance, registered with MainBinding.
+    // The application's instance, registered with MainBinding; QML takes it through create().
     static GlobalController &instance();
+    static GlobalController *create(QQmlEngine *, QJSEngine *);
 
     void onInit() override;
     void onReady() override;
@@ -81,19 +84,12 @@ public:
     // message for everyone and show the release note.
     Q_INVOKABLE QFuture<bool> checkMyVersion();
 
-    // Asks the platform for the current connectivity and reacts to it.
-    Q_INVOKABLE void checkMyConnect();
-    // Reacts to a connectivity report: connection state, banners.
-    void updateConnectionStatus(ConnectionKind kind);
-
-    // Permission questions of the entry forms; a refusal shows "Limited Access!".
-    Q_INVOKABLE bool isAddAllowed();
-    Q_INVOKABLE bool isEditAllowed();
-    Q_INVOKABLE bool isDeleteAllowed();
-    // A screen is allowed unless its key is present and not true.
-    Q_INVOKABLE bool isPageAllowed(const QString &key) const;
-    // An activity is allowed only when its key is present and true.
-    Q_INVOKABLE bool isActivityAllowed(const QString &key) const;
+    // The permission questions of the logged-in member, by the one access rule (AccessRule); they
+    // change nothing. While no member is loaded, the level is taken as one that names nothing.
+    Q_INVOKABLE bool mayOpen(const QString &pageKey) const;
+    Q_INVOKABLE bool mayDo(const QString &activityKey) const;
+    // Tells the user that the member may not do what was asked.
+    Q_INVOKABLE void showLimitedAccess() const;
     // The kind of the logged-in account (its access level's status): 1 custom, 2 administrator,
     // 3 cabin; 0 while no account is loaded.
     Q_INVOKABLE int accessKind() const;
@@ -112,7 +108,6 @@ public:
     // A new key for the entry form page being opened.
     Q_INVOKABLE void renewFormKey();
 
-    int connectionState() const { return m_connectionState; }
     bool busy() const { return m_busy; }
     void setBusy(bool busy);
     double uploadProgress() const;
@@ -156,7 +151,6 @@ signals:
     // The session ended here: the dashboard returns to its first screen.
     void dashboardResetRequested();
 
-    void connectionStateChanged();
     void busyChanged();
     void uploadProgressChanged();
     void buttonStateChanged();
@@ -174,21 +168,14 @@ signals:
     void medicinesChanged();
 
 private:
-    bool isWriteAllowed(const QString &key);
     void applyVersion(const QJsonObject &reply);
     void showReleaseNote(const QString &newestVersion, const QString &releaseNote);
     void setUserLoading(bool loading);
     void setRecordsLoading(bool loading);
     void setStaffFetching(bool fetching);
-    void setConnectionState(int state);
     // A reply that the client cannot read: the user learns of it, the load stops.
     static void reportUnreadable(const QString &error);
 
-    ConnectivityMonitor m_connectivity;
-    QTimer m_subscribeDelay;
-    QTimer m_noNetworkDelay;
-    int m_connectivityEvents = 0;
-    int m_connectionState = 1;
     bool m_busy = true;
     int m_buttonState = ButtonState::Idle;
     int m_formKey = 0;

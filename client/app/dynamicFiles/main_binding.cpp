@@ -1,18 +1,8 @@
 #include "dynamicFiles/main_binding.h"
 
 #include "dynamicFiles/app_instance.h"
-#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/global_controller.h"
-#include "modules/appUpdate/app_update_controller.h"
-#include "modules/dashboard/dashboard_controller.h"
-#include "modules/doctor/doctor_controller.h"
-#include "modules/login/login_controller.h"
-#include "modules/medicineDistance/medicine_distance_controller.h"
-#include "modules/preRegister/pre_register_controller.h"
-#include "modules/signUpForm/sign_up_form_controller.h"
-#include "modules/signUpInit/sign_up_init_controller.h"
-#include "modules/splash/splash_controller.h"
-#include "modules/walkthrough/walkthrough_controller.h"
+#include "routes/screen_table.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -128,50 +118,36 @@ void MainBinding::release(const QString &name, QObject *owner)
     controller->deleteLater();
 }
 
+BaseController *MainBinding::controllerFor(const QString &screenPath)
+{
+    const ScreenTable::Screen *screen = ScreenTable::byPath(screenPath);
+    return screen ? find(screen->controllerName) : nullptr;
+}
+
+void MainBinding::keepWhile(BaseController *controller, QObject *view)
+{
+    if (!controller || !view)
+        return;
+    for (LazyEntry &entry : m_lazy) {
+        if (entry.instance == controller)
+            return adopt(entry, view);
+    }
+}
+
 void registerControllers(MainBinding &binding)
 {
     if (!binding.lazyNames().isEmpty())
         return; // once per run
 
-    // Permanent controllers, created at start in this order: the session's GlobalController, then
-    // DashboardController; each is added here with binding.put(new ...) by the work that builds it.
-    binding.put(new GlobalController);
-    binding.put(new DashboardController);
-
-    // Lazy controllers in registration order. A screen's work replaces its empty factory with
-    // binding.lazyPut<TheController>().
-    const QStringList declared{
-        QStringLiteral("NotFoundController"),         QStringLiteral("AppUpdateController"),
-        QStringLiteral("SplashController"),           QStringLiteral("WalkthroughController"),
-        QStringLiteral("LoginController"),            QStringLiteral("SignUpInitController"),
-        QStringLiteral("SignUpFormController"),       QStringLiteral("CommonAreaController"),
-        QStringLiteral("PrintController"),            QStringLiteral("LoginControlsController"),
-        QStringLiteral("HomePageController"),         QStringLiteral("MedicineDistanceController"),
-        QStringLiteral("PreRegisterController"),      QStringLiteral("OuterReceptionController"),
-        QStringLiteral("CaseAllocationController"),   QStringLiteral("VideographyController"),
-        QStringLiteral("CaseAllocatedController"),    QStringLiteral("PatientProfileController"),
-        QStringLiteral("PrescriberController"),       QStringLiteral("DoctorController"),
-        QStringLiteral("FollowUpController"),         QStringLiteral("SearchOldTokenController"),
-        QStringLiteral("FolderCasesController"),      QStringLiteral("OldTokenedController"),
-        QStringLiteral("AdminNotesController"),       QStringLiteral("FeedbacksController"),
-        QStringLiteral("LiveWaitingController"),      QStringLiteral("ResetNewController"),
-        QStringLiteral("ResetOldController"),         QStringLiteral("TimelineController"),
-        QStringLiteral("MemberMedicalInfoController"), QStringLiteral("PharmacyWindow1Controller"),
-        QStringLiteral("PharmacyWindow2Controller"),  QStringLiteral("PharmacyWindow3Controller"),
-        QStringLiteral("RepeatMedicineController"),   QStringLiteral("DirectPrescriptionController"),
-        QStringLiteral("AllPrescribedController"),    QStringLiteral("SearchAllController"),
-    };
-    for (const QString &name : declared)
-        binding.lazyPut(name, {});
-
-    binding.lazyPut<SplashController>();
-    binding.lazyPut<WalkthroughController>();
-    binding.lazyPut<AppUpdateController>();
-    binding.lazyPut<LoginController>();
-    binding.lazyPut<SignUpInitController>();
-    binding.lazyPut<SignUpFormController>();
-    binding.lazyPut<CommonAreaController>();
-    binding.lazyPut<DoctorController>();
-    binding.lazyPut<PreRegisterController>();
-    binding.lazyPut<MedicineDistanceController>();
+    // The session first, then the screens' controllers in the screen table's order: the permanent
+    // ones are made now, the others when a view needs them.
+    binding.put(new GlobalController(nullptr));
+    for (const ScreenTable::Screen &screen : ScreenTable::screens()) {
+        if (screen.controllerName.isEmpty())
+            continue;
+        if (screen.permanent)
+            binding.put(screen.makeController());
+        else
+            binding.lazyPut(screen.controllerName, screen.makeController);
+    }
 }

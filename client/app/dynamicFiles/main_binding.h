@@ -15,7 +15,8 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The registry of controllers, looked up by type name ("SplashController").
+// The registry of controllers by name ("SplashController"), filled from the screen table. Views get
+// their controller from the route stack, which asks here.
 //
 // Permanent controllers are created once and live for the whole run. Lazy ones are constructed on
 // their first lookup and disposed when every object that looked them up (a route's view) is gone;
@@ -50,13 +51,19 @@ public:
 
     // The controller registered as `name`, or nullptr (with a warning) when there is none. For a
     // lazy controller, `owner` keeps it alive until `owner` is destroyed.
-    Q_INVOKABLE BaseController *find(const QString &name, QObject *owner = nullptr);
+    BaseController *find(const QString &name, QObject *owner = nullptr);
 
     template <class T>
     T *find(QObject *owner = nullptr)
     {
         return qobject_cast<T *>(find(QString::fromLatin1(T::staticMetaObject.className()), owner));
     }
+
+    // The controller of the screen shown for `screenPath` (see AppPages::screenPathFor), made when
+    // it is not alive. The route stack hands it to the screen's view and ties it to the view with
+    // keepWhile, so it lives as long as a view shows it.
+    Q_INVOKABLE BaseController *controllerFor(const QString &screenPath);
+    Q_INVOKABLE void keepWhile(BaseController *controller, QObject *view);
 
     // The controller registered as `name` if it exists now; never creates one. For asking a screen
     // that is on display to do something, without bringing one to life that nothing shows.
@@ -83,6 +90,5 @@ private:
     std::vector<LazyEntry> m_lazy;
 };
 
-// Registers the application's controllers: the permanent ones in their start-up order, then the
-// lazy ones in registration order.
+// Registers the application's controllers: the session, then every screen of the screen table.
 void registerControllers(MainBinding &binding);

@@ -1,9 +1,5 @@
 #include "common_tabs_handler.h"
 
-#include "page_loader.h"
-
-#include <QtGlobal>
-
 namespace {
 
 QJsonObject searchFilter(const QString &text, const QStringList &fields)
@@ -19,10 +15,7 @@ QJsonObject searchFilter(const QString &text, const QStringList &fields)
 
 } // namespace
 
-ListPageController::ListPageController(int totalTabs, QObject *parent)
-    : BaseController(parent), m_totalTabs(qBound(1, totalTabs, 2))
-{
-}
+ListPageController::ListPageController(QObject *parent) : BaseController(parent) {}
 
 void ListPageController::setFormEditReference(const QString &reference)
 {
@@ -40,158 +33,127 @@ void ListPageController::setSpreadsheetName(const QString &name)
     emit spreadsheetNameChanged();
 }
 
-bool ListPageController::hasTab(int tab) const
+ListTab *ListPageController::tab(int index) const
 {
-    if (tab >= 0 && tab < m_totalTabs && m_tabs[tab].rows)
-        return true;
-    qWarning("%s: there is no tab %d", metaObject()->className(), tab + 1);
-    return false;
+    if (index >= 0 && index < m_tabs.size())
+        return m_tabs[index];
+    qWarning("%s: there is no tab %d", metaObject()->className(), index + 1);
+    return nullptr;
 }
 
-const ListTab &ListPageController::tab(int tab) const
+ListTab *ListPageController::addTab(const QString &title, const QJsonObject &baseQuery, int pageSize,
+                                    RecordListModel *rows, PageReader reader)
 {
-    Q_ASSERT(tab == 0 || tab == 1);
-    return m_tabs[tab];
+    auto *tab = new ListTab(int(m_tabs.size()), *this, this);
+    tab->setTitle(title);
+    tab->setBaseQuery(baseQuery);
+    tab->setPageSize(pageSize);
+    rows->setParent(tab);
+    tab->setRows(rows, std::move(reader));
+    m_tabs.append(tab);
+    emit tabsChanged();
+    return tab;
 }
 
-void ListPageController::changeTab(int tab, const std::function<void(ListTab &)> &change)
+bool ListPageController::resetThenFetchNewData(int index, const QString &)
 {
-    Q_ASSERT(tab == 0 || tab == 1);
-    change(m_tabs[tab]);
-    emitTabChanged(tab);
+    ListTab *tab = this->tab(index);
+    return tab && tab->resetThenFetch();
 }
 
-void ListPageController::emitTabChanged(int tab)
+void ListPageController::loadMore(int index)
 {
-    if (tab == 0)
-        emit tab1Changed();
-    else
-        emit tab2Changed();
+    if (ListTab *tab = this->tab(index))
+        tab->loadMore();
 }
 
-void ListPageController::setupTab(int tab, const QString &title, const QJsonObject &baseQuery, int pageSize,
-                                  RecordListModel *rows, PageReader reader)
+void ListPageController::editSearch(int index, const QString &text)
 {
-    Q_ASSERT(tab >= 0 && tab < m_totalTabs);
-    ListTab &state = m_tabs[tab];
-    delete state.rows;
-    state.title = title;
-    state.query = baseQuery;
-    state.pageSize = pageSize;
-    state.rows = rows;
-    state.reader = std::move(reader);
-    emitTabChanged(tab);
-    if (tab == 0)
-        emit tab1DataChanged();
-    else
-        emit tab2DataChanged();
-}
-
-void ListPageController::fetchDataTab(int tab, const QString &reason)
-{
-    Q_UNUSED(reason)
-    if (!hasTab(tab) || !this->tab(tab).moreData)
+    ListTab *tab = this->tab(index);
+    if (!tab)
         return;
-    PageLoader::fetchBodyData(*this, tab, pageDocument(tab), pageEndpoint(tab));
-}
-
-bool ListPageController::resetThenFetchNewData(int tab, const QString &reason)
-{
-    return hasTab(tab) && PageLoader::resetThenFetchNewData(*this, tab, reason);
-}
-
-void ListPageController::loadMore(int tab)
-{
-    if (hasTab(tab) && !this->tab(tab).loading)
-        fetchDataTab(tab, QStringLiteral("scroll"));
-}
-
-void ListPageController::editSearch(int tab, const QString &text)
-{
-    if (!hasTab(tab))
-        return;
-    changeTab(tab, [&text](ListTab &state) { state.searchText = text; });
+    tab->setSearchText(text);
     if (text.isEmpty())
-        resetThenFetchNewData(tab, QStringLiteral("search"));
+        tab->reload();
 }
 
-void ListPageController::submitSearch(int tab)
+void ListPageController::submitSearch(int index)
 {
-    resetThenFetchNewData(tab, QStringLiteral("search"));
+    if (ListTab *tab = this->tab(index))
+        tab->reload();
 }
 
-void ListPageController::selectTab(int tab, bool reset)
+void ListPageController::selectTab(int index, bool reset)
 {
-    if (!hasTab(tab))
+    ListTab *tab = this->tab(index);
+    if (!tab)
         return;
-    if (tab != m_selectedTab) {
-        m_selectedTab = tab;
+    if (index != m_selectedTab) {
+        m_selectedTab = index;
         emit selectedTabChanged();
     }
     if (reset)
-        resetThenFetchNewData(tab, QStringLiteral("topTabBar"));
+        tab->resetThenFetch();
 }
+
+void ListPageController::refresh(const QString &reason) { resetThenFetchNewData(m_selectedTab, reason); }
 
 void ListPageController::onReady()
 {
-    fetchDataTab(0, QStringLiteral("init"));
+    if (ListTab *first = tab1())
+        first->loadMore();
 }
 
-QJsonObject ListPageController::pageDocument(int tab) const
+QJsonObject ListPageController::pageDocument(const ListTab &tab, int page, int limit) const
 {
-    const ListTab &state = this->tab(tab);
     QJsonArray where;
-    if (!state.searchText.isEmpty() && !searchFields(tab).isEmpty())
-        where.append(searchFilter(state.searchText, searchFields(tab)));
-    for (const QJsonValue &filter : ownFilters(tab))
+    const QStringList fields = searchFields(tab.index());
+    if (!tab.searchText().isEmpty() && !fields.isEmpty())
+        where.append(searchFilter(tab.searchText(), fields));
+    for (const QJsonValue &filter : ownFilters(tab.index()))
         where.append(filter);
     where.append(QJsonObject{{QStringLiteral("status"), 1}});
 
     QJsonObject document;
     for (const QString &key : {QStringLiteral("useModel"), QStringLiteral("useSort"), QStringLiteral("useMessage")}) {
-        if (state.query.contains(key))
-            document.insert(key, state.query.value(key));
+        if (tab.baseQuery().contains(key))
+            document.insert(key, tab.baseQuery().value(key));
     }
     document.insert(QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("$and"), where}});
-    document.insert(QStringLiteral("useLimit"), state.pageSize);
-    document.insert(QStringLiteral("usePage"), state.usePage);
+    document.insert(QStringLiteral("useLimit"), limit);
+    document.insert(QStringLiteral("usePage"), page);
     return document;
 }
 
-QStringList ListPageController::searchFields(int) const
-{
-    return {};
-}
+QString ListPageController::pageEndpoint(const ListTab &tab) const { return pageEndpoint(tab.index()); }
 
-QJsonArray ListPageController::ownFilters(int) const
-{
-    return {};
-}
+QStringList ListPageController::searchFields(int) const { return {}; }
 
-QString ListPageController::pageEndpoint(int) const
-{
-    return QStringLiteral("common/getAll");
-}
+QJsonArray ListPageController::ownFilters(int) const { return {}; }
 
-QStringList ListPageController::excelCaptions() const
-{
-    return {};
-}
+QString ListPageController::pageEndpoint(int) const { return QStringLiteral("common/getAll"); }
 
-QStringList ListPageController::excelValues(int) const
-{
-    return {};
-}
+QStringList ListPageController::excelCaptions() const { return {}; }
+
+QStringList ListPageController::excelValues(int) const { return {}; }
 
 Xlsx::Rows ListPageController::prepareExcel() const
 {
     QList<QStringList> values;
-    for (int row = 0; row < m_tabs[0].rows->count(); ++row)
+    for (int row = 0; row < tab1()->rowCount(); ++row)
         values.append(excelValues(row));
-    return Xlsx::usualTable(m_tabs[0].title, excelCaptions(), values);
+    return Xlsx::usualTable(tab1()->title(), excelCaptions(), values);
 }
 
 void ListPageController::exportSpreadsheet()
 {
-    saveXlsx(prepareExcel(), m_spreadsheetName);
+    saveXlsx(prepareExcel(), m_spreadsheetName, this, [this](bool busy) { setExporting(busy); });
+}
+
+void ListPageController::setExporting(bool exporting)
+{
+    if (exporting == m_exporting)
+        return;
+    m_exporting = exporting;
+    emit exportingChanged();
 }

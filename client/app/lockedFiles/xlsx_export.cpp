@@ -1,7 +1,6 @@
 #include "xlsx_export.h"
 
 #include "date_time_handler.h"
-#include "dynamicFiles/global_controller.h"
 #include "notice_center.h"
 
 #include <QDir>
@@ -131,12 +130,12 @@ Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name)
 
 } // namespace Xlsx
 
-QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString &name)
+QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString &name, QObject *context,
+                                          const std::function<void(bool)> &setBusy)
 {
-    GlobalController &session = GlobalController::instance();
-    session.setBusy(true);
+    setBusy(true);
     return QtConcurrent::run([rows, name] { return Xlsx::saveToDownloads(rows, name); })
-        .then(&session, [&session](const Result<Xlsx::SavedFile> &saved) {
+        .then(context, [setBusy](const Result<Xlsx::SavedFile> &saved) {
             NoticeCenter &notices = NoticeCenter::instance();
             if (!saved)
                 notices.myMaterialBanner(QStringLiteral("The spreadsheet was not saved. ") + saved.error(),
@@ -146,7 +145,7 @@ QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString 
                                          + QStringLiteral(" (the downloads folder could not be used)"));
             else
                 notices.myMaterialBanner(QStringLiteral("File Saved : ") + saved.value().path);
-            session.setBusy(false);
+            setBusy(false);
             return saved;
         });
 }

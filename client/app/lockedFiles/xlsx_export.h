@@ -4,9 +4,11 @@
 
 #include <QFuture>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <variant>
 
 // The spreadsheet export of the list screens: a table of text and integer cells written as an .xlsx
@@ -39,7 +41,9 @@ Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name);
 
 } // namespace Xlsx
 
-// The export as the screens run it: sets the global busy flag, writes the workbook away from the
-// user-interface thread and tells the user where it went ("File Saved : <path>") or why it could not
-// be written; the busy flag is cleared in every case. The future ends after the notice.
-QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString &name);
+// The export as the screens run it: marks the exporting page busy (setBusy(true)), writes the
+// workbook away from the user-interface thread and tells the user where it went ("File Saved :
+// <path>") or why it could not be written; the page's busy mark is cleared in every case. The
+// future ends after the notice, which is given in `context`'s thread while it lives.
+QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString &name, QObject *context,
+                                          const std::function<void(bool)> &setBusy);

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Curavel
 
 // The window's page stack. It follows AppNavigator: each route opens as the view AppPages gives
-// for its path, sliding in with a fade from the right (or, for the entry forms, up from the bottom)
+// for its path, given its screen's controller as its required `controller`, sliding in with a fade from the right (or, for the entry forms, up from the bottom)
 // and leaving the way it came; a closed route's view is destroyed once its transition has ended
 // (and with it the controllers only that view used).
 StackView {
@@ -18,23 +18,28 @@ StackView {
     Connections {
         target: AppNavigator
 
-        function onNavigationRequested(operation, view, transitionMs, motion) {
+        function onNavigationRequested(operation, view, transitionMs, motion, screenPath) {
             stack.transitionMs = transitionMs
             stack.motion = motion
+            if (operation === AppNavigator.Pop) {
+                stack.pop()
+                return
+            }
+            // The screen's controller is made for the view and lives as long as the view.
+            const controller = MainBinding.controllerFor(screenPath)
+            let page = null
             switch (operation) {
             case AppNavigator.Push:
-                stack.push(view)
+                page = stack.push(view, { controller: controller })
                 break
             case AppNavigator.ReplaceTop:
-                stack.replace(view)
+                page = stack.replace(view, { controller: controller })
                 break
             case AppNavigator.ReplaceAll:
-                stack.replace(null, view)
-                break
-            case AppNavigator.Pop:
-                stack.pop()
+                page = stack.replace(null, view, { controller: controller })
                 break
             }
+            MainBinding.keepWhile(controller, page)
         }
     }
 

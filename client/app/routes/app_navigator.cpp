@@ -30,7 +30,7 @@ bool AppNavigator::back()
         return false;
     const Motion motion = m_stack.takeLast().motion;
     emit routesChanged();
-    emit navigationRequested(Pop, {}, ProjectConstants::defaultTransitionMs, motion);
+    emit navigationRequested(Pop, {}, ProjectConstants::defaultTransitionMs, motion, {});
     return true;
 }
 
@@ -56,5 +56,5 @@ void AppNavigator::open(Operation operation, const QString &path, const QVariant
     m_stack.append(Route{path, arguments, motion});
     // The stack is up to date before the view is built, so its controller sees its own arguments.
     emit routesChanged();
-    emit navigationRequested(operation, AppPages::viewFor(path), transitionMs, motion);
+    emit navigationRequested(operation, AppPages::viewFor(path), transitionMs, motion, AppPages::screenPathFor(path));
 }

@@ -54,8 +54,10 @@ public:
     QVariantMap arguments() const;
 
 signals:
+    // `screenPath` is the path of the screen whose view opens (the splash screen's for a path
+    // without a built screen): the route stack makes that screen's controller for the view.
     void navigationRequested(AppNavigator::Operation operation, const QUrl &view, int transitionMs,
-                             AppNavigator::Motion motion);
+                             AppNavigator::Motion motion, const QString &screenPath);
     void routesChanged();
 
 private:

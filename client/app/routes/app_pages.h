@@ -4,7 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-// The route table: every path of the application and the view it shows.
+// The route table, read from the screen table: every path of the application and the view it shows.
 namespace AppPages {
 
 struct Route
@@ -20,7 +20,10 @@ inline constexpr char dashboard[] = "/dashboard";
 
 const QList<Route> &routes();
 
-// The view of `path`; the splash view when the path is unknown or its screen is not built yet.
+// The path whose screen `path` shows: itself, or the splash screen's when the path is unknown or
+// its screen is not built yet.
+QString screenPathFor(const QString &path);
+// The view of `path`'s screen.
 QUrl viewFor(const QString &path);
 
 } // namespace AppPages

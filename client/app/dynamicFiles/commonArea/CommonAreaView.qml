@@ -10,8 +10,8 @@ Page {
 
     objectName: "commonAreaView"
 
-    readonly property CommonAreaController controller: MainBinding.find("CommonAreaController", view) as CommonAreaController
-    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    required property CommonAreaController controller
+    readonly property GlobalController session: GlobalController
     readonly property bool busy: session !== null && session.busy
 
     Component.onCompleted: controller.open()

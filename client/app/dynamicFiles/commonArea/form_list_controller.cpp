@@ -22,8 +22,8 @@ void closeFormPage()
 
 } // namespace
 
-FormListController::FormListController(int totalTabs, QString imageFolder, QObject *parent)
-    : ListPageController(totalTabs, parent), m_imageFolder(std::move(imageFolder))
+FormListController::FormListController(QString imageFolder, QObject *parent)
+    : ListPageController(parent), m_imageFolder(std::move(imageFolder))
 {
 }
 
@@ -45,21 +45,21 @@ void FormListController::myFormTab2(const QString &formMode, const QString &edit
 
 void FormListController::openForm(int tab, const QString &formMode, const QString &editReference)
 {
-    if (!hasTab(tab))
+    if (!this->tab(tab))
         return;
     removeImage();
     GlobalController &session = GlobalController::instance();
     QVariantMap record;
     if (formMode == editMode) {
-        if (!session.isEditAllowed())
-            return;
+        if (!session.mayDo(QStringLiteral("edit_data")))
+            return session.showLimitedAccess();
         setFormEditReference(editReference);
         record = recordOf(tab, editReference);
         const QString picture = record.value(pictureField()).toString();
         if (hasPicture(tab) && !picture.isEmpty())
             setPicture(picture, true, false);
-    } else if (!session.isAddAllowed()) {
-        return;
+    } else if (!session.mayDo(QStringLiteral("add_data"))) {
+        return session.showLimitedAccess();
     }
 
     if (m_form)
@@ -68,7 +68,7 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
     m_form->setParent(this);
 
     FormHandOver handOver;
-    handOver.formTitle = this->tab(tab).query.value(QStringLiteral("useMessage")).toVariant().toString();
+    handOver.formTitle = this->tab(tab)->baseQuery().value(QStringLiteral("useMessage")).toVariant().toString();
     handOver.formMode = formMode == editMode ? editMode : QStringLiteral("NEW");
     handOver.formFields = m_form;
     handOver.saveButtonTrigger.run = [this] { innerPageValidation(); };
@@ -79,19 +79,21 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
                                      AppNavigator::FromBottom);
 }
 
-void FormListController::reloadSelectedTab(const QString &reason) { resetThenFetchNewData(selectedTab(), reason); }
-
 void FormListController::refreshCataloguesOnce()
 {
-    if (!m_cataloguesStale)
-        return;
+    if (m_cataloguesStale)
+        refreshCatalogues();
+}
+
+void FormListController::refreshCatalogues()
+{
     m_cataloguesStale = false;
     GlobalController::instance().fetchRecords();
 }
 
 QVariantMap FormListController::recordOf(int tab, const QString &id) const
 {
-    const RecordListModel *rows = this->tab(tab).rows;
+    const RecordListModel *rows = this->tab(tab)->rows();
     for (int row = 0; row < rows->count(); ++row) {
         QVariantMap record = rows->get(row);
         if (record.value(QStringLiteral("id")).toString() == id)
@@ -123,7 +125,7 @@ bool FormListController::hasPicture(int) const { return !m_imageFolder.isEmpty()
 
 void FormListController::saveFormData(int tab)
 {
-    if (!m_form || !hasTab(tab))
+    if (!m_form || !this->tab(tab))
         return;
     GlobalController::instance().setBusy(true);
     const Result<QJsonObject> values = formValues(tab);
@@ -135,17 +137,19 @@ void FormListController::saveFormData(int tab)
     QJsonObject useData = extraFormValues(tab);
     for (auto it = values.value().begin(); it != values.value().end(); ++it)
         useData.insert(it.key(), it.value());
-    const FormDocuments::Request request = FormDocuments::save(this->tab(tab).query, useData, formEditReference());
+    const FormDocuments::Request request = FormDocuments::save(this->tab(tab)->baseQuery(), useData, formEditReference());
     sendFormRequest(tab, request);
 }
 
 void FormListController::commonDeleteFormData(int tab)
 {
     GlobalController &session = GlobalController::instance();
-    if (!hasTab(tab) || !session.isDeleteAllowed())
+    if (!this->tab(tab))
         return;
+    if (!session.mayDo(QStringLiteral("delete_data")))
+        return session.showLimitedAccess();
     session.setBusy(true);
-    const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab).query, formEditReference());
+    const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab)->baseQuery(), formEditReference());
     sendFormRequest(tab, request);
 }
 
@@ -188,8 +192,8 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
     emit pictureChanged();
 }
 
-// A save or delete: on success the form closes, the server's message shows and the tab reloads from page 1;
-// the busy flag is cleared either way.
+// A save or delete: on success the form closes, the server's message shows and the tab reloads from page 1,
+// superseding a page still loading; the busy flag is cleared either way.
 void FormListController::sendFormRequest(int tab, const FormDocuments::Request &request)
 {
     BasicApiProvider::instance()
@@ -198,7 +202,8 @@ void FormListController::sendFormRequest(int tab, const FormDocuments::Request &
             if (reply) {
                 closeFormPage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                resetThenFetchNewData(tab, QStringLiteral("server"));
+                if (ListTab *stored = this->tab(tab))
+                    stored->reload();
                 emit formStored(tab);
             }
             GlobalController::instance().setBusy(false);

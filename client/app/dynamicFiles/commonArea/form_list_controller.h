@@ -20,7 +20,7 @@ class FormListController : public ListPageController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
 
     Q_PROPERTY(QString firstImageName READ firstImageName NOTIFY pictureChanged)
     Q_PROPERTY(bool isFileSelected READ isFileSelected NOTIFY pictureChanged)
@@ -29,7 +29,7 @@ class FormListController : public ListPageController
 
 public:
     // `imageFolder` is the media folder of the forms' picture; empty for forms without one.
-    FormListController(int totalTabs, QString imageFolder, QObject *parent = nullptr);
+    explicit FormListController(QString imageFolder, QObject *parent = nullptr);
 
     QString firstImageName() const { return m_firstImageName; }
     bool isFileSelected() const { return m_isFileSelected; }
@@ -44,11 +44,8 @@ public:
     Q_INVOKABLE void myFormTab1(const QString &formMode, const QString &editReference = {});
     Q_INVOKABLE void myFormTab2(const QString &formMode, const QString &editReference = {});
 
-    // The dashboard chose this screen again: the open tab reloads from its first page.
-    Q_INVOKABLE void reloadSelectedTab(const QString &reason);
-
-    // A row of a list that feeds the session's catalogues was drawn: they are reloaded once after
-    // each change (or edit opening) of such a record.
+    // A row of a list that feeds the session's catalogues was drawn: they are reloaded once when
+    // the list is first shown and after an edit form was opened.
     Q_INVOKABLE void refreshCataloguesOnce();
 
     // The Save button: checks the form and saves it into the selected tab.
@@ -86,6 +83,9 @@ protected:
 
     // The next drawn row reloads the session's catalogues.
     void markCataloguesStale() { m_cataloguesStale = true; }
+    // Reloads the session's catalogues now: after every stored change of a record they are made of
+    // (the list's rows are reused by its view, so a drawn row is no dependable signal then).
+    void refreshCatalogues();
 
 private:
     void sendFormRequest(int tab, const FormDocuments::Request &request);

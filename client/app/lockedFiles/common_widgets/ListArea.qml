@@ -6,14 +6,15 @@ import Curavel
 // Draws one tab of a list controller: the no-network page while there is no connection, else the
 // search row (when enabled) above the skeleton while the first page loads, the rows with a "more"
 // row while further pages exist, or the empty page. Scrolling near the end loads the next page.
-// Rows are the screen's delegate in a ListView, so only the visible rows exist at any time.
+// Rows are the screen's delegate in a ListView, so only the visible rows exist at any time. The
+// tab is told when it is shown, so a tab with a refresh interval refreshes only then.
 Item {
     id: area
 
     required property ListPageController controller
-    property int tab: 0
+    required property ListTab tab
     // The rows drawn: the tab's records unless a screen draws a list of its own making.
-    property var rowModel: tab === 0 ? controller.tab1Data : controller.tab2Data
+    property var rowModel: tab.rows
     // The screen's row; it gets the model's roles (`record`, `index`, the record's fields).
     property Component rowDelegate
 
@@ -27,14 +28,19 @@ Item {
 
     signal filterClicked
 
-    readonly property GlobalController session: MainBinding.find("GlobalController", area) as GlobalController
-    readonly property bool offline: session !== null && session.connectionState === 0
-    readonly property bool loading: tab === 0 ? controller.isLoadingTab1 : controller.isLoadingTab2
-    readonly property int usePage: tab === 0 ? controller.tab1UsePage : controller.tab2UsePage
-    readonly property bool moreData: tab === 0 ? controller.tab1MoreData : controller.tab2MoreData
-    readonly property string searchText: tab === 0 ? controller.tab1SearchText : controller.tab2SearchText
+    readonly property bool offline: Connectivity.connectionState === 0
+    readonly property bool loading: tab.isLoading
+    readonly property int usePage: tab.usePage
+    readonly property bool moreData: tab.moreData
+    readonly property string searchText: tab.searchText
     readonly property int rowCount: rowModel ? (rowModel.count !== undefined ? rowModel.count : rowModel.length) : 0
-    readonly property string suffix: "Tab" + (tab + 1)
+    readonly property string suffix: "Tab" + (tab.index + 1)
+
+    Binding {
+        target: area.tab
+        property: "shown"
+        value: area.visible
+    }
 
     ListAreaMessage {
         objectName: "noNetwork" + area.suffix
@@ -80,8 +86,8 @@ Item {
                     border.color: searchField.activeFocus ? MaterialTheme.primary : "grey"
                     border.width: searchField.activeFocus ? 2 : 1
                 }
-                onTextEdited: area.controller.editSearch(area.tab, text)
-                onAccepted: area.controller.submitSearch(area.tab)
+                onTextEdited: area.controller.editSearch(area.tab.index, text)
+                onAccepted: area.controller.submitSearch(area.tab.index)
 
                 TintedIcon {
                     x: 12
@@ -176,7 +182,7 @@ Item {
                         return
                     forceLayout()
                     if (originY + contentHeight - (contentY + height) <= 100)
-                        area.controller.loadMore(area.tab)
+                        area.controller.loadMore(area.tab.index)
                 }
             }
 

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Curavel
 
-// The tab bar of a list page: tab 1's caption and, on two-tab pages, tab 2's. Captions shrink to fit
+// The tab bar of a list page: one caption per tab of its controller. Captions shrink to fit
 // on one line; the open tab is drawn in the tertiary colour. With `resetOnTap` a chosen tab reloads
 // from its first page.
 Rectangle {
@@ -30,17 +30,18 @@ Rectangle {
         }
 
         Repeater {
-            model: bar.controller.totalTabs
+            model: bar.controller.tabs
 
             TabButton {
                 id: button
 
                 required property int index
+                required property ListTab modelData
                 readonly property bool selected: bar.controller.selectedTab === index
 
                 objectName: "tabButton" + index
                 height: tabs.height
-                text: index === 0 ? bar.controller.tab1Title : bar.controller.tab2Title
+                text: modelData.title
                 onClicked: bar.controller.selectTab(index, bar.resetOnTap)
 
                 contentItem: Text {

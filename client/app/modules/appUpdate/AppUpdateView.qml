@@ -9,7 +9,7 @@ FormPage {
     doubleBack: true
     logo: controller ? controller.logo : ""
 
-    readonly property AppUpdateController controller: MainBinding.find("AppUpdateController", view) as AppUpdateController
+    required property AppUpdateController controller
 
     Rectangle {
         width: parent.width

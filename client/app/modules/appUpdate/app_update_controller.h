@@ -12,7 +12,7 @@ class AppUpdateController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
     Q_PROPERTY(QString newestVersion READ newestVersion NOTIFY newestVersionChanged)
     Q_PROPERTY(QString installedVersion READ installedVersion CONSTANT)
     Q_PROPERTY(QUrl logo READ logo CONSTANT)

@@ -11,8 +11,8 @@ Page {
 
     objectName: "dashboardView"
 
-    readonly property DashboardController controller: MainBinding.find("DashboardController", view) as DashboardController
-    readonly property GlobalController session: MainBinding.find("GlobalController", view) as GlobalController
+    required property DashboardController controller
+    readonly property GlobalController session: GlobalController
     readonly property bool loading: !controller || !session || controller.menuLoading || session.userLoading
                                     || session.staffFetching
     readonly property real drawerWidth: Math.min(280, view.width * 0.85)
@@ -70,13 +70,41 @@ Page {
                 opacity: 0.4
             }
 
+            // The chosen screen's view, given its screen's controller for as long as it shows; the
+            // screen chosen again keeps its view.
             Loader {
+                id: body
+
+                property string shownPath: ""
+
+                function showScreen() {
+                    const path = view.controller.currentScreenPath
+                    if (path === shownPath)
+                        return
+                    shownPath = path
+                    if (path === "") {
+                        body.source = ""
+                        return
+                    }
+                    const controller = MainBinding.controllerFor(path)
+                    body.setSource(view.controller.currentScreen, { controller: controller })
+                    MainBinding.keepWhile(controller, body.item)
+                }
+
                 objectName: "dashboardBody"
                 x: sideColumn.width
                 width: bodyArea.width - sideColumn.width
                 height: bodyArea.height
                 clip: true
-                source: view.controller ? view.controller.currentScreen : ""
+                Component.onCompleted: showScreen()
+
+                Connections {
+                    target: view.controller
+
+                    function onCurrentScreenChanged() {
+                        body.showScreen()
+                    }
+                }
             }
         }
 

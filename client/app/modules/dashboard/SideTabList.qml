@@ -16,13 +16,13 @@ Item {
     NotifySkeleton {
         objectName: "sideTabSkeleton" + area.tabIndex
         anchors.fill: parent
-        visible: area.tab.loading
+        visible: area.tab.isLoading
     }
 
     SideTabEmptyPage {
         objectName: "sideTabEmpty" + area.tabIndex
         anchors.fill: parent
-        visible: !area.tab.loading && area.tab.rowCount === 0
+        visible: !area.tab.isLoading && area.tab.rowCount === 0
     }
 
     ListView {
@@ -31,7 +31,7 @@ Item {
         objectName: "sideTabList" + area.tabIndex
         anchors.fill: parent
         anchors.margins: 8
-        visible: !area.tab.loading && area.tab.rowCount > 0
+        visible: !area.tab.isLoading && area.tab.rowCount > 0
         clip: true
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds

@@ -5,16 +5,15 @@
 #include <QString>
 #include <QUrl>
 
-// One entry of the dashboard's screen registry: a screen the dashboard can show in its body, where
-// it is offered (the icon tab bar for "Top", the side menu for "Side", inside the "master" group for
-// "Sub") and what choosing it again does.
+// One entry of the dashboard's menus, as the screen table declares it: a screen the dashboard can
+// show in its body, where it is offered (the icon tab bar for "Top", the side menu for "Side", inside
+// the "master" group for "Sub") and what choosing it again does.
 struct ConnectedScreen
 {
     enum class Placement { Top, Side, Sub };
 
-    // What choosing an entry again (after it was first shown) asks of its screen's controller:
-    // Reload calls its `reloadSelectedTab(reason)`, Redisplay its `redisplay()`. A screen whose
-    // controller does not exist or lacks the method is left alone.
+    // What choosing an entry again while it is shown asks of its screen's controller: its refresh,
+    // for a reload ("topTabBar") or a redisplay ("redisplay").
     enum class Refresh { None, Reload, Redisplay };
 
     Placement placement = Placement::Side;
@@ -33,14 +32,11 @@ struct ConnectedScreen
     QUrl view() const;
 };
 
-// The dashboard's fixed registry of screens, in menu order.
+// The dashboard's menu entries read from the screen table, in menu order.
 const QList<ConnectedScreen> &screenRegistry();
 
 // The icon a Top entry shows when its screen is not allowed.
 QUrl lockedIcon();
-
-// A page key is allowed when pageControls lacks it or holds true for it.
-bool mayOpen(const QCborMap &pageControls, const QString &screenKey);
 
 struct DashboardMenus
 {

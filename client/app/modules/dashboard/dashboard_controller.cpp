@@ -13,7 +13,6 @@
 #include "theme/app_responsive.h"
 
 #include <QDate>
-#include <QMetaObject>
 
 namespace {
 
@@ -42,8 +41,8 @@ int notifyType(const QCborMap &activityControls, const char *key)
 
 DashboardController::DashboardController(QObject *parent)
     : BaseController(parent),
-      m_sideBarTab1(new SideBarTab(QStringLiteral("Notify 1"), this)),
-      m_sideBarTab2(new SideBarTab(QStringLiteral("Notify 2"), this))
+      m_sideBarTab1(new SideBarTab(0, QStringLiteral("Notify 1"), this)),
+      m_sideBarTab2(new SideBarTab(1, QStringLiteral("Notify 2"), this))
 {
     m_warningDelay.setParent(this);
     m_warningDelay.setObjectName(QStringLiteral("warningDelay"));
@@ -118,8 +117,9 @@ void DashboardController::topBottomSelected(int index)
     ConnectedScreen &screen = m_topMenu[index];
     if (!screen.isAllowed)
         return;
+    const bool wasShown = m_currentScreenKey == screen.screenKey;
     show(screen);
-    openOrRefresh(screen);
+    openOrRefresh(screen, wasShown);
 }
 
 void DashboardController::sideMenuSelected(const QString &screenKey)
@@ -128,11 +128,12 @@ void DashboardController::sideMenuSelected(const QString &screenKey)
     if (!screen || !screen->hasScreen())
         return;
     setSelectedSideKey(screen->screenKey);
+    const bool wasShown = m_currentScreenKey == screen->screenKey;
     show(*screen);
     if (!AppResponsive::instance().isDesktop())
         setLeftDrawerOpen(false);
     setMainTabIndex(0);
-    openOrRefresh(*screen);
+    openOrRefresh(*screen, wasShown);
 }
 
 void DashboardController::menuButtonPressed()
@@ -394,6 +395,7 @@ void DashboardController::show(const ConnectedScreen &screen)
 {
     m_currentScreen = screen.view();
     m_currentScreenKey = screen.screenKey;
+    m_currentScreenPath = screen.route;
     emit currentScreenChanged();
 }
 
@@ -401,31 +403,31 @@ void DashboardController::showNothing()
 {
     m_currentScreen.clear();
     m_currentScreenKey.clear();
+    m_currentScreenPath.clear();
     emit currentScreenChanged();
 }
 
-void DashboardController::openOrRefresh(ConnectedScreen &screen)
+void DashboardController::openOrRefresh(ConnectedScreen &screen, bool wasShown)
 {
-    if (screen.isOpened)
+    // Only a screen that stayed on display is refreshed: one shown anew has a fresh view and
+    // controller that load by themselves, and a refresh on top would load twice.
+    if (screen.isOpened && wasShown)
         refresh(screen);
-    else
-        screen.isOpened = true;
+    screen.isOpened = true;
 }
 
 void DashboardController::refresh(const ConnectedScreen &screen)
 {
     BaseController *controller = MainBinding::instance().existing(screen.controllerName);
     if (!controller)
-        return; // not on screen: it fetches afresh when its view next opens
+        return;
     switch (screen.refreshAction) {
     case ConnectedScreen::Refresh::None:
         return;
     case ConnectedScreen::Refresh::Reload:
-        QMetaObject::invokeMethod(controller, "reloadSelectedTab", Q_ARG(QString, QStringLiteral("topTabBar")));
-        return;
+        return controller->refresh(QStringLiteral("topTabBar"));
     case ConnectedScreen::Refresh::Redisplay:
-        QMetaObject::invokeMethod(controller, "redisplay");
-        return;
+        return controller->refresh(QStringLiteral("redisplay"));
     }
 }
 

@@ -21,13 +21,15 @@ class DashboardController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
     Q_PROPERTY(bool menuLoading READ menuLoading NOTIFY menuLoadingChanged)
     Q_PROPERTY(QVariantList topMenu READ topMenu NOTIFY menusChanged)
     Q_PROPERTY(QVariantList sideMenu READ sideMenu NOTIFY menusChanged)
     Q_PROPERTY(int mainTabIndex READ mainTabIndex NOTIFY mainTabIndexChanged)
     Q_PROPERTY(QUrl currentScreen READ currentScreen NOTIFY currentScreenChanged)
     Q_PROPERTY(QString currentScreenKey READ currentScreenKey NOTIFY currentScreenChanged)
+    // The route of the screen shown in the body; empty when it has no view in this build.
+    Q_PROPERTY(QString currentScreenPath READ currentScreenPath NOTIFY currentScreenChanged)
     Q_PROPERTY(QString selectedSideKey READ selectedSideKey NOTIFY selectedSideKeyChanged)
     Q_PROPERTY(bool showDesktopSideBar READ showDesktopSideBar NOTIFY showDesktopSideBarChanged)
     Q_PROPERTY(QString lastSyncDate READ lastSyncDate NOTIFY lastSyncDateChanged)
@@ -97,6 +99,7 @@ public:
     int mainTabIndex() const { return m_mainTabIndex; }
     QUrl currentScreen() const { return m_currentScreen; }
     QString currentScreenKey() const { return m_currentScreenKey; }
+    QString currentScreenPath() const { return m_currentScreen.isEmpty() ? QString() : m_currentScreenPath; }
     QString selectedSideKey() const { return m_selectedSideKey; }
     bool showDesktopSideBar() const { return m_showDesktopSideBar; }
     QString lastSyncDate() const { return m_lastSyncDate; }
@@ -143,8 +146,8 @@ private:
     void setSelectedSideKey(const QString &key);
     void show(const ConnectedScreen &screen);
     void showNothing();
-    // First choice marks the entry opened; a later one runs its refresh action.
-    void openOrRefresh(ConnectedScreen &screen);
+    // First choice marks the entry opened; a later one while it is shown runs its refresh action.
+    void openOrRefresh(ConnectedScreen &screen, bool wasShown);
     static void refresh(const ConnectedScreen &screen);
     ConnectedScreen *sideEntry(const QString &screenKey);
     void prepareSidePanel();
@@ -157,6 +160,7 @@ private:
     int m_mainTabIndex = -1;   // -1 until the menu is prepared
     QUrl m_currentScreen;
     QString m_currentScreenKey;
+    QString m_currentScreenPath;
     QString m_selectedSideKey;
     bool m_showDesktopSideBar = true;
     QString m_lastSyncDate;

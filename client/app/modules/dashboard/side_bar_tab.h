@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataModels/record_list_model.h"
+#include "lockedFiles/list_tab.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,30 +9,25 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-struct ApiReply;
-
-// One tab of the dashboard's side panel: a short list of patients or print batches chosen by a
-// notification type, fetched in one request. The rows of one type are never shown as another:
+// One tab of the dashboard's side panel: a list tab without paging whose short list of patients or
+// print batches is chosen by a notification type. The rows of one type are never shown as another:
 // a tab given another list drops its rows, and a reply for the list it showed before is ignored.
-class SideBarTab : public QObject
+class SideBarTab : public ListTab, private ListTabSource
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by DashboardController")
-    Q_PROPERTY(QString title READ title NOTIFY listChanged)
     Q_PROPERTY(int type READ type NOTIFY listChanged)
     Q_PROPERTY(bool printFlag READ printFlag NOTIFY listChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QAbstractItemModel *rows READ rowModel NOTIFY listChanged)
-    Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
 
 public:
-    SideBarTab(const QString &defaultTitle, QObject *parent);
+    SideBarTab(int index, const QString &defaultTitle, QObject *parent);
 
     // Shows the list of `type` from now on (a type with a list; see NotificationHelper).
     void configure(int type, const QJsonArray &ownPrescriberFilter);
 
-    // Sends the tab's query; the rows are replaced by the reply's. A failed request keeps the rows.
+    // Sends the tab's query; the rows are replaced in place by the reply's. A failed request keeps
+    // the rows.
     Q_INVOKABLE void fetch();
 
     // What a row shows beyond its record's own fields. A patient row: "age" ("34 Yrs"), "time" (the
@@ -43,30 +38,18 @@ public:
     // The `_id` of the record at `index`; empty when there is none.
     QString rowId(int index) const;
 
-    QString title() const { return m_title; }
     int type() const { return m_type; }
     bool printFlag() const { return m_printFlag; }
-    bool loading() const { return m_loading; }
-    RecordListModel *rows() const { return m_rows; }
-    QAbstractItemModel *rowModel() const { return m_rows; }
-    int rowCount() const { return m_rows->count(); }
-    const QJsonObject &query() const { return m_query; }
+    const QJsonObject &query() const { return baseQuery(); }
 
 signals:
     void listChanged();
-    void loadingChanged();
-    void rowCountChanged();
 
 private:
-    void setLoading(bool loading);
-    void applyReply(const ApiReply &reply);
-    void setRows(RecordListModel *rows);
+    QJsonObject pageDocument(const ListTab &tab, int page, int limit) const override;
+    QString pageEndpoint(const ListTab &tab) const override;
+    void useRowsOf(bool printBatches);
 
-    QString m_title;
     int m_type = 0;
     bool m_printFlag = false;
-    bool m_loading = true;
-    QJsonObject m_query;
-    RecordListModel *m_rows = nullptr;
-    quint64 m_listGeneration = 0;   // counts list changes, so a late reply can tell it is stale
 };

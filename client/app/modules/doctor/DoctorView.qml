@@ -11,25 +11,16 @@ Page {
 
     objectName: "doctorView"
 
-    readonly property DoctorController controller: MainBinding.find("DoctorController", view) as DoctorController
+    required property DoctorController controller
 
     background: Rectangle {
         color: MaterialTheme.surface
     }
 
-    MyTabBar {
-        id: tabBar
-
-        width: parent.width
+    ListScreen {
+        anchors.fill: parent
         controller: view.controller
-        resetOnTap: true
-    }
-
-    MyTab1DisplayArea {
-        anchors.top: tabBar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        controller: view.controller
+        onAddNewClicked: view.controller.prepareInputForm("NEW")
         rowDelegate: MyCard {
             id: row
 
@@ -86,9 +77,5 @@ Page {
                 }
             }
         }
-    }
-
-    AddNewButton {
-        onClicked: view.controller.prepareInputForm("NEW")
     }
 }

@@ -2,15 +2,15 @@
 
 #include "dataModels/patient_records.h"
 
-DoctorController::DoctorController(QObject *parent) : FormListController(1, QStringLiteral("profilePicture"), parent)
+DoctorController::DoctorController(QObject *parent) : FormListController(QStringLiteral("profilePicture"), parent)
 {
-    connect(this, &FormListController::formStored, this, [this] { markCataloguesStale(); });
+    connect(this, &FormListController::formStored, this, [this] { refreshCatalogues(); });
 }
 
 void DoctorController::onInit()
 {
     const QString title = QStringLiteral("Case Taker Info");
-    setupTab<Doctor>(0, title,
+    addTab<Doctor>(title,
                      QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Doctor")},
                                  {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
                                  {QStringLiteral("useSort"), QStringLiteral("doctorName")},

@@ -10,7 +10,7 @@ class DoctorController : public FormListController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
 
 public:
     explicit DoctorController(QObject *parent = nullptr);

@@ -9,8 +9,8 @@ FormPage {
     doubleBack: true
     logo: controller ? controller.logo : ""
 
-    readonly property LoginController controller: MainBinding.find("LoginController", view) as LoginController
-    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    required property LoginController controller
+    readonly property GlobalController session: GlobalController
 
     function submit() {
         view.unfocus()

@@ -12,29 +12,27 @@ Page {
 
     objectName: "medicineDistanceView"
 
-    readonly property MedicineDistanceController controller: MainBinding.find("MedicineDistanceController", view) as MedicineDistanceController
+    required property MedicineDistanceController controller
 
     background: Rectangle {
         color: MaterialTheme.surface
     }
 
-    MyTabBar {
-        id: tabBar
-
-        width: parent.width
+    ListScreen {
+        anchors.fill: parent
         controller: view.controller
-        resetOnTap: true
+        filters: [{ drawer: filters }]
+        onAddNewClicked: view.controller.prepareInputForm("NEW")
+        rowDelegates: [
+            valueRow,
+            categoryRow
+        ]
     }
 
-    MyTab1DisplayArea {
-        anchors.top: tabBar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        visible: view.controller.selectedTab === 0
-        controller: view.controller
-        showFilter: true
-        filterDrawer: filters
-        rowDelegate: CatalogueRow {
+    Component {
+        id: valueRow
+
+        CatalogueRow {
             avatarText: record.valueName
             title: record.valueName
             subtitle: record.cabinDataAbbreviation
@@ -43,13 +41,10 @@ Page {
         }
     }
 
-    MyTab2DisplayArea {
-        anchors.top: tabBar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        visible: view.controller.selectedTab === 1
-        controller: view.controller
-        rowDelegate: CatalogueRow {
+    Component {
+        id: categoryRow
+
+        CatalogueRow {
             avatarText: record.distanceCategory
             title: record.distanceCategory
             subtitle: "New : " + record.limitFromNew + " to " + record.limitToNew
@@ -57,10 +52,6 @@ Page {
             Component.onCompleted: view.controller.refreshCataloguesOnce()
             onEditRequested: view.controller.prepareInputForm("EDIT", record.id)
         }
-    }
-
-    AddNewButton {
-        onClicked: view.controller.prepareInputForm("NEW")
     }
 
     Drawer {

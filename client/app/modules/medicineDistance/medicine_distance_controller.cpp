@@ -32,11 +32,11 @@ FormField::Definition wordsField(const char *name, const char *label, const QVar
 
 } // namespace
 
-MedicineDistanceController::MedicineDistanceController(QObject *parent) : FormListController(2, {}, parent)
+MedicineDistanceController::MedicineDistanceController(QObject *parent) : FormListController({}, parent)
 {
     connect(this, &FormListController::formStored, this, [this](int tab) {
         if (tab == 1)
-            markCataloguesStale();
+            refreshCatalogues();
     });
 }
 
@@ -47,9 +47,9 @@ QStringList MedicineDistanceController::valueTypes()
 
 void MedicineDistanceController::onInit()
 {
-    setupTab<MedicineInfo>(0, text("Medicine Info"), baseQuery("MedicineInfo", "valueName", 100, "Medicine Info"), 100,
+    addTab<MedicineInfo>(text("Medicine Info"), baseQuery("MedicineInfo", "valueName", 100, "Medicine Info"), 100,
                            QLatin1StringView("MedicineInfo"));
-    setupTab<DistanceCategory>(1, text("Distance Category"),
+    addTab<DistanceCategory>(text("Distance Category"),
                                baseQuery("DistanceCategory", "distanceCategory", 1000, "Distance Category"), 1000,
                                QLatin1StringView("DistanceCategory"));
 }
@@ -58,12 +58,13 @@ void MedicineDistanceController::onReady() { filterHelper(text("CABIN MEDICINE")
 
 void MedicineDistanceController::filterHelper(const QString &valueType)
 {
-    changeTab(0, [&valueType](ListTab &tab) { tab.title = text("Medicine Info @ ") + valueType; });
+    tab1()->setTitle(text("Medicine Info @ ") + valueType);
     if (m_valueType != valueType) {
         m_valueType = valueType;
         emit chosenValueTypeChanged();
     }
-    resetThenFetchNewData(0, text("filter"));
+    // A new filter supersedes a page still loading: the list never shows another type's values.
+    tab1()->reload();
 }
 
 QStringList MedicineDistanceController::searchFields(int tab) const

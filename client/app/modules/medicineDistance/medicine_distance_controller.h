@@ -11,7 +11,7 @@ class MedicineDistanceController : public FormListController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
 
     Q_PROPERTY(QString chosenValueType READ chosenValueType NOTIFY chosenValueTypeChanged)
     Q_PROPERTY(QStringList valueTypes READ valueTypes CONSTANT)

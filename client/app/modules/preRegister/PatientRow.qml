@@ -12,8 +12,9 @@ MyCard {
     required property var record
     signal editRequested(string id)
 
-    readonly property PreRegisterController controller: MainBinding.find("PreRegisterController") as PreRegisterController
-    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    // The list's controller, for the row's menu.
+    property PreRegisterController controller: null
+    readonly property GlobalController session: GlobalController
     readonly property bool marked: session !== null && record.distanceCategory.id === session.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
     // The stored date of birth as a "yyyy-MM-dd" text, whether it arrives as a date or as a text.

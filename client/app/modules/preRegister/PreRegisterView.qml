@@ -12,8 +12,8 @@ Page {
 
     objectName: "preRegisterView"
 
-    readonly property PreRegisterController controller: MainBinding.find("PreRegisterController", view) as PreRegisterController
-    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    required property PreRegisterController controller
+    readonly property GlobalController session: GlobalController
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -29,28 +29,17 @@ Page {
         anchors.fill: parent
         visible: view.session === null || !view.session.recordsLoading
 
-        MyTabBar {
-            id: tabBar
-
-            width: parent.width
+        ListScreen {
+            anchors.fill: parent
             controller: view.controller
-        }
-
-        MyTab1DisplayArea {
-            anchors.top: tabBar.bottom
-            anchors.bottom: parent.bottom
-            width: parent.width
-            controller: view.controller
-            showFilter: true
-            filterIcon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"
+            resetOnTap: false
+            filters: [{ icon: "qrc:/Curavel/assets/icons/list_spreadsheet.svg" }]
             onFilterClicked: view.controller.exportSpreadsheet()
+            onAddNewClicked: view.controller.prepareInputForm("NEW")
             rowDelegate: PatientRow {
+                controller: view.controller
                 onEditRequested: id => view.controller.prepareInputForm("EDIT", id)
             }
-        }
-
-        AddNewButton {
-            onClicked: view.controller.prepareInputForm("NEW")
         }
     }
 }

@@ -43,13 +43,13 @@ QString ageParts(QDate from, QDate to)
 } // namespace
 
 PreRegisterController::PreRegisterController(QObject *parent)
-    : FormListController(1, QStringLiteral("profilePicture"), parent)
+    : FormListController(QStringLiteral("profilePicture"), parent)
 {
 }
 
 void PreRegisterController::onInit()
 {
-    setupTab<PatientInfo>(0, text("New Patients"),
+    addTab<PatientInfo>(text("New Patients"),
                           QJsonObject{{text("useModel"), text("Patient")},
                                       {text("useWhere"), QJsonObject{}},
                                       {text("useSort"), text("patientName")},
@@ -194,7 +194,7 @@ QStringList PreRegisterController::excelCaptions() const
 
 QStringList PreRegisterController::excelValues(int row) const
 {
-    const PatientInfo &patient = tab1Data()->records<PatientInfo>().at(row);
+    const PatientInfo &patient = tab1()->rows()->records<PatientInfo>().at(row);
     const std::optional<int> years =
         DateTimeHandler::ageInYears(QString::fromLatin1(patient.patientDob.toIso()), QDate::currentDate());
     return {patient.allocatedNoDisplay,

@@ -10,7 +10,7 @@ class PreRegisterController : public FormListController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Controllers are looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
 
     Q_PROPERTY(QString dobLabel READ dobLabel NOTIFY dobLabelChanged)
     Q_PROPERTY(bool mediaAvailable READ mediaAvailable CONSTANT)

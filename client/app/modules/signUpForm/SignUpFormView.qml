@@ -7,8 +7,8 @@ FormPage {
     objectName: "signUpFormView"
     logo: controller ? controller.logo : ""
 
-    readonly property SignUpFormController controller: MainBinding.find("SignUpFormController", view) as SignUpFormController
-    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    required property SignUpFormController controller
+    readonly property GlobalController session: GlobalController
 
     function submit() {
         view.unfocus()

@@ -15,7 +15,7 @@ class SignUpFormController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
     Q_PROPERTY(FormModel *form READ form NOTIFY formChanged)
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
 

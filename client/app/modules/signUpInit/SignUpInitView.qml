@@ -8,8 +8,8 @@ FormPage {
     objectName: "signUpInitView"
     logo: controller ? controller.logo : ""
 
-    readonly property SignUpInitController controller: MainBinding.find("SignUpInitController", view) as SignUpInitController
-    readonly property GlobalController session: MainBinding.find("GlobalController") as GlobalController
+    required property SignUpInitController controller
+    readonly property GlobalController session: GlobalController
 
     function submit() {
         view.unfocus()

@@ -12,7 +12,7 @@ class SignUpInitController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
     Q_PROPERTY(FormModel *form READ form CONSTANT)
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
 

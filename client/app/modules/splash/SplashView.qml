@@ -7,7 +7,7 @@ Page {
 
     objectName: "splashView"
 
-    readonly property SplashController controller: MainBinding.find("SplashController", view) as SplashController
+    required property SplashController controller
 
     background: Rectangle {
         color: MaterialTheme.surface

@@ -13,7 +13,7 @@ class SplashController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
     Q_PROPERTY(QString creditLine READ creditLine NOTIFY creditLineChanged)
     Q_PROPERTY(QUrl logo READ logo NOTIFY logoChanged)
 

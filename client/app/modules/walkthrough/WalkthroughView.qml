@@ -10,7 +10,7 @@ Page {
 
     objectName: "walkthroughView"
 
-    readonly property WalkthroughController controller: MainBinding.find("WalkthroughController", view) as WalkthroughController
+    required property WalkthroughController controller
 
     background: Rectangle {
         color: MaterialTheme.surface

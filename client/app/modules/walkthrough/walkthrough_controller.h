@@ -11,7 +11,7 @@ class WalkthroughController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Looked up through MainBinding.find")
+    QML_UNCREATABLE("A screen's controller is made by its route")
     Q_PROPERTY(QVariantList pages READ pages CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(bool onLastPage READ onLastPage NOTIFY currentPageChanged)

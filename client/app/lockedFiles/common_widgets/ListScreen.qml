@@ -1,0 +1,58 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// A list screen: the tab bar over one list area per tab of `controller`, the open one shown, and
+// the floating "Add New" button when `showAddNew` is set. Every tab draws its rows with
+// `rowDelegate`, unless `rowDelegates` gives a tab its own (by tab number). `filters` gives a tab
+// (by number) its filter button: {icon, drawer}, either optional; a tap emits filterClicked.
+Item {
+    id: screen
+
+    required property ListPageController controller
+    property Component rowDelegate
+    property var rowDelegates: []
+    property bool showAddNew: true
+    property bool resetOnTap: true
+    property var filters: []
+
+    signal addNewClicked
+    signal filterClicked(int tab)
+
+    MyTabBar {
+        id: tabBar
+
+        width: parent.width
+        controller: screen.controller
+        resetOnTap: screen.resetOnTap
+    }
+
+    Repeater {
+        model: screen.controller.tabs
+
+        ListArea {
+            required property ListTab modelData
+
+            anchors.top: tabBar.bottom
+            anchors.bottom: screen.bottom
+            width: screen.width
+            visible: screen.controller.selectedTab === modelData.index
+            controller: screen.controller
+            tab: modelData
+            readonly property var filter: screen.filters[modelData.index] ?? null
+
+            rowDelegate: screen.rowDelegates[modelData.index] ?? screen.rowDelegate
+            showFilter: filter !== null
+            filterIcon: filter?.icon ?? "qrc:/Curavel/assets/icons/list_filter.svg"
+            filterDrawer: filter?.drawer ?? null
+            onFilterClicked: screen.filterClicked(modelData.index)
+        }
+    }
+
+    AddNewButton {
+        visible: screen.showAddNew
+        onClicked: screen.addNewClicked()
+    }
+}

@@ -1,0 +1,144 @@
+#include "routes/screen_table.h"
+
+#include "dynamicFiles/commonArea/common_area_controller.h"
+#include "modules/appUpdate/app_update_controller.h"
+#include "modules/dashboard/dashboard_controller.h"
+#include "modules/doctor/doctor_controller.h"
+#include "modules/login/login_controller.h"
+#include "modules/medicineDistance/medicine_distance_controller.h"
+#include "modules/preRegister/pre_register_controller.h"
+#include "modules/signUpForm/sign_up_form_controller.h"
+#include "modules/signUpInit/sign_up_init_controller.h"
+#include "modules/splash/splash_controller.h"
+#include "modules/walkthrough/walkthrough_controller.h"
+
+namespace ScreenTable {
+namespace {
+
+using P = Placement;
+using R = Refresh;
+
+QUrl view(const char *file) { return QUrl(QStringLiteral("qrc:/Curavel/app/") + QLatin1String(file)); }
+
+QUrl icon(const char *name)
+{
+    return name ? QUrl(QStringLiteral("qrc:/Curavel/assets/icons/") + QLatin1String(name) + QStringLiteral(".svg"))
+                : QUrl();
+}
+
+template <class C, class... Arguments>
+std::function<BaseController *()> make(Arguments... arguments)
+{
+    return [arguments...] { return new C(arguments...); };
+}
+
+// A screen outside the menus.
+Screen route(const char *path, const char *controller, QUrl viewFile = {},
+             std::function<BaseController *()> factory = {})
+{
+    return Screen{QLatin1String(path), std::move(viewFile), QLatin1String(controller), std::move(factory)};
+}
+
+// A screen of the dashboard's menus.
+Screen menu(Screen screen, MenuPlace place, const char *pageKey, const char *title, const char *iconName,
+            R refresh = R::Reload)
+{
+    screen.menu = place;
+    screen.pageKey = QLatin1String(pageKey);
+    screen.title = QLatin1String(title);
+    screen.icon = icon(iconName);
+    screen.refresh = refresh;
+    return screen;
+}
+
+} // namespace
+
+const QList<Screen> &screens()
+{
+    // A new screen: its folder under modules/, and one entry here.
+    // The controllers are registered in this order; the menus are in the order of their positions.
+    static const QList<Screen> table{
+        route("", "NotFoundController"),
+        route("/app-update", "AppUpdateController", view("modules/appUpdate/AppUpdateView.qml"),
+              make<AppUpdateController>()),
+        route("/splash", "SplashController", view("modules/splash/SplashView.qml"), make<SplashController>()),
+        route("/walkthrough", "WalkthroughController", view("modules/walkthrough/WalkthroughView.qml"),
+              make<WalkthroughController>()),
+        route("/login", "LoginController", view("modules/login/LoginView.qml"), make<LoginController>()),
+        route("/sign-up-init", "SignUpInitController", view("modules/signUpInit/SignUpInitView.qml"),
+              make<SignUpInitController>()),
+        route("/sign-up-form", "SignUpFormController", view("modules/signUpForm/SignUpFormView.qml"),
+              make<SignUpFormController>()),
+        route("/common-area", "CommonAreaController", view("dynamicFiles/commonArea/CommonAreaView.qml"),
+              make<CommonAreaController>()),
+        route("/print", "PrintController"),
+        menu(route("/login-controls", "LoginControlsController"), {P::Sub, 3}, "loginControls", "Login Controls",
+             "key"),
+        menu(route("/home-page", "HomePageController"), {P::Top, 0}, "home", "Home", "home", R::Redisplay),
+        menu(route("/medicine-distance", "MedicineDistanceController",
+                   view("modules/medicineDistance/MedicineDistanceView.qml"), make<MedicineDistanceController>()),
+             {P::Sub, 2}, "medicineDistance", "Medicine & Distance", "pill"),
+        menu(route("/pre-register", "PreRegisterController", view("modules/preRegister/PreRegisterView.qml"),
+                   make<PreRegisterController>()),
+             {P::Top, 1}, "registerEnquiry", "New Patients", "address_book"),
+        menu(route("/outer-reception", "OuterReceptionController"), {P::Top, 2}, "outerReception", "Outer Reception",
+             "ticket"),
+        menu(route("/case-allocation", "CaseAllocationController"), {P::Top, 3}, "caseAllocation",
+             "Case Allocation", "clipboard_person"),
+        menu(route("/videography", "VideographyController"), {P::Top, 4}, "videography", "Videography", "videocam"),
+        menu(route("/case-allocated", "CaseAllocatedController"), {P::Side, 0}, "caseAllocated", "Case Allocated",
+             "clipboard_check"),
+        route("/patient-profile", "PatientProfileController"),
+        menu(route("/prescriber", "PrescriberController"), {P::Sub, 1}, "prescriber", "Prescriber", "hospital"),
+        menu(route("/doctor", "DoctorController", view("modules/doctor/DoctorView.qml"), make<DoctorController>()),
+             {P::Sub, 0}, "doctor", "Case Taker", "person"),
+        menu(route("/follow-up", "FollowUpController"), {P::Side, 3}, "followUp", "Follow Up", "calendar"),
+        menu(route("/search-old-token", "SearchOldTokenController"), {P::Side, 1}, "searchOldToken", "Search",
+             "search"),
+        menu(route("/folder-cases", "FolderCasesController"), {P::Side, 8}, "folderCases", "Cases in Folder",
+             "folder"),
+        menu(route("/old-tokened", "OldTokenedController"), {P::Side, 9}, "oldTokened", " Old Tokened", "history"),
+        route("/admin-notes", "AdminNotesController"),
+        menu(route("/feedbacks", "FeedbacksController"), {P::Side, 10}, "feedback", " Feedback", "feedback"),
+        menu(route("/live-waiting", "LiveWaitingController"), {P::Side, 12}, "liveWaiting", " Hall Waiting",
+             "groups"),
+        menu(route("/reset-new", "ResetNewController"), {P::Side, 13}, "resetNew", " Camp Config.", "tune", R::None),
+        route("/reset-old", "ResetOldController"),
+        route("/timeline", "TimelineController"),
+        route("/member-medical-info", "MemberMedicalInfoController"),
+        // The three pharmacy windows are one screen given its window number.
+        menu(route("/pharmacy-window1", "PharmacyWindow1Controller"), {P::Side, 5}, "pharmacyWindow1", "Windows 1",
+             "pharmacy"),
+        menu(route("/pharmacy-window2", "PharmacyWindow2Controller"), {P::Side, 6}, "pharmacyWindow2", "Windows 2",
+             "pharmacy"),
+        menu(route("/pharmacy-window3", "PharmacyWindow3Controller"), {P::Side, 7}, "pharmacyWindow3", "Windows 3",
+             "pharmacy"),
+        menu(route("/repeat-medicine", "RepeatMedicineController"), {P::Side, 4}, "repeatMedicine",
+             "Repeat Medicine", "repeat"),
+        route("/direct-prescription", "DirectPrescriptionController"),
+        menu(route("/all-prescribed", "AllPrescribedController"), {P::Side, 11}, "allPrescribed", " All Prescribed",
+             "receipt"),
+        menu(route("/search-all", "SearchAllController"), {P::Side, 2}, "SearchAll", "Pharmacy Search",
+             "find_in_page"),
+        // The side menu's group of the Sub entries; no screen of its own.
+        menu(Screen{}, {P::Group, 14}, "master", "Master", "settings", R::None),
+        [] {
+            Screen dashboard = route("/dashboard", "DashboardController", view("modules/dashboard/DashboardView.qml"),
+                                     make<DashboardController>());
+            dashboard.permanent = true;
+            return dashboard;
+        }(),
+    };
+    return table;
+}
+
+const Screen *byPath(const QString &path)
+{
+    for (const Screen &screen : screens()) {
+        if (!screen.path.isEmpty() && screen.path == path)
+            return &screen;
+    }
+    return nullptr;
+}
+
+} // namespace ScreenTable
