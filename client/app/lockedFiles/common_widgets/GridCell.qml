@@ -12,7 +12,7 @@ Item {
     width: parent ? GridColumns.cellWidth(parts, AppResponsive.width, parent.width) : 0
     height: content ? content.height + 2 * margin : 0
 
-    readonly property real margin: 5
+    property real margin: 5
 
     onContentChanged: {
         if (!content)
