@@ -222,7 +222,7 @@ private slots:
         QFETCH(bool, upload);
         const BasicApiProvider::TimeOuts standard = api.timeOuts();
         QCOMPARE(standard.json, std::chrono::seconds(30));
-        QVERIFY(standard.upload > standard.json);
+        QVERIFY(standard.files > standard.json);
         api.setTimeOuts({std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
         m_server->neverAnswer();
         QSignalSpy notices(&api, &BasicApiProvider::notice);

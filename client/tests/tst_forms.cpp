@@ -1,5 +1,6 @@
 #include "support/gallery_shot.h"
 #include "support/quick_items.h"
+#include "support/themed_window.h"
 #include "app_startup.h"
 #include "dynamicFiles/session_choices.h"
 #include "lockedFiles/form_fields/form_group.h"
@@ -81,15 +82,11 @@ class TestForms : public QObject
     void show(QSize size)
     {
         QQmlComponent component(m_engine.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Curavel\n"
-                          "ApplicationWindow {\nid: win; required property FormModel form; property int accepted\n"
-                          "visible: true; color: MaterialTheme.surface\n"
-                          "Material.theme: MaterialTheme.dark ? Material.Dark : Material.Light\n"
-                          "Material.accent: MaterialTheme.primary; Material.foreground: MaterialTheme.onSurface\n"
-                          "Flickable { id: scroller; objectName: 'formScroller'; anchors.fill: parent\n"
-                          "contentHeight: layout.implicitHeight + 40\n"
-                          "FormLayout { id: layout; x: 12; y: 12; width: scroller.width - 24; form: win.form\n"
-                          "flickable: scroller; onAccepted: win.accepted++ } } }",
+        component.setData(themedWindow("required property FormModel form; property int accepted\n"
+                                       "Flickable { id: scroller; objectName: 'formScroller'; anchors.fill: parent\n"
+                                       "contentHeight: layout.implicitHeight + 40\n"
+                                       "FormLayout { id: layout; x: 12; y: 12; width: scroller.width - 24\n"
+                                       "form: win.form; flickable: scroller; onAccepted: win.accepted++ } }"),
                           QUrl("qrc:/forms.qml"));
         m_scene.reset(component.createWithInitialProperties({{"form", QVariant::fromValue(m_form.get())}}));
         QVERIFY2(m_scene, qPrintable(component.errorString()));

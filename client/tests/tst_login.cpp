@@ -162,7 +162,7 @@ private slots:
     {
         BasicApiProvider &api = BasicApiProvider::instance();
         const BasicApiProvider::TimeOuts standard = api.timeOuts();
-        api.setTimeOuts({std::chrono::milliseconds(300), standard.upload});
+        api.setTimeOuts({std::chrono::milliseconds(300), standard.files});
         m_server->neverAnswer();
         QSignalSpy notices(&api, &BasicApiProvider::notice);
         QVERIFY(m_app->type("regContactInput", "9876543210"));

@@ -50,8 +50,10 @@ protected:
         QNetworkRequest request(original);
         // The base is read at every request: the settings may be reloaded while the engine lives.
         const QUrl mediaBase = BasicApiProvider::instance().mediaBase();
-        if (mediaBase.isValid() && mediaBase.isParentOf(request.url()))
+        if (mediaBase.isValid() && mediaBase.isParentOf(request.url())) {
             request.setRawHeader("authorization", bearer());
+            request.setTransferTimeout(int(BasicApiProvider::instance().timeOuts().files.count()));
+        }
         return QNetworkAccessManager::createRequest(op, request, data);
     }
 };
@@ -139,7 +141,7 @@ QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, con
         return failNow(m_settings.error());
     QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("authorization", bearer());
-    request.setTransferTimeout(int(m_timeOuts.upload.count()));
+    request.setTransferTimeout(int(m_timeOuts.files.count()));
 
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;

@@ -46,11 +46,12 @@ class BasicApiProvider : public QObject
     Q_PROPERTY(QString settingsError READ settingsError NOTIFY settingsChanged)
 
 public:
-    // How long a request may go without any data moving before it fails.
+    // How long a request may go without any data moving before it fails: JSON calls, and the
+    // longer transfers of files (picture uploads, media and documents).
     struct TimeOuts
     {
         std::chrono::milliseconds json{30000};
-        std::chrono::milliseconds upload{120000};
+        std::chrono::milliseconds files{120000};
     };
 
     static BasicApiProvider &instance();

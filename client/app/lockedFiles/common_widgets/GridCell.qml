@@ -2,7 +2,7 @@ import QtQuick
 import Curavel
 
 // One cell of the 12-column grid of forms and cards (see GridColumns), holding one element that
-// takes the cell's width less a margin of 5 on every side. Placed in a ResponsiveGrid.
+// takes the cell's width less a margin (5 unless given) on every side. Placed in a ResponsiveGrid.
 Item {
     id: cell
 
@@ -18,8 +18,8 @@ Item {
         if (!content)
             return
         content.parent = cell
-        content.x = margin
-        content.y = margin
+        content.x = Qt.binding(() => cell.margin)
+        content.y = Qt.binding(() => cell.margin)
         content.width = Qt.binding(() => cell.width - 2 * cell.margin)
     }
 }
