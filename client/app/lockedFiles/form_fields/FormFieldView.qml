@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Curavel
@@ -24,9 +22,13 @@ Column {
         (input.item as Item)?.forceActiveFocus()
     }
 
+    // A view that a list is taking down may see its field go before it does.
+    readonly property bool hasField: field !== null
+    onHasFieldChanged: input.loadGroup()
+
     Label {
-        text: root.field.label
-        color: root.field.error !== "" ? MaterialTheme.error : MaterialTheme.onSurfaceVariant
+        text: root.hasField ? root.field.label : ""
+        color: root.hasField && root.field.error !== "" ? MaterialTheme.error : MaterialTheme.onSurfaceVariant
         font.pixelSize: 13
     }
 
@@ -34,14 +36,17 @@ Column {
         id: input
 
         width: parent.width
+        active: root.hasField
         // A group's rows hold forms of their own, laid out by the layout that holds this view: the
         // group's input is loaded by address so that the two files do not name each other.
-        Component.onCompleted: {
-            if (root.field.kind === FormField.Group)
+        function loadGroup() {
+            if (root.hasField && root.field.kind === FormField.Group && !item)
                 setSource("GroupFieldInput.qml", { field: root.field, flickable: root.flickable })
         }
+
+        Component.onCompleted: loadGroup()
         sourceComponent: {
-            switch (root.field.kind) {
+            switch (root.hasField ? root.field.kind : FormField.Group) {
             case FormField.Choice:
                 return choiceInput
             case FormField.Date:
@@ -103,7 +108,7 @@ Column {
     }
 
     Connections {
-        target: root.field.kind === FormField.Group ? input.item : null
+        target: root.hasField && root.field.kind === FormField.Group ? input.item : null
         ignoreUnknownSignals: true
 
         function onAccepted() {
@@ -112,10 +117,10 @@ Column {
     }
 
     Label {
-        objectName: root.field.name + "Error"
+        objectName: root.hasField ? root.field.name + "Error" : ""
         width: parent.width
         visible: text !== ""
-        text: root.field.error
+        text: root.hasField ? root.field.error : ""
         color: MaterialTheme.error
         font.pixelSize: 12
         wrapMode: Text.Wrap

@@ -23,29 +23,29 @@ FocusScope {
         spacing: 8
 
         Repeater {
-            model: group.field.group.rows
+            model: group.field.group
 
             Rectangle {
                 id: row
 
-                required property FormModel modelData
+                required property FormModel rowForm
                 required property int index
 
                 objectName: group.field.name + "Row" + index
                 width: rows.width
-                height: rowForm.height + 8
+                height: rowLayout.height + 8
                 radius: 6
                 color: "transparent"
                 border.width: 1
-                border.color: MaterialTheme.outlineVariant
+                border.color: MaterialTheme.outline
 
                 FormLayout {
-                    id: rowForm
+                    id: rowLayout
 
                     x: 4
                     y: 4
                     width: parent.width - removeButton.width - 8
-                    form: row.modelData
+                    form: row.rowForm
                     flickable: group.flickable
                     onAccepted: group.accepted()
                 }

@@ -5,11 +5,20 @@
 #include <algorithm>
 
 FormGroup::FormGroup(QList<FormField::Definition> rowFields, QObject *parent)
-    : QObject(parent), m_rowFields(std::move(rowFields))
+    : QAbstractListModel(parent), m_rowFields(std::move(rowFields))
 {
 }
 
-QQmlListProperty<FormModel> FormGroup::rowsProperty() { return QQmlListProperty<FormModel>(this, &m_rows); }
+int FormGroup::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant FormGroup::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::UserRole)
+        return {};
+    return QVariant::fromValue(m_rows.at(index.row()));
+}
+
+QHash<int, QByteArray> FormGroup::roleNames() const { return {{Qt::UserRole, "rowForm"}}; }
 
 FormModel *FormGroup::addRow(const QVariantMap &values)
 {
@@ -19,7 +28,9 @@ FormModel *FormGroup::addRow(const QVariantMap &values)
             field.value = values.value(field.name).toString();
     }
     auto *row = new FormModel(fields, this);
+    beginInsertRows({}, count(), count());
     m_rows.append(row);
+    endInsertRows();
     emit rowsChanged();
     return row;
 }
@@ -34,8 +45,12 @@ void FormGroup::removeRow(int index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    m_rows.takeAt(index)->deleteLater();
+    beginRemoveRows({}, index, index);
+    FormModel *removed = m_rows.takeAt(index);
+    endRemoveRows();
     emit rowsChanged();
+    // After the views of the rows, which go at the same turn of the event loop, let go of it.
+    removed->deleteLater();
 }
 
 bool FormGroup::validate()

@@ -2,10 +2,9 @@
 
 #include "form_field.h"
 
+#include <QAbstractListModel>
 #include <QJsonArray>
 #include <QList>
-#include <QObject>
-#include <QQmlListProperty>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,13 +12,13 @@ class FormModel;
 
 // The rows of a repeatable group (the medicines of a prescription): each row is a small form of the
 // same fields with their own checks. The user adds and removes rows; the group is saved as a list
-// with one object per row.
-class FormGroup : public QObject
+// with one object per row. As a list model (one role, `rowForm`) it lets a view add and take away
+// the view of one row without redrawing the others.
+class FormGroup : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Groups belong to a form field")
-    Q_PROPERTY(QQmlListProperty<FormModel> rows READ rowsProperty NOTIFY rowsChanged)
     Q_PROPERTY(int count READ count NOTIFY rowsChanged)
 
 public:
@@ -27,7 +26,9 @@ public:
 
     int count() const { return int(m_rows.size()); }
     const QList<FormModel *> &rows() const { return m_rows; }
-    QQmlListProperty<FormModel> rowsProperty();
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
     // A new last row; its fields start from `values` (by field name) or their own defaults.
     FormModel *addRow(const QVariantMap &values);
