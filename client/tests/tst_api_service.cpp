@@ -166,6 +166,8 @@ private slots:
                                                 << "Invalid Token" << true;
         const QString malformed = "FastifyError [FST_JWT_AUTHORIZATION_TOKEN_INVALID]: Authorization token is invalid: "
                                   "The token is malformed.";
+        QTest::newRow("401, any message") << 401 << QByteArray(R"({"message":"Unauthorized"})") << "Unauthorized" << true;
+        QTest::newRow("401 without body") << 401 << QByteArray() << "Something Went Wrong" << true;
         QTest::newRow("malformed token") << 401 << QJsonDocument(QJsonObject{{"message", malformed}}).toJson()
                                          << malformed << true;
     }
@@ -206,6 +208,34 @@ private slots:
 
         QVERIFY(!result);
         QCOMPARE(notices, QList<QVariantList>({{"error", "Server Not Available!"}}));
+    }
+
+    void silentServerFailsWithinTheTimeOut_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("json") << false;
+        QTest::newRow("upload") << true;
+    }
+
+    void silentServerFailsWithinTheTimeOut()
+    {
+        QFETCH(bool, upload);
+        const BasicApiProvider::TimeOuts standard = api.timeOuts();
+        QCOMPARE(standard.json, std::chrono::seconds(30));
+        QVERIFY(standard.files > standard.json);
+        api.setTimeOuts({std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
+        m_server->neverAnswer();
+        QSignalSpy notices(&api, &BasicApiProvider::notice);
+
+        const Result<ApiReply> result = await(upload ? api.formApi("common/uploadImage", "jpeg")
+                                                     : api.jsonApi("common/getAll", "POST", {}, true));
+        api.setTimeOuts(standard);
+
+        const QString message = "The server did not answer in time. Check the connection and try again.";
+        QVERIFY(!result);
+        QCOMPARE(result.error(), message);
+        QCOMPARE(notices, QList<QVariantList>({{"error", message}}));
+        QCOMPARE(m_server->requests().size(), 1);
     }
 
     void redirectsAreNotFollowed()

@@ -162,6 +162,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(choiceNamed(first.doctorName + " Renamed").isEmpty(), serverMs);
     }
 
+    void enterSavesTheFormAndEscapeClosesIt()
+    {
+        openDoctors(m_server->demoUser());
+        doctors()->prepareInputForm("NEW");
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->type("doctorNameInput", "dr. keyboard"));
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "doctorView", serverMs);
+        QCOMPARE(storedDoctor("Dr. Keyboard").value("status").toInt(), 1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading(), serverMs);
+        doctors()->prepareInputForm("NEW");
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_COMPARE(m_app->currentView(), "doctorView");
+    }
+
+    // The form page opened without a form closes, also when no page lies under it.
+    void formPageWithoutAFormCloses()
+    {
+        openDoctors(m_server->demoUser());
+        const QStringList routes = AppNavigator::instance().routes();
+        AppNavigator::instance().toNamed("/common-area");
+        QTRY_COMPARE(AppNavigator::instance().routes(), routes);
+        AppNavigator::instance().offAllNamed("/common-area");
+        QTRY_VERIFY(!AppNavigator::instance().routes().contains("/common-area"));
+        QTRY_VERIFY(m_app->currentView() != "commonAreaView");
+    }
+
     void accountWithoutEditRightGetsNoForm()
     {
         // An administrator makes an access level without "edit_data" and an account holding it.

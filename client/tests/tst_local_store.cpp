@@ -145,6 +145,24 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"store.json"});
     }
 
+    void loginStoreIsReadableByItsOwnerOnly()
+    {
+        const QString path = m_folder + "/" + CommonUtils::loginStoreName + ".json";
+        QVERIFY(QDir().mkpath(m_folder));
+        QFile loose(path); // left readable by everyone, as an older version wrote it
+        QVERIFY(loose.open(QIODevice::WriteOnly));
+        loose.write("{}");
+        loose.close();
+        QVERIFY(loose.setPermissions(loose.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+        CommonUtils::openStores();
+
+        QVERIFY(CommonUtils::setMyStorage("token", "abc"));
+
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+        QCOMPARE(readFile(path).value("token"), QJsonValue("abc"));
+    }
+
     void failedWriteIsReported()
     {
         QTemporaryDir dir;

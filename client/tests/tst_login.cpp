@@ -157,6 +157,29 @@ private slots:
         QCOMPARE(bodyOf(*sent("common/getOne")).value("useWhere"), QJsonValue(QJsonObject{{"_id", "s1"}}));
     }
 
+    // The network goes away mid-call: the sign-in fails within its time-out, with a notice that says so.
+    void unansweredSignInFailsTheButtonWithANotice()
+    {
+        BasicApiProvider &api = BasicApiProvider::instance();
+        const BasicApiProvider::TimeOuts standard = api.timeOuts();
+        api.setTimeOuts({std::chrono::milliseconds(300), standard.files});
+        m_server->neverAnswer();
+        QSignalSpy notices(&api, &BasicApiProvider::notice);
+        QVERIFY(m_app->type("regContactInput", "9876543210"));
+        QVERIFY(m_app->type("loginUserNameInput", "admin"));
+        QVERIFY(m_app->type("loginPasswordInput", "secret"));
+        QVERIFY(m_app->click("signInButton"));
+
+        auto &session = GlobalController::instance();
+        QTRY_COMPARE(session.buttonState(), int(ButtonState::Fail));
+        api.setTimeOuts(standard);
+        const QString message = "The server did not answer in time. Check the connection and try again.";
+        QCOMPARE(notices, QList<QVariantList>({{"error", message}}));
+        QTRY_VERIFY(NoticeCenter::instance().toasts()->messages().contains(message));
+        QCOMPARE(AppNavigator::instance().routes(), QStringList{"/login"});
+        QVERIFY(sent("entry/signIn"));
+    }
+
     void demoLoginFillsTheFormAsTypedAndSubmitsIt()
     {
         auto *controller = MainBinding::instance().find<LoginController>();

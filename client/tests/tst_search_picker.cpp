@@ -1,5 +1,6 @@
 #include "support/gallery_shot.h"
 #include "support/quick_items.h"
+#include "support/themed_window.h"
 #include "app_startup.h"
 #include "dynamicFiles/session_choices.h"
 #include "lockedFiles/form_fields/form_field.h"
@@ -185,12 +186,8 @@ private slots:
         FormField &field = *m_field;
         QQmlComponent component(m_engine.get());
         // Styled as the application's window styles its controls.
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Curavel\n"
-                          "ApplicationWindow {\nid: win; required property FormField field\n"
-                          "visible: true; color: MaterialTheme.surface\n"
-                          "Material.theme: MaterialTheme.dark ? Material.Dark : Material.Light\n"
-                          "Material.accent: MaterialTheme.primary; Material.foreground: MaterialTheme.onSurface\n"
-                          "FormFieldView { x: 20; y: 20; width: 400; field: win.field }\n}",
+        component.setData(themedWindow("required property FormField field\n"
+                                       "FormFieldView { x: 20; y: 20; width: 400; field: win.field }"),
                           QUrl("qrc:/search_picker.qml"));
         m_scene.reset(component.createWithInitialProperties({{"field", QVariant::fromValue(&field)}}));
         QVERIFY2(m_scene, qPrintable(component.errorString()));

@@ -18,6 +18,8 @@
 namespace {
 
 const QString somethingWentWrong = QStringLiteral("Something Went Wrong");
+const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Check the connection and try again.");
+constexpr int unauthorisedStatus = 401;
 const QString refusalPrefix = QStringLiteral("NotAcceptableError: ");
 
 // Server messages that mean the login is no longer valid.
@@ -48,8 +50,10 @@ protected:
         QNetworkRequest request(original);
         // The base is read at every request: the settings may be reloaded while the engine lives.
         const QUrl mediaBase = BasicApiProvider::instance().mediaBase();
-        if (mediaBase.isValid() && mediaBase.isParentOf(request.url()))
+        if (mediaBase.isValid() && mediaBase.isParentOf(request.url())) {
             request.setRawHeader("authorization", bearer());
+            request.setTransferTimeout(int(BasicApiProvider::instance().timeOuts().files.count()));
+        }
         return QNetworkAccessManager::createRequest(op, request, data);
     }
 };
@@ -126,6 +130,7 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
     if (authenticate && !isOpenEndpoint(endpoint))
         request.setRawHeader("authorization", bearer());
     request.setRawHeader("content-length", QByteArray::number(encoded.size()));
+    request.setTransferTimeout(int(m_timeOuts.json.count()));
     return track(network().sendCustomRequest(request, method, encoded));
 }
 
@@ -136,6 +141,7 @@ QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, con
         return failNow(m_settings.error());
     QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("authorization", bearer());
+    request.setTransferTimeout(int(m_timeOuts.files.count()));
 
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
@@ -174,13 +180,18 @@ QFuture<Result<ApiReply>> BasicApiProvider::failNow(const QString &message)
 
 Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
 {
+    // The transfer time-out is the only thing that cancels a request.
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        emit notice(QStringLiteral("error"), noAnswerInTime);
+        return Result<ApiReply>::fail(noAnswerInTime);
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return Result<ApiReply>::fail(handleError(std::nullopt));
     const QByteArray body = reply->readAll();
     const int code = status.toInt();
     if (code < 200 || code > 299)
-        return Result<ApiReply>::fail(handleError(body));
+        return Result<ApiReply>::fail(handleError(body, code == unauthorisedStatus));
     if (body.trimmed().isEmpty())
         return Result<ApiReply>::ok({QJsonValue::Null, body});
     QJsonParseError parseError;
@@ -191,7 +202,7 @@ Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
         {document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), body});
 }
 
-QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody)
+QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody, bool unauthorised)
 {
     QString message = QStringLiteral("Server Not Available!");
     if (replyBody) {
@@ -200,7 +211,7 @@ QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody
         if (message.contains(refusalPrefix))
             message = message.split(refusalPrefix).at(1);
     }
-    if (invalidLoginMessages.contains(message))
+    if (unauthorised || invalidLoginMessages.contains(message))
         emit forcedLogout(QStringLiteral("Login Session Expired"));
     else
         emit notice(QStringLiteral("error"), message);
@@ -230,6 +241,8 @@ void BasicApiProvider::installMediaAccess(QQmlEngine &engine)
         m_mediaAccess = std::make_unique<MediaAccessFactory>();
     engine.setNetworkAccessManagerFactory(m_mediaAccess.get());
 }
+
+void BasicApiProvider::setTimeOuts(const TimeOuts &timeOuts) { m_timeOuts = timeOuts; }
 
 void BasicApiProvider::setUploadProgress(double percent)
 {

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,8 +33,10 @@ struct ApiReply
 // The one way to the camp server. It sends JSON documents to named endpoints and pictures as multipart
 // uploads, adds the login token, and turns every failure into a value: callers get the reply body or a
 // failure text, never HTTP details. Before a caller sees a failure the user has been told:
-// an invalid login emits forcedLogout("Login Session Expired"), anything else emits notice("error", ...).
-// There are no time-outs and no retries; only a status of 200 to 299 counts as success.
+// an invalid login (a 401 reply, or one of the known invalid-login messages) emits
+// forcedLogout("Login Session Expired"), anything else emits notice("error", ...). Every request has
+// a transfer time-out, so none can hang when the network goes away; there are no retries, and only a
+// status of 200 to 299 counts as success.
 class BasicApiProvider : public QObject
 {
     Q_OBJECT
@@ -43,6 +46,14 @@ class BasicApiProvider : public QObject
     Q_PROPERTY(QString settingsError READ settingsError NOTIFY settingsChanged)
 
 public:
+    // How long a request may go without any data moving before it fails: JSON calls, and the
+    // longer transfers of files (picture uploads, media and documents).
+    struct TimeOuts
+    {
+        std::chrono::milliseconds json{30000};
+        std::chrono::milliseconds files{120000};
+    };
+
     static BasicApiProvider &instance();
     static BasicApiProvider *create(QQmlEngine *, QJSEngine *);
 
@@ -69,6 +80,9 @@ public:
     const Result<AppSettings> &settings() const { return m_settings; }
     // Reads the settings file and the environment again.
     void reloadSettings();
+    const TimeOuts &timeOuts() const { return m_timeOuts; }
+    // Tests shorten the time-outs so that none waits real seconds.
+    void setTimeOuts(const TimeOuts &timeOuts);
 
 signals:
     void notice(const QString &kind, const QString &message);
@@ -83,13 +97,15 @@ private:
     QUrl apiUrl(const QString &endpoint) const;
     QFuture<Result<ApiReply>> track(QNetworkReply *reply);
     Result<ApiReply> readReply(QNetworkReply *reply);
-    QString handleError(const std::optional<QByteArray> &replyBody);
+    // `unauthorised`: the server refused the login itself (status 401), whatever its message says.
+    QString handleError(const std::optional<QByteArray> &replyBody, bool unauthorised = false);
     QFuture<Result<ApiReply>> failNow(const QString &message);
     void setUploadProgress(double percent);
 
     Result<AppSettings> m_settings;
     QNetworkAccessManager *m_network = nullptr;
     double m_uploadProgress = 0.0;
+    TimeOuts m_timeOuts;
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_mediaAccess;
 };
 

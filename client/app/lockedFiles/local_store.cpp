@@ -85,6 +85,9 @@ Result<void> LocalStore::save() const
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return failure(file.errorString());
+    // The store holds the login token: only its owner may read it, from the first byte written on.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return failure(file.errorString());
     file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
     if (!file.commit())
         return failure(file.errorString());

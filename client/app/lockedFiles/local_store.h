@@ -9,8 +9,9 @@
 
 // A small persistent key-value store: one JSON object in one file. Every change rewrites the file
 // through a temporary file and a rename, so a crash leaves either the old or the new contents, never
-// half of them. A file that cannot be read as a JSON object counts as an empty store (reported once,
-// on stderr, when it is opened). Reads and writes may come from any thread.
+// half of them. The file is readable and writable by its owner only. A file that cannot be read as a
+// JSON object counts as an empty store (reported once, on stderr, when it is opened). Reads and
+// writes may come from any thread.
 class LocalStore
 {
 public:

@@ -45,6 +45,8 @@ void CannedHttpServer::reply(int status, const QByteArray &body, const QByteArra
     m_replies.append({status, body, headers});
 }
 
+void CannedHttpServer::neverAnswer() { m_replies.append({silentStatus, {}, {}}); }
+
 void CannedHttpServer::serve(QTcpSocket *socket)
 {
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -74,6 +76,10 @@ void CannedHttpServer::serve(QTcpSocket *socket)
         m_requests.append(request);
 
         const auto [status, body, headers] = m_replies.isEmpty() ? Reply{200, "{}", {}} : m_replies.takeFirst();
+        if (status == silentStatus) {
+            emit requestReceived();
+            return;
+        }
         QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n" + headers;
         if (!body.isEmpty())
             response += "Content-Type: application/json\r\n";

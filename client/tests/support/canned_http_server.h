@@ -31,6 +31,8 @@ public:
     QUrl url() const;
     // `headers`: extra header lines, each ending in "\r\n".
     void reply(int status, const QByteArray &body, const QByteArray &headers = {});
+    // The next request is read but never answered, as when the network goes away mid-call.
+    void neverAnswer();
     const QList<Request> &requests() const { return m_requests; }
 
 signals:
@@ -40,6 +42,7 @@ private:
     void serve(QTcpSocket *socket);
 
     QTcpServer m_server;
+    static constexpr int silentStatus = 0;
     struct Reply
     {
         int status;

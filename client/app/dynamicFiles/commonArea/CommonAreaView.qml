@@ -14,7 +14,21 @@ Page {
     readonly property GlobalController session: GlobalController
     readonly property bool busy: session !== null && session.busy
 
-    Component.onCompleted: controller.open()
+    Component.onCompleted: {
+        controller.open()
+        wrapper.forceActiveFocus() // for Escape and Tab from the start
+    }
+
+    // Save is offered while a form is open; the Save button, and Enter in a field, run it.
+    function save() {
+        if (view.busy || !view.controller || !view.controller.session)
+            return
+        wrapper.forceActiveFocus()
+        view.controller.save()
+    }
+
+    // Escape closes the form unsaved, as the close button does.
+    Keys.onEscapePressed: AppNavigator.back()
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -78,13 +92,11 @@ Page {
             id: scroller
 
             anchors.fill: parent
-            contentHeight: grid.implicitHeight + 120
+            contentHeight: formLayout.y + formLayout.implicitHeight + 120
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            ResponsiveGrid {
-                id: grid
-
+            Column {
                 x: 12
                 y: 12
                 width: scroller.width - 24
@@ -98,37 +110,15 @@ Page {
                     }
                 }
 
-                Repeater {
-                    id: fields
+                FormLayout {
+                    id: formLayout
 
-                    model: view.controller && view.controller.form ? view.controller.form.fields : []
-
-                    GridCell {
-                        id: cell
-
-                        required property FormField modelData
-
-                        parts: modelData.parts
-
-                        FormFieldView {
-                            field: cell.modelData
-                        }
-                    }
+                    width: parent.width
+                    form: view.controller ? view.controller.form : null
+                    flickable: scroller
+                    onAccepted: view.save()
                 }
             }
-        }
-    }
-
-    Connections {
-        target: view.controller ? view.controller.form : null
-
-        function onFocusRequested(index) {
-            const cell = fields.itemAt(index)
-            if (!cell || !cell.content)
-                return
-            cell.content.takeFocus()
-            const y = cell.mapToItem(scroller.contentItem, 0, 0).y - 24
-            scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
         }
     }
 
@@ -139,6 +129,7 @@ Page {
         anchors.margins: 24
         width: 64
         height: 64
+        visible: view.controller !== null && view.controller.session !== null
         enabled: !view.busy
         background: Rectangle {
             radius: width / 2
@@ -151,10 +142,7 @@ Page {
         icon.color: MaterialTheme.onPrimary
         icon.width: 34
         icon.height: 34
-        onClicked: {
-            wrapper.forceActiveFocus()
-            view.controller.save()
-        }
+        onClicked: view.save()
 
         BusyIndicator {
             anchors.centerIn: parent

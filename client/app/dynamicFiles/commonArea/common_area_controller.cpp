@@ -10,16 +10,17 @@ CommonAreaController::CommonAreaController(QObject *parent) : BaseController(par
 
 void CommonAreaController::open()
 {
-    const std::optional<FormHandOver> handOver = FormHandOver::fromArguments(AppNavigator::instance().arguments());
-    if (!handOver) {
+    m_session = AppNavigator::instance().arguments().value(sessionArgument).value<FormSession *>();
+    emit handOverChanged();
+    if (!m_session) {
         // Opened without a form: leave once the page is up, so the stack is not changed mid-push.
-        QTimer::singleShot(0, this, [] { AppNavigator::instance().back(); });
+        // With nothing under it the page gives way to the start page.
+        QTimer::singleShot(0, this, [] {
+            if (!AppNavigator::instance().back())
+                AppNavigator::instance().offAllNamed(QStringLiteral("/splash"));
+        });
         return;
     }
-    m_handOver = *handOver;
-    m_form = handOver->formFields;
-    m_pictureHost = handOver->pictureHost;
-    emit handOverChanged();
     GlobalController::instance().renewFormKey();
 }
 
@@ -30,24 +31,22 @@ QString CommonAreaController::pageTitle() const
     return (formMode() == QLatin1String("EDIT") ? QStringLiteral("Edit ") : QStringLiteral("New ")) + formTitle();
 }
 
-bool CommonAreaController::showDelete() const
-{
-    return m_handOver.showDelete && formMode() == QLatin1String("EDIT");
-}
-
 void CommonAreaController::save()
 {
-    if (m_form && m_handOver.saveButtonTrigger.run)
-        m_handOver.saveButtonTrigger.run();
+    if (m_session)
+        m_session->save();
 }
 
 void CommonAreaController::requestDelete()
 {
-    if (!showDelete() || !m_handOver.deleteButtonTrigger.run)
+    if (!showDelete())
         return;
     ConfirmRequest request;
     request.message = QStringLiteral("You won't be able to revert this!");
     request.confirmLabel = QStringLiteral("Delete");
     request.destructive = true;
-    NoticeCenter::instance().confirm(request, [trigger = m_handOver.deleteButtonTrigger] { trigger.run(); });
+    NoticeCenter::instance().confirm(request, [session = m_session] {
+        if (session)
+            session->remove();
+    });
 }

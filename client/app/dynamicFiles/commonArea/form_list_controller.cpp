@@ -1,7 +1,8 @@
 #include "form_list_controller.h"
 
 #include "dynamicFiles/commonArea/form_documents.h"
-#include "dynamicFiles/commonArea/form_hand_over.h"
+#include "dynamicFiles/commonArea/common_area_controller.h"
+#include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/commonArea/form_picture.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_utils.h"
@@ -62,21 +63,23 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
         return session.showLimitedAccess();
     }
 
-    if (m_form)
-        m_form->deleteLater();
-    m_form = buildForm(tab, record);
-    m_form->setParent(this);
-
-    FormHandOver handOver;
-    handOver.formTitle = this->tab(tab)->baseQuery().value(QStringLiteral("useMessage")).toVariant().toString();
-    handOver.formMode = formMode == editMode ? editMode : QStringLiteral("NEW");
-    handOver.formFields = m_form;
-    handOver.saveButtonTrigger.run = [this] { innerPageValidation(); };
-    handOver.showDelete = showDelete(tab);
-    handOver.deleteButtonTrigger.run = [this, tab] { commonDeleteFormData(tab); };
-    handOver.pictureHost = hasPicture(tab) ? this : nullptr;
-    AppNavigator::instance().toNamed(formRoute, handOver.toArguments(), ProjectConstants::defaultTransitionMs,
-                                     AppNavigator::FromBottom);
+    if (m_session)
+        m_session->deleteLater();
+    FormSession::Setup setup;
+    setup.formTitle = this->tab(tab)->baseQuery().value(QStringLiteral("useMessage")).toVariant().toString();
+    setup.editing = formMode == editMode;
+    setup.form = buildForm(tab, record);
+    setup.showDelete = showDelete(tab);
+    setup.pictureHost = hasPicture(tab) ? this : nullptr;
+    setup.tab = tab;
+    m_session = new FormSession(setup, this);
+    connect(m_session, &FormSession::saveRequested, this, &FormListController::innerPageValidation);
+    connect(m_session, &FormSession::removeRequested, this, [this] {
+        if (m_session)
+            commonDeleteFormData(m_session->tab());
+    });
+    AppNavigator::instance().toNamed(formRoute, {{CommonAreaController::sessionArgument, QVariant::fromValue(m_session.data())}},
+                                     ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
 }
 
 void FormListController::refreshCataloguesOnce()
@@ -102,9 +105,11 @@ QVariantMap FormListController::recordOf(int tab, const QString &id) const
     return {};
 }
 
+FormModel *FormListController::form() const { return m_session ? m_session->form() : nullptr; }
+
 void FormListController::innerPageValidation()
 {
-    if (!m_form || !m_form->validate())
+    if (!form() || !form()->validate())
         return;
     GlobalController::instance().setBusy(true);
     saveFormData(selectedTab());
@@ -117,7 +122,7 @@ QJsonObject FormListController::extraFormValues(int tab) const
     return {{pictureField(), m_firstImageName}};
 }
 
-Result<QJsonObject> FormListController::formValues(int) const { return Result<QJsonObject>::ok(m_form->values()); }
+Result<QJsonObject> FormListController::formValues(int) const { return Result<QJsonObject>::ok(form()->values()); }
 
 bool FormListController::showDelete(int) const { return true; }
 
@@ -125,7 +130,7 @@ bool FormListController::hasPicture(int) const { return !m_imageFolder.isEmpty()
 
 void FormListController::saveFormData(int tab)
 {
-    if (!m_form || !this->tab(tab))
+    if (!form() || !this->tab(tab))
         return;
     GlobalController::instance().setBusy(true);
     const Result<QJsonObject> values = formValues(tab);

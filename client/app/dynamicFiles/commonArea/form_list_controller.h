@@ -4,6 +4,8 @@
 #include "lockedFiles/common_tabs_handler.h"
 #include "lockedFiles/form_fields/form_model.h"
 
+class FormSession;
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -36,7 +38,7 @@ public:
     bool isFileUploading() const { return m_isFileUploading; }
     QString imageFolder() const { return m_imageFolder; }
     // The form open on the entry form page (or last opened).
-    FormModel *form() const { return m_form; }
+    FormModel *form() const;
 
     // The add button ("NEW") and a row's edit icon ("EDIT" with the record's `_id`): the selected
     // tab's form, always starting as a new record until an edit says otherwise.
@@ -97,6 +99,6 @@ private:
     QString m_firstImageName;
     bool m_isFileSelected = false;
     bool m_isFileUploading = false;
-    QPointer<FormModel> m_form;
+    QPointer<FormSession> m_session;
     bool m_cataloguesStale = true;
 };

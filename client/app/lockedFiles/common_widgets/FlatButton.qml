@@ -19,6 +19,7 @@ AbstractButton {
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: 14
     font.bold: true
+    font.capitalization: Font.MixedCase // captions keep the case they are written in
     hoverEnabled: true
 
     icon.width: 18

@@ -2,7 +2,7 @@ import QtQuick
 import Curavel
 
 // One cell of the 12-column grid of forms and cards (see GridColumns), holding one element that
-// takes the cell's width less a margin of 5 on every side. Placed in a ResponsiveGrid.
+// takes the cell's width less a margin (5 unless given) on every side. Placed in a ResponsiveGrid.
 Item {
     id: cell
 
@@ -12,14 +12,14 @@ Item {
     width: parent ? GridColumns.cellWidth(parts, AppResponsive.width, parent.width) : 0
     height: content ? content.height + 2 * margin : 0
 
-    readonly property real margin: 5
+    property real margin: 5
 
     onContentChanged: {
         if (!content)
             return
         content.parent = cell
-        content.x = margin
-        content.y = margin
+        content.x = Qt.binding(() => cell.margin)
+        content.y = Qt.binding(() => cell.margin)
         content.width = Qt.binding(() => cell.width - 2 * cell.margin)
     }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Curavel
 
-// Sets a date of birth from an age in years, when the exact date is not known.
+// Sets a date of birth from an age in years, when the exact date is not known. Ages from 0 to 120
+// are taken; anything else is refused with the check's message. Enter in the age is Update.
 Popup {
     id: sheet
 
@@ -23,7 +24,18 @@ Popup {
     background: PopupSurface {
         sheet: true
     }
-    onAboutToShow: age.text = ""
+    onAboutToShow: {
+        age.text = ""
+        sheet.error = ""
+    }
+
+    property string error
+
+    function update() {
+        sheet.error = sheet.field.manualAgeError(age.text)
+        if (sheet.field.applyManualAge(age.text))
+            sheet.close()
+    }
 
     contentItem: ColumnLayout {
         spacing: 12
@@ -36,7 +48,7 @@ Popup {
 
         Label {
             text: "Manual Age"
-            color: age.acceptableInput || age.text === "" ? MaterialTheme.onSurfaceVariant : MaterialTheme.error
+            color: sheet.error === "" ? MaterialTheme.onSurfaceVariant : MaterialTheme.error
         }
 
         TextField {
@@ -49,24 +61,36 @@ Popup {
             validator: RegularExpressionValidator {
                 regularExpression: /[0-9]{1,3}/
             }
+            // The check shows as soon as something is typed, and goes once the age is acceptable.
+            onTextEdited: sheet.error = text === "" ? "" : sheet.field.manualAgeError(text)
+            onAccepted: sheet.update()
+        }
+
+        Label {
+            objectName: "manualAgeError"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: sheet.error
+            color: MaterialTheme.error
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
         }
 
         RowLayout {
             Layout.alignment: Qt.AlignRight
+            spacing: 8
 
-            Button {
+            FlatButton {
+                objectName: "manualAgeCancel"
                 text: "Cancel"
-                flat: true
                 onClicked: sheet.close()
             }
-            Button {
+            FlatButton {
                 objectName: "manualAgeUpdate"
                 text: "Update"
-                highlighted: true
-                onClicked: {
-                    if (sheet.field.applyManualAge(age.text))
-                        sheet.close()
-                }
+                filled: true
+                inkOnFill: MaterialTheme.onPrimary
+                onClicked: sheet.update()
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "form_field.h"
 
+#include "form_group.h"
 #include "search_picker.h"
 
 #include <QDate>
@@ -30,9 +31,33 @@ QString wordsCapitalised(QString text)
 FormField::FormField(Definition definition, QObject *parent)
     : QObject(parent), m_definition(std::move(definition)), m_value(m_definition.value)
 {
+    if (m_definition.kind != Group)
+        return;
+    m_group = new FormGroup(QList<Definition>(m_definition.rowFields.begin(), m_definition.rowFields.end()), this);
+    for (const QVariant &row : std::as_const(m_definition.rows))
+        m_group->addRow(row.toMap());
+    // A shown "too few rows" message goes as soon as a row is added.
+    connect(m_group, &FormGroup::rowsChanged, this, [this] {
+        if (!m_error.isEmpty())
+            setError(firstError());
+    });
 }
 
-bool FormField::isValid() const { return firstError().isEmpty(); }
+bool FormField::isValid() const { return firstError().isEmpty() && (!m_group || m_group->isValid()); }
+
+QJsonValue FormField::jsonValue() const
+{
+    if (m_group)
+        return m_group->values();
+    if (m_definition.holds == Holds::Number) {
+        bool number = false;
+        const double parsed = m_value.trimmed().toDouble(&number);
+        if (!number)
+            return QJsonValue::Null;
+        return parsed == double(qint64(parsed)) ? QJsonValue(qint64(parsed)) : QJsonValue(parsed);
+    }
+    return m_value;
+}
 
 void FormField::setValue(const QString &value)
 {
@@ -101,24 +126,31 @@ QString FormField::shownText() const
     return m_definition.kind == SearchChoice ? SearchPicker::searchDropBuilder(chosenChoice()) : m_value;
 }
 
+QString FormField::manualAgeError(const QString &years)
+{
+    static const FormValidators::Validator age = FormValidators::wholeNumberBetween(0, 120, QStringLiteral("Age"));
+    return age(years);
+}
+
 bool FormField::applyManualAge(const QString &years)
 {
-    bool number = false;
-    const int age = years.toInt(&number);
-    if (!number || age < 0)
+    if (!manualAgeError(years).isEmpty())
         return false;
-    edit(QDate(QDate::currentDate().year() - age, 1, 1).toString(QStringLiteral("yyyy-MM-dd")));
+    edit(QDate(QDate::currentDate().year() - years.trimmed().toInt(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")));
     return true;
 }
 
 bool FormField::validate()
 {
+    const bool rowsValid = !m_group || m_group->validate();
     setError(firstError());
-    return m_error.isEmpty();
+    return rowsValid && m_error.isEmpty();
 }
 
 QString FormField::firstError() const
 {
+    if (m_group)
+        return m_group->countError(m_definition.minRows, m_definition.label);
     for (const FormValidators::Validator &check : m_definition.validators) {
         if (QString message = check(m_value); !message.isEmpty())
             return message;

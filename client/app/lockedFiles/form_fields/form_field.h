@@ -2,6 +2,7 @@
 
 #include "form_validators.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,10 +12,16 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
+class FormGroup;
+Q_MOC_INCLUDE("lockedFiles/form_fields/form_group.h")
+
 // One field of a form: what it is called and shows, how it is typed, its checks, its value and the
 // message of its first failing check. Typing goes through edit(), which filters the text (digits
 // only, words capitalised) and checks it at once; values set by the program are not checked until
-// validate() runs.
+// validate() runs. The value is kept as the text the input shows; jsonValue() gives it typed as it
+// is saved (a number, a date or choice id as text, or the rows of a repeatable group).
 class FormField : public QObject
 {
     Q_OBJECT
@@ -35,16 +42,21 @@ class FormField : public QObject
     Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY valueChanged)
     Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(FormGroup *group READ group CONSTANT)
+    Q_PROPERTY(QString addLabel READ addLabel CONSTANT)
 
 public:
     // Date holds "yyyy-MM-dd"; Radio offers `choices` captioned by `choiceLabels`; TypeAhead offers
     // the suggestions its screen gives while the user types. SearchChoice picks one of
     // `searchChoices` in a picker with a search box and holds its id; SearchText does the same over
-    // the plain texts of `choices` and holds the text.
-    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText };
+    // the plain texts of `choices` and holds the text. Group is a repeatable group of rows, each
+    // row a form of `rowFields` that the user adds and removes.
+    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText, Group };
     Q_ENUM(Kind)
     enum Keyboard { Plain, Number, Email };
     Q_ENUM(Keyboard)
+    // How the value is saved: as the text it is, or as a number (null while empty).
+    enum class Holds { Text, Number };
 
     struct Definition
     {
@@ -62,6 +74,13 @@ public:
         QStringList choiceLabels; // for Radio, one per choice
         QUrl actionIcon;     // a button at the field's end that emits actionTriggered
         QVariantList searchChoices; // for SearchChoice: maps {id, searchValue, mainValue, subText}
+        Holds holds = Holds::Text;
+        // For Group: the fields of one row, the rows it starts with (values by field name), the
+        // fewest rows it may be saved with, and the caption of its add button.
+        std::vector<Definition> rowFields;
+        QVariantList rows;
+        int minRows = 0;
+        QString addLabel;
     };
 
     explicit FormField(Definition definition, QObject *parent = nullptr);
@@ -93,14 +112,23 @@ public:
     // Where the value stands among the choices; -1 when it is none of them.
     int choiceIndex() const { return int(m_definition.choices.indexOf(m_value)); }
     bool isValid() const;
+    // The rows of a Group field; nullptr for every other kind.
+    FormGroup *group() const { return m_group; }
+    // The caption of a group's add button.
+    const QString &addLabel() const { return m_definition.addLabel; }
+    // The value as it is saved.
+    QJsonValue jsonValue() const;
 
     void setValue(const QString &value);
     // The user typed or chose `text`: filtered, stored and checked.
     Q_INVOKABLE void edit(const QString &text);
+    // Why `years` cannot be taken as a manual age (only 0 to 120 can); empty when it can.
+    Q_INVOKABLE static QString manualAgeError(const QString &years);
     // A Date field set from an age in whole years: 1 January of the year that many years ago.
-    // False (and nothing changes) for an empty or negative age.
+    // False (and nothing changes) for an age manualAgeError refuses.
     Q_INVOKABLE bool applyManualAge(const QString &years);
-    // Checks the value and shows the first failing check's message; true when all pass.
+    // Checks the value (and a group's every row) and shows the first failing check's message; true
+    // when all pass.
     bool validate();
 
 signals:
@@ -121,4 +149,5 @@ private:
     QString m_value;
     QString m_error;
     QStringList m_suggestions;
+    FormGroup *m_group = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "form_model.h"
 
-FormModel::FormModel(std::initializer_list<FormField::Definition> definitions, QObject *parent) : QObject(parent)
+#include "form_group.h"
+
+#include <algorithm>
+
+FormModel::FormModel(const QList<FormField::Definition> &definitions, QObject *parent) : QObject(parent)
 {
     for (const FormField::Definition &definition : definitions)
         m_fields.append(new FormField(definition, this));
@@ -20,22 +24,37 @@ FormField *FormModel::field(const QString &name) const
     return nullptr;
 }
 
+bool FormModel::validateQuietly()
+{
+    bool valid = true;
+    for (FormField *field : std::as_const(m_fields))
+        valid = field->validate() && valid;
+    return valid;
+}
+
+bool FormModel::isValid() const
+{
+    return std::all_of(m_fields.begin(), m_fields.end(), [](const FormField *field) { return field->isValid(); });
+}
+
 bool FormModel::validate()
 {
-    int firstInvalid = -1;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (!m_fields[i]->validate() && firstInvalid < 0)
-            firstInvalid = i;
-    }
-    if (firstInvalid >= 0)
-        emit focusRequested(firstInvalid);
-    return firstInvalid < 0;
+    if (validateQuietly())
+        return true;
+    const auto invalid = std::find_if(m_fields.begin(), m_fields.end(), [](const FormField *field) { return !field->isValid(); });
+    FormField *first = *invalid;
+    // Rows that fail go first: the group's own message (too few rows) sits at its add button.
+    if (first->group() && first->error().isEmpty())
+        first->group()->focusFirstInvalid();
+    else
+        emit focusRequested(int(invalid - m_fields.begin()));
+    return false;
 }
 
 QJsonObject FormModel::values() const
 {
     QJsonObject values;
     for (const FormField *field : m_fields)
-        values.insert(field->name(), field->value());
+        values.insert(field->name(), field->jsonValue());
     return values;
 }

@@ -8,11 +8,10 @@
 #include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
-#include <initializer_list>
-
-// A page's form: its fields in display order. validate() checks every field and asks the view to
-// bring the first invalid one into sight; values() gives the fields' values by name, as a request
-// body carries them.
+// A page's form: its fields in display order, built from a list the screen puts together at run
+// time. validate() checks every field and asks the view to bring the first invalid one into sight
+// (inside a repeatable group: the first invalid field of its first invalid row); values() gives
+// the fields' values by name, typed as a request body carries them.
 class FormModel : public QObject
 {
     Q_OBJECT
@@ -21,7 +20,7 @@ class FormModel : public QObject
     Q_PROPERTY(QQmlListProperty<FormField> fields READ fieldsProperty CONSTANT)
 
 public:
-    explicit FormModel(std::initializer_list<FormField::Definition> definitions, QObject *parent = nullptr);
+    explicit FormModel(const QList<FormField::Definition> &definitions, QObject *parent = nullptr);
 
     const QList<FormField *> &fields() const { return m_fields; }
     QQmlListProperty<FormField> fieldsProperty();
@@ -30,6 +29,9 @@ public:
 
     // Checks every field; true when all pass, else focusRequested(first invalid index) is emitted.
     Q_INVOKABLE bool validate();
+    // Checks every field and shows their messages, without moving the focus.
+    bool validateQuietly();
+    bool isValid() const;
     QJsonObject values() const;
 
 signals:

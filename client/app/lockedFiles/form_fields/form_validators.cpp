@@ -43,4 +43,15 @@ Validator email()
     };
 }
 
+Validator wholeNumberBetween(int min, int max, const QString &what)
+{
+    return [min, max, what](const QString &value) {
+        bool number = false;
+        const int whole = value.trimmed().toInt(&number);
+        return number && whole >= min && whole <= max
+                   ? QString()
+                   : QStringLiteral("%1 must be a whole number from %2 to %3.").arg(what).arg(min).arg(max);
+    };
+}
+
 } // namespace FormValidators

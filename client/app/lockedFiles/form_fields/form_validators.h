@@ -15,5 +15,7 @@ Validator maxLength(int length);
 // Digits only (an empty value is refused too).
 Validator numeric();
 Validator email();
+// A whole number from `min` to `max`; the message names the value as `what` ("Age", "Days").
+Validator wholeNumberBetween(int min, int max, const QString &what = QStringLiteral("Value"));
 
 } // namespace FormValidators

@@ -35,8 +35,9 @@ FormPage {
         font.pixelSize: 15
     }
 
-    FormColumn {
+    FormLayout {
         objectName: "loginForm"
+        stacked: true
         width: parent.width
         form: view.controller ? view.controller.form : null
         flickable: view.flickable

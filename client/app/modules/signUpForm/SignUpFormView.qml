@@ -15,8 +15,9 @@ FormPage {
         view.controller.submit()
     }
 
-    FormColumn {
+    FormLayout {
         objectName: "signUpForm"
+        stacked: true
         width: parent.width
         form: view.controller ? view.controller.form : null
         flickable: view.flickable

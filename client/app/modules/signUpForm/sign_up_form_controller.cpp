@@ -29,7 +29,7 @@ void SignUpFormController::onInit()
                                       .choices = SessionChoices::stateNames(), .validators = {required()}}
               : FormField::Definition{.name = u"businessState"_s, .label = u"Camp State"_s,
                                       .capitalizeWords = true, .validators = {required()}};
-    m_form = std::make_unique<FormModel>(std::initializer_list<FormField::Definition>{
+    m_form = std::make_unique<FormModel>(QList<FormField::Definition>{
         {.name = u"businessName"_s, .label = u"Camp Name"_s, .capitalizeWords = true, .validators = {required()}},
         {.name = u"businessEmail"_s, .label = u"Camp Email-Id"_s, .hint = u"camp@example.org"_s,
          .keyboard = FormField::Email, .validators = {email()}},

@@ -33,8 +33,9 @@ FormPage {
         font.pixelSize: 15
     }
 
-    FormColumn {
+    FormLayout {
         objectName: "signUpInitForm"
+        stacked: true
         width: parent.width
         form: view.controller ? view.controller.form : null
         flickable: view.flickable

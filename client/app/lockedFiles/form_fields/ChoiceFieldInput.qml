@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// The drop-down of a Choice field over its choices.
+ComboBox {
+    id: comboBox
+
+    required property FormField field
+
+    objectName: field.name + "Input"
+    model: field.choices
+    currentIndex: field.choiceIndex
+    displayText: currentIndex < 0 ? "" : currentText
+    topInset: 0
+    bottomInset: 0
+    leftPadding: 12
+    background: FieldFrame {
+        focused: comboBox.activeFocus
+        failed: comboBox.field.error !== ""
+    }
+    onActivated: index => field.edit(field.choices[index])
+    popup.background: PopupSurface {}
+}

@@ -1,0 +1,251 @@
+#include "support/gallery_shot.h"
+#include "support/quick_items.h"
+#include "support/themed_window.h"
+#include "app_startup.h"
+#include "dynamicFiles/session_choices.h"
+#include "lockedFiles/form_fields/form_group.h"
+#include "lockedFiles/form_fields/form_model.h"
+#include "theme/app_responsive.h"
+
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+namespace {
+
+using FormValidators::required;
+
+// A prescription put together at run time: the patient's fields, then the repeatable medicine rows.
+QList<FormField::Definition> prescription()
+{
+    QList<FormField::Definition> fields{
+        {.name = "patientName", .label = "Name", .validators = {required()}, .parts = 2},
+        {.name = "visitDate", .label = "Visit", .kind = FormField::Date, .value = "2026-12-14", .parts = 2},
+    };
+    FormField::Definition medicines{.name = "medicines", .label = "Medicines", .kind = FormField::Group,
+                                    .minRows = 1, .addLabel = "Add Medicine"};
+    medicines.rowFields = {
+        {.name = "medicine", .label = "Medicine", .hint = "Select Medicine", .kind = FormField::SearchChoice,
+         .validators = {required()}, .parts = 4,
+         .searchChoices = {SessionChoices::searchable("m1", "arnica montanaam", "Arnica Montana", "AM"),
+                           SessionChoices::searchable("m2", "belladonnabell", "Belladonna", "BELL")}},
+        {.name = "potency", .label = "Potency", .capitalizeWords = true, .validators = {required()}, .parts = 4},
+        {.name = "posology", .label = "Posology", .kind = FormField::Choice, .choices = {"OD", "BD", "TDS"},
+         .validators = {required()}, .parts = 4},
+        {.name = "days", .label = "Days", .keyboard = FormField::Number, .digitsOnly = true,
+         .validators = {FormValidators::wholeNumberBetween(1, 90, "Days")}, .parts = 4,
+         .holds = FormField::Holds::Number},
+    };
+    fields.append(medicines);
+    return fields;
+}
+
+void fillRow(FormModel &row, const QString &medicine, const QString &potency, const QString &days)
+{
+    row.field("medicine")->edit(medicine);
+    row.field("potency")->edit(potency);
+    row.field("posology")->edit("BD");
+    row.field("days")->edit(days);
+}
+
+} // namespace
+
+// Forms as their views draw them: typed values, repeatable groups, the focus and scroll to the first
+// invalid field, and the keyboard in the fields and the manual-age sheet.
+class TestForms : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<FormModel> m_form; // outlives the scene that shows it
+    std::unique_ptr<QObject> m_scene;
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_scene.get()); }
+    QQuickItem *item(const QString &name) const { return findItem(window()->contentItem(), name); }
+    QObject *object(const QString &name) const { return findObject(window()->contentItem(), name); }
+
+    // The form in a scrolling area of a window `size` big; Enter in a field counts in `accepted`.
+    void show(QSize size)
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(themedWindow("required property FormModel form; property int accepted\n"
+                                       "Flickable { id: scroller; objectName: 'formScroller'; anchors.fill: parent\n"
+                                       "contentHeight: layout.implicitHeight + 40\n"
+                                       "FormLayout { id: layout; x: 12; y: 12; width: scroller.width - 24\n"
+                                       "form: win.form; flickable: scroller; onAccepted: win.accepted++ } }"),
+                          QUrl("qrc:/forms.qml"));
+        m_scene.reset(component.createWithInitialProperties({{"form", QVariant::fromValue(m_form.get())}}));
+        QVERIFY2(m_scene, qPrintable(component.errorString()));
+        window()->resize(size);
+        AppResponsive::instance().setWidth(size.width());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    // Types plain ASCII into whatever has the focus.
+    void typeKeys(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() == "offscreen")
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        m_engine = std::make_unique<QQmlEngine>();
+        prepareQmlEngine(*m_engine);
+    }
+
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void cleanup()
+    {
+        m_scene.reset();
+        m_form.reset();
+        AppResponsive::instance().setWidth(0);
+    }
+
+    // Values are saved typed: numbers as numbers (null while empty), the rest as their texts, a
+    // group as one object per row.
+    void valuesAreTyped()
+    {
+        FormModel form(prescription());
+        form.field("patientName")->edit("Asha Rani");
+        FormGroup *medicines = form.field("medicines")->group();
+        fillRow(*medicines->addRow({}), "m1", "200c", "07");
+        medicines->addRow({{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"}});
+
+        const QJsonObject values = form.values();
+        QCOMPARE(values.value("patientName"), QJsonValue("Asha Rani"));
+        QCOMPARE(values.value("visitDate"), QJsonValue("2026-12-14"));
+        QCOMPARE(values.value("medicines").toArray(),
+                 QJsonArray({QJsonObject{{"medicine", "m1"}, {"potency", "200c"}, {"posology", "BD"}, {"days", 7}},
+                             QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"},
+                                         {"days", QJsonValue::Null}}}));
+        QVERIFY(!form.validate()); // the second row has no days
+        QCOMPARE(medicines->rows().at(1)->field("days")->error(), "Days must be a whole number from 1 to 90.");
+    }
+
+    // Two rows added, the first removed; the remaining row lacks its days, which stops the save and
+    // asks for the focus on that field of that row.
+    void medicineRowsAreAddedRemovedAndChecked()
+    {
+        FormModel form(prescription());
+        form.field("patientName")->edit("Asha Rani");
+        FormGroup *medicines = form.field("medicines")->group();
+        QSignalSpy formFocus(&form, &FormModel::focusRequested);
+
+        QVERIFY(!form.validate());
+        QCOMPARE(form.field("medicines")->error(), "Add at least one row under Medicines.");
+        QCOMPARE(formFocus, QList<QVariantList>({{2}}));
+
+        medicines->addEmptyRow();
+        medicines->addEmptyRow();
+        QCOMPARE(medicines->count(), 2);
+        QCOMPARE(form.field("medicines")->error(), "");
+        fillRow(*medicines->rows().at(0), "m1", "200C", "7");
+        fillRow(*medicines->rows().at(1), "m2", "30C", "");
+        medicines->removeRow(0);
+        QCOMPARE(medicines->count(), 1);
+        QCOMPARE(medicines->rows().at(0)->field("potency")->value(), "30C");
+
+        QSignalSpy rowFocus(medicines->rows().at(0), &FormModel::focusRequested);
+        QVERIFY(!form.validate());
+        QCOMPARE(rowFocus, QList<QVariantList>({{3}}));
+        QCOMPARE(medicines->rows().at(0)->field("days")->error(), "Days must be a whole number from 1 to 90.");
+
+        medicines->rows().at(0)->field("days")->edit("12");
+        QVERIFY(form.validate());
+        QCOMPARE(form.values().value("medicines").toArray(),
+                 QJsonArray({QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "BD"}, {"days", 12}}}));
+    }
+
+    void manualAgeIsTakenFromZeroTo120_data()
+    {
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("newborn") << "0" << true;
+        QTest::newRow("oldest") << "120" << true;
+        QTest::newRow("one too many") << "121" << false;
+        QTest::newRow("three centuries") << "303" << false;
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("negative") << "-1" << false;
+    }
+
+    void manualAgeIsTakenFromZeroTo120()
+    {
+        QFETCH(QString, years);
+        QFETCH(bool, taken);
+        FormField dob({.name = "patientDob", .kind = FormField::Date, .value = "1980-01-01"});
+        QCOMPARE(dob.applyManualAge(years), taken);
+        QCOMPARE(FormField::manualAgeError(years).isEmpty(), taken);
+        if (!taken)
+            QCOMPARE(FormField::manualAgeError(years), "Age must be a whole number from 0 to 120.");
+        const int year = QDate::currentDate().year() - years.toInt();
+        QCOMPARE(dob.value(), taken ? QStringLiteral("%1-01-01").arg(year) : QStringLiteral("1980-01-01"));
+    }
+
+    // Tab reaches the age button and Enter opens its sheet, where Enter is Update; the arrows and
+    // Enter choose a suggestion; Enter elsewhere in a field submits the form.
+    void keyboardReachesTheAgeSheetAndTheSuggestions()
+    {
+        m_form = std::make_unique<FormModel>(QList<FormField::Definition>{
+            {.name = "patientDob", .label = "Date Of Birth", .kind = FormField::Date, .value = "1980-01-01",
+             .parts = 2, .actionIcon = QUrl("qrc:/Curavel/assets/icons/cake.svg")},
+            {.name = "district", .label = "District", .kind = FormField::TypeAhead, .parts = 2},
+        });
+        show(QSize(1280, 600));
+
+        item("patientDobInput")->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(item("patientDobAction")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QObject *sheet = object("manualAgeSheet");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(item("manualAgeCancel")->property("text").toString(), "Cancel");
+        QCOMPARE(item("manualAgeUpdate")->property("text").toString(), "Update");
+        QCOMPARE(item("manualAgeUpdate")->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        QVERIFY(saveGalleryShot(window(), "form-manual-age"));
+
+        QTRY_VERIFY(item("manualAgeInput")->hasActiveFocus());
+        typeKeys("303");
+        QCOMPARE(item("manualAgeError")->property("text").toString(), "Age must be a whole number from 0 to 120.");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(sheet->property("visible").toBool());
+        QCOMPARE(m_form->field("patientDob")->value(), "1980-01-01");
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        typeKeys("40");
+        QCOMPARE(item("manualAgeError")->property("text").toString(), "");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(m_form->field("patientDob")->value(), QStringLiteral("%1-01-01").arg(QDate::currentDate().year() - 40));
+
+        item("districtInput")->forceActiveFocus();
+        typeKeys("lu");
+        m_form->field("district")->setSuggestions({"ludhiana", "lucknow"});
+        QTRY_VERIFY(object("districtSuggestions")->property("opened").toBool());
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_form->field("district")->value(), "lucknow");
+        QCOMPARE(m_form->field("district")->suggestions(), QStringList());
+        QCOMPARE(m_scene->property("accepted").toInt(), 0);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_scene->property("accepted").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"
