@@ -16,7 +16,7 @@ class CommonAreaController : public BaseController
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Controllers are made by the screen table")
+    QML_UNCREATABLE("A screen's controller is made by its route")
 
     Q_PROPERTY(FormSession *session READ session NOTIFY handOverChanged)
     Q_PROPERTY(QString formTitle READ formTitle NOTIFY handOverChanged)
