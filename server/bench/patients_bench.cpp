@@ -122,7 +122,7 @@ Result measure(int port, const std::string &token, int connections, double secon
 
 int main(int argc, char **argv)
 {
-    auth::initialiseCryptoLibrary();
+    crypto::initialiseCryptoLibrary();
     const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
     const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6));

@@ -50,7 +50,7 @@ double milliseconds(Work &&work, int rounds = 7)
 
 int main()
 {
-    curavel::auth::initialiseCryptoLibrary();
+    curavel::crypto::initialiseCryptoLibrary();
     const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     auto store = CampStore::open(folder / "camp.sqlite");

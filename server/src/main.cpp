@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     }
     const std::string command = argv[1];
     try {
-        auth::initialiseCryptoLibrary();
+        crypto::initialiseCryptoLibrary();
         const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log"});
         if (command == "serve")
             return serve(args);

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace curavel::auth {
+namespace curavel::crypto {
 
 void initialiseCryptoLibrary()
 {
@@ -12,4 +12,4 @@ void initialiseCryptoLibrary()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-} // namespace curavel::auth
+} // namespace curavel::crypto

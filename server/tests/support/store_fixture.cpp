@@ -9,7 +9,7 @@ namespace curavel::testing {
 
 void StoreTest::SetUp()
 {
-    auth::initialiseCryptoLibrary();
+    crypto::initialiseCryptoLibrary();
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
              ("curavel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

@@ -28,7 +28,7 @@ TemporaryFolder::~TemporaryFolder()
 
 TestCampServer::TestCampServer(http::ServerOptions options)
 {
-    auth::initialiseCryptoLibrary();
+    crypto::initialiseCryptoLibrary();
     {
         camp::CampRegistry registry(m_folder.path());
         m_demo = camp::ensureDemoCamp(registry, kDemoPassword);
