@@ -75,7 +75,8 @@ std::optional<Options> readOptions(const QStringList &arguments, int &exitCode)
         const int width = parts.value(0).toInt();
         const int height = parts.value(1).toInt();
         if (parts.size() != 2 || width <= 0 || height <= 0) {
-            std::fprintf(stderr, "--size needs WIDTHxHEIGHT, e.g. 1280x800, not \"%s\"\n", qPrintable(parser.value(size)));
+            std::fprintf(stderr, "--size needs WIDTHxHEIGHT, e.g. 1280x800, not \"%s\"\n",
+                         qPrintable(parser.value(size)));
             return std::nullopt;
         }
         options.size = QSize(width, height);
@@ -126,7 +127,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(ProjectStrings::appTitle());
     QGuiApplication::setApplicationVersion(QStringLiteral(CURAVEL_VERSION));
     // Without a display there is no GPU context to render with.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") &&
+        qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QQmlApplicationEngine engine;

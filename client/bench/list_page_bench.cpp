@@ -28,15 +28,12 @@ namespace {
 constexpr int pageRows = 500;
 constexpr int runs = 15;
 
-Timestamp at(qint64 seconds)
-{
-    return Timestamp::fromUtcMicroseconds((1709633952 + seconds) * 1000000);
-}
+Timestamp at(qint64 seconds) { return Timestamp::fromUtcMicroseconds((1709633952 + seconds) * 1000000); }
 
 QByteArray patientPageReply(int count)
 {
-    const DistanceCategory distance{QStringLiteral("6346e5cecd81c6d6951d3c1b"), QStringLiteral("Above 100 KM"),
-                                    1, 300, 301, 600, 1, at(0), at(60)};
+    const DistanceCategory distance{
+        QStringLiteral("6346e5cecd81c6d6951d3c1b"), QStringLiteral("Above 100 KM"), 1, 300, 301, 600, 1, at(0), at(60)};
     QList<PatientInfo> patients;
     for (int n = 1; n <= count; ++n) {
         PatientInfo p;
@@ -121,7 +118,8 @@ int main(int argc, char *argv[])
         page.onInit();
         QQmlComponent component(&engine);
         component.setData(scene, QUrl(QStringLiteral("qrc:/list_page_bench.qml")));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"controller", QVariant::fromValue(&page)}}));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(&page)}}));
         auto *window = qobject_cast<QQuickWindow *>(object.get());
         if (!window) {
             std::fprintf(stderr, "the scene did not load: %s\n", qPrintable(component.errorString()));
@@ -158,6 +156,7 @@ int main(int argc, char *argv[])
     }
     std::sort(times.begin(), times.end());
     std::printf("%d-row page to the first frame with its rows: median %.1f ms, best %.1f ms, worst %.1f ms "
-                "(%d runs)\n", pageRows, times[times.size() / 2], times.front(), times.back(), runs);
+                "(%d runs)\n",
+                pageRows, times[times.size() / 2], times.front(), times.back(), runs);
     return 0;
 }

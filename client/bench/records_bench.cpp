@@ -13,25 +13,44 @@
 
 namespace {
 
-Timestamp at(qint64 seconds)
-{
-    return Timestamp::fromUtcMicroseconds((1709633952 + seconds) * 1000000 + 123000);
-}
+Timestamp at(qint64 seconds) { return Timestamp::fromUtcMicroseconds((1709633952 + seconds) * 1000000 + 123000); }
 
 AccessLevel cabinLevel()
 {
-    AccessLevel level{.id = QStringLiteral("65c000000000000000000003"), .accessName = QStringLiteral("Cabin"), .status = 3,
-                      .createdAt = at(0), .updatedAt = at(60)};
-    for (const char *screen : {"home", "registerEnquiry", "outerReception", "caseAllocation", "videography",
-                               "caseAllocated", "searchOldToken", "SearchAll", "followUp", "repeatMedicine",
-                               "pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3", "printBatches",
-                               "prescriberInfo", "doctorInfo", "medicineInfo", "hallWaiting", "adminNote",
-                               "feedback", "staffLogins", "resetNew", "businessInfo", "pharmacySearch"}) {
+    AccessLevel level{.id = QStringLiteral("65c000000000000000000003"),
+                      .accessName = QStringLiteral("Cabin"),
+                      .status = 3,
+                      .createdAt = at(0),
+                      .updatedAt = at(60)};
+    for (const char *screen : {"home",
+                               "registerEnquiry",
+                               "outerReception",
+                               "caseAllocation",
+                               "videography",
+                               "caseAllocated",
+                               "searchOldToken",
+                               "SearchAll",
+                               "followUp",
+                               "repeatMedicine",
+                               "pharmacyWindow1",
+                               "pharmacyWindow2",
+                               "pharmacyWindow3",
+                               "printBatches",
+                               "prescriberInfo",
+                               "doctorInfo",
+                               "medicineInfo",
+                               "hallWaiting",
+                               "adminNote",
+                               "feedback",
+                               "staffLogins",
+                               "resetNew",
+                               "businessInfo",
+                               "pharmacySearch"}) {
         level.pageControls.insert(QLatin1StringView(screen), std::string_view(screen).size() % 3 != 0);
     }
-    for (const char *activity : {"add_data", "edit_data", "delete_data", "create_token", "open_timeline",
-                                 "repeat_prescription", "timeline_prescription", "side_panel", "export_excel",
-                                 "print_batch", "reset_token", "remove_logins"}) {
+    for (const char *activity :
+         {"add_data", "edit_data", "delete_data", "create_token", "open_timeline", "repeat_prescription",
+          "timeline_prescription", "side_panel", "export_excel", "print_batch", "reset_token", "remove_logins"}) {
         level.activityControls.insert(QLatin1StringView(activity), true);
     }
     level.activityControls.insert(QLatin1StringView("notify1"), 2);
@@ -83,15 +102,28 @@ PatientInfo patientNumber(int n, const PrescribedBy &prescriber, const Doctor &d
 
 QByteArray patientPage(int count)
 {
-    const DistanceCategory distance{QStringLiteral("6346e5cecd81c6d6951d3c1b"), QStringLiteral("Above 100 KM"),
-                                    1, 300, 301, 600, 1, at(0), at(60)};
-    const Doctor doctor{QStringLiteral("65f000000000000000000001"), QStringLiteral("Dr. Singh"),
-                        QStringLiteral("doctor.jpg"), 1, at(0), at(60)};
-    PrescribedBy prescriber{.id = QStringLiteral("65e000000000000000000001"), .prescriberName = QStringLiteral("Dr. Kaur"),
-                            .profileImage = QStringLiteral("prescriber.jpg"), .status = 1, .createdAt = at(0), .updatedAt = at(60)};
-    prescriber.cabinNumber = StaffInfo{.id = QStringLiteral("65d000000000000000000001"), .staffName = QStringLiteral("Cabin 2"),
-                                       .staffContact = QStringLiteral("5002"), .profileImage = QStringLiteral("cabin.jpg"),
-                                       .accessLevel = cabinLevel(), .status = 1, .createdAt = at(0), .updatedAt = at(60)};
+    const DistanceCategory distance{
+        QStringLiteral("6346e5cecd81c6d6951d3c1b"), QStringLiteral("Above 100 KM"), 1, 300, 301, 600, 1, at(0), at(60)};
+    const Doctor doctor{QStringLiteral("65f000000000000000000001"),
+                        QStringLiteral("Dr. Singh"),
+                        QStringLiteral("doctor.jpg"),
+                        1,
+                        at(0),
+                        at(60)};
+    PrescribedBy prescriber{.id = QStringLiteral("65e000000000000000000001"),
+                            .prescriberName = QStringLiteral("Dr. Kaur"),
+                            .profileImage = QStringLiteral("prescriber.jpg"),
+                            .status = 1,
+                            .createdAt = at(0),
+                            .updatedAt = at(60)};
+    prescriber.cabinNumber = StaffInfo{.id = QStringLiteral("65d000000000000000000001"),
+                                       .staffName = QStringLiteral("Cabin 2"),
+                                       .staffContact = QStringLiteral("5002"),
+                                       .profileImage = QStringLiteral("cabin.jpg"),
+                                       .accessLevel = cabinLevel(),
+                                       .status = 1,
+                                       .createdAt = at(0),
+                                       .updatedAt = at(60)};
     QList<PatientInfo> patients;
     for (int n = 1; n <= count; ++n)
         patients.append(patientNumber(n, prescriber, doctor, distance));

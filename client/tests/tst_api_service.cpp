@@ -1,9 +1,9 @@
-#include "lockedFiles/api_service.h"
-#include "lockedFiles/api_utils.h"
-#include "lockedFiles/common_utils.h"
 #include "dataModels/camp_records.h"
 #include "dataModels/patient_records.h"
 #include "dataModels/staff_records.h"
+#include "lockedFiles/api_service.h"
+#include "lockedFiles/api_utils.h"
+#include "lockedFiles/common_utils.h"
 #include "support/canned_http_server.h"
 #include "support/records_fixtures.h"
 
@@ -32,10 +32,7 @@ T await(QFuture<T> future)
     return future.result();
 }
 
-QJsonObject parse(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+QJsonObject parse(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
 
 QString tokenFor(const QString &camp)
 {
@@ -150,23 +147,29 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("logout");
 
-        QTest::newRow("500 with message") << 500 << QByteArray(R"({"message":"Database busy"})") << "Database busy" << false;
+        QTest::newRow("500 with message")
+            << 500 << QByteArray(R"({"message":"Database busy"})") << "Database busy" << false;
         QTest::newRow("404 without body") << 404 << QByteArray() << "Something Went Wrong" << false;
         QTest::newRow("400 without message") << 400 << QByteArray(R"({"data":1})") << "Something Went Wrong" << false;
         QTest::newRow("message not text") << 500 << QByteArray(R"({"message":42})") << "42" << false;
         QTest::newRow("200 unreadable") << 200 << QByteArray("<html>") << "Something Went Wrong" << false;
         QTest::newRow("refusal") << 406 << QByteArray(R"({"message":"NotAcceptableError: Token range exhausted"})")
                                  << "Token range exhausted" << false;
-        QTest::newRow("refusal, no reason") << 406 << QByteArray(R"({"message":"NotAcceptableError: "})") << "" << false;
-        QTest::newRow("refusal, twice") << 406 << QByteArray(R"({"message":"x NotAcceptableError: a NotAcceptableError: b"})")
+        QTest::newRow("refusal, no reason")
+            << 406 << QByteArray(R"({"message":"NotAcceptableError: "})") << "" << false;
+        QTest::newRow("refusal, twice") << 406
+                                        << QByteArray(R"({"message":"x NotAcceptableError: a NotAcceptableError: b"})")
                                         << "a " << false;
-        QTest::newRow("Invalid Login!") << 406 << QByteArray(R"({"message":"Invalid Login!"})") << "Invalid Login!" << true;
-        QTest::newRow("Invalid Token") << 401 << QByteArray(R"({"message":"Invalid Token"})") << "Invalid Token" << true;
-        QTest::newRow("refusal: Invalid Token") << 406 << QByteArray(R"({"message":"NotAcceptableError: Invalid Token"})")
-                                                << "Invalid Token" << true;
+        QTest::newRow("Invalid Login!") << 406 << QByteArray(R"({"message":"Invalid Login!"})") << "Invalid Login!"
+                                        << true;
+        QTest::newRow("Invalid Token") << 401 << QByteArray(R"({"message":"Invalid Token"})") << "Invalid Token"
+                                       << true;
+        QTest::newRow("refusal: Invalid Token")
+            << 406 << QByteArray(R"({"message":"NotAcceptableError: Invalid Token"})") << "Invalid Token" << true;
         const QString malformed = "FastifyError [FST_JWT_AUTHORIZATION_TOKEN_INVALID]: Authorization token is invalid: "
                                   "The token is malformed.";
-        QTest::newRow("401, any message") << 401 << QByteArray(R"({"message":"Unauthorized"})") << "Unauthorized" << true;
+        QTest::newRow("401, any message")
+            << 401 << QByteArray(R"({"message":"Unauthorized"})") << "Unauthorized" << true;
         QTest::newRow("401 without body") << 401 << QByteArray() << "Something Went Wrong" << true;
         QTest::newRow("malformed token") << 401 << QJsonDocument(QJsonObject{{"message", malformed}}).toJson()
                                          << malformed << true;
@@ -227,8 +230,8 @@ private slots:
         m_server->neverAnswer();
         QSignalSpy notices(&api, &BasicApiProvider::notice);
 
-        const Result<ApiReply> result = await(upload ? api.formApi("common/uploadImage", "jpeg")
-                                                     : api.jsonApi("common/getAll", "POST", {}, true));
+        const Result<ApiReply> result =
+            await(upload ? api.formApi("common/uploadImage", "jpeg") : api.jsonApi("common/getAll", "POST", {}, true));
         api.setTimeOuts(standard);
 
         const QString message = "The server did not answer in time. Check the connection and try again.";
@@ -312,8 +315,10 @@ private slots:
 
         QCOMPARE(values.value(), QStringList({"1", "A", "2.5"}));
         QCOMPARE(lastRequest().path, QByteArray("/curavel/_api/common/typeData"));
-        QCOMPARE(parse(lastRequest().body), QJsonObject({{"textId", "district"}, {"useModel", "Patient"},
-                                                         {"useWhere", where}, {"useMessage", "Type Data"}}));
+        QCOMPARE(
+            parse(lastRequest().body),
+            QJsonObject(
+                {{"textId", "district"}, {"useModel", "Patient"}, {"useWhere", where}, {"useMessage", "Type Data"}}));
         QVERIFY(lastRequest().hasHeader("authorization"));
     }
 
@@ -337,20 +342,23 @@ private slots:
 
         // Qt's parser reads 30.0 as 30; the text shows the fraction, so the record is refused.
         const QCborMap withFraction = edited(businessInfo(), "hallLimit", 30.0);
-        const Result<BusinessInfo> refused =
-            ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply("{\"data\":" + json(withFraction) + "}"), "BusinessInfo"_L1);
+        const Result<BusinessInfo> refused = ApiUtils::apiSingleJsonHelper<BusinessInfo>(
+            reply("{\"data\":" + json(withFraction) + "}"), "BusinessInfo"_L1);
         QVERIFY(!refused);
         QVERIFY2(refused.error().contains("data.hallLimit"), qPrintable(refused.error()));
-        QVERIFY(ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply("{\"data\":" + json(businessInfo()) + "}"), "BusinessInfo"_L1));
+        QVERIFY(ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply("{\"data\":" + json(businessInfo()) + "}"),
+                                                            "BusinessInfo"_L1));
         QVERIFY(!ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply(R"({"data":null})"), "BusinessInfo"_L1));
     }
 
     void multipleReplyFillsOneListPerQueryInOrder()
     {
         using namespace RecordFixtures;
-        const auto envelope = [](const QByteArray &docs) { return "{\"data\":{\"docs\":" + docs + "},\"message\":\"\"}"; };
-        const QByteArray raw = "{\"data\":[" + envelope(jsonList({doctor(), doctor()})) + "," + envelope(jsonList({distanceCategory()}))
-                               + "," + envelope(jsonList({prescriber(true)})) + "]}";
+        const auto envelope = [](const QByteArray &docs) {
+            return "{\"data\":{\"docs\":" + docs + "},\"message\":\"\"}";
+        };
+        const QByteArray raw = "{\"data\":[" + envelope(jsonList({doctor(), doctor()})) + "," +
+            envelope(jsonList({distanceCategory()})) + "," + envelope(jsonList({prescriber(true)})) + "]}";
         const auto read = [](const QByteArray &text) {
             return ApiUtils::apiMultipleJsonHelper<Doctor, DistanceCategory, Prescriber>(
                 ApiReply{QJsonDocument::fromJson(text).object(), text});
@@ -363,9 +371,8 @@ private slots:
 
         const QByteArray oneShort = "{\"data\":[" + envelope("[]") + "," + envelope("[]") + "]}";
         QVERIFY(!read(oneShort));
-        const QByteArray badCategory = "{\"data\":[" + envelope("[]") + ","
-                                       + envelope(jsonList({edited(distanceCategory(), "limitToNew", 30.0)})) + ","
-                                       + envelope("[]") + "]}";
+        const QByteArray badCategory = "{\"data\":[" + envelope("[]") + "," +
+            envelope(jsonList({edited(distanceCategory(), "limitToNew", 30.0)})) + "," + envelope("[]") + "]}";
         const auto refused = read(badCategory);
         QVERIFY(!refused);
         QVERIFY2(refused.error().contains("data[1].data.docs[0].limitToNew"), qPrintable(refused.error()));
@@ -404,7 +411,8 @@ private slots:
                 property bool loggedIn: CommonUtils.isLoggedIn()
                 property real progress: BasicApiProvider.uploadProgress
                 property string day: DateTimeHandler.myNowDateForUser("2024-03-05")
-            })", QUrl());
+            })",
+                          QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("loggedIn").toBool(), true);

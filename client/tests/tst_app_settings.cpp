@@ -7,8 +7,8 @@
 
 namespace {
 
-const QList<const char *> variables = {"CURAVEL_SERVER_URL",     "CURAVEL_UPDATE_HOST",  "CURAVEL_SUPPORT_NUMBER",
-                                       "CURAVEL_DEMO_CONTACT",   "CURAVEL_DEMO_USER",    "CURAVEL_DEMO_PASSWORD",
+const QList<const char *> variables = {"CURAVEL_SERVER_URL",   "CURAVEL_UPDATE_HOST", "CURAVEL_SUPPORT_NUMBER",
+                                       "CURAVEL_DEMO_CONTACT", "CURAVEL_DEMO_USER",   "CURAVEL_DEMO_PASSWORD",
                                        "CURAVEL_CONFIG"};
 
 } // namespace
@@ -120,8 +120,7 @@ private slots:
         QCOMPARE(info["deviceName"].toString(), QSysInfo::machineHostName());
         QCOMPARE(MyDeviceInfo::describe(8, "desk-1", "winnt")["devicePlatform"].toString(), QString("Windows"));
         QCOMPARE(MyDeviceInfo::describe(8, "desk-1", "linux")["devicePlatform"].toString(), QString("Linux"));
-        QCOMPARE(MyDeviceInfo::describe(8, "", "linux"),
-                 QJsonObject({{"Error:", "Failed to get platform version."}}));
+        QCOMPARE(MyDeviceInfo::describe(8, "", "linux"), QJsonObject({{"Error:", "Failed to get platform version."}}));
     }
 };
 

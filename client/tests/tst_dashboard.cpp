@@ -1,8 +1,8 @@
 #include "dataModels/camp_records.h"
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/global_controller.h"
-#include "lockedFiles/common_tabs_handler.h"
 #include "dynamicFiles/main_binding.h"
+#include "lockedFiles/common_tabs_handler.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/dashboard/dashboard_controller.h"
@@ -98,8 +98,7 @@ class TestDashboard : public QObject
         }
         const CampServer::Answer answer = m_server->call(
             "PUT", "common/updateOne",
-            {{"useModel", "AccessLevel"}, {"useUpdateWhere", level["_id"]}, {"useData", changes}},
-            m_adminToken);
+            {{"useModel", "AccessLevel"}, {"useUpdateWhere", level["_id"]}, {"useData", changes}}, m_adminToken);
         QVERIFY2(answer.status == 200, qPrintable(QJsonDocument(answer.body).toJson()));
     }
 
@@ -149,8 +148,8 @@ private slots:
     {
         signIn(m_server->demoUser());
         QCOMPARE(m_app->currentView(), "dashboardView");
-        QCOMPARE(keysOf(dashboard().topMenu()), QStringList({"home", "registerEnquiry", "outerReception",
-                                                             "caseAllocation", "videography"}));
+        QCOMPARE(keysOf(dashboard().topMenu()),
+                 QStringList({"home", "registerEnquiry", "outerReception", "caseAllocation", "videography"}));
         for (const QVariant &tab : dashboard().topMenu())
             QVERIFY(tab.toMap().value("isAllowed").toBool());
         const QVariantList side = dashboard().sideMenu();
@@ -175,8 +174,8 @@ private slots:
     {
         MainBinding::instance().lazyPut("SearchOldTokenController", [] { return new RecordingListController; });
         QObject screen; // stands for the screen's view, which keeps its controller alive
-        auto *controller = static_cast<RecordingListController *>(
-            MainBinding::instance().find("SearchOldTokenController", &screen));
+        auto *controller =
+            static_cast<RecordingListController *>(MainBinding::instance().find("SearchOldTokenController", &screen));
 
         QVERIFY(m_app->click("topTab2"));
         QCOMPARE(dashboard().mainTabIndex(), 2);
@@ -202,8 +201,10 @@ private slots:
     {
         QTest::addColumn<QString>("screenKey");
         QTest::addColumn<QString>("controller");
-        QTest::newRow("case takers") << "doctor" << "DoctorController";
-        QTest::newRow("medicine values") << "medicineDistance" << "MedicineDistanceController";
+        QTest::newRow("case takers") << "doctor"
+                                     << "DoctorController";
+        QTest::newRow("medicine values") << "medicineDistance"
+                                         << "MedicineDistanceController";
     }
 
     void aScreenChosenAgainShowsItsListOnce()

@@ -25,7 +25,10 @@ QString keys(const QList<ConnectedScreen> &screens)
     return all.join(QLatin1Char(','));
 }
 
-QString compact(const QJsonObject &object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 const QString allSide = QStringLiteral("caseAllocated,searchOldToken,SearchAll,followUp,repeatMedicine,pharmacyWindow1,"
                                        "pharmacyWindow2,pharmacyWindow3,folderCases,oldTokened,feedback,allPrescribed,"
@@ -46,10 +49,12 @@ private slots:
         QStringList titles;
         for (const ConnectedScreen &screen : registry)
             titles << screen.title;
-        QCOMPARE(titles, QStringList({"Home", "New Patients", "Outer Reception", "Case Allocation", "Videography",
-                                      "Case Allocated", "Search", "Pharmacy Search", "Follow Up", "Repeat Medicine",
-                                      "Windows 1", "Windows 2", "Windows 3", "Cases in Folder", " Old Tokened",
-                                      " Feedback", " All Prescribed", " Hall Waiting", " Camp Config.", "Master"}));
+        QCOMPARE(
+            titles,
+            QStringList({"Home",           "New Patients",    "Outer Reception", "Case Allocation", "Videography",
+                         "Case Allocated", "Search",          "Pharmacy Search", "Follow Up",       "Repeat Medicine",
+                         "Windows 1",      "Windows 2",       "Windows 3",       "Cases in Folder", " Old Tokened",
+                         " Feedback",      " All Prescribed", " Hall Waiting",   " Camp Config.",   "Master"}));
         const ConnectedScreen &master = registry.last();
         QVERIFY(!master.hasScreen());
         QCOMPARE(master.icon.fileName(), "settings.svg");
@@ -86,15 +91,15 @@ private slots:
         QTest::newRow("empty") << QByteArray("{}") << "11111" << allSide << everyChild;
         QTest::newRow("all true") << QByteArray(R"({"home":true,"videography":true,"master":true,"doctor":true})")
                                   << "11111" << allSide << everyChild;
-        QTest::newRow("videography false") << QByteArray(R"({"videography":false})") << "11110" << allSide
-                                           << everyChild;
+        QTest::newRow("videography false")
+            << QByteArray(R"({"videography":false})") << "11110" << allSide << everyChild;
         QTest::newRow("only true opens") << QByteArray(R"({"home":1,"caseAllocation":"true"})") << "01101" << allSide
                                          << everyChild;
-        QTest::newRow("master false hides the group")
-            << QByteArray(R"({"master":false,"doctor":true})") << "11111" << QString(allSide).remove(",master")
-            << QString();
+        QTest::newRow("master false hides the group") << QByteArray(R"({"master":false,"doctor":true})") << "11111"
+                                                      << QString(allSide).remove(",master") << QString();
         QTest::newRow("master without children")
-            << QByteArray(R"({"master":true,"doctor":false,"prescriber":false,"medicineDistance":false,"loginControls":false})")
+            << QByteArray(
+                   R"({"master":true,"doctor":false,"prescriber":false,"medicineDistance":false,"loginControls":false})")
             << "11111" << allSide << QString();
         QTest::newRow("some children") << QByteArray(R"({"prescriber":false,"loginControls":false})") << "11111"
                                        << allSide << "doctor,medicineDistance";
@@ -150,18 +155,20 @@ private slots:
                            << patients.arg("checkInAt", R"({"patientType":"OLD"},{"status":1},)" + tokened);
         QTest::newRow("3 with own prescribers")
             << 3 << own << "Last Prescribed Old" << false
-            << patients.arg("cabinOutAt", R"({"patientType":"OLD"},{"status":1},)" + prescribed
-                                              + R"(,{"$or":[{"prescribedBy":"p1"},{"prescribedBy":"p2"}]})");
-        QTest::newRow("3 of all prescribers") << 3 << QByteArray("[]") << "Last Prescribed Old" << false
-                                              << patients.arg("cabinOutAt",
-                                                              R"({"patientType":"OLD"},{"status":1},)" + prescribed);
+            << patients.arg("cabinOutAt",
+                            R"({"patientType":"OLD"},{"status":1},)" + prescribed +
+                                R"(,{"$or":[{"prescribedBy":"p1"},{"prescribedBy":"p2"}]})");
+        QTest::newRow("3 of all prescribers")
+            << 3 << QByteArray("[]") << "Last Prescribed Old" << false
+            << patients.arg("cabinOutAt", R"({"patientType":"OLD"},{"status":1},)" + prescribed);
         QTest::newRow("4") << 4 << QByteArray("[]") << "Last Prescribed New" << false
                            << patients.arg("cabinOutAt", R"({"patientType":"NEW"},{"status":1},)" + prescribed);
         QTest::newRow("5 lists as 8") << 5 << own << "Last Checkin" << false << newTokened;
         QTest::newRow("6") << 6 << own << "Last Entered Cabin" << false
-                           << patients.arg("cabinInAt", R"({"isInCabin":true},{"status":1},{"$or":[)"
-                                                        R"({"patientLevel":"ALLOCATED"},{"patientLevel":"PRESCRIBED"},)"
-                                                        R"({"patientLevel":"VIDEOGRAPHY"}]})");
+                           << patients.arg("cabinInAt",
+                                           R"({"isInCabin":true},{"status":1},{"$or":[)"
+                                           R"({"patientLevel":"ALLOCATED"},{"patientLevel":"PRESCRIBED"},)"
+                                           R"({"patientLevel":"VIDEOGRAPHY"}]})");
         QTest::newRow("7") << 7 << own << "Last Videography" << false
                            << patients.arg("videoAt",
                                            R"({"patientType":"NEW"},{"status":1},{"patientLevel":"VIDEOGRAPHY"})");

@@ -20,10 +20,11 @@ QByteArray batchReply(int count)
 {
     QByteArray docs;
     for (int i = 0; i < count; ++i) {
-        docs += (i ? "," : "") + QStringLiteral(R"({"_id":"b%1","printWindow":"100","status":1,)"
-                                                R"("createdAt":"2024-03-05T1%1:08:00.000","updatedAt":"2024-03-05T10:08:00.000"})")
-                                     .arg(i)
-                                     .toUtf8();
+        docs += (i ? "," : "") +
+            QStringLiteral(R"({"_id":"b%1","printWindow":"100","status":1,)"
+                           R"("createdAt":"2024-03-05T1%1:08:00.000","updatedAt":"2024-03-05T10:08:00.000"})")
+                .arg(i)
+                .toUtf8();
     }
     return R"({"data":{"docs":[)" + docs + R"(],"hasNextPage":false},"message":"Print Info"})";
 }

@@ -57,33 +57,58 @@ private slots:
         QTest::newRow("id, 10:19 behind") << QByteArray("ABC+10:19") << "mongoIdDate" << objectId << "05-Mar-2024";
         QTest::newRow("id, 10:20 behind") << QByteArray("ABC+10:20") << "mongoIdDate" << objectId << "04-Mar-2024";
         QTest::newRow("id, 11 behind") << QByteArray("ABC+11") << "mongoIdDate" << objectId << "04-Mar-2024";
-        QTest::newRow("id, not hex") << QByteArray("UTC0") << "mongoIdDate" << "zz65e6f1a0" << "";
+        QTest::newRow("id, not hex") << QByteArray("UTC0") << "mongoIdDate"
+                                     << "zz65e6f1a0"
+                                     << "";
 
-        QTest::newRow("input date") << QByteArray("UTC0") << "myDateForInput" << "2024-03-05" << "2024-03-05";
-        QTest::newRow("input date, short year") << QByteArray("UTC0") << "myDateForInput" << "0987-01-02"
+        QTest::newRow("input date") << QByteArray("UTC0") << "myDateForInput"
+                                    << "2024-03-05"
+                                    << "2024-03-05";
+        QTest::newRow("input date, short year") << QByteArray("UTC0") << "myDateForInput"
+                                                << "0987-01-02"
                                                 << "987-01-02";
-        QTest::newRow("user date") << QByteArray("ABC-13") << "myNowDateForUser" << "2024-03-05" << "05-Mar-2024";
+        QTest::newRow("user date") << QByteArray("ABC-13") << "myNowDateForUser"
+                                   << "2024-03-05"
+                                   << "05-Mar-2024";
         QTest::newRow("user date of a UTC stamp") << QByteArray("ABC+11") << "myNowDateForUser"
-                                                  << "2024-12-31T23:30:00.000Z" << "31-Dec-2024";
-        QTest::newRow("user date, unreadable") << QByteArray("UTC0") << "myNowDateForUser" << "05/03/2024" << "";
-        QTest::newRow("filter date") << QByteArray("ABC+11") << "myNowDateForFilter" << "2024-03-05" << "2024-03-05";
-        QTest::newRow("filter date, no such day") << QByteArray("UTC0") << "myNowDateForFilter" << "2024-02-30" << "";
-        QTest::newRow("afternoon") << QByteArray("UTC0") << "myNowOnlyTimeForUser" << "2024-03-05 17:08:00"
+                                                  << "2024-12-31T23:30:00.000Z"
+                                                  << "31-Dec-2024";
+        QTest::newRow("user date, unreadable") << QByteArray("UTC0") << "myNowDateForUser"
+                                               << "05/03/2024"
+                                               << "";
+        QTest::newRow("filter date") << QByteArray("ABC+11") << "myNowDateForFilter"
+                                     << "2024-03-05"
+                                     << "2024-03-05";
+        QTest::newRow("filter date, no such day") << QByteArray("UTC0") << "myNowDateForFilter"
+                                                  << "2024-02-30"
+                                                  << "";
+        QTest::newRow("afternoon") << QByteArray("UTC0") << "myNowOnlyTimeForUser"
+                                   << "2024-03-05 17:08:00"
                                    << "5:08 PM";
-        QTest::newRow("after midnight") << QByteArray("UTC0") << "myNowOnlyTimeForUser" << "2024-03-05 00:05:00"
+        QTest::newRow("after midnight") << QByteArray("UTC0") << "myNowOnlyTimeForUser"
+                                        << "2024-03-05 00:05:00"
                                         << "12:05 AM";
-        QTest::newRow("noon") << QByteArray("UTC0") << "myNowOnlyTimeForUser" << "2024-03-05 12:00:59"
+        QTest::newRow("noon") << QByteArray("UTC0") << "myNowOnlyTimeForUser"
+                              << "2024-03-05 12:00:59"
                               << "12:00 PM";
         QTest::newRow("time of a UTC stamp, no shift") << QByteArray("ABC-13") << "myNowOnlyTimeForUser"
-                                                       << "2024-03-05T09:30:00.000Z" << "9:30 AM";
-        QTest::newRow("year") << QByteArray("UTC0") << "myNowOnlyYearForUser" << "2024-03-05" << "2024";
-        QTest::newRow("month") << QByteArray("UTC0") << "myNowOnlyMonthForUser" << "2024-12-05" << "Dec";
-        QTest::newRow("day") << QByteArray("UTC0") << "myNowOnlyDateForUser" << "2024-03-05" << "05";
-        QTest::newRow("local date-time of a UTC stamp")
-            << QByteArray("ABC+11") << "myNowDateTimeForInput" << "1990-03-06 00:00:00.000Z"
-            << "1990-03-06 00:00:00 -39600";
+                                                       << "2024-03-05T09:30:00.000Z"
+                                                       << "9:30 AM";
+        QTest::newRow("year") << QByteArray("UTC0") << "myNowOnlyYearForUser"
+                              << "2024-03-05"
+                              << "2024";
+        QTest::newRow("month") << QByteArray("UTC0") << "myNowOnlyMonthForUser"
+                               << "2024-12-05"
+                               << "Dec";
+        QTest::newRow("day") << QByteArray("UTC0") << "myNowOnlyDateForUser"
+                             << "2024-03-05"
+                             << "05";
+        QTest::newRow("local date-time of a UTC stamp") << QByteArray("ABC+11") << "myNowDateTimeForInput"
+                                                        << "1990-03-06 00:00:00.000Z"
+                                                        << "1990-03-06 00:00:00 -39600";
         QTest::newRow("local date-time, unreadable") << QByteArray("UTC0") << "myNowDateTimeForInput"
-                                                     << "1990-03-06" << "";
+                                                     << "1990-03-06"
+                                                     << "";
     }
 
     void conversions()
@@ -108,8 +133,9 @@ private slots:
             {"myNowDateTimeForInput",
              [](const QString &text) {
                  const QDateTime local = DateTimeHandler::myNowDateTimeForInput(text);
-                 return local.isValid() ? local.toString("yyyy-MM-dd HH:mm:ss ") + QString::number(local.offsetFromUtc())
-                                        : QString();
+                 return local.isValid()
+                     ? local.toString("yyyy-MM-dd HH:mm:ss ") + QString::number(local.offsetFromUtc())
+                     : QString();
              }},
         };
         QCOMPARE(operations.at(operation)(input), expected);
@@ -133,8 +159,10 @@ private slots:
         QTest::newRow("birthday") << QByteArray("UTC0") << born << QDate(2024, 3, 6) << 34;
         QTest::newRow("birthday, 11 behind") << QByteArray("ABC+11") << born << QDate(2024, 3, 6) << 34;
         QTest::newRow("day before, 13 ahead") << QByteArray("ABC-13") << born << QDate(2024, 3, 5) << 33;
-        QTest::newRow("leap-day birth, Feb 28") << QByteArray("UTC0") << "2000-02-29 00:00:00" << QDate(2023, 2, 28) << 22;
-        QTest::newRow("leap-day birth, Mar 1") << QByteArray("UTC0") << "2000-02-29 00:00:00" << QDate(2023, 3, 1) << 23;
+        QTest::newRow("leap-day birth, Feb 28")
+            << QByteArray("UTC0") << "2000-02-29 00:00:00" << QDate(2023, 2, 28) << 22;
+        QTest::newRow("leap-day birth, Mar 1")
+            << QByteArray("UTC0") << "2000-02-29 00:00:00" << QDate(2023, 3, 1) << 23;
         QTest::newRow("plain date") << QByteArray("UTC0") << "1990-12-31" << QDate(2024, 12, 30) << 33;
     }
 

@@ -195,25 +195,28 @@ private slots:
     {
         // An administrator makes an access level without "edit_data" and an account holding it.
         const QString admin = m_server->login(m_server->demoUser());
-        const CampServer::Answer level = m_server->call(
-            "POST", "common/insertOne",
-            {{"useModel", "AccessLevel"},
-             {"useMessage", "Access"},
-             {"useData", QJsonObject{{"accessName", "No Editing"},
-                                     {"pageControls", QJsonObject{}},
-                                     {"activityControls", QJsonObject{{"add_data", true}, {"edit_data", false}}}}}},
-            admin);
+        const CampServer::Answer level =
+            m_server->call("POST", "common/insertOne",
+                           {{"useModel", "AccessLevel"},
+                            {"useMessage", "Access"},
+                            {"useData",
+                             QJsonObject{{"accessName", "No Editing"},
+                                         {"pageControls", QJsonObject{}},
+                                         {"activityControls", QJsonObject{{"add_data", true}, {"edit_data", false}}}}}},
+                           admin);
         QVERIFY2(level.status == 200, qPrintable(level.body.value("message").toString()));
         const QString levelId = m_server->stored("AccessLevel", {{"accessName", "No Editing"}}).value("_id").toString();
         QVERIFY(!levelId.isEmpty());
-        const CampServer::Answer staff = m_server->call(
-            "POST", "common/insertOne",
-            {{"useModel", "AdminStaff"},
-             {"useMessage", "Staff"},
-             {"useData", QJsonObject{{"staffName", "No Edit"}, {"staffContact", "noedit"},
-                                     {"staffPassword", CampServer::demoPassword}, {"profileImage", ""},
-                                     {"accessLevel", levelId}}}},
-            admin);
+        const CampServer::Answer staff = m_server->call("POST", "common/insertOne",
+                                                        {{"useModel", "AdminStaff"},
+                                                         {"useMessage", "Staff"},
+                                                         {"useData",
+                                                          QJsonObject{{"staffName", "No Edit"},
+                                                                      {"staffContact", "noedit"},
+                                                                      {"staffPassword", CampServer::demoPassword},
+                                                                      {"profileImage", ""},
+                                                                      {"accessLevel", levelId}}}},
+                                                        admin);
         QVERIFY2(staff.status == 200, qPrintable(staff.body.value("message").toString()));
 
         openDoctors("noedit");
@@ -250,7 +253,8 @@ private slots:
         QVERIFY(!doctors()->firstImageName().isEmpty());
         QTRY_VERIFY(m_app->item("uploadedImageArea"));
         // The stored picture is read back with the login token.
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->item("uploadedPicture")->property("status").toInt(), 1 /* Image.Ready */, serverMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->item("uploadedPicture")->property("status").toInt(), 1 /* Image.Ready */,
+                                  serverMs);
 
         // Taking the picture off leaves the upload area and saves an empty picture name.
         QVERIFY(m_app->click("removePicture"));

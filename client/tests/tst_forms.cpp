@@ -1,10 +1,10 @@
-#include "support/gallery_shot.h"
-#include "support/quick_items.h"
-#include "support/themed_window.h"
 #include "app_startup.h"
 #include "dynamicFiles/session_choices.h"
 #include "lockedFiles/form_fields/form_group.h"
 #include "lockedFiles/form_fields/form_model.h"
+#include "support/gallery_shot.h"
+#include "support/quick_items.h"
+#include "support/themed_window.h"
 #include "theme/app_responsive.h"
 
 #include <QJsonArray>
@@ -31,18 +31,30 @@ QList<FormField::Definition> prescription()
         {.name = "patientName", .label = "Name", .validators = {required()}, .parts = 2},
         {.name = "visitDate", .label = "Visit", .kind = FormField::Date, .value = "2026-12-14", .parts = 2},
     };
-    FormField::Definition medicines{.name = "medicines", .label = "Medicines", .kind = FormField::Group,
-                                    .minRows = 1, .addLabel = "Add Medicine"};
+    FormField::Definition medicines{
+        .name = "medicines", .label = "Medicines", .kind = FormField::Group, .minRows = 1, .addLabel = "Add Medicine"};
     medicines.rowFields = {
-        {.name = "medicine", .label = "Medicine", .hint = "Select Medicine", .kind = FormField::SearchChoice,
-         .validators = {required()}, .parts = 4,
+        {.name = "medicine",
+         .label = "Medicine",
+         .hint = "Select Medicine",
+         .kind = FormField::SearchChoice,
+         .validators = {required()},
+         .parts = 4,
          .searchChoices = {SessionChoices::searchable("m1", "arnica montanaam", "Arnica Montana", "AM"),
                            SessionChoices::searchable("m2", "belladonnabell", "Belladonna", "BELL")}},
         {.name = "potency", .label = "Potency", .capitalizeWords = true, .validators = {required()}, .parts = 4},
-        {.name = "posology", .label = "Posology", .kind = FormField::Choice, .choices = {"OD", "BD", "TDS"},
-         .validators = {required()}, .parts = 4},
-        {.name = "days", .label = "Days", .keyboard = FormField::Number, .digitsOnly = true,
-         .validators = {FormValidators::wholeNumberBetween(1, 90, "Days")}, .parts = 4,
+        {.name = "posology",
+         .label = "Posology",
+         .kind = FormField::Choice,
+         .choices = {"OD", "BD", "TDS"},
+         .validators = {required()},
+         .parts = 4},
+        {.name = "days",
+         .label = "Days",
+         .keyboard = FormField::Number,
+         .digitsOnly = true,
+         .validators = {FormValidators::wholeNumberBetween(1, 90, "Days")},
+         .parts = 4,
          .holds = FormField::Holds::Number},
     };
     fields.append(medicines);
@@ -128,10 +140,11 @@ private slots:
         const QJsonObject values = form.values();
         QCOMPARE(values.value("patientName"), QJsonValue("Asha Rani"));
         QCOMPARE(values.value("visitDate"), QJsonValue("2026-12-14"));
-        QCOMPARE(values.value("medicines").toArray(),
-                 QJsonArray({QJsonObject{{"medicine", "m1"}, {"potency", "200c"}, {"posology", "BD"}, {"days", 7}},
-                             QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"},
-                                         {"days", QJsonValue::Null}}}));
+        QCOMPARE(
+            values.value("medicines").toArray(),
+            QJsonArray(
+                {QJsonObject{{"medicine", "m1"}, {"potency", "200c"}, {"posology", "BD"}, {"days", 7}},
+                 QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"}, {"days", QJsonValue::Null}}}));
         QVERIFY(!form.validate()); // the second row has no days
         QCOMPARE(medicines->rows().at(1)->field("days")->error(), "Days must be a whole number from 1 to 90.");
     }
@@ -200,8 +213,12 @@ private slots:
     void keyboardReachesTheAgeSheetAndTheSuggestions()
     {
         m_form = std::make_unique<FormModel>(QList<FormField::Definition>{
-            {.name = "patientDob", .label = "Date Of Birth", .kind = FormField::Date, .value = "1980-01-01",
-             .parts = 2, .actionIcon = QUrl("qrc:/Curavel/assets/icons/cake.svg")},
+            {.name = "patientDob",
+             .label = "Date Of Birth",
+             .kind = FormField::Date,
+             .value = "1980-01-01",
+             .parts = 2,
+             .actionIcon = QUrl("qrc:/Curavel/assets/icons/cake.svg")},
             {.name = "district", .label = "District", .kind = FormField::TypeAhead, .parts = 2},
         });
         show(QSize(1280, 600));
@@ -230,7 +247,8 @@ private slots:
         QCOMPARE(item("manualAgeError")->property("text").toString(), "");
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY(!sheet->property("visible").toBool());
-        QCOMPARE(m_form->field("patientDob")->value(), QStringLiteral("%1-01-01").arg(QDate::currentDate().year() - 40));
+        QCOMPARE(m_form->field("patientDob")->value(),
+                 QStringLiteral("%1-01-01").arg(QDate::currentDate().year() - 40));
 
         item("districtInput")->forceActiveFocus();
         typeKeys("lu");

@@ -1,5 +1,3 @@
-#include "support/gallery_shot.h"
-#include "support/quick_items.h"
 #include "app_startup.h"
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/connectivity.h"
@@ -10,6 +8,8 @@
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
 #include "support/camp_server.h"
+#include "support/gallery_shot.h"
+#include "support/quick_items.h"
 #include "theme/material_theme.h"
 
 #include <QAbstractItemModelTester>
@@ -82,8 +82,11 @@ private:
 
     static QJsonObject baseQuery()
     {
-        return {{"useModel", "Patient"}, {"useWhere", QJsonObject()}, {"useSort", "patientName"},
-                {"useLimit", pageSize}, {"useMessage", "Patient Info"}};
+        return {{"useModel", "Patient"},
+                {"useWhere", QJsonObject()},
+                {"useSort", "patientName"},
+                {"useLimit", pageSize},
+                {"useMessage", "Patient Info"}};
     }
 };
 
@@ -95,7 +98,7 @@ public:
     void onInit() override
     {
         addTab<DistanceCategory>("Categories", {{"useModel", "Patient"}}, pageSize,
-                                   QLatin1StringView("DistanceCategory"));
+                                 QLatin1StringView("DistanceCategory"));
     }
 };
 
@@ -142,10 +145,7 @@ ApplicationWindow {
 }
 )";
 
-QJsonObject regex(const QString &text)
-{
-    return {{"$regex", text}, {"$options", "i"}};
-}
+QJsonObject regex(const QString &text) { return {{"$regex", text}, {"$options", "i"}}; }
 
 } // namespace
 
@@ -280,10 +280,13 @@ private slots:
         QCOMPARE(m_pages->tab1()->usePage(), 2);
         QVERIFY(m_pages->tab1()->moreData());
         const QJsonObject sent{
-            {"useModel", "Patient"}, {"useSort", "patientName"}, {"useMessage", "Patient Info"},
-            {"useWhere", QJsonObject{{"$and", QJsonArray{QJsonObject{{"patientType", "NEW"}},
-                                                         QJsonObject{{"status", 1}}}}}},
-            {"useLimit", pageSize}, {"usePage", 1}};
+            {"useModel", "Patient"},
+            {"useSort", "patientName"},
+            {"useMessage", "Patient Info"},
+            {"useWhere",
+             QJsonObject{{"$and", QJsonArray{QJsonObject{{"patientType", "NEW"}}, QJsonObject{{"status", 1}}}}}},
+            {"useLimit", pageSize},
+            {"usePage", 1}};
         QCOMPARE(m_pages->tab1()->pageDocument(), sent);
 
         m_pages->loadMore(0);
@@ -323,8 +326,9 @@ private slots:
         settle();
         const QJsonArray where = m_pages->tab1()->pageDocument().value("useWhere").toObject().value("$and").toArray();
         QCOMPARE(where.first().toObject(),
-                 QJsonObject({{"$or", QJsonArray{QJsonObject{{"patientName", regex("LUDH")}},
-                                                 QJsonObject{{"district", regex("LUDH")}}}}}));
+                 QJsonObject({{"$or",
+                               QJsonArray{QJsonObject{{"patientName", regex("LUDH")}},
+                                          QJsonObject{{"district", regex("LUDH")}}}}}));
         QCOMPARE(m_pages->tab1()->rows()->count(), 4);
         for (const PatientInfo &patient : m_pages->tab1()->rows()->records<PatientInfo>())
             QCOMPARE(patient.district, "ludhiana");
@@ -511,8 +515,8 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         const QString saved = "File Saved : " + m_dir.filePath("Downloads/NewPatients_");
-        QTRY_VERIFY(!NoticeCenter::instance().toasts()->messages().isEmpty()
-                    && NoticeCenter::instance().toasts()->messages().last().startsWith(saved));
+        QTRY_VERIFY(!NoticeCenter::instance().toasts()->messages().isEmpty() &&
+                    NoticeCenter::instance().toasts()->messages().last().startsWith(saved));
         QVERIFY(QFile::exists(NoticeCenter::instance().toasts()->messages().last().mid(13)));
     }
 

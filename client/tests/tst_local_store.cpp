@@ -15,8 +15,7 @@ QString tokenWithPayload(const QByteArray &payload)
     const auto part = [](const QByteArray &bytes) {
         return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    return QString::fromLatin1(part(R"({"alg":"HS256","typ":"JWT"})") + '.' + part(payload) + '.'
-                               + part("signature"));
+    return QString::fromLatin1(part(R"({"alg":"HS256","typ":"JWT"})") + '.' + part(payload) + '.' + part("signature"));
 }
 
 QJsonObject readFile(const QString &path)
@@ -52,8 +51,11 @@ private slots:
     {
         QVERIFY(CommonUtils::setupDefaultStyleStorage());
         const QJsonObject fresh = readFile(m_folder + "/curavelStyleStore03.json");
-        QCOMPARE(fresh, QJsonObject({{"isDarkMode", true}, {"isSecondLanguage", false},
-                                     {"showDesktopSideBar", true}, {"isFirstLaunch", true}}));
+        QCOMPARE(fresh,
+                 QJsonObject({{"isDarkMode", true},
+                              {"isSecondLanguage", false},
+                              {"showDesktopSideBar", true},
+                              {"isFirstLaunch", true}}));
         QVERIFY(CommonUtils::isDarkMode());
 
         QVERIFY(CommonUtils::setStyleStorage("isDarkMode", false));
@@ -100,8 +102,7 @@ private slots:
     {
         QTest::addColumn<QVariant>("token");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("good") << QVariant(tokenWithPayload(R"({"_id":"65e6f1a0","newDbName":"camp_1"})"))
-                              << true;
+        QTest::newRow("good") << QVariant(tokenWithPayload(R"({"_id":"65e6f1a0","newDbName":"camp_1"})")) << true;
         QTest::newRow("absent") << QVariant() << false;
         QTest::newRow("blank") << QVariant("  ") << false;
         QTest::newRow("two parts") << QVariant("abc.def") << false;

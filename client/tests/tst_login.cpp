@@ -2,8 +2,8 @@
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
-#include "lockedFiles/notice_center.h"
 #include "lockedFiles/form_fields/form_model.h"
+#include "lockedFiles/notice_center.h"
 #include "modules/login/login_controller.h"
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
@@ -88,12 +88,24 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("valid");
 
-        QTest::newRow("contact, 9 digits") << "regContact" << "987654321" << "987654321" << false;
-        QTest::newRow("contact, 10 digits") << "regContact" << "9876543210" << "9876543210" << true;
-        QTest::newRow("contact, 11 digits") << "regContact" << "98765432101" << "98765432101" << false;
-        QTest::newRow("contact, letters") << "regContact" << "98a76b5432c10" << "9876543210" << true;
-        QTest::newRow("user name, 1 character") << "loginUserName" << "a" << "a" << false;
-        QTest::newRow("user name, 2 characters") << "loginUserName" << "ab" << "ab" << true;
+        QTest::newRow("contact, 9 digits") << "regContact"
+                                           << "987654321"
+                                           << "987654321" << false;
+        QTest::newRow("contact, 10 digits") << "regContact"
+                                            << "9876543210"
+                                            << "9876543210" << true;
+        QTest::newRow("contact, 11 digits") << "regContact"
+                                            << "98765432101"
+                                            << "98765432101" << false;
+        QTest::newRow("contact, letters") << "regContact"
+                                          << "98a76b5432c10"
+                                          << "9876543210" << true;
+        QTest::newRow("user name, 1 character") << "loginUserName"
+                                                << "a"
+                                                << "a" << false;
+        QTest::newRow("user name, 2 characters") << "loginUserName"
+                                                 << "ab"
+                                                 << "ab" << true;
     }
 
     void fieldsAreCheckedAsTheUserTypes()
@@ -233,9 +245,15 @@ private slots:
         QVERIFY(m_app->click("signUpButton"));
         QTRY_COMPARE(AppNavigator::instance().routes(), QStringList{"/login"});
         QCOMPARE(bodyOf(*sent("entry/signUp")),
-                 QJsonObject({{"otpId", "otp-7"}, {"businessName", "River Camp"}, {"businessEmail", "camp@example.org"},
-                              {"businessAddress", "Mall Road"}, {"businessState", "Punjab"}, {"businessCountry", "India"},
-                              {"referralCode", ""}, {"countryCode", "91"}, {"regContact", "9123456780"}}));
+                 QJsonObject({{"otpId", "otp-7"},
+                              {"businessName", "River Camp"},
+                              {"businessEmail", "camp@example.org"},
+                              {"businessAddress", "Mall Road"},
+                              {"businessState", "Punjab"},
+                              {"businessCountry", "India"},
+                              {"referralCode", ""},
+                              {"countryCode", "91"},
+                              {"regContact", "9123456780"}}));
         const ToastListModel &toasts = *NoticeCenter::instance().toasts();
         QCOMPARE(toasts.messages().constLast(), QString("Camp Registered, The Login Details Are Sent By SMS"));
         QCOMPARE(toasts.kinds().constLast(), QString("success"));

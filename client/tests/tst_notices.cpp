@@ -1,9 +1,9 @@
-#include "support/quick_items.h"
 #include "app_startup.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
+#include "support/quick_items.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -94,12 +94,20 @@ private slots:
         QTest::addColumn<QString>("shownKind");
         QTest::addColumn<QString>("shownText");
 
-        QTest::newRow("map, no kind") << QVariant(QVariantMap{{"message", "Saved"}}) << QString() << "success" << "Saved";
-        QTest::newRow("text, error") << QVariant("Wrong password") << "error" << "error" << "Wrong password";
-        QTest::newRow("number message") << QVariant(QVariantMap{{"message", 42}}) << "warning" << "warning" << "42";
+        QTest::newRow("map, no kind") << QVariant(QVariantMap{{"message", "Saved"}}) << QString() << "success"
+                                      << "Saved";
+        QTest::newRow("text, error") << QVariant("Wrong password") << "error"
+                                     << "error"
+                                     << "Wrong password";
+        QTest::newRow("number message") << QVariant(QVariantMap{{"message", 42}}) << "warning"
+                                        << "warning"
+                                        << "42";
         QTest::newRow("json reply") << QVariant::fromValue(QJsonObject{{"message", "Token 7"}, {"data", 1}}) << "info"
-                                    << "info" << "Token 7";
-        QTest::newRow("unknown kind") << QVariant("Hi") << "shout" << "success" << "Hi";
+                                    << "info"
+                                    << "Token 7";
+        QTest::newRow("unknown kind") << QVariant("Hi") << "shout"
+                                      << "success"
+                                      << "Hi";
     }
 
     void toastShowsTheMessageAndKind()
@@ -219,7 +227,9 @@ private slots:
         QFETCH(QString, way);
 
         int runs = 0;
-        notices().confirm({.confirmLabel = "Delete", .destructive = true, .style = ConfirmRequest::Style(style),
+        notices().confirm({.confirmLabel = "Delete",
+                           .destructive = true,
+                           .style = ConfirmRequest::Style(style),
                            .cardKind = ConfirmRequest::Delete},
                           [&runs] { ++runs; });
         const QString dialogName = style == ConfirmRequest::Card ? "cardConfirmDialog" : "alertConfirmDialog";
@@ -241,7 +251,8 @@ private slots:
     {
         QStringList ran;
         notices().confirm({.confirmLabel = "Logout", .destructive = true}, [&ran] { ran << "logout"; });
-        notices().confirm({.confirmLabel = "Reset Tokening", .style = ConfirmRequest::Card}, [&ran] { ran << "reset"; });
+        notices().confirm({.confirmLabel = "Reset Tokening", .style = ConfirmRequest::Card},
+                          [&ran] { ran << "reset"; });
         QCOMPARE(notices().dialogConfirmLabel(), "Logout");
         QCOMPARE(notices().dialogTitle(), "Are you sure?");
         const int first = notices().dialogSerial();

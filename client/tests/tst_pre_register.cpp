@@ -61,7 +61,10 @@ class TestPreRegister : public QObject
         return qobject_cast<PreRegisterController *>(MainBinding::instance().existing("PreRegisterController"));
     }
 
-    QJsonObject storedPatient(const QString &name) const { return m_server->stored("Patient", {{"patientName", name}}); }
+    QJsonObject storedPatient(const QString &name) const
+    {
+        return m_server->stored("Patient", {{"patientName", name}});
+    }
 
     void waitForList() { QTRY_VERIFY_WITH_TIMEOUT(!patients()->tab1()->isLoading(), serverMs); }
 
@@ -114,7 +117,8 @@ private slots:
         QVERIFY(m_app->type("districtInput", "Lu"));
         QCOMPARE(patients()->form()->field("district")->suggestions(), QStringList());
         QVERIFY(m_app->type("districtInput", "dh"));
-        QTRY_COMPARE_WITH_TIMEOUT(patients()->form()->field("district")->suggestions(), QStringList{"ludhiana"}, serverMs);
+        QTRY_COMPARE_WITH_TIMEOUT(patients()->form()->field("district")->suggestions(), QStringList{"ludhiana"},
+                                  serverMs);
         QVERIFY(m_app->click("districtSuggestion0"));
         QVERIFY(m_app->click("saveFormButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
@@ -150,7 +154,9 @@ private slots:
         QCOMPARE(lastToast(), "Patient Info Updated Successfully");
         const QJsonObject edited = storedPatient("Asha Rani");
         QCOMPARE(edited.value("district").toString(), "ludhiana east");
-        QVERIFY(edited.value("patientDob").toString().startsWith(QString::number(QDate::currentDate().year() - 40) + "-01-01"));
+        QVERIFY(edited.value("patientDob")
+                    .toString()
+                    .startsWith(QString::number(QDate::currentDate().year() - 40) + "-01-01"));
 
         // Delete.
         waitForList();
@@ -180,8 +186,10 @@ private slots:
         QVERIFY(m_app->click("filterTab1"));
         QTRY_VERIFY(lastToast().startsWith("File Saved : "));
         const QString file = lastToast().mid(QStringLiteral("File Saved : ").size());
-        QVERIFY(QRegularExpression("^" + QRegularExpression::escape(home.filePath("Downloads/NewPatients_"))
-                                   + "\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$").match(file).hasMatch());
+        QVERIFY(QRegularExpression("^" + QRegularExpression::escape(home.filePath("Downloads/NewPatients_")) +
+                                   "\\d+_\\d{4}-\\d{2}-\\d{2}\\.xlsx$")
+                    .match(file)
+                    .hasMatch());
 
         QCOMPARE(sheetRows(file), loaded.size() + 3);
         const QStringList texts = workbookTexts(file);

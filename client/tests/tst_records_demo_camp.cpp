@@ -53,13 +53,12 @@ private slots:
 
         const auto list = [](auto tag) {
             using R = typename decltype(tag)::type;
-            return std::function<QString(const QByteArray &, qsizetype &)>(
-                [](const QByteArray &raw, qsizetype &count) {
-                    const auto records = readRecordList<R>(raw, "records"_L1, {"data"_L1, "docs"_L1});
-                    if (records.ok())
-                        count = records.value().size();
-                    return records.error();
-                });
+            return std::function<QString(const QByteArray &, qsizetype &)>([](const QByteArray &raw, qsizetype &count) {
+                const auto records = readRecordList<R>(raw, "records"_L1, {"data"_L1, "docs"_L1});
+                if (records.ok())
+                    count = records.value().size();
+                return records.error();
+            });
         };
         QTest::newRow("Patient") << "Patient" << list(std::type_identity<PatientInfo>{});
         QTest::newRow("Prescription") << "Prescription" << list(std::type_identity<PrescriptionInfo>{});
@@ -92,8 +91,13 @@ private slots:
     {
         for (const auto &[model, read] :
              {std::pair<QString, std::function<QString(const QByteArray &)>>{
-                  "MemberMedia", [](const QByteArray &raw) { return readRecordList<MemberMedia>(raw, "MemberMedia"_L1, {"data"_L1, "docs"_L1}).error(); }},
-              {"PrintBatch", [](const QByteArray &raw) { return readRecordList<PrintBatch>(raw, "PrintBatch"_L1, {"data"_L1, "docs"_L1}).error(); }}}) {
+                  "MemberMedia",
+                  [](const QByteArray &raw) {
+                      return readRecordList<MemberMedia>(raw, "MemberMedia"_L1, {"data"_L1, "docs"_L1}).error();
+                  }},
+              {"PrintBatch", [](const QByteArray &raw) {
+                   return readRecordList<PrintBatch>(raw, "PrintBatch"_L1, {"data"_L1, "docs"_L1}).error();
+               }}}) {
             const QByteArray raw = rawReply("common/getAll", {{"useModel", model}, {"useWhere", QJsonObject{}}});
             QVERIFY2(!raw.isEmpty(), qPrintable(model));
             const QString error = read(raw);
@@ -105,13 +109,15 @@ private slots:
     void singleRecordsDecode()
     {
         const QString staffId = CommonUtils::decodeToken().value().value("_id").toString();
-        const QByteArray staff = rawReply("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", QJsonObject{{"_id", staffId}}}});
+        const QByteArray staff =
+            rawReply("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", QJsonObject{{"_id", staffId}}}});
         const auto member = readRecord<SingleStaffInfo>(staff, "SingleStaffInfo"_L1, {"data"_L1});
         QVERIFY2(member.ok(), qPrintable(member.error()));
         QCOMPARE(member.value().id, staffId);
         QCOMPARE(member.value().staffPassword, QString());
 
-        const QByteArray camp = rawReply("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", QJsonObject{{"status", 1}}}});
+        const QByteArray camp =
+            rawReply("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", QJsonObject{{"status", 1}}}});
         const auto business = readRecord<BusinessInfo>(camp, "BusinessInfo"_L1, {"data"_L1});
         QVERIFY2(business.ok(), qPrintable(business.error()));
     }

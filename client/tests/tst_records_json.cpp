@@ -83,7 +83,8 @@ void TestRecordsJson::checksIntegers()
     if (accepted)
         QCOMPARE(result.value().first().waitingCount, value);
     else
-        QVERIFY2(result.error().startsWith(u"LiveWaiting list: [0].waitingCount must be an integer"), qPrintable(result.error()));
+        QVERIFY2(result.error().startsWith(u"LiveWaiting list: [0].waitingCount must be an integer"),
+                 qPrintable(result.error()));
 }
 
 void TestRecordsJson::namesTheFaultyKey_data()
@@ -106,7 +107,8 @@ void TestRecordsJson::namesTheFaultyKey()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
-    const QString got = text.startsWith('[') ? liveWaitingFromJson(text).error() : singleStaffInfoFromJson(text).error();
+    const QString got =
+        text.startsWith('[') ? liveWaitingFromJson(text).error() : singleStaffInfoFromJson(text).error();
     QCOMPARE(got, error);
 }
 
@@ -119,12 +121,15 @@ void TestRecordsJson::readsEscapesAndSkipsUnknownKeys()
     const auto result = liveWaitingFromJson(text);
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QCOMPARE(result.value().first().cabinName, QStringLiteral("Cabin \"2\"\n\u00e9\u0a05 \U0001F600"));
-    QCOMPARE(encodeRecord(result.value().first()), json(edited(liveWaiting(), "cabinName", result.value().first().cabinName)));
+    QCOMPARE(encodeRecord(result.value().first()),
+             json(edited(liveWaiting(), "cabinName", result.value().first().cabinName)));
 }
 
 void TestRecordsJson::keepsAnyValuesAsWritten()
 {
-    const QCborMap otp{{QStringLiteral("z"), 30.0}, {QStringLiteral("a"), 30}, {QStringLiteral("list"), QCborArray{1.5, nullptr, "x"}}};
+    const QCborMap otp{{QStringLiteral("z"), 30.0},
+                       {QStringLiteral("a"), 30},
+                       {QStringLiteral("list"), QCborArray{1.5, nullptr, "x"}}};
     const QByteArray text = json(edited(staff(), "otp", otp));
     QVERIFY(text.contains("\"otp\":{\"z\":30.0,\"a\":30,\"list\":[1.5,null,\"x\"]}"));
     const auto result = singleStaffInfoFromJson(text);
@@ -135,17 +140,26 @@ void TestRecordsJson::keepsAnyValuesAsWritten()
 void TestRecordsJson::readsRecordsInsideAReply()
 {
     const QByteArray docs = jsonList({printBatch(), edited(printBatch(), "printWindow", "300")});
-    const QByteArray reply = R"({"message":"Print Batch","data":{"hasNextPage":true,"docs":)" + docs + R"(,"nextPage":2}})";
-    const auto page = readRecordList<PrintBatch>(reply, QLatin1StringView("PrintBatch"), {QLatin1StringView("data"), QLatin1StringView("docs")});
+    const QByteArray reply =
+        R"({"message":"Print Batch","data":{"hasNextPage":true,"docs":)" + docs + R"(,"nextPage":2}})";
+    const auto page = readRecordList<PrintBatch>(reply, QLatin1StringView("PrintBatch"),
+                                                 {QLatin1StringView("data"), QLatin1StringView("docs")});
     QVERIFY2(page.ok(), qPrintable(page.error()));
     QCOMPARE(page.value().size(), 2);
     QCOMPARE(page.value().last().printWindow, QStringLiteral("300"));
 
     const QByteArray broken = QByteArray(reply).replace("\"status\":1,", "\"status\":1.0,");
-    QCOMPARE(readRecordList<PrintBatch>(broken, QLatin1StringView("PrintBatch"), {QLatin1StringView("data"), QLatin1StringView("docs")}).error(),
+    QCOMPARE(readRecordList<PrintBatch>(broken, QLatin1StringView("PrintBatch"),
+                                        {QLatin1StringView("data"), QLatin1StringView("docs")})
+                 .error(),
              QStringLiteral("PrintBatch list: data.docs[0].status must be an integer, got a number (1.0)"));
-    QCOMPARE(readRecordList<PrintBatch>(R"({"data":{"docs":[]},"message":1,})", QLatin1StringView("PrintBatch"), {QLatin1StringView("data"), QLatin1StringView("docs")}).ok(), false);
-    QCOMPARE(readRecordList<PrintBatch>(R"({"data":null})", QLatin1StringView("PrintBatch"), {QLatin1StringView("data"), QLatin1StringView("docs")}).error(),
+    QCOMPARE(readRecordList<PrintBatch>(R"({"data":{"docs":[]},"message":1,})", QLatin1StringView("PrintBatch"),
+                                        {QLatin1StringView("data"), QLatin1StringView("docs")})
+                 .ok(),
+             false);
+    QCOMPARE(readRecordList<PrintBatch>(R"({"data":null})", QLatin1StringView("PrintBatch"),
+                                        {QLatin1StringView("data"), QLatin1StringView("docs")})
+                 .error(),
              QStringLiteral("PrintBatch list: data must be an object, got null"));
 }
 

@@ -32,10 +32,7 @@ QList<PatientInfo> patients(std::initializer_list<const char *> names)
     return list;
 }
 
-int roleOf(const QAbstractItemModel &model, const QByteArray &name)
-{
-    return model.roleNames().key(name, -1);
-}
+int roleOf(const QAbstractItemModel &model, const QByteArray &name) { return model.roleNames().key(name, -1); }
 
 } // namespace
 
@@ -45,7 +42,7 @@ void TestRecordsModel::exposesFieldsAsRoles()
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->setRecords(patients({"Harpreet"}));
     const QHash<int, QByteArray> roles = model->roleNames();
-    QCOMPARE(roles.size(), 41);   // the whole row plus one role per field
+    QCOMPARE(roles.size(), 41); // the whole row plus one role per field
     QVERIFY(roleOf(*model, "id") >= 0 && roleOf(*model, "_id") < 0);
     const QModelIndex first = model->index(0);
     QCOMPARE(first.data(roleOf(*model, "patientName")).toString(), QStringLiteral("Harpreet"));
@@ -98,7 +95,8 @@ void TestRecordsModel::convertsNestedRecordsForQml()
     const QVariantMap level = cabin.value(QStringLiteral("accessLevel")).toMap();
     QCOMPARE(level.value(QStringLiteral("pageControls")).toMap().value(QStringLiteral("home")), QVariant(true));
     QVERIFY(cabin.value(QStringLiteral("otp")).isNull());
-    QCOMPARE(row.value(QStringLiteral("distanceCategory")).toMap().value(QStringLiteral("limitToNew")).toLongLong(), 300);
+    QCOMPARE(row.value(QStringLiteral("distanceCategory")).toMap().value(QStringLiteral("limitToNew")).toLongLong(),
+             300);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsModel)

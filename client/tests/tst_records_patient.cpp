@@ -100,9 +100,8 @@ void TestRecordsPatient::refusesIncompleteRecords_data()
     QTest::newRow("optional text of another kind")
         << Reader::Prescription << jsonList({edited(prescription(true), "noOfSachit", 3)})
         << "PrescriptionInfo list: [0].noOfSachit must be text, got a number (3)";
-    QTest::newRow("doctor status null")
-        << Reader::Doctor << jsonList({edited(doctor(), "status", QCborValue(nullptr))})
-        << "Doctor list: [0].status must be an integer, got null";
+    QTest::newRow("doctor status null") << Reader::Doctor << jsonList({edited(doctor(), "status", QCborValue(nullptr))})
+                                        << "Doctor list: [0].status must be an integer, got null";
 }
 
 void TestRecordsPatient::refusesIncompleteRecords()
@@ -115,7 +114,8 @@ void TestRecordsPatient::refusesIncompleteRecords()
 
 void TestRecordsPatient::leavesOutOptionalRecords()
 {
-    const QCborMap withNulls = edited(edited(patient(), "doctor", QCborValue(nullptr)), "prescribedBy", QCborValue(nullptr));
+    const QCborMap withNulls =
+        edited(edited(patient(), "doctor", QCborValue(nullptr)), "prescribedBy", QCborValue(nullptr));
     const QCborMap withoutKeys = removed(removed(patient(), "doctor"), "prescribedBy");
     const auto read = patientInfoFromJson(jsonList({withNulls, withoutKeys}));
     QVERIFY2(read.ok(), qPrintable(read.error()));

@@ -22,7 +22,8 @@ void TestRecordsSide::roundTripsEveryKeyInOrder()
 {
     const QByteArray notes = jsonList({adminNote(), edited(adminNote(), "oldNote", QCborValue(nullptr))});
     QCOMPARE(encodeRecords(adminNoteFromJson(notes).value()), notes);
-    const QByteArray feedback = jsonList({RecordFixtures::feedback(), edited(RecordFixtures::feedback(), "oldFeedback", "")});
+    const QByteArray feedback =
+        jsonList({RecordFixtures::feedback(), edited(RecordFixtures::feedback(), "oldFeedback", "")});
     QCOMPARE(encodeRecords(feedbackInfoFromJson(feedback).value()), feedback);
     const QByteArray waiting = jsonList({liveWaiting()});
     QCOMPARE(encodeRecords(liveWaitingFromJson(waiting).value()), waiting);

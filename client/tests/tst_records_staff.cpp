@@ -59,12 +59,16 @@ void TestRecordsStaff::roundTripsEveryKeyInOrder_data()
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("business info") << Reader::Business << json(businessInfo());
     QTest::newRow("distance category") << Reader::Distance << jsonList({distanceCategory()});
-    QTest::newRow("medicine") << Reader::Medicine << jsonList({medicine("CABIN MEDICINE"), medicine("VIAL REPETITION")});
+    QTest::newRow("medicine") << Reader::Medicine
+                              << jsonList({medicine("CABIN MEDICINE"), medicine("VIAL REPETITION")});
     QTest::newRow("access level") << Reader::Access << jsonList({accessLevel()});
-    QTest::newRow("staff") << Reader::Staff << jsonList({staff(), edited(staff(), "otp", QCborMap{{QStringLiteral("code"), 1234}})});
+    QTest::newRow("staff") << Reader::Staff
+                           << jsonList({staff(), edited(staff(), "otp", QCborMap{{QStringLiteral("code"), 1234}})});
     QTest::newRow("single staff") << Reader::SingleStaff << json(staff());
     QTest::newRow("prescriber with cabin logins")
-        << Reader::Prescriber << jsonList({edited(prescriber(true), "cabinNumber.loginToken", QCborArray{QCborMap{{QStringLiteral("session"), "a1"}}})});
+        << Reader::Prescriber
+        << jsonList({edited(prescriber(true), "cabinNumber.loginToken",
+                            QCborArray{QCborMap{{QStringLiteral("session"), "a1"}}})});
 }
 
 void TestRecordsStaff::roundTripsEveryKeyInOrder()
@@ -81,34 +85,31 @@ void TestRecordsStaff::refusesIncompleteRecords_data()
     QTest::addColumn<Reader>("reader");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error");
-    QTest::newRow("hall limit with a fraction")
-        << Reader::Business << json(edited(businessInfo(), "hallLimit", 30.0))
-        << "BusinessInfo: hallLimit must be an integer, got a number (30.0)";
-    QTest::newRow("hall limit as text")
-        << Reader::Business << json(edited(businessInfo(), "hallLimit", "30"))
-        << "BusinessInfo: hallLimit must be an integer, got text (\"30\")";
-    QTest::newRow("business info as a list")
-        << Reader::Business << jsonList({businessInfo()}) << "BusinessInfo: the JSON text must be an object, got a list";
+    QTest::newRow("hall limit with a fraction") << Reader::Business << json(edited(businessInfo(), "hallLimit", 30.0))
+                                                << "BusinessInfo: hallLimit must be an integer, got a number (30.0)";
+    QTest::newRow("hall limit as text") << Reader::Business << json(edited(businessInfo(), "hallLimit", "30"))
+                                        << "BusinessInfo: hallLimit must be an integer, got text (\"30\")";
+    QTest::newRow("business info as a list") << Reader::Business << jsonList({businessInfo()})
+                                             << "BusinessInfo: the JSON text must be an object, got a list";
     QTest::newRow("editable flag as text")
         << Reader::Business << json(edited(businessInfo(), "prescriberNameEditable", "false"))
         << "BusinessInfo: prescriberNameEditable must be true or false, got text (\"false\")";
-    QTest::newRow("token range missing")
-        << Reader::Distance << jsonList({removed(distanceCategory(), "limitFromNew")})
-        << "DistanceCategory list: [0].limitFromNew is missing";
-    QTest::newRow("medicine text null")
-        << Reader::Medicine << jsonList({edited(medicine("CABIN MEDICINE"), "cabinDataEnglish", QCborValue(nullptr))})
-        << "MedicineInfo list: [0].cabinDataEnglish must be text, got null";
-    QTest::newRow("page controls null")
-        << Reader::Access << jsonList({edited(accessLevel(), "pageControls", QCborValue(nullptr))})
-        << "AccessControls list: [0].pageControls must be an object, got null";
+    QTest::newRow("token range missing") << Reader::Distance << jsonList({removed(distanceCategory(), "limitFromNew")})
+                                         << "DistanceCategory list: [0].limitFromNew is missing";
+    QTest::newRow("medicine text null") << Reader::Medicine
+                                        << jsonList({edited(medicine("CABIN MEDICINE"), "cabinDataEnglish",
+                                                            QCborValue(nullptr))})
+                                        << "MedicineInfo list: [0].cabinDataEnglish must be text, got null";
+    QTest::newRow("page controls null") << Reader::Access
+                                        << jsonList({edited(accessLevel(), "pageControls", QCborValue(nullptr))})
+                                        << "AccessControls list: [0].pageControls must be an object, got null";
     QTest::newRow("staff without access level")
         << Reader::Staff << jsonList({removed(staff(), "accessLevel")}) << "StaffInfo list: [0].accessLevel is missing";
     QTest::newRow("logged-in member with a password of another kind")
         << Reader::SingleStaff << json(edited(staff(), "staffPassword", 0))
         << "SingleStaffInfo: staffPassword must be text, got a number (0)";
-    QTest::newRow("prescriber's cabin without logins")
-        << Reader::Prescriber << jsonList({prescriber(false)})
-        << "Prescriber list: [0].cabinNumber.loginToken is missing";
+    QTest::newRow("prescriber's cabin without logins") << Reader::Prescriber << jsonList({prescriber(false)})
+                                                       << "Prescriber list: [0].cabinNumber.loginToken is missing";
     QTest::newRow("prescriber's cabin logins not a list")
         << Reader::Prescriber << jsonList({edited(prescriber(true), "cabinNumber.loginToken", QCborMap{})})
         << "Prescriber list: [0].cabinNumber.loginToken must be a list, got an object";

@@ -48,7 +48,8 @@ private slots:
         QTest::newRow("push") << QStringList{"all /splash", "push /a", "push /b"} << QStringList{"/splash", "/a", "/b"};
         QTest::newRow("replace top") << QStringList{"all /splash", "push /a", "off /b"} << QStringList{"/splash", "/b"};
         QTest::newRow("replace all") << QStringList{"all /splash", "push /a", "all /b"} << QStringList{"/b"};
-        QTest::newRow("back") << QStringList{"all /splash", "push /a", "push /b", "back"} << QStringList{"/splash", "/a"};
+        QTest::newRow("back") << QStringList{"all /splash", "push /a", "push /b", "back"}
+                              << QStringList{"/splash", "/a"};
         QTest::newRow("back on the last route") << QStringList{"all /splash", "back"} << QStringList{"/splash"};
     }
 
@@ -107,11 +108,16 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("view");
 
-        QTest::newRow("splash") << "/splash" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
-        QTest::newRow("walkthrough") << "/walkthrough" << "qrc:/Curavel/app/modules/walkthrough/WalkthroughView.qml";
-        QTest::newRow("unknown path") << "/no-such-page" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
-        QTest::newRow("login") << "/login" << "qrc:/Curavel/app/modules/login/LoginView.qml";
-        QTest::newRow("screen not built yet") << "/print" << "qrc:/Curavel/app/modules/splash/SplashView.qml";
+        QTest::newRow("splash") << "/splash"
+                                << "qrc:/Curavel/app/modules/splash/SplashView.qml";
+        QTest::newRow("walkthrough") << "/walkthrough"
+                                     << "qrc:/Curavel/app/modules/walkthrough/WalkthroughView.qml";
+        QTest::newRow("unknown path") << "/no-such-page"
+                                      << "qrc:/Curavel/app/modules/splash/SplashView.qml";
+        QTest::newRow("login") << "/login"
+                               << "qrc:/Curavel/app/modules/login/LoginView.qml";
+        QTest::newRow("screen not built yet") << "/print"
+                                              << "qrc:/Curavel/app/modules/splash/SplashView.qml";
     }
 
     void eachPathOpensItsView()

@@ -49,11 +49,15 @@ private slots:
         QTest::addColumn<int>("width");
         for (const int width : {1280, 700}) {
             const QByteArray suffix = "@" + QByteArray::number(width);
-            QTest::newRow("case takers" + suffix) << "/doctor" << "DoctorController" << "doctorView" << width;
-            QTest::newRow("new patients" + suffix)
-                << "/pre-register" << "PreRegisterController" << "preRegisterView" << width;
-            QTest::newRow("medicines" + suffix)
-                << "/medicine-distance" << "MedicineDistanceController" << "medicineDistanceView" << width;
+            QTest::newRow("case takers" + suffix) << "/doctor"
+                                                  << "DoctorController"
+                                                  << "doctorView" << width;
+            QTest::newRow("new patients" + suffix) << "/pre-register"
+                                                   << "PreRegisterController"
+                                                   << "preRegisterView" << width;
+            QTest::newRow("medicines" + suffix) << "/medicine-distance"
+                                                << "MedicineDistanceController"
+                                                << "medicineDistanceView" << width;
         }
     }
 

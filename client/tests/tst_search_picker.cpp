@@ -1,11 +1,11 @@
-#include "support/gallery_shot.h"
-#include "support/quick_items.h"
-#include "support/themed_window.h"
 #include "app_startup.h"
 #include "dynamicFiles/session_choices.h"
 #include "lockedFiles/form_fields/form_field.h"
 #include "lockedFiles/form_fields/search_picker.h"
 #include "lockedFiles/form_fields/search_picker_model.h"
+#include "support/gallery_shot.h"
+#include "support/quick_items.h"
+#include "support/themed_window.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 
@@ -27,8 +27,7 @@ namespace {
 QVariantList caseTakers()
 {
     using SessionChoices::searchable;
-    return {searchable("d1", "asha verma", "Asha Verma"),
-            searchable("d2", "ravi kumar", "Ravi Kumar", "Cabin 2"),
+    return {searchable("d1", "asha verma", "Asha Verma"), searchable("d2", "ravi kumar", "Ravi Kumar", "Cabin 2"),
             searchable("d3", "meena kumari", "Meena Kumari"),
             searchable("d4", "gurpreet singh", "Gurpreet Singh", "Cabin 4"),
             searchable("d5", "john mathew", "John Mathew")};
@@ -36,8 +35,12 @@ QVariantList caseTakers()
 
 FormField::Definition caseTakerField()
 {
-    return {.name = "doctor", .label = "Case Taker", .hint = "Select Case Taker", .kind = FormField::SearchChoice,
-            .validators = {FormValidators::required()}, .searchChoices = caseTakers()};
+    return {.name = "doctor",
+            .label = "Case Taker",
+            .hint = "Select Case Taker",
+            .kind = FormField::SearchChoice,
+            .validators = {FormValidators::required()},
+            .searchChoices = caseTakers()};
 }
 
 QPoint centreOf(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
@@ -94,12 +97,14 @@ private slots:
         const QVariantMap namesake = searchable("d9", "ravi kumar", "Ravi Kumar");
         const QVariantMap arnica = searchable("m1", "arnica montanaam", "Arnica Montana", "AM");
         QTest::newRow("lower case typed") << ravi << renamed << "kum" << true << true << "Ravi Kumar" << true << false;
-        QTest::newRow("upper case typed") << ravi << namesake << "KUMAR" << true << false << "Ravi Kumar" << true << true;
+        QTest::newRow("upper case typed")
+            << ravi << namesake << "KUMAR" << true << false << "Ravi Kumar" << true << true;
         QTest::newRow("nothing typed") << ravi << ravi << "" << true << true << "Ravi Kumar" << true << true;
         QTest::newRow("no match") << ravi << ravi << "asha" << false << true << "Ravi Kumar" << false << true;
-        QTest::newRow("found by its abbreviation") << arnica << ravi << "naAM" << true << false << "Arnica Montana"
-                                                    << false << false;
-        QTest::newRow("no choice and none") << QVariantMap() << QVariantMap() << "" << true << true << "" << true << true;
+        QTest::newRow("found by its abbreviation")
+            << arnica << ravi << "naAM" << true << false << "Arnica Montana" << false << false;
+        QTest::newRow("no choice and none")
+            << QVariantMap() << QVariantMap() << "" << true << true << "" << true << true;
         QTest::newRow("no choice and one") << QVariantMap() << ravi << "r" << false << false << "" << false << false;
     }
 
@@ -126,8 +131,11 @@ private slots:
     // choices arrive; a required picker left empty fails like any field.
     void pickerRowsFollowTheFilterAndTheValue()
     {
-        FormField states({.name = "state", .hint = "Select State", .kind = FormField::SearchText,
-                          .choices = SessionChoices::stateNames(), .validators = {FormValidators::required()}});
+        FormField states({.name = "state",
+                          .hint = "Select State",
+                          .kind = FormField::SearchText,
+                          .choices = SessionChoices::stateNames(),
+                          .validators = {FormValidators::required()}});
         QVERIFY(!states.validate());
         QCOMPARE(states.error(), "This field cannot be empty.");
 

@@ -124,11 +124,13 @@ private slots:
 
         // An administrator gives the account a new password elsewhere, which ends its logins.
         const QString admin = m_server->login(m_server->demoUser());
-        const CampServer::Answer changed = m_server->call(
-            "PUT", "common/updateOne",
-            {{"useModel", "AdminStaff"}, {"useMessage", "Staff"}, {"useUpdateWhere", session().staff()->id},
-             {"useData", QJsonObject{{"staffPassword", "a-new-password-1"}}}},
-            admin);
+        const CampServer::Answer changed =
+            m_server->call("PUT", "common/updateOne",
+                           {{"useModel", "AdminStaff"},
+                            {"useMessage", "Staff"},
+                            {"useUpdateWhere", session().staff()->id},
+                            {"useData", QJsonObject{{"staffPassword", "a-new-password-1"}}}},
+                           admin);
         QCOMPARE(changed.status, 200);
 
         session().fetchRecords();

@@ -30,10 +30,11 @@ QByteArray page(const QByteArray &docs) { return envelope(R"({"hasNextPage":fals
 // A token whose claims name the staff record of the fixtures.
 QString fixtureToken()
 {
-    const QByteArray claims = QJsonDocument(QJsonObject{{"_id", staff().value("_id").toString()}, {"newDbName", "camp_1"}})
-                                  .toJson(QJsonDocument::Compact);
-    return "e30." + QString::fromLatin1(claims.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
-        + ".sig";
+    const QByteArray claims =
+        QJsonDocument(QJsonObject{{"_id", staff().value("_id").toString()}, {"newDbName", "camp_1"}})
+            .toJson(QJsonDocument::Compact);
+    return "e30." +
+        QString::fromLatin1(claims.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + ".sig";
 }
 
 QStringList valuesOf(const QVariantList &choices, const char *key)
@@ -66,19 +67,22 @@ class TestSessionState : public QObject
     }
 
     // Logs the fixture account in and answers the whole session load.
-    void loadSession(const QCborMap &account, const QString &campVersion = installed, const QByteArray &medicines = "[]")
+    void loadSession(const QCborMap &account, const QString &campVersion = installed,
+                     const QByteArray &medicines = "[]")
     {
         QVERIFY(CommonUtils::setMyStorage("token", fixtureToken()));
         m_server->reply(200, envelope(json(account)));
         m_server->reply(200, envelope(json(edited(businessInfo(), "softVersion", campVersion))));
-        m_server->reply(200, envelope(QJsonDocument(QJsonObject{{"softVersion", installed},
-                                                                {"forceUpdate", false},
-                                                                {"specialMessage", ""},
-                                                                {"softMessage", "Token slips print faster."},
-                                                                {"status", 1}})
-                                          .toJson()));
-        m_server->reply(200, envelope("[" + page(jsonList({doctor()})) + "," + page(jsonList({distanceCategory()})) + ","
-                                      + page(jsonList({prescriber(true)})) + "]"));
+        m_server->reply(200,
+                        envelope(QJsonDocument(QJsonObject{{"softVersion", installed},
+                                                           {"forceUpdate", false},
+                                                           {"specialMessage", ""},
+                                                           {"softMessage", "Token slips print faster."},
+                                                           {"status", 1}})
+                                     .toJson()));
+        m_server->reply(200,
+                        envelope("[" + page(jsonList({doctor()})) + "," + page(jsonList({distanceCategory()})) + "," +
+                                 page(jsonList({prescriber(true)})) + "]"));
         m_server->reply(200, page(medicines));
         QFuture<bool> loaded = session().fetchInitData();
         QTRY_VERIFY(loaded.isFinished());
@@ -112,24 +116,32 @@ private slots:
                       edited(medicine("VIAL REPETITION"), "_id", "v1"), edited(medicine("OTHER"), "_id", "o1")});
         loadSession(staff(), installed, medicines);
 
-        QCOMPARE(paths(), QList<QByteArray>({"common/getOne", "common/getOne", "common/getSoftwareVersion",
-                                             "common/getMultipleAll", "common/getAll"}));
+        QCOMPARE(paths(),
+                 QList<QByteArray>({"common/getOne", "common/getOne", "common/getSoftwareVersion",
+                                    "common/getMultipleAll", "common/getAll"}));
         const auto body = [&](int i) { return QJsonDocument::fromJson(m_server->requests().at(i).body).object(); };
-        QCOMPARE(body(0), QJsonObject({{"useModel", "AdminStaff"}, {"useWhere", QJsonObject{{"_id", staff().value("_id").toString()}}}}));
-        QCOMPARE(body(1), QJsonObject({{"useModel", "BusinessInfo"}, {"useWhere", QJsonObject{{"status", 1}}},
-                                       {"useMessage", "Business Info"}}));
-        QCOMPARE(body(4), QJsonObject({{"useModel", "MedicineInfo"}, {"useWhere", QJsonObject{{"status", 1}}},
-                                       {"useSort", "valueName"}}));
+        QCOMPARE(body(0),
+                 QJsonObject({{"useModel", "AdminStaff"},
+                              {"useWhere", QJsonObject{{"_id", staff().value("_id").toString()}}}}));
+        QCOMPARE(body(1),
+                 QJsonObject({{"useModel", "BusinessInfo"},
+                              {"useWhere", QJsonObject{{"status", 1}}},
+                              {"useMessage", "Business Info"}}));
+        QCOMPARE(
+            body(4),
+            QJsonObject(
+                {{"useModel", "MedicineInfo"}, {"useWhere", QJsonObject{{"status", 1}}}, {"useSort", "valueName"}}));
         QCOMPARE(body(3).value("useData").toArray().size(), 3);
 
         QVERIFY(!session().userLoading());
         QVERIFY(!session().recordsLoading());
         QCOMPARE(session().staff()->staffName, QString("Cabin 2"));
         QCOMPARE(session().businessInfo().value("businessName").toString(), QString("Free Camp"));
-        QCOMPARE(session().doctorChoices(), QVariantList({QVariantMap{{"id", doctor().value("_id").toString()},
-                                                                      {"searchValue", "dr. singh"},
-                                                                      {"mainValue", "Dr. Singh"},
-                                                                      {"subText", ""}}}));
+        QCOMPARE(session().doctorChoices(),
+                 QVariantList({QVariantMap{{"id", doctor().value("_id").toString()},
+                                           {"searchValue", "dr. singh"},
+                                           {"mainValue", "Dr. Singh"},
+                                           {"subText", ""}}}));
         QCOMPARE(session().cabinMedicineChoices().first().toMap().value("searchValue").toString(),
                  QString("bryonia albaarn"));
         QCOMPARE(valuesOf(session().cabinMedicineChoices(), "id"), QStringList{"m1"});
@@ -146,8 +158,10 @@ private slots:
     void unreadableCatalogueLeavesTheListsLoading()
     {
         QVERIFY(CommonUtils::setMyStorage("token", fixtureToken()));
-        m_server->reply(200, envelope("[" + page("[]") + "," + page(jsonList({edited(distanceCategory(), "limitToNew", 30.0)}))
-                                      + "," + page("[]") + "]"));
+        m_server->reply(200,
+                        envelope("[" + page("[]") + "," +
+                                 page(jsonList({edited(distanceCategory(), "limitToNew", 30.0)})) + "," + page("[]") +
+                                 "]"));
         QFuture<bool> loaded = session().fetchRecords();
         QTRY_VERIFY(loaded.isFinished());
         QVERIFY(!loaded.result());
@@ -157,15 +171,17 @@ private slots:
 
     void permissionQuestions_data()
     {
-        QTest::addColumn<QString>("path");      // the key under the access level
-        QTest::addColumn<QCborValue>("value");  // undefined: the key is absent
+        QTest::addColumn<QString>("path");     // the key under the access level
+        QTest::addColumn<QCborValue>("value"); // undefined: the key is absent
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("answer");
 
         for (const char *write : {"add_data", "edit_data", "delete_data"}) {
             QTest::addRow("%s absent", write) << QString("activityControls.") + write << QCborValue() << write << true;
-            QTest::addRow("%s true", write) << QString("activityControls.") + write << QCborValue(true) << write << true;
-            QTest::addRow("%s false", write) << QString("activityControls.") + write << QCborValue(false) << write << false;
+            QTest::addRow("%s true", write)
+                << QString("activityControls.") + write << QCborValue(true) << write << true;
+            QTest::addRow("%s false", write)
+                << QString("activityControls.") + write << QCborValue(false) << write << false;
         }
         QTest::newRow("activity absent") << "activityControls.search_token" << QCborValue() << "activity" << false;
         QTest::newRow("activity true") << "activityControls.search_token" << QCborValue(true) << "activity" << true;

@@ -1,8 +1,8 @@
-#include "support/quick_items.h"
 #include "app_startup.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
+#include "support/quick_items.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 #include "theme/theme_service.h"
@@ -137,9 +137,14 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("view");
 
-        QTest::newRow("no token") << QString() << "/walkthrough" << "walkthroughView";
-        QTest::newRow("blank token") << "  " << "/walkthrough" << "walkthroughView";
-        QTest::newRow("token") << "header.payload.signature" << "/dashboard" << "dashboardView";
+        QTest::newRow("no token") << QString() << "/walkthrough"
+                                  << "walkthroughView";
+        QTest::newRow("blank token") << "  "
+                                     << "/walkthrough"
+                                     << "walkthroughView";
+        QTest::newRow("token") << "header.payload.signature"
+                               << "/dashboard"
+                               << "dashboardView";
     }
 
     void splashHandsOverByLoginState()
@@ -253,8 +258,8 @@ private slots:
         auto scene = create(QByteArray(R"(ApplicationWindow {
             property int runs: 0
             width: 300; height: 100; visible: true
-            RmButton { objectName: "button"; width: 200; label: "Go"; buttonState: ButtonState.)")
-                            + state.toLatin1() + R"(; onTriggered: runs++ }
+            RmButton { objectName: "button"; width: 200; label: "Go"; buttonState: ButtonState.)") +
+                            state.toLatin1() + R"(; onTriggered: runs++ }
         })");
         QVERIFY(scene);
         auto *sceneWindow = qobject_cast<QQuickWindow *>(scene.get());

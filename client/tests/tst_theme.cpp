@@ -42,8 +42,11 @@ private slots:
 
         const auto named = [](bool desktop, bool tablet, bool mobile, bool small, bool mini) {
             QStringList names;
-            for (auto [holds, name] : {std::pair{desktop, "desktop"}, {tablet, "tablet"}, {mobile, "mobile"},
-                                       {small, "small"}, {mini, "mini"}}) {
+            for (auto [holds, name] : {std::pair{desktop, "desktop"},
+                                       {tablet, "tablet"},
+                                       {mobile, "mobile"},
+                                       {small, "small"},
+                                       {mini, "mini"}}) {
                 if (holds)
                     names << name;
             }

@@ -107,7 +107,9 @@ private slots:
         QFETCH(bool, releaseNote);
 
         const QJsonObject data = QJsonDocument::fromJson(versionReply(newest, forceUpdate, "Camp closed on Sunday"))
-                                     .object().value("data").toObject();
+                                     .object()
+                                     .value("data")
+                                     .toObject();
         const VersionVerdict verdict = VersionVerdict::judge(
             data, installed, loggedIn, campVersion == "-" ? std::nullopt : std::optional(campVersion), accessKind);
 
@@ -127,8 +129,9 @@ private slots:
             QTRY_VERIFY(checked.isFinished());
             QVERIFY(checked.result());
         }
-        QCOMPARE(session().warningQueue(), QVariantList({QVariantMap{{"message", "Bring your token slip"}},
-                                                         QVariantMap{{"message", "Bring your token slip"}}}));
+        QCOMPARE(session().warningQueue(),
+                 QVariantList({QVariantMap{{"message", "Bring your token slip"}},
+                               QVariantMap{{"message", "Bring your token slip"}}}));
         QCOMPARE(session().softwareVersionData().value("data").toObject().value("softVersion"), QJsonValue(installed));
         QCOMPARE(session().packageVersion(), installed);
         QVERIFY(!session().demoAndRegistration());

@@ -1,9 +1,9 @@
-#include "support/gallery_shot.h"
-#include "support/quick_items.h"
 #include "app_startup.h"
 #include "lockedFiles/common_widgets/grid_columns.h"
 #include "lockedFiles/common_widgets/text_avatar.h"
 #include "lockedFiles/notice_center.h"
+#include "support/gallery_shot.h"
+#include "support/quick_items.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 
@@ -41,7 +41,8 @@ class TestWidgets : public QObject
     {
         QQmlComponent component(m_engine.get());
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport Curavel\nApplicationWindow {\n"
-                          "visible: true; color: MaterialTheme.surface\n" + qml + "\n}",
+                          "visible: true; color: MaterialTheme.surface\n" +
+                              qml + "\n}",
                           QUrl("qrc:/scene.qml"));
         m_scene.reset(component.create());
         QVERIFY2(m_scene, qPrintable(component.errorString()));
@@ -71,12 +72,24 @@ private slots:
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("colourOf");
 
-        QTest::newRow("digit first") << "7up" << "X" << "X";
-        QTest::newRow("two words") << "ravi kumar" << "RK" << "R";
-        QTest::newRow("one word") << "asha" << "A" << "A";
-        QTest::newRow("three words") << "ravi kumar singh" << "R" << "R";
-        QTest::newRow("two words, digit first") << "12 bed" << "XB" << "X";
-        QTest::newRow("empty") << "" << "X" << "X";
+        QTest::newRow("digit first") << "7up"
+                                     << "X"
+                                     << "X";
+        QTest::newRow("two words") << "ravi kumar"
+                                   << "RK"
+                                   << "R";
+        QTest::newRow("one word") << "asha"
+                                  << "A"
+                                  << "A";
+        QTest::newRow("three words") << "ravi kumar singh"
+                                     << "R"
+                                     << "R";
+        QTest::newRow("two words, digit first") << "12 bed"
+                                                << "XB"
+                                                << "X";
+        QTest::newRow("empty") << ""
+                               << "X"
+                               << "X";
     }
 
     void textAvatarShowsInitialsOnTheFirstLettersColour()
@@ -128,7 +141,8 @@ private slots:
             ThreePart { objectName: "cell3"; Rectangle { height: 30 } }
             FourPart { objectName: "cell4"; Rectangle { height: 30 } }
             FourPart { objectName: "cell4b"; Rectangle { height: 30 } }
-        })", {1200, 400});
+        })",
+             {1200, 400});
         for (int parts = 1; parts <= 4; ++parts) {
             QQuickItem *cell = item(QStringLiteral("cell%1").arg(parts));
             QCOMPARE(cell->width(), 1200.0 * spans[parts - 1] / 12);
@@ -161,8 +175,8 @@ private slots:
         QFETCH(int, textSize);
 
         AppResponsive::instance().setWidth(windowWidth);
-        show(QByteArray(R"(MedicinePill { kind: "cabin"; first: "1"; second: "2"; third: "5"; stacking: )")
-             + (stacking ? "true" : "false") + " }");
+        show(QByteArray(R"(MedicinePill { kind: "cabin"; first: "1"; second: "2"; third: "5"; stacking: )") +
+             (stacking ? "true" : "false") + " }");
         QQuickItem *first = item("pillBox0");
         QQuickItem *second = item("pillBox1");
         QTRY_COMPARE(second->y() > first->y(), stacked);
@@ -196,9 +210,12 @@ private slots:
         QTest::addColumn<QString>("favourOf");
         QTest::addColumn<QString>("icon");
 
-        QTest::newRow("son of") << "S/O" << "male.svg";
-        QTest::newRow("daughter of") << "D/O" << "female.svg";
-        QTest::newRow("wife of") << "W/O" << "female.svg";
+        QTest::newRow("son of") << "S/O"
+                                << "male.svg";
+        QTest::newRow("daughter of") << "D/O"
+                                     << "female.svg";
+        QTest::newRow("wife of") << "W/O"
+                                 << "female.svg";
     }
 
     void genderAvatarShowsTheFigureOfTheRelation()
@@ -250,8 +267,9 @@ private slots:
         QFETCH(int, windowWidth);
         QFETCH(qreal, zoomedWidth);
 
-        show(R"(ZoomImage { objectName: "zoom"; width: 100; height: 100; source: "qrc:/Curavel/assets/images/logo.png" })",
-             {windowWidth, 700});
+        show(
+            R"(ZoomImage { objectName: "zoom"; width: 100; height: 100; source: "qrc:/Curavel/assets/images/logo.png" })",
+            {windowWidth, 700});
         QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(50, 50));
         QObject *popup = window()->findChild<QObject *>("zoomPopup");
         QTRY_VERIFY(popup->property("opened").toBool());
@@ -401,7 +419,8 @@ private slots:
                 }
             }
             NoticeHost { anchors.fill: parent }
-        )", size);
+        )",
+             size);
 
         NoticeCenter &notices = NoticeCenter::instance();
         const auto shoot = [&](const QString &name) {
@@ -424,14 +443,19 @@ private slots:
                         [] {});
         shoot("alert");
         notices.answerDialog(notices.dialogSerial(), false);
-        notices.confirm({.message = "You won't be able to revert this!", .confirmLabel = "Delete",
-                         .style = ConfirmRequest::Card, .cardKind = ConfirmRequest::Delete}, [] {});
+        notices.confirm({.message = "You won't be able to revert this!",
+                         .confirmLabel = "Delete",
+                         .style = ConfirmRequest::Card,
+                         .cardKind = ConfirmRequest::Delete},
+                        [] {});
         shoot("card-delete");
         notices.answerDialog(notices.dialogSerial(), false);
-        notices.confirm({.confirmLabel = "Accept", .style = ConfirmRequest::Card, .cardKind = ConfirmRequest::Accept}, [] {});
+        notices.confirm({.confirmLabel = "Accept", .style = ConfirmRequest::Card, .cardKind = ConfirmRequest::Accept},
+                        [] {});
         shoot("card-accept");
         notices.answerDialog(notices.dialogSerial(), false);
-        notices.showMessageDialog("Release Note: V1.0.1", "Faster token printing.\nFixed the patient search.", "Okay", [] {});
+        notices.showMessageDialog("Release Note: V1.0.1", "Faster token printing.\nFixed the patient search.", "Okay",
+                                  [] {});
         shoot("message");
         notices.answerDialog(notices.dialogSerial(), false);
 

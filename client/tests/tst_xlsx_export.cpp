@@ -67,8 +67,8 @@ Xlsx::Rows readSheet(const QString &file)
             rows.last().append(QString());
         } else if (xml.name() == QLatin1String("v")) {
             const QString value = xml.readElementText();
-            rows.last()[column] = type == QLatin1String("s") ? Xlsx::Cell(strings.value(value.toInt()))
-                                                              : Xlsx::Cell(value.toLongLong());
+            rows.last()[column] =
+                type == QLatin1String("s") ? Xlsx::Cell(strings.value(value.toInt())) : Xlsx::Cell(value.toLongLong());
         }
     }
     return rows;
@@ -129,9 +129,9 @@ private slots:
 
     void textAndIntegerCellsReadBack()
     {
-        const Xlsx::Rows table = Xlsx::usualTable(
-            "New Patients", {"Patient Name", "Age"},
-            {{"Harbhajan Singh", "66 Yrs"}, {QString::fromUtf8("ਸੁਖਵਿੰਦਰ ਕੌਰ & <Kaur>"), ""}});
+        const Xlsx::Rows table =
+            Xlsx::usualTable("New Patients", {"Patient Name", "Age"},
+                             {{"Harbhajan Singh", "66 Yrs"}, {QString::fromUtf8("ਸੁਖਵਿੰਦਰ ਕੌਰ & <Kaur>"), ""}});
         QCOMPARE(table.at(3).at(0), Xlsx::Cell(qint64(2)));
 
         const QString file = m_home.filePath("rows.xlsx");
@@ -178,7 +178,8 @@ private slots:
     void theExportSaysWhereTheFileWentAndEndsBusy()
     {
         PageBusy session;
-        QFuture<Result<Xlsx::SavedFile>> saving = saveXlsx(Xlsx::usualTable("T", {}, {}), "NewPatients", &session, session.mark());
+        QFuture<Result<Xlsx::SavedFile>> saving =
+            saveXlsx(Xlsx::usualTable("T", {}, {}), "NewPatients", &session, session.mark());
         QVERIFY(session.busy());
         QTRY_VERIFY(saving.isFinished());
         QVERIFY(saving.result());

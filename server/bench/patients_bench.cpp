@@ -2,9 +2,9 @@
 // server over loopback HTTP: the eight-field search and plain filters, at 1 and 16 connections.
 //
 //   cmake --build build --target benchmarks && build/server/bench/server_patients_bench [patients] [seconds]
-#include "crypto/crypto_library.h"
 #include "auth/random_text.h"
 #include "camp/demo_camp.h"
+#include "crypto/crypto_library.h"
 #include "http/camp_server.h"
 
 #include <httplib.h>
@@ -24,10 +24,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char *const kFirstNames[] = {"Harbhajan", "Sukhwinder", "Ramesh", "Parminder", "Kuldeep", "Sunita", "Amarjit",
-                                   "Vikram", "Gurleen", "Mohinder", "Baljit", "Satnam", "Neelam", "Jagdish"};
-const char *const kLastNames[] = {"Singh", "Kaur", "Kumar", "Sharma", "Verma", "Gill", "Sandhu", "Brar", "Devi", "Rani"};
-const char *const kDistricts[] = {"ludhiana", "moga", "jalandhar", "sangrur", "patiala", "bathinda", "firozpur", "hoshiarpur"};
+const char *const kFirstNames[] = {"Harbhajan", "Sukhwinder", "Ramesh",   "Parminder", "Kuldeep", "Sunita", "Amarjit",
+                                   "Vikram",    "Gurleen",    "Mohinder", "Baljit",    "Satnam",  "Neelam", "Jagdish"};
+const char *const kLastNames[] = {"Singh", "Kaur",   "Kumar", "Sharma", "Verma",
+                                  "Gill",  "Sandhu", "Brar",  "Devi",   "Rani"};
+const char *const kDistricts[] = {"ludhiana", "moga",     "jalandhar", "sangrur",
+                                  "patiala",  "bathinda", "firozpur",  "hoshiarpur"};
 const char *const kLevels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED"};
 
 void loadPatients(store::CampStore &store, int count)
@@ -39,19 +41,20 @@ void loadPatients(store::CampStore &store, int count)
             for (int i = 0; i < 5000 && done < count; ++i, ++done) {
                 const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
                 const int token = done % 900 + 1;
-                store.insertRaw("Patient", {{"patientType", done % 3 ? "NEW" : "OLD"},
-                                            {"patientLevel", kLevels[random() % 4]},
-                                            {"patientName", name},
-                                            {"favourOf", "S/O"},
-                                            {"favourName", std::string(kFirstNames[random() % 14]) + " Singh"},
-                                            {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
-                                            {"additionalContactNo", ""},
-                                            {"patientDob", "1970-01-01T00:00:00.000Z"},
-                                            {"district", kDistricts[random() % 8]},
-                                            {"distanceCategory", categories[random() % categories.size()]["_id"]},
-                                            {"tokenNo", token},
-                                            {"tokenNoDisplay", std::to_string(token)},
-                                            {"status", 1}});
+                store.insertRaw("Patient",
+                                {{"patientType", done % 3 ? "NEW" : "OLD"},
+                                 {"patientLevel", kLevels[random() % 4]},
+                                 {"patientName", name},
+                                 {"favourOf", "S/O"},
+                                 {"favourName", std::string(kFirstNames[random() % 14]) + " Singh"},
+                                 {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
+                                 {"additionalContactNo", ""},
+                                 {"patientDob", "1970-01-01T00:00:00.000Z"},
+                                 {"district", kDistricts[random() % 8]},
+                                 {"distanceCategory", categories[random() % categories.size()]["_id"]},
+                                 {"tokenNo", token},
+                                 {"tokenNoDisplay", std::to_string(token)},
+                                 {"status", 1}});
             }
         });
         std::fprintf(stderr, "\rloaded %d patients", done);
@@ -65,16 +68,22 @@ Json searchPage(const std::string &text, int page)
     for (const char *field : {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
                               "allocatedNoDisplay", "rxNoDisplay", "district"})
         s8.push_back({{field, {{"$regex", text}, {"$options", "i"}}}});
-    return {{"useModel", "Patient"}, {"useSort", "patientName"}, {"useMessage", "Patient Info"},
+    return {{"useModel", "Patient"},
+            {"useSort", "patientName"},
+            {"useMessage", "Patient Info"},
             {"useWhere", {{"$and", {{{"$or", s8}}, {{"patientType", "NEW"}}, {{"status", 1}}}}}},
-            {"useLimit", 100}, {"usePage", page}};
+            {"useLimit", 100},
+            {"usePage", page}};
 }
 
 Json filterPage(int page)
 {
-    return {{"useModel", "Patient"}, {"useSort", "tokenNo"}, {"useMessage", "Patient Info"},
+    return {{"useModel", "Patient"},
+            {"useSort", "tokenNo"},
+            {"useMessage", "Patient Info"},
             {"useWhere", {{"$and", {{{"patientType", "NEW"}}, {{"patientLevel", "TOKEN"}}, {{"status", 1}}}}}},
-            {"useLimit", 100}, {"usePage", page}};
+            {"useLimit", 100},
+            {"usePage", page}};
 }
 
 struct Result
@@ -141,8 +150,11 @@ int main(int argc, char **argv)
     std::thread serving([&] { server.serve(); });
 
     httplib::Client client("127.0.0.1", port);
-    const Json signIn = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", login.regContact},
-                         {"loginUserName", login.loginUserName}, {"loginPassword", login.loginPassword}};
+    const Json signIn = {{"loginType", "Admin"},
+                         {"countryCode", "91"},
+                         {"regContact", login.regContact},
+                         {"loginUserName", login.loginUserName},
+                         {"loginPassword", login.loginPassword}};
     const auto reply = client.Post("/curavel/_api/entry/signIn", signIn.dump(), "application/json");
     const std::string token = Json::parse(reply->body)["data"];
 
@@ -152,7 +164,8 @@ int main(int argc, char **argv)
         {"plain filter", [](std::mt19937 &random) { return filterPage(1 + random() % 50); }},
     };
     std::printf("%d patients, pages of 100, %.0f s per run\n", patients, seconds);
-    std::printf("%-14s %11s %12s %11s %10s %8s\n", "workload", "connections", "requests/s", "median ms", "p99 ms", "failed");
+    std::printf("%-14s %11s %12s %11s %10s %8s\n", "workload", "connections", "requests/s", "median ms", "p99 ms",
+                "failed");
     for (const auto &[name, document] : workloads)
         for (const int connections : {1, 16}) {
             const Result result = measure(port, token, connections, seconds, document);

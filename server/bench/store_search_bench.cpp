@@ -19,10 +19,7 @@ namespace {
 
 constexpr int patients = 100'000;
 
-Json regex(const std::string &text)
-{
-    return {{"$regex", text}, {"$options", "i"}};
-}
+Json regex(const std::string &text) { return {{"$regex", text}, {"$options", "i"}}; }
 
 Json search(const std::string &text)
 {
@@ -41,7 +38,8 @@ double milliseconds(Work &&work, int rounds = 7)
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -56,8 +54,8 @@ int main()
     auto store = CampStore::open(folder / "camp.sqlite");
 
     std::mt19937 random(7);
-    const char *first[] = {"Asha", "Baldev", "Chandni", "Deepak", "Ekta", "Farhan", "Gurpreet", "Harjit", "Inder",
-                           "Jaspal", "Kiran", "Lakhvir", "Manjit", "Navdeep", "Om", "Parminder"};
+    const char *first[] = {"Asha",  "Baldev", "Chandni", "Deepak",  "Ekta",   "Farhan",  "Gurpreet", "Harjit",
+                           "Inder", "Jaspal", "Kiran",   "Lakhvir", "Manjit", "Navdeep", "Om",       "Parminder"};
     const char *last[] = {"Singh", "Kaur", "Sharma", "Verma", "Gill", "Sandhu", "Bains", "Dhillon", "Grewal"};
     const char *districts[] = {"Ludhiana", "Amritsar", "Moga", "Patiala", "Jalandhar", "Bathinda", "Sangrur"};
     const char *levels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED", "VIDEOGRAPHY"};
@@ -65,7 +63,8 @@ int main()
     const auto loadStart = std::chrono::steady_clock::now();
     std::vector<std::string> categories;
     for (int i = 0; i < 4; ++i)
-        categories.push_back(store->insertRaw("DistanceCategory", {{"distanceCategory", "Category " + std::to_string(i)}}));
+        categories.push_back(
+            store->insertRaw("DistanceCategory", {{"distanceCategory", "Category " + std::to_string(i)}}));
     store->transaction([&] {
         for (int i = 0; i < patients; ++i) {
             const int token = i % 3000 + 1;
@@ -82,13 +81,12 @@ int main()
                               {"status", i % 50 ? 1 : 0}});
         }
     });
-    const double loadSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+    const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
     std::printf("inserted %d patients in %.1f s\n", patients, loadSeconds);
 
     const auto list = [&](const Json &where, const Json &sort, int limit, int page) {
-        return store->getAll({{"useModel", "Patient"}, {"useSort", sort}, {"useWhere", where}, {"useLimit", limit},
-                              {"usePage", page}});
+        return store->getAll(
+            {{"useModel", "Patient"}, {"useSort", sort}, {"useWhere", where}, {"useLimit", limit}, {"usePage", page}});
     };
     const Json newActive = {{"patientType", "NEW"}, {"status", 1}};
     const Json tokenedNew = {{"$and", {{{"patientType", "NEW"}}, {{"patientLevel", "TOKEN"}}, {{"status", 1}}}}};
@@ -103,15 +101,23 @@ int main()
         {"New Patients, page 1 of 500 by name", newActive, "patientName", 500, 1},
         {"New Patients, page 100 of 500 by name", newActive, "patientName", 500, 100},
         {"Case Allocation, page 1 of 1000 by token", tokenedNew, "tokenNo", 1000, 1},
-        {"search 'singh' on 8 fields, page 1 of 1000", {{"$and", {search("singh"), newActive}}}, "patientName", 1000, 1},
+        {"search 'singh' on 8 fields, page 1 of 1000",
+         {{"$and", {search("singh"), newActive}}},
+         "patientName",
+         1000,
+         1},
         {"search '98765' on 8 fields (few hits)", {{"$and", {search("98765"), newActive}}}, "tokenNo", 1000, 1},
         {"search 'zzz' on 8 fields (no hit)", {{"$and", {search("zzz"), newActive}}}, "tokenNo", 1000, 1},
         {"search 'zzz', old or new (every patient)",
          {{"$and", {search("zzz"), {{"$or", {{{"patientType", "OLD"}}, {{"patientType", "NEW"}}}}}, {{"status", 1}}}}},
-         "tokenNo", 1000, 1},
+         "tokenNo",
+         1000,
+         1},
         {"last old token of a category (getOne)",
          {{"$and", {{{"distanceCategory", categories[0]}}, {{"patientType", "OLD"}}, {{"tokenNo", {{"$ne", 0}}}}}}},
-         {{"tokenNo", -1}}, 1, 1},
+         {{"tokenNo", -1}},
+         1,
+         1},
     };
     for (const auto &c : cases) {
         std::size_t found = 0;

@@ -9,10 +9,10 @@
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_DEMO_PASSWORD (demo only).
 
-#include "crypto/crypto_library.h"
 #include "auth/random_text.h"
 #include "camp/demo_camp.h"
 #include "camp/new_camp.h"
+#include "crypto/crypto_library.h"
 #include "http/camp_server.h"
 
 #include <nlohmann/json.hpp>
@@ -78,8 +78,7 @@ int number(const std::string &text, const char *what)
         const int value = std::stoi(text, &used);
         if (used == text.size() && value >= 0)
             return value;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     throw std::runtime_error(std::string(what) + " must be a whole number, not \"" + text + "\"");
 }
 
@@ -130,11 +129,13 @@ int createCamp(const Arguments &args)
     camp.adminUserName = args.required("admin-user", nullptr);
     // The password comes from standard input when something is piped in; otherwise one is made
     // up and shown once.
-    const bool generated = isatty(STDIN_FILENO) || !std::getline(std::cin, camp.adminPassword) || camp.adminPassword.empty();
+    const bool generated =
+        isatty(STDIN_FILENO) || !std::getline(std::cin, camp.adminPassword) || camp.adminPassword.empty();
     if (generated)
         camp.adminPassword = auth::randomPassword(12);
     const camp::CreatedCamp created = camp::createCamp(registry, camp);
-    Json reply = {{"newDbName", created.newDbName}, {"regContact", camp.contact}, {"loginUserName", camp.adminUserName}};
+    Json reply = {
+        {"newDbName", created.newDbName}, {"regContact", camp.contact}, {"loginUserName", camp.adminUserName}};
     if (generated)
         reply["loginPassword"] = camp.adminPassword;
     std::cout << reply.dump() << std::endl;

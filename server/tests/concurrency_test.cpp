@@ -37,9 +37,12 @@ TEST(Concurrency, WritersAndReadersShareOneCamp)
                                      {{"useModel", "Patient"},
                                       {"useMessage", "Patient Info"},
                                       {"useData",
-                                       {{"patientName", "Writer " + std::to_string(w)}, {"favourOf", "S/O"},
-                                        {"favourName", "Round " + std::to_string(r)}, {"contactNo", contact},
-                                        {"patientDob", "1980-01-01"}, {"district", "ludhiana"},
+                                       {{"patientName", "Writer " + std::to_string(w)},
+                                        {"favourOf", "S/O"},
+                                        {"favourName", "Round " + std::to_string(r)},
+                                        {"contactNo", contact},
+                                        {"patientDob", "1980-01-01"},
+                                        {"district", "ludhiana"},
                                         {"distanceCategory", category}}}},
                                      token));
                 const Answer added = expectOk(server.post(

@@ -67,8 +67,9 @@ TEST(DemoCamp, HoldsEveryKindOfRecordTheScreensNeed)
     for (const Json &patient : patients)
         stages.insert(patient["patientType"].get<std::string>() + " " + patient["patientLevel"].get<std::string>());
     EXPECT_GE(patients.size(), 18u);
-    EXPECT_EQ(stages, (std::set<std::string>{"NEW PREREG", "NEW TOKEN", "NEW ALLOCATED", "NEW PRESCRIBED", "OLD PREREG",
-                                             "OLD TOKEN"}));
+    EXPECT_EQ(stages,
+              (std::set<std::string>{"NEW PREREG", "NEW TOKEN", "NEW ALLOCATED", "NEW PRESCRIBED", "OLD PREREG",
+                                     "OLD TOKEN"}));
 }
 
 } // namespace

@@ -26,9 +26,12 @@ protected:
         for (const char *field : {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
                                   "allocatedNoDisplay", "rxNoDisplay", "district"})
             s8.push_back({{field, {{"$regex", search}, {"$options", "i"}}}});
-        return {{"useModel", "Patient"}, {"useSort", "patientName"}, {"useMessage", "Patient Info"},
+        return {{"useModel", "Patient"},
+                {"useSort", "patientName"},
+                {"useMessage", "Patient Info"},
                 {"useWhere", {{"$and", {{{"$or", s8}}, {{"patientType", "NEW"}}, {{"status", 1}}}}}},
-                {"useLimit", 500}, {"usePage", 1}};
+                {"useLimit", 500},
+                {"usePage", 1}};
     }
     Json patientByContact(const std::string &contact)
     {
@@ -38,9 +41,9 @@ protected:
     Answer insertPatient(const std::string &name, const std::string &contact)
     {
         Json body = newPatientsList("");
-        body["useData"] = {{"profileImage", ""}, {"patientName", name}, {"favourOf", "S/O"},
-                           {"favourName", "Sohan Singh"}, {"contactNo", contact}, {"patientDob", "1970-05-17"},
-                           {"additionalContactNo", ""}, {"district", "ludhiana"}, {"distanceCategory", categoryId()}};
+        body["useData"] = {{"profileImage", ""},          {"patientName", name},    {"favourOf", "S/O"},
+                           {"favourName", "Sohan Singh"}, {"contactNo", contact},   {"patientDob", "1970-05-17"},
+                           {"additionalContactNo", ""},   {"district", "ludhiana"}, {"distanceCategory", categoryId()}};
         return server.post("common/insertOne", body, token);
     }
 };
@@ -59,7 +62,8 @@ TEST_F(GenericEndpointsTest, AnInsertedPatientGetsEveryDefault)
     EXPECT_EQ(patient["patientDob"], "1970-05-17T00:00:00.000Z");
     for (const char *key : {"tokenNo", "allocatedNo", "rxWindow", "rxSeries", "videographyTokenNo"})
         EXPECT_TRUE(patient[key].is_number_integer() && patient[key] == 0) << key;
-    for (const char *key : {"tokenCabin", "tokenNoDisplay", "allocatedNoDisplay", "rxNoDisplay", "printBatch", "complaints"})
+    for (const char *key :
+         {"tokenCabin", "tokenNoDisplay", "allocatedNoDisplay", "rxNoDisplay", "printBatch", "complaints"})
         EXPECT_EQ(patient[key], "") << key;
     EXPECT_EQ(patient["isInCabin"], false);
     const std::regex timestamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
@@ -102,7 +106,10 @@ TEST_F(GenericEndpointsTest, ASoftDeleteKeepsTheRecordOutOfActiveLists)
     ASSERT_EQ(insertPatient("Leaving Patient", "9000044444").status, 200);
     const Json patient = patientByContact("9000044444");
     Json body = newPatientsList("");
-    body.update({{"useData", {{"status", 0}}}, {"useUpdateWhere", patient["_id"]}, {"skipMiddleWare", true}, {"isDelete", true}});
+    body.update({{"useData", {{"status", 0}}},
+                 {"useUpdateWhere", patient["_id"]},
+                 {"skipMiddleWare", true},
+                 {"isDelete", true}});
     const Answer deleted = server.put("common/updateOne", body, token);
     ASSERT_EQ(deleted.status, 200) << deleted.raw;
     EXPECT_EQ(deleted.body["message"], "Patient Info Deleted Successfully");
@@ -122,9 +129,10 @@ TEST_F(GenericEndpointsTest, NoMatchIsNullAndNoReplyCarriesASecret)
 
     const Answer catalogues = server.post(
         "common/getMultipleAll",
-        {{"useData", {{{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}, {"useSort", "doctorName"}},
-                      {{"useModel", "DistanceCategory"}, {"useWhere", {{"status", 1}}}, {"useSort", "distanceCategory"}},
-                      {{"useModel", "Prescriber"}, {"useWhere", {{"status", 1}}}, {"useSort", "prescriberName"}}}}},
+        {{"useData",
+          {{{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}, {"useSort", "doctorName"}},
+           {{"useModel", "DistanceCategory"}, {"useWhere", {{"status", 1}}}, {"useSort", "distanceCategory"}},
+           {{"useModel", "Prescriber"}, {"useWhere", {{"status", 1}}}, {"useSort", "prescriberName"}}}}},
         token);
     ASSERT_EQ(catalogues.status, 200) << catalogues.raw;
     ASSERT_EQ(catalogues.body["data"].size(), 3u);
@@ -132,7 +140,8 @@ TEST_F(GenericEndpointsTest, NoMatchIsNullAndNoReplyCarriesASecret)
     EXPECT_EQ(catalogues.body["data"][2]["data"]["docs"][0]["cabinNumber"]["loginToken"], Json::array());
 
     for (const char *model : {"AdminStaff", "Prescriber", "Patient", "AccessLevel", "BusinessInfo"}) {
-        const Answer answer = server.post("common/getAll", {{"useModel", model}, {"useWhere", Json::object()}, {"useLimit", 1000}}, token);
+        const Answer answer = server.post(
+            "common/getAll", {{"useModel", model}, {"useWhere", Json::object()}, {"useLimit", 1000}}, token);
         EXPECT_EQ(answer.status, 200) << model;
         EXPECT_EQ(answer.raw.find("$argon2"), std::string::npos) << model;
         EXPECT_EQ(answer.raw.find("\"sid\""), std::string::npos) << model;
@@ -144,7 +153,11 @@ TEST_F(GenericEndpointsTest, VersionAndReleaseNote)
     const Answer version = server.post("common/getSoftwareVersion", Json::object());
     ASSERT_EQ(version.status, 200);
     EXPECT_EQ(version.body["data"],
-              Json({{"softVersion", CURAVEL_VERSION}, {"forceUpdate", false}, {"specialMessage", ""}, {"softMessage", ""}, {"status", 1}}));
+              Json({{"softVersion", CURAVEL_VERSION},
+                    {"forceUpdate", false},
+                    {"specialMessage", ""},
+                    {"softMessage", ""},
+                    {"status", 1}}));
 
     const Json note = {{"softVersion", "9.9.9"}, {"countryCode", "91"}, {"businessContact", "9876543210"}};
     const std::string reception = server.login("reception", TestCampServer::kDemoPassword);
@@ -152,7 +165,8 @@ TEST_F(GenericEndpointsTest, VersionAndReleaseNote)
     EXPECT_EQ(server.post("custom/releaseNote", note, token).status, 200);
     const std::string cabin = server.login("2", TestCampServer::kDemoPassword);
     EXPECT_EQ(server.post("custom/releaseNote", note, cabin).status, 200);
-    const Answer business = server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, token);
+    const Answer business =
+        server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, token);
     EXPECT_EQ(business.body["data"]["softVersion"], "9.9.9");
 }
 

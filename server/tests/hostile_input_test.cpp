@@ -16,7 +16,8 @@ protected:
 
     static Json patients(const Json &where)
     {
-        return {{"useModel", "Patient"}, {"useSort", "patientName"}, {"useWhere", where}, {"useLimit", 10}, {"usePage", 1}};
+        return {
+            {"useModel", "Patient"}, {"useSort", "patientName"}, {"useWhere", where}, {"useLimit", 10}, {"usePage", 1}};
     }
 };
 
@@ -53,7 +54,8 @@ TEST_F(HostileInputTest, HostileQueryDocumentsAreRefusedReadably)
         {"SQL-looking sort", {{"useModel", "Patient"}, {"useSort", "patientName; DROP TABLE Patient"}}},
         {"unknown operator", patients({{"patientName", {{"$where", "sleep(1000)"}}}})},
         {"invalid regular expression", patients({{"patientName", {{"$regex", "("}, {"$options", "i"}}}})},
-        {"filter on a password", {{"useModel", "AdminStaff"}, {"useWhere", {{"staffPassword", {{"$regex", "^\\$argon2"}}}}}}},
+        {"filter on a password",
+         {{"useModel", "AdminStaff"}, {"useWhere", {{"staffPassword", {{"$regex", "^\\$argon2"}}}}}}},
         {"filter on sessions", {{"useModel", "AdminStaff"}, {"useWhere", {{"loginToken", {{"$exists", true}}}}}}},
     };
     for (const auto &[what, document] : documents)
@@ -65,8 +67,8 @@ TEST_F(HostileInputTest, HostileQueryDocumentsAreRefusedReadably)
 TEST_F(HostileInputTest, CatastrophicPatternsRunInLinearTime)
 {
     // A backtracking engine would take ages on this; the answer must simply come.
-    const Answer answer = server.post(
-        "common/getAll", patients({{"patientName", {{"$regex", "(a+)+$"}, {"$options", "i"}}}}), token);
+    const Answer answer =
+        server.post("common/getAll", patients({{"patientName", {{"$regex", "(a+)+$"}, {"$options", "i"}}}}), token);
     EXPECT_EQ(answer.status, 200) << answer.raw;
     EXPECT_TRUE(answer.body["data"]["docs"].is_array());
 }

@@ -15,10 +15,7 @@ namespace {
 
 const char *const kWrongLogin = "NotAcceptableError: Wrong Contact, User Name or Password";
 
-Json staffQuery(const std::string &id)
-{
-    return {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", id}}}};
-}
+Json staffQuery(const std::string &id) { return {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", id}}}}; }
 
 class LoginTest : public ::testing::Test
 {
@@ -110,7 +107,8 @@ TEST_F(LoginTest, MissingMalformedForgedAndExpiredTokensAreInvalid)
     std::copy(realKey.begin(), realKey.end(), key.begin());
     auth::SigningKey otherKey = key;
     otherKey[0] ^= 1;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto with = [&](long long issued, long long expires) {
         auth::LoginClaims c = claims;
         c.issuedAt = issued;
@@ -128,7 +126,8 @@ TEST_F(LoginTest, MissingMalformedForgedAndExpiredTokensAreInvalid)
         {"tampered claims", "Bearer " + tampered},
         {"other key", "Bearer " + auth::signLoginToken(with(now, now + 3600), otherKey)},
         {"expired", "Bearer " + auth::signLoginToken(with(now - 7200, now - 3600), key)},
-        {"alg none", "Bearer eyJhbGciOiJub25lIn0." + token.substr(token.find('.') + 1, token.rfind('.') - token.find('.')) },
+        {"alg none",
+         "Bearer eyJhbGciOiJub25lIn0." + token.substr(token.find('.') + 1, token.rfind('.') - token.find('.'))},
     };
     for (const auto &[what, header] : headers) {
         httplib::Headers sent;
@@ -207,7 +206,8 @@ TEST_F(LoginTest, AnotherCampsTokenSeesOnlyItsOwnCamp)
     const Answer lookup = server.post("common/getOne", staffQuery(staffId("admin")), otherToken);
     EXPECT_EQ(lookup.status, 200);
     EXPECT_TRUE(lookup.body["data"].is_null());
-    const Answer camps = server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, otherToken);
+    const Answer camps =
+        server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, otherToken);
     EXPECT_EQ(camps.body["data"]["businessName"], "Second Camp");
 }
 

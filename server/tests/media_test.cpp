@@ -49,8 +49,8 @@ TEST_F(MediaTest, AnUploadedPictureIsReadBackWithTheTokenOnly)
     ASSERT_EQ(picture.status, 200);
     EXPECT_EQ(picture.raw, tinyPng());
     EXPECT_EQ(picture.contentType, "image/png");
-    const auto result = server.client().Get(mediaPath("profilePicture", name).c_str(),
-                                            {{"Authorization", "Bearer " + token}});
+    const auto result =
+        server.client().Get(mediaPath("profilePicture", name).c_str(), {{"Authorization", "Bearer " + token}});
     EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
 
     EXPECT_EQ(read(mediaPath("profilePicture", name), "").status, 401);
@@ -82,7 +82,10 @@ TEST_F(MediaTest, OnlyPicturesOfKnownKindsInKnownFoldersAreStored)
     };
     const Case cases[] = {
         {"a script", "profilePicture", "<svg onload=alert(1)></svg>", 406},
-        {"an executable", "documents", "\x7f" "ELF\x02\x01\x01", 406},
+        {"an executable", "documents",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         406},
         {"nothing", "profilePicture", "", 406},
         {"an unknown folder", "scripts", tinyPng(), 404},
         {"a climbing folder", "..", tinyPng(), 404},
@@ -99,13 +102,12 @@ TEST_F(MediaTest, OnlyPicturesOfKnownKindsInKnownFoldersAreStored)
 TEST_F(MediaTest, PathsThatLeaveTheMediaFolderFindNothing)
 {
     const std::string camp = server.demoCampName();
-    for (const std::string &path :
-         {"/curavel/_media/" + camp + "/profilePicture/../../token-key",
-          "/curavel/_media/" + camp + "/profilePicture/..%2F..%2F..%2Ftoken-key",
-          "/curavel/_media/" + camp + "/..%2F..%2Fregistry.json/x.png",
-          "/curavel/_media/..%2F" + camp + "/profilePicture/x.png",
-          "/curavel/_media/" + camp + "/profilePicture/%2e%2e%2f%2e%2e%2fdemo-password",
-          "/curavel/_media/" + camp + "/profilePicture/" + std::string(32, 'a') + ".png"}) {
+    for (const std::string &path : {"/curavel/_media/" + camp + "/profilePicture/../../token-key",
+                                    "/curavel/_media/" + camp + "/profilePicture/..%2F..%2F..%2Ftoken-key",
+                                    "/curavel/_media/" + camp + "/..%2F..%2Fregistry.json/x.png",
+                                    "/curavel/_media/..%2F" + camp + "/profilePicture/x.png",
+                                    "/curavel/_media/" + camp + "/profilePicture/%2e%2e%2f%2e%2e%2fdemo-password",
+                                    "/curavel/_media/" + camp + "/profilePicture/" + std::string(32, 'a') + ".png"}) {
         const Answer answer = read(path, token);
         EXPECT_TRUE(answer.status == 404 || answer.status == 400) << path << " → " << answer.status;
         EXPECT_EQ(answer.raw.find(server.demo().loginPassword), std::string::npos) << path;
@@ -125,7 +127,8 @@ long long peakMemory(pid_t pid)
 TEST(MediaStreaming, ReadingALargeFileDoesNotHoldItInTheServersMemory)
 {
     TemporaryFolder folder;
-    const Json demo = Json::parse(runCommand(std::string(CURAVEL_SERVER_BINARY) + " demo --data " + folder.path().string()));
+    const Json demo =
+        Json::parse(runCommand(std::string(CURAVEL_SERVER_BINARY) + " demo --data " + folder.path().string()));
     std::string camp;
     std::filesystem::path documents;
     {
@@ -145,9 +148,13 @@ TEST(MediaStreaming, ReadingALargeFileDoesNotHoldItInTheServersMemory)
     }
     ServerProcess server(CURAVEL_SERVER_BINARY, folder.path());
     ASSERT_NE(server.port(), 0) << server.log();
-    const Json login = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", demo["regContact"]},
-                        {"loginUserName", demo["loginUserName"]}, {"loginPassword", demo["loginPassword"]}};
-    const Answer signedIn = toAnswer(server.client().Post("/curavel/_api/entry/signIn", login.dump(), "application/json"));
+    const Json login = {{"loginType", "Admin"},
+                        {"countryCode", "91"},
+                        {"regContact", demo["regContact"]},
+                        {"loginUserName", demo["loginUserName"]},
+                        {"loginPassword", demo["loginPassword"]}};
+    const Answer signedIn =
+        toAnswer(server.client().Post("/curavel/_api/entry/signIn", login.dump(), "application/json"));
     ASSERT_EQ(signedIn.status, 200) << signedIn.raw;
     const httplib::Headers bearer{{"Authorization", "Bearer " + signedIn.body["data"].get<std::string>()}};
     const std::string path = "/curavel/_media/" + camp + "/documents/" + name;

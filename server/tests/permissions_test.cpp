@@ -57,8 +57,8 @@ public: // the rows below reach the fixture through a reference
 
     std::string tokenFor(const Level &level)
     {
-        return server.tokenForLevel(camp::pageControls(level.pages), camp::activityControls(level.activities, level.notify1, 0),
-                                    level.kind);
+        return server.tokenForLevel(camp::pageControls(level.pages),
+                                    camp::activityControls(level.activities, level.notify1, 0), level.kind);
     }
     Answer send(const Call &call, const std::string &token)
     {
@@ -75,8 +75,11 @@ public: // the rows below reach the fixture through a reference
     std::string cabin() { return any("AdminStaff", {{"staffContact", "2"}}); }
     std::string patient(const std::string &type)
     {
-        return store.insertRaw("Patient", {{"patientName", "Tested Patient"}, {"patientType", type},
-                                           {"distanceCategory", category()}, {"status", 1}});
+        return store.insertRaw("Patient",
+                               {{"patientName", "Tested Patient"},
+                                {"patientType", type},
+                                {"distanceCategory", category()},
+                                {"status", 1}});
     }
     // A fresh record of `model` for a write to change or delete.
     std::string fresh(const std::string &model)
@@ -92,8 +95,10 @@ public: // the rows below reach the fixture through a reference
         if (model == "Prescriber")
             return store.insertRaw(model, {{"prescriberName", "Dr. Tested"}, {"cabinNumber", cabin()}});
         if (model == "AdminStaff")
-            return store.insertRaw(model, {{"staffName", "Tested"}, {"staffContact", "fresh-" + std::to_string(++made)},
-                                           {"accessLevel", any("AccessLevel", {{"accessName", "Reception"}})}});
+            return store.insertRaw(model,
+                                   {{"staffName", "Tested"},
+                                    {"staffContact", "fresh-" + std::to_string(++made)},
+                                    {"accessLevel", any("AccessLevel", {{"accessName", "Reception"}})}});
         if (model == "MemberMedia")
             return store.insertRaw(model, {{"memberId", patient("NEW")}, {"entryType", "Report"}, {"status", 1}});
         if (model == "Prescription")
@@ -119,7 +124,10 @@ public: // the rows below reach the fixture through a reference
     static Call remove(const std::string &model, const std::string &id)
     {
         return {"common/updateOne",
-                {{"useModel", model}, {"useData", {{"status", 0}}}, {"useUpdateWhere", id}, {"skipMiddleWare", true},
+                {{"useModel", model},
+                 {"useData", {{"status", 0}}},
+                 {"useUpdateWhere", id},
+                 {"skipMiddleWare", true},
                  {"isDelete", true}},
                 true};
     }
@@ -155,134 +163,272 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
         {"Patient read", {{"outerReception"}}, none, [](T &) { return read("Patient"); }},
         {"Patient read by a side panel list", {.notify1 = 8}, {.notify1 = 9}, [](T &) { return read("Patient"); }},
         {"Prescription read", {{"caseAllocated"}}, {{"registerEnquiry"}}, [](T &) { return read("Prescription"); }},
-        {"Prescription read on the timeline", {{"searchOldToken"}, {"search_open_profile"}}, {{"searchOldToken"}},
+        {"Prescription read on the timeline",
+         {{"searchOldToken"}, {"search_open_profile"}},
+         {{"searchOldToken"}},
          [](T &) { return read("Prescription"); }},
         {"MemberMedia read", {{"registerEnquiry"}}, {{"caseAllocated"}}, [](T &) { return read("MemberMedia"); }},
         {"Feedback read", {{"feedback"}}, none, [](T &) { return read("Feedback"); }},
         {"AdminNote read", ofKind(none, camp::Administrator), everything, [](T &) { return read("AdminNote"); }},
         {"PrintBatch read", {{"pharmacyWindow2"}}, none, [](T &) { return read("PrintBatch"); }},
-        {"PrintBatch read by a side panel list", {.notify1 = 10}, {.notify1 = 8}, [](T &) { return read("PrintBatch"); }},
+        {"PrintBatch read by a side panel list",
+         {.notify1 = 10},
+         {.notify1 = 8},
+         [](T &) { return read("PrintBatch"); }},
         {"AdminStaff read", master("loginControls"), {{"loginControls"}}, [](T &) { return read("AdminStaff"); }},
         {"AccessLevel read", master("loginControls"), {{"master"}}, [](T &) { return read("AccessLevel"); }},
 
         // Catalogue writes from their "Master" screens.
         {"Doctor insert", master("doctor", "add_data"), without(master("doctor"), "add_data"),
-         [](T &) { return insert("Doctor", {{"doctorName", "Dr. New"}}); }},
-        {"Doctor insert on case allocation", {{"caseAllocation"}, {"add_data"}}, {{"caseAllocation"}},
-         [](T &) { return insert("Doctor", {{"doctorName", "Dr. New"}}); }},
+         [](T &) {
+             return insert("Doctor", {{"doctorName", "Dr. New"}});
+         }},
+        {"Doctor insert on case allocation",
+         {{"caseAllocation"}, {"add_data"}},
+         {{"caseAllocation"}},
+         [](T &) {
+             return insert("Doctor", {{"doctorName", "Dr. New"}});
+         }},
         {"Doctor update", master("doctor", "edit_data"), without(master("doctor", "edit_data"), "master"),
-         [](T &t) { return update("Doctor", t.fresh("Doctor"), {{"doctorName", "Dr. Renamed"}}); }},
+         [](T &t) {
+             return update("Doctor", t.fresh("Doctor"), {{"doctorName", "Dr. Renamed"}});
+         }},
         {"Doctor delete", master("doctor", "delete_data"), master("doctor"),
          [](T &t) { return remove("Doctor", t.fresh("Doctor")); }},
-        {"DistanceCategory insert", master("medicineDistance", "add_data"), without(master("medicineDistance", "add_data"), "medicineDistance"),
-         [](T &) { return insert("DistanceCategory", {{"distanceCategory", "New"}, {"limitFromNew", "1"}, {"limitToNew", "9"},
-                                                      {"limitFromOld", "1"}, {"limitToOld", "9"}}); }},
+        {"DistanceCategory insert", master("medicineDistance", "add_data"),
+         without(master("medicineDistance", "add_data"), "medicineDistance"),
+         [](T &) {
+             return insert("DistanceCategory",
+                           {{"distanceCategory", "New"},
+                            {"limitFromNew", "1"},
+                            {"limitToNew", "9"},
+                            {"limitFromOld", "1"},
+                            {"limitToOld", "9"}});
+         }},
         {"DistanceCategory update", master("medicineDistance", "edit_data"), master("medicineDistance"),
-         [](T &t) { return update("DistanceCategory", t.fresh("DistanceCategory"), {{"distanceCategory", "Renamed"}}); }},
+         [](T &t) {
+             return update("DistanceCategory", t.fresh("DistanceCategory"), {{"distanceCategory", "Renamed"}});
+         }},
         {"DistanceCategory delete", master("medicineDistance", "delete_data"), master("doctor", "delete_data"),
          [](T &t) { return remove("DistanceCategory", t.fresh("DistanceCategory")); }},
         {"MedicineInfo insert", master("medicineDistance", "add_data"), master("prescriber", "add_data"),
-         [](T &) { return insert("MedicineInfo", {{"valueType", "CABIN MEDICINE"}, {"valueName", "New"}}); }},
+         [](T &) {
+             return insert("MedicineInfo", {{"valueType", "CABIN MEDICINE"}, {"valueName", "New"}});
+         }},
         {"MedicineInfo update", master("medicineDistance", "edit_data"), master("medicineDistance"),
-         [](T &t) { return update("MedicineInfo", t.fresh("MedicineInfo"), {{"valueName", "Renamed"}}); }},
+         [](T &t) {
+             return update("MedicineInfo", t.fresh("MedicineInfo"), {{"valueName", "Renamed"}});
+         }},
         {"MedicineInfo delete", master("medicineDistance", "delete_data"), master("medicineDistance"),
          [](T &t) { return remove("MedicineInfo", t.fresh("MedicineInfo")); }},
         {"Prescriber insert", master("prescriber", "add_data"), master("doctor", "add_data"),
-         [](T &t) { return insert("Prescriber", {{"prescriberName", "Dr. New"}, {"cabinNumber", t.cabin()}, {"profileImage", ""}}); }},
+         [](T &t) {
+             return insert("Prescriber",
+                           {{"prescriberName", "Dr. New"}, {"cabinNumber", t.cabin()}, {"profileImage", ""}});
+         }},
         {"Prescriber update", master("prescriber", "edit_data"), master("prescriber"),
-         [](T &t) { return update("Prescriber", t.fresh("Prescriber"), {{"profileImage", ""}}); }},
+         [](T &t) {
+             return update("Prescriber", t.fresh("Prescriber"), {{"profileImage", ""}});
+         }},
         {"Prescriber delete", master("prescriber", "delete_data"), master("prescriber"),
          [](T &t) { return remove("Prescriber", t.fresh("Prescriber")); }},
-        {"BusinessInfo update", {{"resetNew"}, {"edit_data"}}, {{}, {"edit_data"}},
-         [](T &t) { return update("BusinessInfo", t.any("BusinessInfo", {{"status", 1}}), {{"hallLimit", "40"}}); }},
+        {"BusinessInfo update",
+         {{"resetNew"}, {"edit_data"}},
+         {{}, {"edit_data"}},
+         [](T &t) {
+             return update("BusinessInfo", t.any("BusinessInfo", {{"status", 1}}), {{"hallLimit", "40"}});
+         }},
 
         // Accounts and levels.
         {"AdminStaff insert", master("loginControls", "add_data"), master("prescriber", "add_data"),
          [](T &t) {
-             return insert("AdminStaff", {{"profileImage", ""}, {"accessLevel", t.any("AccessLevel", {{"accessName", "Reception"}})},
-                                          {"staffName", "New"}, {"staffContact", "new-" + std::to_string(++t.made)},
-                                          {"staffPassword", "secret-pass"}});
+             return insert("AdminStaff",
+                           {{"profileImage", ""},
+                            {"accessLevel", t.any("AccessLevel", {{"accessName", "Reception"}})},
+                            {"staffName", "New"},
+                            {"staffContact", "new-" + std::to_string(++t.made)},
+                            {"staffPassword", "secret-pass"}});
          }},
         {"AdminStaff update", master("loginControls", "edit_data"), master("loginControls"),
-         [](T &t) { return update("AdminStaff", t.fresh("AdminStaff"), {{"staffName", "Renamed"}}); }},
-        {"AdminStaff delete", master("loginControls", "delete_data"), without(master("loginControls", "delete_data"), "master"),
+         [](T &t) {
+             return update("AdminStaff", t.fresh("AdminStaff"), {{"staffName", "Renamed"}});
+         }},
+        {"AdminStaff delete", master("loginControls", "delete_data"),
+         without(master("loginControls", "delete_data"), "master"),
          [](T &t) { return remove("AdminStaff", t.fresh("AdminStaff")); }},
         {"AccessLevel insert", master("loginControls", "add_data"), master("loginControls"),
-         [](T &) { return insert("AccessLevel", {{"accessName", "New"}}); }},
+         [](T &) {
+             return insert("AccessLevel", {{"accessName", "New"}});
+         }},
         {"AccessLevel update", master("loginControls", "edit_data"), master("medicineDistance", "edit_data"),
-         [](T &t) { return update("AccessLevel", t.fresh("AccessLevel"), {{"accessName", "Renamed"}}); }},
+         [](T &t) {
+             return update("AccessLevel", t.fresh("AccessLevel"), {{"accessName", "Renamed"}});
+         }},
         {"AccessLevel delete", master("loginControls", "delete_data"), master("loginControls"),
          [](T &t) { return remove("AccessLevel", t.fresh("AccessLevel")); }},
 
         // Patients, new and old.
-        {"new Patient insert", {{"registerEnquiry"}, {"add_data"}}, {{"outerReception"}, {"add_data"}},
+        {"new Patient insert",
+         {{"registerEnquiry"}, {"add_data"}},
+         {{"outerReception"}, {"add_data"}},
          [](T &t) {
-             return insert("Patient", {{"profileImage", ""}, {"patientName", "New"}, {"favourOf", "S/O"}, {"favourName", "F"},
-                                       {"contactNo", "9876500000"}, {"patientDob", "1990-01-01"}, {"district", "Amritsar"},
-                                       {"distanceCategory", t.category()}});
+             return insert("Patient",
+                           {{"profileImage", ""},
+                            {"patientName", "New"},
+                            {"favourOf", "S/O"},
+                            {"favourName", "F"},
+                            {"contactNo", "9876500000"},
+                            {"patientDob", "1990-01-01"},
+                            {"district", "Amritsar"},
+                            {"distanceCategory", t.category()}});
          }},
-        {"old Patient insert", ofKind({{"folderCases"}, {"add_data"}}, camp::Administrator), {{"folderCases"}, {"add_data"}},
+        {"old Patient insert",
+         ofKind({{"folderCases"}, {"add_data"}}, camp::Administrator),
+         {{"folderCases"}, {"add_data"}},
          [](T &t) {
-             return insert("Patient", {{"profileImage", ""}, {"patientType", "OLD"}, {"allocatedNoDisplay", "C7-" + std::to_string(++t.made)},
-                                       {"prescribedBy", ""}, {"campSeries", "C7"}, {"allocatedNo", std::to_string(t.made)},
-                                       {"patientName", "Old"}, {"favourOf", "S/O"}, {"favourName", "F"}, {"contactNo", "9876500000"},
-                                       {"patientDob", "1990-01-01"}, {"district", "Amritsar"}, {"distanceCategory", t.category()}});
+             return insert("Patient",
+                           {{"profileImage", ""},
+                            {"patientType", "OLD"},
+                            {"allocatedNoDisplay", "C7-" + std::to_string(++t.made)},
+                            {"prescribedBy", ""},
+                            {"campSeries", "C7"},
+                            {"allocatedNo", std::to_string(t.made)},
+                            {"patientName", "Old"},
+                            {"favourOf", "S/O"},
+                            {"favourName", "F"},
+                            {"contactNo", "9876500000"},
+                            {"patientDob", "1990-01-01"},
+                            {"district", "Amritsar"},
+                            {"distanceCategory", t.category()}});
          }},
-        {"new Patient update", {{"registerEnquiry"}, {"edit_data"}}, {{"registerEnquiry"}},
-         [](T &t) { return update("Patient", t.fresh("Patient"), {{"patientName", "Renamed"}}); }},
-        {"new Patient picture on case allocation", {{"caseAllocation"}, {"edit_data"}}, {{"outerReception"}, {"edit_data"}},
-         [](T &t) { return update("Patient", t.fresh("Patient"), {{"profileImage", ""}}); }},
-        {"old Patient update", {{"searchOldToken"}, {"edit_data", "search_edit_profile"}}, {{"searchOldToken"}, {"edit_data"}},
-         [](T &t) { return update("Patient", t.fresh("OldPatient"), {{"patientName", "Renamed"}}); }},
-        {"new Patient delete", deletes, {{"searchOldToken"}, {"delete_data"}},
+        {"new Patient update",
+         {{"registerEnquiry"}, {"edit_data"}},
+         {{"registerEnquiry"}},
+         [](T &t) {
+             return update("Patient", t.fresh("Patient"), {{"patientName", "Renamed"}});
+         }},
+        {"new Patient picture on case allocation",
+         {{"caseAllocation"}, {"edit_data"}},
+         {{"outerReception"}, {"edit_data"}},
+         [](T &t) {
+             return update("Patient", t.fresh("Patient"), {{"profileImage", ""}});
+         }},
+        {"old Patient update",
+         {{"searchOldToken"}, {"edit_data", "search_edit_profile"}},
+         {{"searchOldToken"}, {"edit_data"}},
+         [](T &t) {
+             return update("Patient", t.fresh("OldPatient"), {{"patientName", "Renamed"}});
+         }},
+        {"new Patient delete",
+         deletes,
+         {{"searchOldToken"}, {"delete_data"}},
          [](T &t) { return remove("Patient", t.fresh("Patient")); }},
-        {"old Patient delete", {{"searchOldToken"}, {"delete_data"}}, deletes,
+        {"old Patient delete",
+         {{"searchOldToken"}, {"delete_data"}},
+         deletes,
          [](T &t) { return remove("Patient", t.fresh("OldPatient")); }},
 
         // Records shown around a patient.
-        {"Prescription update on the timeline", {{"SearchAll"}, {"edit_data"}}, {{"SearchAll"}},
-         [](T &t) { return update("Prescription", t.fresh("Prescription"), {{"visitDetails", "Better"}}); }},
-        {"MemberMedia insert", {{"searchOldToken"}, {"add_data"}}, {{"searchOldToken"}},
+        {"Prescription update on the timeline",
+         {{"SearchAll"}, {"edit_data"}},
+         {{"SearchAll"}},
          [](T &t) {
-             return insert("MemberMedia", {{"profileImage", "x.jpg"}, {"memberId", t.patient("NEW")}, {"entryType", "Report"},
-                                           {"mediaDate", "2024-03-05"}, {"remarks", ""}});
+             return update("Prescription", t.fresh("Prescription"), {{"visitDetails", "Better"}});
          }},
-        {"MemberMedia update", {{"registerEnquiry"}, {"edit_data"}}, {{"allPrescribed"}, {"edit_data"}},
-         [](T &t) { return update("MemberMedia", t.fresh("MemberMedia"), {{"remarks", "Seen"}}); }},
+        {"MemberMedia insert",
+         {{"searchOldToken"}, {"add_data"}},
+         {{"searchOldToken"}},
+         [](T &t) {
+             return insert("MemberMedia",
+                           {{"profileImage", "x.jpg"},
+                            {"memberId", t.patient("NEW")},
+                            {"entryType", "Report"},
+                            {"mediaDate", "2024-03-05"},
+                            {"remarks", ""}});
+         }},
+        {"MemberMedia update",
+         {{"registerEnquiry"}, {"edit_data"}},
+         {{"allPrescribed"}, {"edit_data"}},
+         [](T &t) {
+             return update("MemberMedia", t.fresh("MemberMedia"), {{"remarks", "Seen"}});
+         }},
         {"MemberMedia delete", deletes, without(deletes, "delete_data"),
          [](T &t) { return remove("MemberMedia", t.fresh("MemberMedia")); }},
-        {"Feedback insert", {{"searchOldToken"}, {"search_feedback"}}, {{"searchOldToken"}, {"add_data"}},
+        {"Feedback insert",
+         {{"searchOldToken"}, {"search_feedback"}},
+         {{"searchOldToken"}, {"add_data"}},
          [](T &t) {
-             return insert("Feedback", {{"campSeries", "C1"}, {"patient", t.patient("OLD")}, {"feedback", "7"}, {"feedbackType", "PAT"}});
+             return insert(
+                 "Feedback",
+                 {{"campSeries", "C1"}, {"patient", t.patient("OLD")}, {"feedback", "7"}, {"feedbackType", "PAT"}});
          }},
         {"AdminNote delete", ofKind({{}, {"delete_data"}}, camp::Administrator), everything,
          [](T &t) { return remove("AdminNote", t.fresh("AdminNote")); }},
 
         // Pictures.
         {"profile picture upload", {{"registerEnquiry"}}, none, [](T &) { return Call{.upload = "profilePicture"}; }},
-        {"document upload", {{"searchOldToken"}, {"add_data"}}, {{"searchOldToken"}}, [](T &) { return Call{.upload = "documents"}; }},
+        {"document upload",
+         {{"searchOldToken"}, {"add_data"}},
+         {{"searchOldToken"}},
+         [](T &) { return Call{.upload = "documents"}; }},
 
         // Camp operations (those still to come answer 501 to an allowed caller).
         {"custom/releaseNote", ofKind(none, camp::Cabin), everything,
-         [](T &) { return Call{"custom/releaseNote", {{"softVersion", "9.9.9"}}}; }},
-        {"custom/assignTokenNewPatient", {{"outerReception"}}, none, [](T &) { return operation("custom/assignTokenNewPatient"); }, 501},
-        {"custom/assignTokenOldPatient", {{"searchOldToken"}, {"search_token"}}, {{"searchOldToken"}},
-         [](T &) { return operation("custom/assignTokenOldPatient"); }, 501},
-        {"custom/assignAllocatedNo", {{"caseAllocation"}}, none, [](T &) { return operation("custom/assignAllocatedNo"); }, 501},
-        {"custom/cabinEntered", ofKind({{"followUp"}}, camp::Cabin), {{"followUp"}},
-         [](T &) { return operation("custom/cabinEntered"); }, 501},
-        {"custom/savePatientPrescription", ofKind({{"caseAllocated"}}, camp::Cabin), {{"caseAllocated"}},
-         [](T &) { return operation("custom/savePatientPrescription"); }, 501},
-        {"custom/saveDirectPrescription", {{"SearchAll"}, {"allow_new_timeline_prescription"}}, {{"SearchAll"}},
-         [](T &) { return operation("custom/saveDirectPrescription"); }, 501},
-        {"custom/getWindowsData", {{"pharmacyWindow1"}}, none, [](T &) { return operation("custom/getWindowsData"); }, 501},
-        {"custom/assignedVideographyTokenNo", {{"videography"}}, {{"pharmacyWindow1"}},
-         [](T &) { return operation("custom/assignedVideographyTokenNo"); }, 501},
-        {"custom/createPrintBatch", {{"pharmacyWindow3"}}, none, [](T &) { return operation("custom/createPrintBatch"); }, 501},
+         [](T &) {
+             return Call{"custom/releaseNote", {{"softVersion", "9.9.9"}}};
+         }},
+        {"custom/assignTokenNewPatient",
+         {{"outerReception"}},
+         none,
+         [](T &) { return operation("custom/assignTokenNewPatient"); },
+         501},
+        {"custom/assignTokenOldPatient",
+         {{"searchOldToken"}, {"search_token"}},
+         {{"searchOldToken"}},
+         [](T &) { return operation("custom/assignTokenOldPatient"); },
+         501},
+        {"custom/assignAllocatedNo",
+         {{"caseAllocation"}},
+         none,
+         [](T &) { return operation("custom/assignAllocatedNo"); },
+         501},
+        {"custom/cabinEntered",
+         ofKind({{"followUp"}}, camp::Cabin),
+         {{"followUp"}},
+         [](T &) { return operation("custom/cabinEntered"); },
+         501},
+        {"custom/savePatientPrescription",
+         ofKind({{"caseAllocated"}}, camp::Cabin),
+         {{"caseAllocated"}},
+         [](T &) { return operation("custom/savePatientPrescription"); },
+         501},
+        {"custom/saveDirectPrescription",
+         {{"SearchAll"}, {"allow_new_timeline_prescription"}},
+         {{"SearchAll"}},
+         [](T &) { return operation("custom/saveDirectPrescription"); },
+         501},
+        {"custom/getWindowsData",
+         {{"pharmacyWindow1"}},
+         none,
+         [](T &) { return operation("custom/getWindowsData"); },
+         501},
+        {"custom/assignedVideographyTokenNo",
+         {{"videography"}},
+         {{"pharmacyWindow1"}},
+         [](T &) { return operation("custom/assignedVideographyTokenNo"); },
+         501},
+        {"custom/createPrintBatch",
+         {{"pharmacyWindow3"}},
+         none,
+         [](T &) { return operation("custom/createPrintBatch"); },
+         501},
         {"share/getPdf", {.notify1 = 11}, none, [](T &) { return operation("share/getPdf"); }, 501},
         {"custom/getHallWaiting", {{"liveWaiting"}}, none, [](T &) { return operation("custom/getHallWaiting"); }, 501},
-        {"custom/resetData", ofKind({{"resetNew"}}, camp::Administrator), {{"resetNew"}},
-         [](T &) { return operation("custom/resetData"); }, 501},
+        {"custom/resetData",
+         ofKind({{"resetNew"}}, camp::Administrator),
+         {{"resetNew"}},
+         [](T &) { return operation("custom/resetData"); },
+         501},
     };
 
     for (const Row &row : rows) {
@@ -297,9 +443,11 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
     std::set<std::pair<std::string, camp::Action>> described;
     for (const camp::AccessRule &rule : camp::accessTable())
         described.insert({std::string(rule.subject), rule.action});
-    for (const char *model : {"AccessLevel", "AdminNote", "AdminStaff", "BusinessInfo", "DistanceCategory", "Doctor", "Feedback",
-                              "MedicineInfo", "MemberMedia", "Patient", "Prescriber", "Prescription", "PrintBatch"})
-        for (camp::Action action : {camp::Action::Read, camp::Action::Insert, camp::Action::Update, camp::Action::Delete})
+    for (const char *model :
+         {"AccessLevel", "AdminNote", "AdminStaff", "BusinessInfo", "DistanceCategory", "Doctor", "Feedback",
+          "MedicineInfo", "MemberMedia", "Patient", "Prescriber", "Prescription", "PrintBatch"})
+        for (camp::Action action :
+             {camp::Action::Read, camp::Action::Insert, camp::Action::Update, camp::Action::Delete})
             EXPECT_TRUE(described.contains({model, action})) << model << " action " << static_cast<int>(action);
 }
 
@@ -312,22 +460,29 @@ TEST_F(PermissionsTest, AnAccountWithoutPagesReadsTheCataloguesAndItsOwnRecordOn
         EXPECT_EQ(answer.status, 200) << model << ": " << answer.raw;
         EXPECT_FALSE(answer.body["data"]["docs"].empty()) << model;
     }
-    const Answer own = server.post("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", ownId}}}}, token);
+    const Answer own =
+        server.post("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", ownId}}}}, token);
     ASSERT_EQ(own.status, 200) << own.raw;
     EXPECT_EQ(own.body["data"]["_id"], ownId);
     // The session's catalogue request of the client, in one call.
-    const Json catalogues = {{"useData", Json::array({{{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}, {"useSort", "doctorName"}},
-                                                       {{"useModel", "DistanceCategory"}, {"useWhere", {{"status", 1}}}},
-                                                       {{"useModel", "Prescriber"}, {"useWhere", {{"status", 1}}}}})}};
+    const Json catalogues = {
+        {"useData",
+         Json::array({{{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}, {"useSort", "doctorName"}},
+                      {{"useModel", "DistanceCategory"}, {"useWhere", {{"status", 1}}}},
+                      {{"useModel", "Prescriber"}, {"useWhere", {{"status", 1}}}}})}};
     EXPECT_EQ(server.post("common/getMultipleAll", catalogues, token).status, 200);
 
-    const Answer other =
-        server.post("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", any("AdminStaff", {{"staffContact", "admin"}})}}}}, token);
+    const Answer other = server.post(
+        "common/getOne",
+        {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", any("AdminStaff", {{"staffContact", "admin"}})}}}}, token);
     EXPECT_EQ(other.status, 406);
     EXPECT_EQ(other.body["message"], kLimited);
     const Json withPatients = {{"useData", Json::array({{{"useModel", "Doctor"}}, {{"useModel", "Patient"}}})}};
     EXPECT_EQ(server.post("common/getMultipleAll", withPatients, token).status, 406);
-    EXPECT_EQ(server.post("common/typeData", {{"useModel", "Patient"}, {"textId", "district"}, {"useWhere", Json::object()}}, token).status,
+    EXPECT_EQ(server
+                  .post("common/typeData",
+                        {{"useModel", "Patient"}, {"textId", "district"}, {"useWhere", Json::object()}}, token)
+                  .status,
               406);
 }
 
@@ -337,8 +492,11 @@ TEST_F(PermissionsTest, OnlyAdministratorsMakeOrTouchAdministrators)
     const std::string managerId = tokenClaims(manager)["_id"];
     const std::string administratorLevel = any("AccessLevel", {{"accessName", "Administrator"}});
     const std::string managerLevel = store.findRaw("AdminStaff", {{"_id", managerId}})->value("accessLevel", "");
-    const Json newAdmin = {{"profileImage", ""}, {"accessLevel", administratorLevel}, {"staffName", "Self Made"},
-                           {"staffContact", "selfmade"}, {"staffPassword", "secret-pass"}};
+    const Json newAdmin = {{"profileImage", ""},
+                           {"accessLevel", administratorLevel},
+                           {"staffName", "Self Made"},
+                           {"staffContact", "selfmade"},
+                           {"staffPassword", "secret-pass"}};
     const std::string adminId = any("AdminStaff", {{"staffContact", "admin"}});
     struct Case
     {
@@ -347,7 +505,8 @@ TEST_F(PermissionsTest, OnlyAdministratorsMakeOrTouchAdministrators)
     };
     const Case cases[] = {
         {"give an account the Administrator level", insert("AdminStaff", newAdmin)},
-        {"move oneself to the Administrator level", update("AdminStaff", managerId, {{"accessLevel", administratorLevel}})},
+        {"move oneself to the Administrator level",
+         update("AdminStaff", managerId, {{"accessLevel", administratorLevel}})},
         {"change an administrator's password", update("AdminStaff", adminId, {{"staffPassword", "taken-over"}})},
         {"rename the Administrator level", update("AccessLevel", administratorLevel, {{"accessName", "Boss"}})},
         {"delete the Administrator level", remove("AccessLevel", administratorLevel)},
@@ -377,7 +536,9 @@ TEST_F(PermissionsTest, PrescriberNamesChangeOnlyWhenTheCampAllowsIt)
     EXPECT_EQ(refused.status, 406);
     EXPECT_EQ(refused.body["message"], "NotAcceptableError: Prescriber Names Cannot Be Changed In This Camp");
     // The form sends the unchanged name along with every edit.
-    EXPECT_EQ(send(update("Prescriber", prescriber, {{"prescriberName", "Dr. Tested"}, {"profileImage", ""}}), admin).status, 200);
+    EXPECT_EQ(
+        send(update("Prescriber", prescriber, {{"prescriberName", "Dr. Tested"}, {"profileImage", ""}}), admin).status,
+        200);
 
     store.updateRaw("BusinessInfo", any("BusinessInfo", {{"status", 1}}), {{"prescriberNameEditable", true}});
     EXPECT_EQ(send(rename, admin).status, 200);

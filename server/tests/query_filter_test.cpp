@@ -108,9 +108,7 @@ TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
          {"Baldev Singh", "Chandni", "Deepak"},
          R"(("patientLevel" = $1 OR "patientLevel" = $2))"},
         {{{"$and",
-           {{{"patientType", "NEW"}},
-            {{"$or", {{{"district", regex("^ludh")}}, {{"tokenNo", 7}}}}},
-            {{"status", 1}}}}},
+           {{{"patientType", "NEW"}}, {{"$or", {{{"district", regex("^ludh")}}, {{"tokenNo", 7}}}}}, {{"status", 1}}}}},
          {"Asha Rani", "Chandni", "Deepak"},
          R"(("patientType" = $1 AND ("district" ~* $2 OR "tokenNo" = $3) AND "status" = $4))"},
         {{{"$and", {{{"$or", {{{"patientName", regex("e")}}}}}, {{"tokenNo", {{"$ne", 5}}}}}}},
@@ -120,9 +118,13 @@ TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
         {{{"_id", ""}}, {}, R"("_id" = $1)"},
         // The patient search of the lists: one text over eight fields.
         {{{"$or",
-           {{{"patientName", regex("amrit")}}, {{"favourName", regex("amrit")}}, {{"contactNo", regex("amrit")}},
-            {{"additionalContactNo", regex("amrit")}}, {{"tokenNoDisplay", regex("amrit")}},
-            {{"allocatedNoDisplay", regex("amrit")}}, {{"rxNoDisplay", regex("amrit")}},
+           {{{"patientName", regex("amrit")}},
+            {{"favourName", regex("amrit")}},
+            {{"contactNo", regex("amrit")}},
+            {{"additionalContactNo", regex("amrit")}},
+            {{"tokenNoDisplay", regex("amrit")}},
+            {{"allocatedNoDisplay", regex("amrit")}},
+            {{"rxNoDisplay", regex("amrit")}},
             {{"district", regex("amrit")}}}}},
          {"Baldev Singh"},
          R"(("patientName" ~* $1 OR "favourName" ~* $2 OR "contactNo" ~* $3 OR "additionalContactNo" ~* $4 OR )"
@@ -146,26 +148,29 @@ TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
     const auto marked = store->findRaw("Patient", {{"queueMark", "window-1"}});
     ASSERT_TRUE(marked);
     EXPECT_EQ((*marked)["patientName"], "Asha Rani");
-    EXPECT_EQ(store->getOne({{"useModel", "Patient"}, {"useWhere", {{"_id", ids["Asha Rani"]}}}}).dump().find(
-                  "queueMark"),
-              std::string::npos);
-    EXPECT_EQ(store->updateManyRaw("Patient", {{"patientLevel", "TOKEN"}}, {{"patientLevel", "PREREG"}, {"tokenNo", 0}}),
-              2);
+    EXPECT_EQ(
+        store->getOne({{"useModel", "Patient"}, {"useWhere", {{"_id", ids["Asha Rani"]}}}}).dump().find("queueMark"),
+        std::string::npos);
+    EXPECT_EQ(
+        store->updateManyRaw("Patient", {{"patientLevel", "TOKEN"}}, {{"patientLevel", "PREREG"}, {"tokenNo", 0}}), 2);
     EXPECT_EQ(names({{"patientLevel", "PREREG"}}).size(), 4u);
 
     // The same in PostgreSQL's text: ranges, lists, and the keys kept in the JSON column.
     const auto server = query::Access::Server;
-    EXPECT_EQ(postgresWhere({{"tokenNo", {{"$gte", 5}, {"$lt", 31}}}}, server), R"(("tokenNo" >= $1 AND "tokenNo" < $2))");
+    EXPECT_EQ(postgresWhere({{"tokenNo", {{"$gte", 5}, {"$lt", 31}}}}, server),
+              R"(("tokenNo" >= $1 AND "tokenNo" < $2))");
     EXPECT_EQ(postgresWhere({{"patientLevel", {{"$in", {"TOKEN", "ALLOCATED"}}}}}, server),
               R"(("patientLevel" = $1 OR "patientLevel" = $2))");
     EXPECT_EQ(postgresWhere({{"queueMark", "window-1"}, {"tokenNo", 5}}, server),
               R"((("_extra" ->> $1) = $2 AND "tokenNo" = $3))");
     const auto &patients = curavel::schema::collectionNamed("Patient");
-    const auto marking = sql::updateMatches(sql::postgresDialect(), patients,
-                                            query::parseFilter(patients, {{"queueMark", {{"$regex", "^win"}}}}, server, {}),
-                                            {{"patientLevel", "PREREG"}}, {{"queueMark", "window-2"}});
-    EXPECT_EQ(marking.sql, R"(UPDATE "Patient" SET "patientLevel" = $1, "_extra" = "_extra" || )"
-                           R"(jsonb_build_object($2, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
+    const auto marking =
+        sql::updateMatches(sql::postgresDialect(), patients,
+                           query::parseFilter(patients, {{"queueMark", {{"$regex", "^win"}}}}, server, {}),
+                           {{"patientLevel", "PREREG"}}, {{"queueMark", "window-2"}});
+    EXPECT_EQ(marking.sql,
+              R"(UPDATE "Patient" SET "patientLevel" = $1, "_extra" = "_extra" || )"
+              R"(jsonb_build_object($2, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
     EXPECT_EQ(marking.params.size(), 5u);
 }
 

@@ -35,10 +35,7 @@ protected:
         });
     }
 
-    Json page(const Json &extra)
-    {
-        return store->getAll(document(extra));
-    }
+    Json page(const Json &extra) { return store->getAll(document(extra)); }
 
     static Json document(const Json &extra)
     {
@@ -82,7 +79,8 @@ TEST_F(QueryPaging, PagesFollowUseLimitAndUsePage)
     };
     for (const auto &c : cases) {
         const sql::Fragment postgres = postgresPage(document(c.request));
-        EXPECT_TRUE(postgres.sql.ends_with(R"( WHERE "status" = $1 ORDER BY "doctorName" ASC, seq ASC LIMIT $2 OFFSET $3)"))
+        EXPECT_TRUE(
+            postgres.sql.ends_with(R"( WHERE "status" = $1 ORDER BY "doctorName" ASC, seq ASC LIMIT $2 OFFSET $3)"))
             << postgres.sql;
         ASSERT_EQ(postgres.params.size(), 3u);
         EXPECT_EQ(postgres.params[1], sql::Value(c.rows)) << c.request.dump();
@@ -130,10 +128,10 @@ TEST_F(QueryPaging, SortsByTextNumberTimeAndInsertionOrder)
 {
     const auto near = category("Near", 1, 50);
     const auto far = category("Far", 51, 99);
-    for (const auto &[name, token, checkIn] : std::vector<std::tuple<std::string, int, std::string>>{
-             {"Kiran", 12, "2024-03-05T09:00:00.000Z"},
-             {"Amar", 3, "2024-03-05T11:00:00.000Z"},
-             {"Zora", 40, "2024-03-05T10:00:00.000Z"}}) {
+    for (const auto &[name, token, checkIn] :
+         std::vector<std::tuple<std::string, int, std::string>>{{"Kiran", 12, "2024-03-05T09:00:00.000Z"},
+                                                                {"Amar", 3, "2024-03-05T11:00:00.000Z"},
+                                                                {"Zora", 40, "2024-03-05T10:00:00.000Z"}}) {
         const auto id = patient({{"patientName", name}, {"distanceCategory", name == "Amar" ? far : near}})["_id"];
         store->updateRaw("Patient", id.get<std::string>(), {{"tokenNo", token}, {"checkInAt", checkIn}});
     }
@@ -175,9 +173,10 @@ TEST_F(QueryPaging, MultipleQueriesAnswerInOrderWithEveryMatch)
 {
     doctors(3);
     staff("Desk", "11", accessLevel("Desk"));
-    const Json reply = store->getMultipleAll({{{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}, {"useSort", "doctorName"}},
-                                              {{"useModel", "DistanceCategory"}, {"useWhere", {{"status", 1}}}},
-                                              {{"useModel", "AdminStaff"}, {"useWhere", {{"status", 1}}}}});
+    const Json reply =
+        store->getMultipleAll({{{"useModel", "Doctor"}, {"useWhere", {{"status", 1}}}, {"useSort", "doctorName"}},
+                               {{"useModel", "DistanceCategory"}, {"useWhere", {{"status", 1}}}},
+                               {{"useModel", "AdminStaff"}, {"useWhere", {{"status", 1}}}}});
     ASSERT_EQ(reply.size(), 3u);
     EXPECT_EQ(names(reply[0]["data"]), (std::vector<std::string>{"Doctor 01", "Doctor 02", "Doctor 03"}));
     EXPECT_EQ(reply[0]["data"]["hasNextPage"], false);
@@ -185,8 +184,8 @@ TEST_F(QueryPaging, MultipleQueriesAnswerInOrderWithEveryMatch)
     EXPECT_EQ(names(reply[1]["data"], "distanceCategory"), (std::vector<std::string>{"Local"}));
     EXPECT_EQ(reply[2]["data"]["docs"][0]["accessLevel"]["accessName"], "Desk");
 
-    for (const Json &bad : {Json::object(), Json::array(), Json(Json::array({1})),
-                            Json(std::vector<Json>(17, {{"useModel", "Doctor"}}))})
+    for (const Json &bad :
+         {Json::object(), Json::array(), Json(Json::array({1})), Json(std::vector<Json>(17, {{"useModel", "Doctor"}}))})
         EXPECT_NE(refusal([&] { store->getMultipleAll(bad); }), "") << bad.dump();
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 unsigned mode(const std::filesystem::path &file)
 {
-    struct stat info{};
+    struct stat info
+    {};
     stat(file.c_str(), &info);
     return info.st_mode & 0777;
 }
@@ -51,8 +52,8 @@ TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
     const Answer version = toAnswer(client.Post("/curavel/_api/common/getSoftwareVersion", "{}", "application/json"));
     EXPECT_EQ(version.status, 200);
     EXPECT_EQ(version.body["data"]["softVersion"], CURAVEL_VERSION);
-    const Answer signUp = toAnswer(client.Post("/curavel/_api/entry/createOtp",
-                                               R"({"countryCode": "91", "regContact": "9000000001"})", "application/json"));
+    const Answer signUp = toAnswer(client.Post(
+        "/curavel/_api/entry/createOtp", R"({"countryCode": "91", "regContact": "9000000001"})", "application/json"));
     EXPECT_EQ(signUp.status, 406);
     EXPECT_EQ(signUp.body["message"], "NotAcceptableError: Sign Up Is Closed");
     serving.reset();
@@ -74,11 +75,13 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
     const std::string base = std::string(CURAVEL_SERVER_BINARY) + " create-camp --data " + folder.path().string();
     int exitCode = -1;
     const Json piped = Json::parse(runCommand("echo 'operator-chosen-pw' | " + base +
-                                       " --contact 9555555555 --name 'River Camp' --admin-user boss", &exitCode));
+                                                  " --contact 9555555555 --name 'River Camp' --admin-user boss",
+                                              &exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(piped["regContact"], "9555555555");
     EXPECT_FALSE(piped.contains("loginPassword"));
-    const Json generated = Json::parse(runCommand(base + " --contact 9666666666 --name 'Lake Camp' --admin-user boss < /dev/null"));
+    const Json generated =
+        Json::parse(runCommand(base + " --contact 9666666666 --name 'Lake Camp' --admin-user boss < /dev/null"));
     ASSERT_TRUE(generated["loginPassword"].is_string());
 
     runCommand(base + " --contact 9555555555 --name 'Again' --admin-user boss < /dev/null 2>/dev/null", &exitCode);
@@ -86,8 +89,11 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
 
     httplib::Client client("127.0.0.1", port);
     auto signIn = [&](const std::string &contact, const std::string &password) {
-        const Json body = {{"loginType", "Admin"}, {"countryCode", "91"}, {"regContact", contact},
-                           {"loginUserName", "boss"}, {"loginPassword", password}};
+        const Json body = {{"loginType", "Admin"},
+                           {"countryCode", "91"},
+                           {"regContact", contact},
+                           {"loginUserName", "boss"},
+                           {"loginPassword", password}};
         return toAnswer(client.Post("/curavel/_api/entry/signIn", body.dump(), "application/json")).status;
     };
     EXPECT_EQ(signIn("9555555555", "operator-chosen-pw"), 200);

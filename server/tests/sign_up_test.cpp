@@ -18,9 +18,15 @@ curavel::http::ServerOptions signUpOpen()
 
 Json form(const std::string &otpId, const std::string &contact)
 {
-    return {{"otpId", otpId}, {"businessName", "Hill Camp"}, {"businessEmail", "hill@example.org"},
-            {"businessAddress", "Main Road"}, {"businessState", "Himachal Pradesh"}, {"businessCountry", "India"},
-            {"referralCode", ""}, {"countryCode", "91"}, {"regContact", contact}};
+    return {{"otpId", otpId},
+            {"businessName", "Hill Camp"},
+            {"businessEmail", "hill@example.org"},
+            {"businessAddress", "Main Road"},
+            {"businessState", "Himachal Pradesh"},
+            {"businessCountry", "India"},
+            {"referralCode", ""},
+            {"countryCode", "91"},
+            {"regContact", contact}};
 }
 
 TEST(SignUp, ATicketCreatesTheCampAndTheLoginGoesOnlyToTheContact)
@@ -41,7 +47,8 @@ TEST(SignUp, ATicketCreatesTheCampAndTheLoginGoesOnlyToTheContact)
     std::smatch password;
     ASSERT_TRUE(std::regex_search(sms, password, std::regex("Password: (\\S+)"))) << sms;
     const std::string token = server.login("9111111111", password[1], "9111111111");
-    const Answer business = server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, token);
+    const Answer business =
+        server.post("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}}, token);
     EXPECT_EQ(business.body["data"]["businessName"], "Hill Camp");
 
     // A ticket works once; a registered number gets no new ticket.
@@ -52,7 +59,8 @@ TEST(SignUp, ATicketCreatesTheCampAndTheLoginGoesOnlyToTheContact)
 TEST(SignUp, TicketsBelongToTheirNumberAndSignUpCanBeClosed)
 {
     TestCampServer open(signUpOpen());
-    const std::string ticket = open.post("entry/createOtp", {{"countryCode", "91"}, {"regContact", "9222222222"}}).body["data"]["_id"];
+    const std::string ticket =
+        open.post("entry/createOtp", {{"countryCode", "91"}, {"regContact", "9222222222"}}).body["data"]["_id"];
     const Answer otherNumber = open.post("entry/signUp", form(ticket, "9333333333"));
     EXPECT_EQ(otherNumber.status, 406);
     EXPECT_EQ(otherNumber.body["message"], "NotAcceptableError: Sign Up Session Expired, Start Again");

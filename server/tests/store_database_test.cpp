@@ -64,8 +64,7 @@ TEST_F(StoreDatabase, TransactionsRollBackWholeAndNestedOnesAlone)
                 doctor("Inner");
                 patient({{"distanceCategory", ""}}); // refused
             });
-        } catch (const curavel::Refusal &) {
-        }
+        } catch (const curavel::Refusal &) {}
     });
     const auto doctors = store->findAllRaw("Doctor", Json::object());
     ASSERT_EQ(doctors.size(), 1u);
@@ -75,7 +74,8 @@ TEST_F(StoreDatabase, TransactionsRollBackWholeAndNestedOnesAlone)
 TEST_F(StoreDatabase, AStatementInUseSurvivesACacheFullOfOtherQueries)
 {
     curavel::store::Connection connection(folder / "camp.sqlite");
-    const std::string counting = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n";
+    const std::string counting =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n";
     auto running = connection.prepare(counting);
     ASSERT_TRUE(running.step());
     EXPECT_EQ(running.integer(0), 1);

@@ -14,12 +14,13 @@ protected:
     {
         StoreTest::SetUp();
         cabinLevel = accessLevel("Cabin", 3);
-        cabin = store->insertRaw("AdminStaff", {{"staffName", "Cabin 3"},
-                                                {"staffContact", "3"},
-                                                {"staffPassword", "cabin-secret"},
-                                                {"accessLevel", cabinLevel},
-                                                {"otp", {{"code", "123456"}}},
-                                                {"loginToken", {"session-abc"}}});
+        cabin = store->insertRaw("AdminStaff",
+                                 {{"staffName", "Cabin 3"},
+                                  {"staffContact", "3"},
+                                  {"staffPassword", "cabin-secret"},
+                                  {"accessLevel", cabinLevel},
+                                  {"otp", {{"code", "123456"}}},
+                                  {"loginToken", {"session-abc"}}});
         kaur = prescriber("Dr. Kaur", cabin);
         caseTaker = doctor("Dr. Mehta");
         medicine = store->insertRaw("MedicineInfo", {{"valueType", "CABIN MEDICINE"}, {"valueName", "Arnica"}});
@@ -29,11 +30,12 @@ protected:
         store->insertRaw("Feedback", {{"patient", patientId}, {"feedback", 9}, {"feedbackType", "PAT"}});
         store->insertRaw("AdminNote", {{"patient", patientId}, {"adminNote", "Diabetic"}});
         const auto posology = store->insertRaw("MedicineInfo", {{"valueType", "CABIN POSOLOGY"}, {"valueName", "TDS"}});
-        store->insertRaw("Prescription", {{"patientId", patientId},
-                                          {"cabinMedicine", medicine},
-                                          {"sachitPosology", posology},
-                                          {"vialRepeat", posology},
-                                          {"prescribedBy", kaur}});
+        store->insertRaw("Prescription",
+                         {{"patientId", patientId},
+                          {"cabinMedicine", medicine},
+                          {"sachitPosology", posology},
+                          {"vialRepeat", posology},
+                          {"prescribedBy", kaur}});
     }
 
     Json one(const std::string &model, const Json &where = {{"status", 1}})
@@ -75,9 +77,13 @@ TEST_F(StoreRead, EveryReferenceIsEmbeddedWhole)
 
 TEST_F(StoreRead, SoftDeletedTargetsAreStillEmbedded)
 {
-    for (const auto &[model, id] : std::vector<std::pair<std::string, std::string>>{
-             {"DistanceCategory", defaultCategory}, {"Doctor", caseTaker}, {"Prescriber", kaur},
-             {"AdminStaff", cabin}, {"AccessLevel", cabinLevel}, {"Patient", patientId}})
+    for (const auto &[model, id] :
+         std::vector<std::pair<std::string, std::string>>{{"DistanceCategory", defaultCategory},
+                                                          {"Doctor", caseTaker},
+                                                          {"Prescriber", kaur},
+                                                          {"AdminStaff", cabin},
+                                                          {"AccessLevel", cabinLevel},
+                                                          {"Patient", patientId}})
         store->updateOne(model, id, {{"status", 0}}, true);
 
     const Json patient = one("Patient", {{"_id", patientId}});
@@ -92,11 +98,12 @@ TEST_F(StoreRead, SoftDeletedTargetsAreStillEmbedded)
 TEST_F(StoreRead, NoSecretInAnyReplyForm)
 {
     const auto staffLevel = accessLevel("Desk");
-    const Json added = store->insertOne("AdminStaff", {{"profileImage", ""},
-                                                       {"accessLevel", staffLevel},
-                                                       {"staffName", "Desk One"},
-                                                       {"staffContact", "11"},
-                                                       {"staffPassword", "desk-secret"}});
+    const Json added = store->insertOne("AdminStaff",
+                                        {{"profileImage", ""},
+                                         {"accessLevel", staffLevel},
+                                         {"staffName", "Desk One"},
+                                         {"staffContact", "11"},
+                                         {"staffPassword", "desk-secret"}});
     const std::vector<Json> replies{
         added,
         store->updateOne("AdminStaff", added["_id"], {{"staffPassword", "other-secret"}}, false),

@@ -9,8 +9,7 @@ using curavel::testing::StoreTest;
 namespace {
 
 class StoreWrite : public StoreTest
-{
-};
+{};
 
 std::vector<std::string> keysOf(const Json &record)
 {
@@ -25,13 +24,46 @@ TEST_F(StoreWrite, InsertedPatientHasEveryKeyInOrderWithItsDefaults)
     store->insertRaw("BusinessInfo", {{"businessName", "Camp"}, {"preferredLanguage", "PUNJABI"}});
     const Json record = patient();
 
-    const std::vector<std::string> order{
-        "_id", "patientType", "patientLevel", "patientName", "favourOf", "favourName", "contactNo", "patientDob",
-        "district", "distanceCategory", "additionalContactNo", "additionalEmail", "bloodGroup", "maritalStatus",
-        "preferredLanguage", "tokenCabin", "tokenNo", "tokenNoDisplay", "checkInAt", "allocatedNo",
-        "allocatedNoDisplay", "campSeries", "formPrinted", "isInCabin", "cabinInAt", "rxWindow", "rxSeries",
-        "rxNoDisplay", "cabinOutAt", "complaints", "videographyTokenNo", "videoAt", "printBatch", "printAt",
-        "profileImage", "status", "createdAt", "updatedAt", "doctor", "prescribedBy"};
+    const std::vector<std::string> order{"_id",
+                                         "patientType",
+                                         "patientLevel",
+                                         "patientName",
+                                         "favourOf",
+                                         "favourName",
+                                         "contactNo",
+                                         "patientDob",
+                                         "district",
+                                         "distanceCategory",
+                                         "additionalContactNo",
+                                         "additionalEmail",
+                                         "bloodGroup",
+                                         "maritalStatus",
+                                         "preferredLanguage",
+                                         "tokenCabin",
+                                         "tokenNo",
+                                         "tokenNoDisplay",
+                                         "checkInAt",
+                                         "allocatedNo",
+                                         "allocatedNoDisplay",
+                                         "campSeries",
+                                         "formPrinted",
+                                         "isInCabin",
+                                         "cabinInAt",
+                                         "rxWindow",
+                                         "rxSeries",
+                                         "rxNoDisplay",
+                                         "cabinOutAt",
+                                         "complaints",
+                                         "videographyTokenNo",
+                                         "videoAt",
+                                         "printBatch",
+                                         "printAt",
+                                         "profileImage",
+                                         "status",
+                                         "createdAt",
+                                         "updatedAt",
+                                         "doctor",
+                                         "prescribedBy"};
     EXPECT_EQ(keysOf(record), order);
     EXPECT_TRUE(curavel::store::isObjectId(record["_id"].get<std::string>()));
     EXPECT_EQ(record["patientType"], "NEW");
@@ -68,20 +100,21 @@ TEST_F(StoreWrite, ClientValuesAreCoercedToTheStoredKinds)
     const auto cabin = staff("Cabin 3", "3", cabinLevel);
     const auto chosen = prescriber("Dr. Kaur", cabin);
     const Json folderCase = patient({{"patientType", "OLD"},
-                                      {"campSeries", "C7"},
-                                      {"allocatedNo", "125"},
-                                      {"allocatedNoDisplay", "C7-125"},
-                                      {"prescribedBy", chosen}});
+                                     {"campSeries", "C7"},
+                                     {"allocatedNo", "125"},
+                                     {"allocatedNoDisplay", "C7-125"},
+                                     {"prescribedBy", chosen}});
     EXPECT_EQ(folderCase["patientType"], "OLD");
     EXPECT_EQ(folderCase["allocatedNo"], 125);
     EXPECT_EQ(folderCase["prescribedBy"]["_id"], chosen);
     EXPECT_TRUE(patient({{"prescribedBy", ""}})["prescribedBy"].is_null());
 
-    const Json limits = store->insertOne("DistanceCategory", {{"distanceCategory", "Far"},
-                                                              {"limitFromNew", "201"},
-                                                              {"limitToNew", "300"},
-                                                              {"limitFromOld", "1"},
-                                                              {"limitToOld", "9"}});
+    const Json limits = store->insertOne("DistanceCategory",
+                                         {{"distanceCategory", "Far"},
+                                          {"limitFromNew", "201"},
+                                          {"limitToNew", "300"},
+                                          {"limitFromOld", "1"},
+                                          {"limitToOld", "9"}});
     EXPECT_EQ(limits["limitFromNew"], 201);
     EXPECT_EQ(limits["limitToNew"], 300);
 
@@ -89,16 +122,17 @@ TEST_F(StoreWrite, ClientValuesAreCoercedToTheStoredKinds)
     EXPECT_EQ(store->updateOne("BusinessInfo", camp, {{"hallLimit", "30"}}, false)["hallLimit"].dump(), "30");
 
     const auto patientId = folderCase["_id"].get<std::string>();
-    EXPECT_EQ(store->insertOne("Feedback", {{"campSeries", "C7"},
-                                            {"patient", patientId},
-                                            {"feedback", "8"},
-                                            {"feedbackType", "PAT"}})["feedback"],
-              8);
-    EXPECT_EQ(store->insertOne("MemberMedia", {{"profileImage", "a.jpg"},
-                                               {"memberId", patientId},
-                                               {"entryType", "Report"},
-                                               {"mediaDate", "2024-02-29"},
-                                               {"remarks", ""}})["mediaDate"],
+    EXPECT_EQ(
+        store->insertOne(
+            "Feedback",
+            {{"campSeries", "C7"}, {"patient", patientId}, {"feedback", "8"}, {"feedbackType", "PAT"}})["feedback"],
+        8);
+    EXPECT_EQ(store->insertOne("MemberMedia",
+                               {{"profileImage", "a.jpg"},
+                                {"memberId", patientId},
+                                {"entryType", "Report"},
+                                {"mediaDate", "2024-02-29"},
+                                {"remarks", ""}})["mediaDate"],
               "2024-02-29T00:00:00.000Z");
 }
 
@@ -122,7 +156,8 @@ TEST_F(StoreWrite, RefusesWhatAClientMayNotWrite)
         {"Patient", {{"patientDob", "12/04/1990"}}, "Patient Dob must be a date as yyyy-MM-dd"},
         {"Patient", {{"patientDob", "2023-02-29"}}, "Patient Dob must be a date as yyyy-MM-dd"},
         {"Patient", {{"patientName", 42}}, "Patient Name must be a text"},
-        {"Patient", {{"distanceCategory", "0123456789abcdef01234567"}},
+        {"Patient",
+         {{"distanceCategory", "0123456789abcdef01234567"}},
          "Distance Category names no existing DistanceCategory"},
         {"Patient", {{"distanceCategory", ""}}, "Distance Category Required"},
         {"Patient", {{"campSeries", "C-7"}}, "Camp Series must not contain \"-\""},
@@ -161,9 +196,13 @@ TEST_F(StoreWrite, UpdateSetsOnlyTheGivenKeys)
     EXPECT_EQ(edited["createdAt"], record["createdAt"]);
 
     for (const std::string unknown : {"0123456789abcdef01234567", "", "not-an-id"})
-        EXPECT_EQ(refusal([&] { store->updateOne("Patient", unknown, {{"patientName", "X"}}, false); }),
+        EXPECT_EQ(refusal([&] {
+                      store->updateOne("Patient", unknown, {{"patientName", "X"}}, false);
+                  }),
                   "NotAcceptableError: No Patient record has this id");
-    EXPECT_EQ(refusal([&] { store->updateOne("Doctor", id, {{"doctorName", "X"}}, false); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("Doctor", id, {{"doctorName", "X"}}, false);
+              }),
               "NotAcceptableError: No Doctor record has this id");
 }
 
@@ -179,26 +218,31 @@ TEST_F(StoreWrite, SoftDeleteAcceptsExactlyStatusZero)
     EXPECT_EQ(store->findRaw("Patient", {{"_id", id}})->at("status"), 0);
 
     const auto camp = store->insertRaw("BusinessInfo", {{"businessName", "Camp"}});
-    EXPECT_EQ(refusal([&] { store->updateOne("BusinessInfo", camp, {{"status", 0}}, true); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("BusinessInfo", camp, {{"status", 0}}, true);
+              }),
               "NotAcceptableError: BusinessInfo records cannot be deleted");
 }
 
 TEST_F(StoreWrite, StaffPasswordsAreHashedAndKeptWhenNotChanged)
 {
     const auto level = accessLevel("Desk");
-    const Json added = store->insertOne("AdminStaff", {{"profileImage", ""},
-                                                       {"accessLevel", level},
-                                                       {"staffName", "Desk One"},
-                                                       {"staffContact", "11"},
-                                                       {"staffPassword", "abc"}});
+    const Json added = store->insertOne("AdminStaff",
+                                        {{"profileImage", ""},
+                                         {"accessLevel", level},
+                                         {"staffName", "Desk One"},
+                                         {"staffContact", "11"},
+                                         {"staffPassword", "abc"}});
     const auto id = added["_id"].get<std::string>();
-    const auto hash = [&] { return store->findRaw("AdminStaff", {{"_id", id}})->at("staffPassword").get<std::string>(); };
+    const auto hash = [&] {
+        return store->findRaw("AdminStaff", {{"_id", id}})->at("staffPassword").get<std::string>();
+    };
     const std::string first = hash();
     EXPECT_TRUE(curavel::crypto::verifyPassword("abc", first));
 
-    store->updateOne("AdminStaff", id,
-                     {{"staffName", "Desk 1"}, {"staffContact", "11"}, {"enablePassword", false}, {"removeLogin", false}},
-                     false);
+    store->updateOne(
+        "AdminStaff", id,
+        {{"staffName", "Desk 1"}, {"staffContact", "11"}, {"enablePassword", false}, {"removeLogin", false}}, false);
     store->updateOne("AdminStaff", id, {{"staffPassword", ""}}, false);
     EXPECT_EQ(hash(), first);
     store->updateOne("AdminStaff", id, {{"staffPassword", "new-one"}, {"enablePassword", true}}, false);
@@ -209,11 +253,17 @@ TEST_F(StoreWrite, StaffPasswordsAreHashedAndKeptWhenNotChanged)
     store->updateOne("AdminStaff", id, {{"loginToken", Json::array()}, {"removeLogin", true}}, false);
     EXPECT_EQ(store->findRaw("AdminStaff", {{"_id", id}})->at("loginToken"), Json::array());
 
-    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", id, {{"loginToken", {"forged"}}}, false); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("AdminStaff", id, {{"loginToken", {"forged"}}}, false);
+              }),
               "NotAcceptableError: Login Token can only be emptied");
-    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", id, {{"staffPassword", "ab"}}, false); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("AdminStaff", id, {{"staffPassword", "ab"}}, false);
+              }),
               "NotAcceptableError: The password must have 3 to 128 characters");
-    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", id, {{"otp", "1234"}}, false); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("AdminStaff", id, {{"otp", "1234"}}, false);
+              }),
               "NotAcceptableError: Otp cannot be changed in AdminStaff");
     EXPECT_EQ(refusal([&] {
                   store->insertOne("AdminStaff", {{"accessLevel", level}, {"staffName", "No Password"}});
@@ -247,7 +297,8 @@ TEST_F(StoreWrite, NewAccessLevelsStartRestrictedAndTakeOnlyKnownControls)
         {{{"status", 2}}, "Status cannot be changed in AccessLevel (delete instead)"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(refusal([&] { store->updateOne("AccessLevel", id, c.data, false); }), "NotAcceptableError: " + c.message);
+        EXPECT_EQ(refusal([&] { store->updateOne("AccessLevel", id, c.data, false); }),
+                  "NotAcceptableError: " + c.message);
 }
 
 TEST_F(StoreWrite, InsertsAreRefusedWhereClientsNeverAdd)
@@ -265,12 +316,17 @@ TEST_F(StoreWrite, InsertsAreRefusedWhereClientsNeverAdd)
         {"Prescription", {{"visitDetails", "x"}}, "Prescription records cannot be added here"},
         {"PrintBatch", {{"printWindow", "100"}}, "PrintBatch records cannot be added here"},
         {"Prescriber", {{"prescriberName", "Dr. X"}, {"cabinNumber", ""}}, "Cabin Number Required"},
-        {"Prescriber", {{"prescriberName", "Dr. X"}, {"cabinNumber", patientId}}, "Cabin Number names no existing AdminStaff"},
-        {"Feedback", {{"patient", patientId}, {"feedback", "11"}, {"feedbackType", "PAT"}}, "Feedback must be from 1 to 10"},
+        {"Prescriber",
+         {{"prescriberName", "Dr. X"}, {"cabinNumber", patientId}},
+         "Cabin Number names no existing AdminStaff"},
+        {"Feedback",
+         {{"patient", patientId}, {"feedback", "11"}, {"feedbackType", "PAT"}},
+         "Feedback must be from 1 to 10"},
         {"Feedback", {{"patient", patientId}, {"feedback", "7"}}, "Feedback Type Required"},
         {"MemberMedia", {{"memberId", cabin}, {"entryType", "Report"}}, "Member Id names no existing Patient"},
         {"MedicineInfo", {{"valueType", "TABLET"}, {"valueName", "X"}}, "Value Type cannot be \"TABLET\""},
-        {"DistanceCategory", {{"distanceCategory", "Odd"}, {"limitFromNew", "50"}, {"limitToNew", "10"}},
+        {"DistanceCategory",
+         {{"distanceCategory", "Odd"}, {"limitFromNew", "50"}, {"limitToNew", "10"}},
          "Limit From New must not be more than Limit To New"},
         {"Patient", {{"patientName", "No category"}}, "Distance Category Required"},
         {"Patient", {{"patientType", "VIP"}, {"distanceCategory", defaultCategory}}, "Patient Type cannot be \"VIP\""},
@@ -284,17 +340,23 @@ TEST_F(StoreWrite, InsertsAreRefusedWhereClientsNeverAdd)
     }
     EXPECT_TRUE(store->findAllRaw("Prescriber", Json::object()).empty());
 
-    const Json kaur = store->insertOne("Prescriber", {{"profileImage", ""}, {"cabinNumber", cabin}, {"prescriberName", "Dr. Kaur"}});
+    const Json kaur =
+        store->insertOne("Prescriber", {{"profileImage", ""}, {"cabinNumber", cabin}, {"prescriberName", "Dr. Kaur"}});
     EXPECT_EQ(kaur["cabinNumber"]["_id"], cabin);
-    const auto far = store->insertOne("DistanceCategory", {{"distanceCategory", "Far"}, {"limitFromNew", "1"}, {"limitToNew", "50"}});
-    EXPECT_EQ(refusal([&] { store->updateOne("DistanceCategory", far["_id"], {{"limitFromNew", "60"}}, false); }),
+    const auto far = store->insertOne("DistanceCategory",
+                                      {{"distanceCategory", "Far"}, {"limitFromNew", "1"}, {"limitToNew", "50"}});
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("DistanceCategory", far["_id"], {{"limitFromNew", "60"}}, false);
+              }),
               "NotAcceptableError: Limit From New must not be more than Limit To New");
 }
 
 TEST_F(StoreWrite, RegistrationNumbersAreUniqueAmongActivePatientsOfASeries)
 {
     const Json first = patient({{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", "125"}});
-    EXPECT_EQ(refusal([&] { patient({{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", 125}}); }),
+    EXPECT_EQ(refusal([&] {
+                  patient({{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", 125}});
+              }),
               "NotAcceptableError: This Regn # is already given to another patient of the series");
     patient({{"patientType", "OLD"}, {"campSeries", "C8"}, {"allocatedNo", 125}});
     store->updateOne("Patient", first["_id"], {{"status", 0}}, true);
@@ -305,21 +367,38 @@ TEST_F(StoreWrite, ServerInsertsKeepAGivenIdAndCheckReferences)
 {
     const std::string marked = "6346e5cecd81c6d6951d3c1b";
     EXPECT_EQ(store->insertRaw("DistanceCategory", {{"_id", marked}, {"distanceCategory", "Marked"}}), marked);
-    EXPECT_EQ(refusal([&] { store->insertRaw("DistanceCategory", {{"_id", marked}, {"distanceCategory", "Again"}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->insertRaw("DistanceCategory", {{"_id", marked}, {"distanceCategory", "Again"}});
+              }),
               "NotAcceptableError: A DistanceCategory record with this id already exists");
-    EXPECT_EQ(refusal([&] { store->insertRaw("Doctor", {{"_id", "doctor-1"}}); }), "NotAcceptableError: _id is not a valid id");
-    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"distanceCategory", "0123456789abcdef01234567"}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->insertRaw("Doctor", {{"_id", "doctor-1"}});
+              }),
+              "NotAcceptableError: _id is not a valid id");
+    EXPECT_EQ(refusal([&] {
+                  store->insertRaw("Patient", {{"distanceCategory", "0123456789abcdef01234567"}});
+              }),
               "NotAcceptableError: Distance Category names no existing DistanceCategory");
-    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"patientName", "No category"}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->insertRaw("Patient", {{"patientName", "No category"}});
+              }),
               "NotAcceptableError: Distance Category Required");
-    EXPECT_EQ(refusal([&] { store->insertRaw("Prescriber", {{"cabinNumber", ""}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->insertRaw("Prescriber", {{"cabinNumber", ""}});
+              }),
               "NotAcceptableError: Cabin Number Required");
-    EXPECT_EQ(refusal([&] { store->insertRaw("Patient", {{"bad key", 1}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->insertRaw("Patient", {{"bad key", 1}});
+              }),
               "NotAcceptableError: The key \"bad key\" cannot be stored in Patient");
     const auto id = patient({{"distanceCategory", marked}})["_id"].get<std::string>();
-    EXPECT_EQ(refusal([&] { store->updateRaw("Patient", id, {{"tokenCabin", marked}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateRaw("Patient", id, {{"tokenCabin", marked}});
+              }),
               "NotAcceptableError: Token Cabin names no existing AdminStaff");
-    EXPECT_EQ(refusal([&] { store->updateRaw("Patient", id, {{"tokenNo", "seven"}}); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateRaw("Patient", id, {{"tokenNo", "seven"}});
+              }),
               "NotAcceptableError: Token No must be a whole number");
 }
 
@@ -328,9 +407,13 @@ TEST_F(StoreWrite, RecordsInUseCannotBeDeleted)
     const auto level = accessLevel("Cabin", 3);
     const auto cabin = staff("Cabin 3", "3", level);
     const auto kaur = prescriber("Dr. Kaur", cabin);
-    EXPECT_EQ(refusal([&] { store->updateOne("AccessLevel", level, {{"status", 0}}, true); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("AccessLevel", level, {{"status", 0}}, true);
+              }),
               "NotAcceptableError: This Access Level is still used by 1 active AdminStaff record");
-    EXPECT_EQ(refusal([&] { store->updateOne("AdminStaff", cabin, {{"status", 0}}, true); }),
+    EXPECT_EQ(refusal([&] {
+                  store->updateOne("AdminStaff", cabin, {{"status", 0}}, true);
+              }),
               "NotAcceptableError: This Cabin Number is still used by 1 active Prescriber record");
     store->updateOne("Prescriber", kaur, {{"status", 0}}, true);
     store->updateOne("AdminStaff", cabin, {{"status", 0}}, true);
@@ -340,8 +423,7 @@ TEST_F(StoreWrite, RecordsInUseCannotBeDeleted)
 TEST_F(StoreWrite, RefusalsQuotingLongInputStayValidText)
 {
     const std::string name(30, 'x');
-    const std::string message =
-        refusal([&] { store->insertOne("Doctor", {{name + "ਪੰਜਾਬੀ ਨਾਮ", "x"}}); });
+    const std::string message = refusal([&] { store->insertOne("Doctor", {{name + "ਪੰਜਾਬੀ ਨਾਮ", "x"}}); });
     EXPECT_NO_THROW(Json(message).dump()) << message;
     EXPECT_NE(message.find("Unknown field"), std::string::npos);
 }

@@ -6,8 +6,7 @@ namespace {
 using namespace curavel::testing;
 
 class UniqueIndexes : public StoreTest
-{
-};
+{};
 
 TEST_F(UniqueIndexes, EachIndexOfACollectionNamesItsOwnClash)
 {
@@ -18,7 +17,8 @@ TEST_F(UniqueIndexes, EachIndexOfACollectionNamesItsOwnClash)
         const char *message;
     };
     const Case cases[] = {
-        {"registration", {{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", 125}},
+        {"registration",
+         {{"patientType", "OLD"}, {"campSeries", "C7"}, {"allocatedNo", 125}},
          "This Regn # is already given to another patient of the series"},
         {"new token", {{"patientType", "NEW"}, {"tokenNo", 7}}, "This Token # is already given to another new patient"},
     };
@@ -27,7 +27,8 @@ TEST_F(UniqueIndexes, EachIndexOfACollectionNamesItsOwnClash)
         patient.update(c.taken);
         store->insertRaw("Patient", patient);
         int status = 0;
-        EXPECT_EQ(refusal([&] { store->insertRaw("Patient", patient); }, &status), std::string("NotAcceptableError: ") + c.message)
+        EXPECT_EQ(refusal([&] { store->insertRaw("Patient", patient); }, &status),
+                  std::string("NotAcceptableError: ") + c.message)
             << c.index;
         EXPECT_EQ(status, 406) << c.index;
     }

@@ -55,8 +55,7 @@ void JsonCursor::skipSpace()
 
 void JsonCursor::syntaxError(const QString &what) const
 {
-    throw RecordError(RecordError::Kind::Json,
-                      QStringLiteral("invalid JSON at byte %1: %2").arg(m_pos).arg(what));
+    throw RecordError(RecordError::Kind::Json, QStringLiteral("invalid JSON at byte %1: %2").arg(m_pos).arg(what));
 }
 
 void JsonCursor::expect(char c, const char *what)
@@ -80,7 +79,8 @@ JsonCursor::Kind JsonCursor::peek()
     skipSpace();
     switch (current()) {
     case 'n': return Kind::Null;
-    case 't': case 'f': return Kind::Boolean;
+    case 't':
+    case 'f': return Kind::Boolean;
     case '"': return Kind::String;
     case '[': return Kind::Array;
     case '{': return Kind::Object;
@@ -101,7 +101,8 @@ void JsonCursor::wrongKind(const char *expected)
     if (kind == Kind::Number || kind == Kind::String) {
         const qsizetype start = m_pos;
         skipValue();
-        got += QStringLiteral(" (%1)").arg(QString::fromUtf8(m_text.sliced(start, m_pos - start).first(qMin(m_pos - start, 40))));
+        got += QStringLiteral(" (%1)").arg(
+            QString::fromUtf8(m_text.sliced(start, m_pos - start).first(qMin(m_pos - start, 40))));
     }
     throw RecordError(RecordError::Kind::Value,
                       QStringLiteral("must be %1, got %2").arg(QLatin1StringView(expected), got));
@@ -183,7 +184,7 @@ QByteArrayView JsonCursor::readStringBytes()
         wrongKind("text");
     const qsizetype start = ++m_pos;
     const auto *data = reinterpret_cast<const unsigned char *>(m_text.data());
-    unsigned char seen = 0;   // every byte or-ed together: bit 7 set means not plain ASCII
+    unsigned char seen = 0; // every byte or-ed together: bit 7 set means not plain ASCII
     while (m_pos < m_text.size() && !endsPlainText[data[m_pos]])
         seen |= data[m_pos++];
     if (m_pos == m_text.size())
@@ -245,8 +246,7 @@ void JsonCursor::unescapeInto(qsizetype from)
             appendUtf8(unit);
             continue;
         }
-        default:
-            syntaxError(QStringLiteral("unknown escape"));
+        default: syntaxError(QStringLiteral("unknown escape"));
         }
         ++m_pos;
     }
@@ -284,10 +284,7 @@ void JsonCursor::appendUtf8(char32_t cp)
     }
 }
 
-QString JsonCursor::readString()
-{
-    return textOf(readStringBytes());
-}
+QString JsonCursor::readString() { return textOf(readStringBytes()); }
 
 QString JsonCursor::textOf(QByteArrayView bytes)
 {
@@ -355,23 +352,16 @@ void JsonCursor::finish()
         syntaxError(QStringLiteral("unexpected text after the value"));
 }
 
-QCborValue JsonCursor::readAny()
-{
-    return readAnyAt(0);
-}
+QCborValue JsonCursor::readAny() { return readAnyAt(0); }
 
 QCborValue JsonCursor::readAnyAt(int depth)
 {
     if (depth > maxDepth)
         syntaxError(QStringLiteral("values are nested too deeply"));
     switch (peek()) {
-    case Kind::Null:
-        takeNull();
-        return QCborValue(nullptr);
-    case Kind::Boolean:
-        return QCborValue(readBool());
-    case Kind::String:
-        return QCborValue(readString());
+    case Kind::Null: takeNull(); return QCborValue(nullptr);
+    case Kind::Boolean: return QCborValue(readBool());
+    case Kind::String: return QCborValue(readString());
     case Kind::Number: {
         const Number number = scanNumber();
         const char *first = number.text.data();
@@ -409,10 +399,7 @@ QCborValue JsonCursor::readAnyAt(int depth)
     return {};
 }
 
-void JsonCursor::skipValue()
-{
-    skipValueAt(0);
-}
+void JsonCursor::skipValue() { skipValueAt(0); }
 
 void JsonCursor::skipValueAt(int depth)
 {

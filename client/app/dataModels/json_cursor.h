@@ -67,7 +67,7 @@ private:
 
     QByteArrayView m_text;
     qsizetype m_pos = 0;
-    bool m_afterOpen = false;   // just past '{' or '[': no comma may come before the next member
+    bool m_afterOpen = false; // just past '{' or '[': no comma may come before the next member
     bool m_lastStringAscii = true;
-    QByteArray m_scratch;       // unescaped string bytes
+    QByteArray m_scratch; // unescaped string bytes
 };

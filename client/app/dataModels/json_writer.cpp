@@ -102,13 +102,11 @@ void JsonWriter::quoted(QStringView value)
 void JsonWriter::any(const QCborValue &value)
 {
     switch (value.type()) {
-    case QCborValue::Integer:
-        integer(value.toInteger());
-        return;
+    case QCborValue::Integer: integer(value.toInteger()); return;
     case QCborValue::Double: {
         const double number = value.toDouble();
         if (!std::isfinite(number)) {
-            null();   // JSON has no infinities; such a value cannot come from a reply
+            null(); // JSON has no infinities; such a value cannot come from a reply
             return;
         }
         separate();
@@ -120,13 +118,9 @@ void JsonWriter::any(const QCborValue &value)
             m_out.append(".0");
         return;
     }
-    case QCborValue::String:
-        text(value.toString());
-        return;
+    case QCborValue::String: text(value.toString()); return;
     case QCborValue::True:
-    case QCborValue::False:
-        boolean(value.isTrue());
-        return;
+    case QCborValue::False: boolean(value.isTrue()); return;
     case QCborValue::Array:
         beginArray();
         for (const QCborValue &element : value.toArray())
@@ -146,7 +140,6 @@ void JsonWriter::any(const QCborValue &value)
         endObject();
         return;
     }
-    default:
-        null();
+    default: null();
     }
 }

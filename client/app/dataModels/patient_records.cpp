@@ -93,7 +93,4 @@ ReadResult<QList<PrescriptionWindow>> prescriptionWindowFromJson(QByteArrayView 
     return readRecordList<PrescriptionWindow>(json, "PrescriptionWindow"_L1);
 }
 
-ReadResult<QList<Doctor>> doctorFromJson(QByteArrayView json)
-{
-    return readRecordList<Doctor>(json, "Doctor"_L1);
-}
+ReadResult<QList<Doctor>> doctorFromJson(QByteArrayView json) { return readRecordList<Doctor>(json, "Doctor"_L1); }

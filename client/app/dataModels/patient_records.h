@@ -28,10 +28,10 @@ struct Doctor
 struct PatientInfo
 {
     QString id;
-    QString patientType;    // "NEW" or "OLD"
-    QString patientLevel;   // "PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED" or "VIDEOGRAPHY"
+    QString patientType;  // "NEW" or "OLD"
+    QString patientLevel; // "PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED" or "VIDEOGRAPHY"
     QString patientName;
-    QString favourOf;       // "S/O", "D/O" or "W/O"
+    QString favourOf; // "S/O", "D/O" or "W/O"
     QString favourName;
     QString contactNo;
     Timestamp patientDob;
@@ -42,7 +42,7 @@ struct PatientInfo
     QString bloodGroup;
     QString maritalStatus;
     QString preferredLanguage;
-    QString tokenCabin;     // `_id` of the cabin account the token was issued for
+    QString tokenCabin; // `_id` of the cabin account the token was issued for
     qint64 tokenNo = 0;
     QString tokenNoDisplay;
     Timestamp checkInAt;
@@ -52,14 +52,14 @@ struct PatientInfo
     QString formPrinted;
     bool isInCabin = false;
     Timestamp cabinInAt;
-    qint64 rxWindow = 0;    // pharmacy window 100, 200 or 300
+    qint64 rxWindow = 0; // pharmacy window 100, 200 or 300
     qint64 rxSeries = 0;
     QString rxNoDisplay;
     Timestamp cabinOutAt;
     QString complaints;
     qint64 videographyTokenNo = 0;
     Timestamp videoAt;
-    QString printBatch;     // `_id` of the print batch that printed the prescription
+    QString printBatch; // `_id` of the print batch that printed the prescription
     Timestamp printAt;
     QString profileImage;
     qint64 status = 0;

@@ -23,19 +23,20 @@ FieldTable<R> prescriptionFields()
         table.push_back(required<R, &R::oldDate>("oldDate"_L1));
         table.push_back(required<R, &R::isAdminNote>("isAdminNote"_L1));
     }
-    table.insert(table.end(), {
-        required<R, &R::isVideoGraphyRequired>("isVideoGraphyRequired"_L1),
-        required<R, &R::videoGraphyRemarks>("videoGraphyRemarks"_L1),
-        optional<R, &R::cabinMedicine>("cabinMedicine"_L1),
-        optional<R, &R::cabinPotency>("cabinPotency"_L1),
-        optional<R, &R::cabinPosology>("cabinPosology"_L1),
-        optional<R, &R::sachitMedicine>("sachitMedicine"_L1),
-        optional<R, &R::noOfSachit>("noOfSachit"_L1),
-        optional<R, &R::sachitPosology>("sachitPosology"_L1),
-        optional<R, &R::vialMedicine>("vialMedicine"_L1),
-        optional<R, &R::vialRepeat>("vialRepeat"_L1),
-        optional<R, &R::vialDays>("vialDays"_L1),
-    });
+    table.insert(table.end(),
+                 {
+                     required<R, &R::isVideoGraphyRequired>("isVideoGraphyRequired"_L1),
+                     required<R, &R::videoGraphyRemarks>("videoGraphyRemarks"_L1),
+                     optional<R, &R::cabinMedicine>("cabinMedicine"_L1),
+                     optional<R, &R::cabinPotency>("cabinPotency"_L1),
+                     optional<R, &R::cabinPosology>("cabinPosology"_L1),
+                     optional<R, &R::sachitMedicine>("sachitMedicine"_L1),
+                     optional<R, &R::noOfSachit>("noOfSachit"_L1),
+                     optional<R, &R::sachitPosology>("sachitPosology"_L1),
+                     optional<R, &R::vialMedicine>("vialMedicine"_L1),
+                     optional<R, &R::vialRepeat>("vialRepeat"_L1),
+                     optional<R, &R::vialDays>("vialDays"_L1),
+                 });
     return table;
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     template <std::size_t I, class V>
-    ReadResult(std::in_place_index_t<I> index, V &&v) : m_state(index, std::forward<V>(v)) {}
+    ReadResult(std::in_place_index_t<I> index, V &&v) : m_state(index, std::forward<V>(v))
+    {}
     std::variant<T, QString> m_state;
 };

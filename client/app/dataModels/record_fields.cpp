@@ -7,14 +7,13 @@ Timestamp ValueCodec<Timestamp>::decode(JsonCursor &in)
     const QByteArrayView text = in.readStringBytes();
     if (const std::optional<Timestamp> value = Timestamp::parse(text))
         return *value;
-    throw RecordError(RecordError::Kind::Value,
-                      QStringLiteral("must be %1, got \"%2\"").arg(QLatin1StringView(kind), QString::fromUtf8(text.first(qMin(text.size(), qsizetype(40))))));
+    throw RecordError(
+        RecordError::Kind::Value,
+        QStringLiteral("must be %1, got \"%2\"")
+            .arg(QLatin1StringView(kind), QString::fromUtf8(text.first(qMin(text.size(), qsizetype(40))))));
 }
 
-void ValueCodec<Timestamp>::encode(JsonWriter &out, const Timestamp &v)
-{
-    out.text(QString::fromLatin1(v.toIso()));
-}
+void ValueCodec<Timestamp>::encode(JsonWriter &out, const Timestamp &v) { out.text(QString::fromLatin1(v.toIso())); }
 
 QCborMap ValueCodec<QCborMap>::decode(JsonCursor &in)
 {

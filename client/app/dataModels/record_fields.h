@@ -24,17 +24,17 @@
 // and the key order of the table is the key order of the encoding.
 
 enum class Presence {
-    Required,   // present, not null, of the member's kind
-    Optional,   // absent or null leaves the member's default ("", 0, false or null)
+    Required, // present, not null, of the member's kind
+    Optional, // absent or null leaves the member's default ("", 0, false or null)
 };
 
 template <class R>
 struct Field
 {
-    QLatin1StringView key;    // JSON key
-    QLatin1StringView name;   // member and QML role name: the key, but "id" for "_id"
+    QLatin1StringView key;  // JSON key
+    QLatin1StringView name; // member and QML role name: the key, but "id" for "_id"
     Presence presence;
-    const char *kind;         // what the value must be, for error messages
+    const char *kind; // what the value must be, for error messages
     void (*decode)(R &record, JsonCursor &in);
     void (*encode)(const R &record, JsonWriter &out);
     QVariant (*toVariant)(const R &record);
@@ -44,8 +44,11 @@ template <class R>
 using FieldTable = std::vector<Field<R>>;
 
 template <class R>
-concept Record = requires {
-    { R::fields() } -> std::same_as<const FieldTable<R> &>;
+concept Record = requires
+{
+    {
+        R::fields()
+        } -> std::same_as<const FieldTable<R> &>;
 };
 
 // How one kind of member value is read, written and shown. Specialised per member type below.
@@ -183,9 +186,7 @@ Field<R> makeField(QLatin1StringView key, Presence presence)
 template <class R>
 qsizetype fieldIndex(const FieldTable<R> &fields, QByteArrayView key, qsizetype hint)
 {
-    const auto matches = [&](qsizetype i) {
-        return QByteArrayView(fields[i].key.data(), fields[i].key.size()) == key;
-    };
+    const auto matches = [&](qsizetype i) { return QByteArrayView(fields[i].key.data(), fields[i].key.size()) == key; };
     if (hint < qsizetype(fields.size()) && matches(hint))
         return hint;
     for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
@@ -218,7 +219,7 @@ template <Record R>
 R decodeObject(JsonCursor &in)
 {
     const FieldTable<R> &fields = R::fields();
-    Q_ASSERT(fields.size() <= 64);   // `seen` has one bit per field
+    Q_ASSERT(fields.size() <= 64); // `seen` has one bit per field
     R record{};
     quint64 seen = 0;
     qsizetype hint = 0;
@@ -238,7 +239,8 @@ R decodeObject(JsonCursor &in)
         hint = index + 1;
         if (in.takeNull()) {
             if (field.presence == Presence::Required)
-                detail::throwKeyError(field.key, QStringLiteral("must be %1, got null").arg(QLatin1StringView(field.kind)));
+                detail::throwKeyError(field.key,
+                                      QStringLiteral("must be %1, got null").arg(QLatin1StringView(field.kind)));
             continue;
         }
         try {

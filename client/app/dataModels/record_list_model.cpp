@@ -2,8 +2,7 @@
 
 RecordListModel::RecordListModel(std::unique_ptr<RecordRows> rows, QObject *parent)
     : QAbstractListModel(parent), m_rows(std::move(rows)), m_names(m_rows->names())
-{
-}
+{}
 
 void RecordListModel::clear()
 {
@@ -15,15 +14,9 @@ void RecordListModel::clear()
     emit countChanged();
 }
 
-QVariantMap RecordListModel::get(int row) const
-{
-    return row >= 0 && row < count() ? m_rows->row(row) : QVariantMap();
-}
+QVariantMap RecordListModel::get(int row) const { return row >= 0 && row < count() ? m_rows->row(row) : QVariantMap(); }
 
-int RecordListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int RecordListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {

@@ -34,10 +34,7 @@ public:
             names.append(field.name);
         return names;
     }
-    QVariant field(int row, int fieldIndex) const override
-    {
-        return R::fields()[fieldIndex].toVariant(records[row]);
-    }
+    QVariant field(int row, int fieldIndex) const override { return R::fields()[fieldIndex].toVariant(records[row]); }
     QVariantMap row(int row) const override { return toVariantMap(records[row]); }
     void clear() override { records.clear(); }
 };
@@ -136,5 +133,5 @@ private:
     }
 
     std::unique_ptr<RecordRows> m_rows;
-    const QList<QLatin1StringView> m_names;   // field names, in role order
+    const QList<QLatin1StringView> m_names; // field names, in role order
 };

@@ -6,14 +6,10 @@ const FieldTable<AdminNote> &AdminNote::fields()
 {
     using R = AdminNote;
     static const FieldTable<R> table{
-        required<R, &R::campSeries>("campSeries"_L1),
-        required<R, &R::id>("_id"_L1),
-        required<R, &R::patient>("patient"_L1),
-        required<R, &R::adminNote>("adminNote"_L1),
-        required<R, &R::status>("status"_L1),
-        required<R, &R::createdAt>("createdAt"_L1),
-        required<R, &R::updatedAt>("updatedAt"_L1),
-        optional<R, &R::oldNote>("oldNote"_L1),
+        required<R, &R::campSeries>("campSeries"_L1), required<R, &R::id>("_id"_L1),
+        required<R, &R::patient>("patient"_L1),       required<R, &R::adminNote>("adminNote"_L1),
+        required<R, &R::status>("status"_L1),         required<R, &R::createdAt>("createdAt"_L1),
+        required<R, &R::updatedAt>("updatedAt"_L1),   optional<R, &R::oldNote>("oldNote"_L1),
     };
     return table;
 }
@@ -22,14 +18,10 @@ const FieldTable<FeedbackInfo> &FeedbackInfo::fields()
 {
     using R = FeedbackInfo;
     static const FieldTable<R> table{
-        required<R, &R::campSeries>("campSeries"_L1),
-        required<R, &R::id>("_id"_L1),
-        required<R, &R::feedbackType>("feedbackType"_L1),
-        required<R, &R::patient>("patient"_L1),
-        required<R, &R::feedback>("feedback"_L1),
-        required<R, &R::status>("status"_L1),
-        required<R, &R::createdAt>("createdAt"_L1),
-        required<R, &R::updatedAt>("updatedAt"_L1),
+        required<R, &R::campSeries>("campSeries"_L1),     required<R, &R::id>("_id"_L1),
+        required<R, &R::feedbackType>("feedbackType"_L1), required<R, &R::patient>("patient"_L1),
+        required<R, &R::feedback>("feedback"_L1),         required<R, &R::status>("status"_L1),
+        required<R, &R::createdAt>("createdAt"_L1),       required<R, &R::updatedAt>("updatedAt"_L1),
         optional<R, &R::oldFeedback>("oldFeedback"_L1),
     };
     return table;
@@ -39,10 +31,8 @@ const FieldTable<LiveWaiting> &LiveWaiting::fields()
 {
     using R = LiveWaiting;
     static const FieldTable<R> table{
-        required<R, &R::cabinName>("cabinName"_L1),
-        required<R, &R::cabinNumber>("cabinNumber"_L1),
-        required<R, &R::waitingCount>("waitingCount"_L1),
-        required<R, &R::tokenFrom>("tokenFrom"_L1),
+        required<R, &R::cabinName>("cabinName"_L1),       required<R, &R::cabinNumber>("cabinNumber"_L1),
+        required<R, &R::waitingCount>("waitingCount"_L1), required<R, &R::tokenFrom>("tokenFrom"_L1),
         required<R, &R::tokenTill>("tokenTill"_L1),
     };
     return table;
@@ -121,7 +111,4 @@ ReadResult<QList<PrintBatch>> printBatchFromJson(QByteArrayView json)
     return readRecordList<PrintBatch>(json, "PrintBatch"_L1);
 }
 
-ReadResult<PdfBuffer> pdfBufferFromJson(QByteArrayView json)
-{
-    return readRecord<PdfBuffer>(json, "PdfBuffer"_L1);
-}
+ReadResult<PdfBuffer> pdfBufferFromJson(QByteArrayView json) { return readRecord<PdfBuffer>(json, "PdfBuffer"_L1); }

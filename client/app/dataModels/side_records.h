@@ -54,7 +54,7 @@ struct MemberMedia
 {
     QString id;
     QString memberId;
-    QString entryType;   // the screen it was added from, e.g. "Report" or "Case Taking"
+    QString entryType; // the screen it was added from, e.g. "Report" or "Case Taking"
     Timestamp mediaDate;
     QString profileImage;
     QString remarks;

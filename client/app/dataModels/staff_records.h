@@ -30,7 +30,7 @@ struct StaffInfo
     QString staffPassword;
     QString profileImage;
     AccessLevel accessLevel;
-    QCborValue otp{nullptr};   // the server's one-time-password state, carried unchanged
+    QCborValue otp{nullptr}; // the server's one-time-password state, carried unchanged
     qint64 status = 0;
     Timestamp createdAt;
     Timestamp updatedAt;

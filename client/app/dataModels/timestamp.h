@@ -35,6 +35,6 @@ public:
 private:
     Timestamp(qint64 microseconds, bool utc) : m_microseconds(microseconds), m_utc(utc) {}
 
-    qint64 m_microseconds = 0;   // since 1970-01-01T00:00 on the UTC or on the local wall clock
+    qint64 m_microseconds = 0; // since 1970-01-01T00:00 on the UTC or on the local wall clock
     bool m_utc = true;
 };

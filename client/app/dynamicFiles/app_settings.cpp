@@ -12,8 +12,7 @@ const QString defaultServerUrl = QStringLiteral("http://127.0.0.1:8080");
 
 bool isLoopbackHost(const QString &host)
 {
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
-        || QHostAddress(host).isLoopback();
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
 } // namespace

@@ -20,8 +20,8 @@
 // localhost), where nothing crosses a network.
 struct AppSettings
 {
-    QUrl serverUrl;   // without a trailing "/"
-    QUrl updateHost;  // empty when not set
+    QUrl serverUrl;  // without a trailing "/"
+    QUrl updateHost; // empty when not set
     QString supportNumber;
     QString demoContact;
     QString demoUser;

@@ -53,27 +53,17 @@ void Connectivity::updateConnectionStatus(ConnectionKind kind)
         notices.networkFoundBanner(words);
     };
     switch (kind) {
-    case ConnectionKind::Bluetooth:
-        connected(QStringLiteral("Bluetooth"));
-        break;
-    case ConnectionKind::Wifi:
-        connected(QStringLiteral("Wifi"));
-        break;
-    case ConnectionKind::Ethernet:
-        connected(QStringLiteral("Ethernet"));
-        break;
-    case ConnectionKind::Mobile:
-        connected(QStringLiteral("Mobile Data"));
-        break;
+    case ConnectionKind::Bluetooth: connected(QStringLiteral("Bluetooth")); break;
+    case ConnectionKind::Wifi: connected(QStringLiteral("Wifi")); break;
+    case ConnectionKind::Ethernet: connected(QStringLiteral("Ethernet")); break;
+    case ConnectionKind::Mobile: connected(QStringLiteral("Mobile Data")); break;
     case ConnectionKind::None:
         setConnectionState(0);
         // The first report after start-up only sets the state; a later loss is announced.
         if (m_events > 1)
             m_noNetworkDelay.start();
         break;
-    case ConnectionKind::Other:
-        notices.showNetworkStatusMessage();
-        break;
+    case ConnectionKind::Other: notices.showNetworkStatusMessage(); break;
     }
 }
 

@@ -27,16 +27,11 @@ std::optional<ConnectionKind> ConnectivityMonitor::current() const
     if (information->reachability() == QNetworkInformation::Reachability::Disconnected)
         return ConnectionKind::None;
     switch (information->transportMedium()) {
-    case QNetworkInformation::TransportMedium::Ethernet:
-        return ConnectionKind::Ethernet;
-    case QNetworkInformation::TransportMedium::WiFi:
-        return ConnectionKind::Wifi;
-    case QNetworkInformation::TransportMedium::Cellular:
-        return ConnectionKind::Mobile;
-    case QNetworkInformation::TransportMedium::Bluetooth:
-        return ConnectionKind::Bluetooth;
-    case QNetworkInformation::TransportMedium::Unknown:
-        break;
+    case QNetworkInformation::TransportMedium::Ethernet: return ConnectionKind::Ethernet;
+    case QNetworkInformation::TransportMedium::WiFi: return ConnectionKind::Wifi;
+    case QNetworkInformation::TransportMedium::Cellular: return ConnectionKind::Mobile;
+    case QNetworkInformation::TransportMedium::Bluetooth: return ConnectionKind::Bluetooth;
+    case QNetworkInformation::TransportMedium::Unknown: break;
     }
     return ConnectionKind::Other;
 }

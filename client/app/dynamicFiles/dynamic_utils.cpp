@@ -18,8 +18,8 @@ bool outerPageValidation(FormModel &form, const std::function<void()> &saveFormD
 
 QUrl themeLogo()
 {
-    return QUrl(QLatin1String(CommonUtils::isDarkMode() ? ProjectConstants::logoDarkImage
-                                                        : ProjectConstants::logoImage));
+    return QUrl(
+        QLatin1String(CommonUtils::isDarkMode() ? ProjectConstants::logoDarkImage : ProjectConstants::logoImage));
 }
 
 void resetButtonState() { GlobalController::instance().prepareButtonState(QStringLiteral("idle")); }

@@ -29,5 +29,4 @@ void resetButtonState();
 void sendWithButtonState(QObject *page, const QString &endpoint, const QJsonObject &body,
                          const std::function<void(const QJsonObject &reply)> &onSuccess);
 
-
 } // namespace DynamicUtils

@@ -44,8 +44,7 @@ GlobalController::GlobalController(QObject *parent) : BaseController(parent)
 {
     connect(&BasicApiProvider::instance(), &BasicApiProvider::uploadProgressChanged, this,
             &GlobalController::uploadProgressChanged);
-    connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this,
-            &GlobalController::localLogoutAction);
+    connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this, &GlobalController::localLogoutAction);
 }
 
 GlobalController &GlobalController::instance()
@@ -63,10 +62,7 @@ GlobalController *GlobalController::create(QQmlEngine *, QJSEngine *)
     return session;
 }
 
-void GlobalController::onInit()
-{
-    fetchInitData();
-}
+void GlobalController::onInit() { fetchInitData(); }
 
 void GlobalController::onReady() { Connectivity::instance().start(); }
 
@@ -122,9 +118,8 @@ QFuture<bool> GlobalController::fetchUserData()
 QFuture<bool> GlobalController::fetchBackgroundRecords()
 {
     setRecordsLoading(true);
-    const QJsonObject document{{u"useModel"_s, u"BusinessInfo"_s},
-                               {u"useWhere"_s, activeOnly()},
-                               {u"useMessage"_s, u"Business Info"_s}};
+    const QJsonObject document{
+        {u"useModel"_s, u"BusinessInfo"_s}, {u"useWhere"_s, activeOnly()}, {u"useMessage"_s, u"Business Info"_s}};
     return post(u"common/getOne"_s, document)
         .then(this,
               [this](const Result<ApiReply> &reply) {
@@ -155,9 +150,10 @@ QFuture<bool> GlobalController::fetchRecords()
     const auto query = [](const QString &model, const QString &sort) {
         return QJsonObject{{u"useModel"_s, model}, {u"useWhere"_s, activeOnly()}, {u"useSort"_s, sort}};
     };
-    const QJsonObject document{{u"useData"_s, QJsonArray{query(u"Doctor"_s, u"doctorName"_s),
-                                                         query(u"DistanceCategory"_s, u"distanceCategory"_s),
-                                                         query(u"Prescriber"_s, u"prescriberName"_s)}}};
+    const QJsonObject document{
+        {u"useData"_s,
+         QJsonArray{query(u"Doctor"_s, u"doctorName"_s), query(u"DistanceCategory"_s, u"distanceCategory"_s),
+                    query(u"Prescriber"_s, u"prescriberName"_s)}}};
     return post(u"common/getMultipleAll"_s, document)
         .then(this,
               [this](const Result<ApiReply> &reply) {
@@ -259,17 +255,16 @@ void GlobalController::applyVersion(const QJsonObject &reply)
         emit packageVersionChanged();
     }
 
-    const VersionVerdict verdict = VersionVerdict::judge(
-        reply.value(u"data"_s).toObject(), installed, CommonUtils::isLoggedIn(),
-        m_businessInfo ? std::optional(m_businessInfo->softVersion) : std::nullopt, accessKind());
+    const VersionVerdict verdict =
+        VersionVerdict::judge(reply.value(u"data"_s).toObject(), installed, CommonUtils::isLoggedIn(),
+                              m_businessInfo ? std::optional(m_businessInfo->softVersion) : std::nullopt, accessKind());
     if (!verdict.specialMessage.isEmpty()) {
         m_warningQueue.append(QVariantMap{{u"message"_s, verdict.specialMessage}});
         emit warningQueueChanged();
     }
     if (verdict.forceUpdate) {
-        QTimer::singleShot(forcedUpdateDelayMs, this, [] {
-            AppNavigator::instance().offNamed(u"/app-update"_s, {}, updatePageTransitionMs);
-        });
+        QTimer::singleShot(forcedUpdateDelayMs, this,
+                           [] { AppNavigator::instance().offNamed(u"/app-update"_s, {}, updatePageTransitionMs); });
     } else if (verdict.showReleaseNote) {
         QTimer::singleShot(releaseNoteDelayMs, this,
                            [this, verdict] { showReleaseNote(verdict.newestVersion, verdict.releaseNote); });

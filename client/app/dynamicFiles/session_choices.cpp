@@ -47,25 +47,44 @@ QVariantMap medicineItem(const MedicineInfo &medicine) { return item(medicine.id
 const QStringList &stateNames()
 {
     static const QStringList names{
-        QStringLiteral("Andaman and Nicobar Islands"), QStringLiteral("Andhra Pradesh"),
-        QStringLiteral("Arunachal Pradesh"),           QStringLiteral("Assam"),
-        QStringLiteral("Bihar"),                       QStringLiteral("Chandigarh"),
-        QStringLiteral("Chhattisgarh"),                QStringLiteral("Dadra and Nagar Haveli"),
-        QStringLiteral("Daman and Diu"),               QStringLiteral("Delhi"),
-        QStringLiteral("Goa"),                         QStringLiteral("Gujarat"),
-        QStringLiteral("Haryana"),                     QStringLiteral("Himachal Pradesh"),
-        QStringLiteral("Jammu"),                       QStringLiteral("Jharkhand"),
-        QStringLiteral("Karnataka"),                   QStringLiteral("Kashmir"),
-        QStringLiteral("Kerala"),                      QStringLiteral("Ladakh"),
-        QStringLiteral("Lakshadweep"),                 QStringLiteral("Madhya Pradesh"),
-        QStringLiteral("Maharashtra"),                 QStringLiteral("Manipur"),
-        QStringLiteral("Meghalaya"),                   QStringLiteral("Mizoram"),
-        QStringLiteral("Nagaland"),                    QStringLiteral("Odisha"),
-        QStringLiteral("Puducherry"),                  QStringLiteral("Punjab"),
-        QStringLiteral("Rajasthan"),                   QStringLiteral("Sikkim"),
-        QStringLiteral("Tamil Nadu"),                  QStringLiteral("Telangana"),
-        QStringLiteral("Tripura"),                     QStringLiteral("Uttarakhand"),
-        QStringLiteral("Uttar Pradesh"),               QStringLiteral("West Bengal"),
+        QStringLiteral("Andaman and Nicobar Islands"),
+        QStringLiteral("Andhra Pradesh"),
+        QStringLiteral("Arunachal Pradesh"),
+        QStringLiteral("Assam"),
+        QStringLiteral("Bihar"),
+        QStringLiteral("Chandigarh"),
+        QStringLiteral("Chhattisgarh"),
+        QStringLiteral("Dadra and Nagar Haveli"),
+        QStringLiteral("Daman and Diu"),
+        QStringLiteral("Delhi"),
+        QStringLiteral("Goa"),
+        QStringLiteral("Gujarat"),
+        QStringLiteral("Haryana"),
+        QStringLiteral("Himachal Pradesh"),
+        QStringLiteral("Jammu"),
+        QStringLiteral("Jharkhand"),
+        QStringLiteral("Karnataka"),
+        QStringLiteral("Kashmir"),
+        QStringLiteral("Kerala"),
+        QStringLiteral("Ladakh"),
+        QStringLiteral("Lakshadweep"),
+        QStringLiteral("Madhya Pradesh"),
+        QStringLiteral("Maharashtra"),
+        QStringLiteral("Manipur"),
+        QStringLiteral("Meghalaya"),
+        QStringLiteral("Mizoram"),
+        QStringLiteral("Nagaland"),
+        QStringLiteral("Odisha"),
+        QStringLiteral("Puducherry"),
+        QStringLiteral("Punjab"),
+        QStringLiteral("Rajasthan"),
+        QStringLiteral("Sikkim"),
+        QStringLiteral("Tamil Nadu"),
+        QStringLiteral("Telangana"),
+        QStringLiteral("Tripura"),
+        QStringLiteral("Uttarakhand"),
+        QStringLiteral("Uttar Pradesh"),
+        QStringLiteral("West Bengal"),
     };
     return names;
 }
@@ -91,9 +110,8 @@ const QVariantList &languageChoices()
 
 const QVariantList &medicineTypeChoices()
 {
-    static const QVariantList items =
-        itemsOf({QStringLiteral("CABIN MEDICINE"), QStringLiteral("CABIN POSOLOGY"), QStringLiteral("SACHIT POSOLOGY"),
-                 QStringLiteral("VIAL REPETITION")});
+    static const QVariantList items = itemsOf({QStringLiteral("CABIN MEDICINE"), QStringLiteral("CABIN POSOLOGY"),
+                                               QStringLiteral("SACHIT POSOLOGY"), QStringLiteral("VIAL REPETITION")});
     return items;
 }
 

@@ -19,7 +19,7 @@ VersionVerdict VersionVerdict::judge(const QJsonObject &data, const QString &ins
     // Versions are compared as texts: any difference counts, an older server version too.
     const bool differs = verdict.newestVersion != installedVersion;
     verdict.forceUpdate = differs && data.value(QStringLiteral("forceUpdate")).toBool();
-    verdict.showReleaseNote = !verdict.forceUpdate && loggedIn && !differs && campVersion
-        && *campVersion != installedVersion && readsReleaseNotes(accessKind);
+    verdict.showReleaseNote = !verdict.forceUpdate && loggedIn && !differs && campVersion &&
+        *campVersion != installedVersion && readsReleaseNotes(accessKind);
     return verdict;
 }

@@ -31,10 +31,7 @@ const QStringList invalidLoginMessages = {
                    "The token is malformed."),
 };
 
-QByteArray bearer()
-{
-    return "Bearer " + CommonUtils::getMyStorage(QStringLiteral("token")).toString().toUtf8();
-}
+QByteArray bearer() { return "Bearer " + CommonUtils::getMyStorage(QStringLiteral("token")).toString().toUtf8(); }
 
 class MediaAccessManager : public QNetworkAccessManager
 {
@@ -60,10 +57,7 @@ protected:
 
 } // namespace
 
-QNetworkAccessManager *MediaAccessFactory::create(QObject *parent)
-{
-    return new MediaAccessManager(parent);
-}
+QNetworkAccessManager *MediaAccessFactory::create(QObject *parent) { return new MediaAccessManager(parent); }
 
 BasicApiProvider::BasicApiProvider() : m_settings(AppSettings::load()) {}
 
@@ -91,10 +85,7 @@ bool BasicApiProvider::isOpenEndpoint(const QString &endpoint)
     return open.contains(endpoint);
 }
 
-QString BasicApiProvider::settingsError() const
-{
-    return m_settings ? QString() : m_settings.error();
-}
+QString BasicApiProvider::settingsError() const { return m_settings ? QString() : m_settings.error(); }
 
 void BasicApiProvider::reloadSettings()
 {
@@ -119,7 +110,7 @@ QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
-                                                      const QJsonObject &body, bool authenticate)
+                                                    const QJsonObject &body, bool authenticate)
 {
     if (!m_settings)
         return failNow(m_settings.error());
@@ -225,8 +216,8 @@ QUrl BasicApiProvider::mediaUrl(const QString &folder, const QString &fileName) 
     if (!m_settings || camp.isEmpty())
         return {};
     const auto segment = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
-    return QUrl(mediaBase().toString() + QLatin1Char('/') + segment(camp) + QLatin1Char('/') + segment(folder)
-                + QLatin1Char('/') + segment(fileName));
+    return QUrl(mediaBase().toString() + QLatin1Char('/') + segment(camp) + QLatin1Char('/') + segment(folder) +
+                QLatin1Char('/') + segment(fileName));
 }
 
 QUrl BasicApiProvider::mediaBase() const

@@ -59,8 +59,8 @@ public:
 
     // `method` is "POST", or "PUT" for common/updateOne. The token goes along when `authenticate` is
     // true, except to the four endpoints that are used before a login exists.
-    QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method,
-                                        const QJsonObject &body, bool authenticate);
+    QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method, const QJsonObject &body,
+                                      bool authenticate);
     // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
     // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.
     QFuture<Result<ApiReply>> formApi(const QString &endpoint, const QByteArray &bytes);

@@ -26,8 +26,8 @@ class ListPageController : public BaseController, public ListTabSource
     Q_PROPERTY(ListTab *tab1 READ tab1 NOTIFY tabsChanged)
     Q_PROPERTY(int totalTabs READ totalTabs NOTIFY tabsChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(QString formEditReference READ formEditReference WRITE setFormEditReference NOTIFY
-                   formEditReferenceChanged)
+    Q_PROPERTY(
+        QString formEditReference READ formEditReference WRITE setFormEditReference NOTIFY formEditReferenceChanged)
     Q_PROPERTY(QString spreadsheetName READ spreadsheetName NOTIFY spreadsheetNameChanged)
     // The page's own busy mark while its export is written; forms are not held up by it.
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)

@@ -39,18 +39,13 @@ bool reportWrite(const Result<void> &written)
     return written.isOk();
 }
 
-QVariant toVariant(const QJsonValue &value)
-{
-    return value.isUndefined() ? QVariant() : value.toVariant();
-}
+QVariant toVariant(const QJsonValue &value) { return value.isUndefined() ? QVariant() : value.toVariant(); }
 
 } // namespace
 
 void CommonUtils::openStores(const QString &folder)
 {
-    const QString base = folder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        : folder;
+    const QString base = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
     const QDir dir(base);
     stores().login = std::make_unique<LocalStore>(dir.filePath(loginStoreName + QStringLiteral(".json")));
     stores().style = std::make_unique<LocalStore>(dir.filePath(styleStoreName + QStringLiteral(".json")));
@@ -68,10 +63,7 @@ LocalStore &CommonUtils::styleStore()
     return *stores().style;
 }
 
-QVariant CommonUtils::getMyStorage(const QString &key)
-{
-    return toVariant(loginStore().value(key));
-}
+QVariant CommonUtils::getMyStorage(const QString &key) { return toVariant(loginStore().value(key)); }
 
 bool CommonUtils::setMyStorage(const QString &key, const QVariant &value)
 {
@@ -84,10 +76,7 @@ bool CommonUtils::isLoggedIn()
     return token.isString() && !token.toString().trimmed().isEmpty();
 }
 
-bool CommonUtils::eraseMyStorage()
-{
-    return reportWrite(loginStore().erase());
-}
+bool CommonUtils::eraseMyStorage() { return reportWrite(loginStore().erase()); }
 
 Result<QJsonObject> CommonUtils::decodeToken()
 {
@@ -96,8 +85,7 @@ Result<QJsonObject> CommonUtils::decodeToken()
         return Result<QJsonObject>::fail(QStringLiteral("No login token is stored; please log in."));
     const QList<QByteArray> parts = token.toString().toLatin1().split('.');
     const auto malformed = [] {
-        return Result<QJsonObject>::fail(
-            QStringLiteral("The stored login token is malformed; please log in again."));
+        return Result<QJsonObject>::fail(QStringLiteral("The stored login token is malformed; please log in again."));
     };
     if (parts.size() != 3)
         return malformed();
@@ -112,10 +100,7 @@ Result<QJsonObject> CommonUtils::decodeToken()
     return Result<QJsonObject>::ok(claims.object());
 }
 
-QVariant CommonUtils::getStyleStorage(const QString &key)
-{
-    return toVariant(styleStore().value(key));
-}
+QVariant CommonUtils::getStyleStorage(const QString &key) { return toVariant(styleStore().value(key)); }
 
 bool CommonUtils::setStyleStorage(const QString &key, const QVariant &value)
 {
@@ -137,32 +122,23 @@ bool CommonUtils::setupDefaultStyleStorage()
     return written;
 }
 
-bool CommonUtils::isDarkMode()
-{
-    return styleStore().value(QStringLiteral("isDarkMode")).toBool(true);
-}
+bool CommonUtils::isDarkMode() { return styleStore().value(QStringLiteral("isDarkMode")).toBool(true); }
 
 QString CommonUtils::jsonToText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
+    case QJsonValue::String: return value.toString();
     case QJsonValue::Double: {
         const double number = value.toDouble();
         if (std::trunc(number) == number && std::abs(number) < 9007199254740992.0)
             return QString::number(static_cast<qint64>(number));
         return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Undefined:
-        break;
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Undefined: break;
     }
     return {};
 }

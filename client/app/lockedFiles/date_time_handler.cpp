@@ -18,29 +18,20 @@ QDate readDate(const QString &text)
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
-QString twoDigits(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); }
 
-QString monthName(QDate date)
-{
-    return QString::fromLatin1(monthNames[static_cast<size_t>(date.month() - 1)]);
-}
+QString monthName(QDate date) { return QString::fromLatin1(monthNames[static_cast<size_t>(date.month() - 1)]); }
 
 } // namespace
 
-QString DateTimeHandler::myTodayDate()
-{
-    return myDateForInput(QDate::currentDate());
-}
+QString DateTimeHandler::myTodayDate() { return myDateForInput(QDate::currentDate()); }
 
 QString DateTimeHandler::myDateForInput(QDate date)
 {
     if (!date.isValid())
         return {};
-    return QString::number(date.year()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-')
-        + twoDigits(date.day());
+    return QString::number(date.year()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-') +
+        twoDigits(date.day());
 }
 
 QDateTime DateTimeHandler::myNowDateTimeForInput(const QString &text)
@@ -57,23 +48,16 @@ QDateTime DateTimeHandler::myNowDateTimeForInput(const QString &text)
     return QDateTime(date, time, Qt::LocalTime);
 }
 
-QDate DateTimeHandler::myNowDateForFilter(const QString &text)
-{
-    return readDate(text);
-}
+QDate DateTimeHandler::myNowDateForFilter(const QString &text) { return readDate(text); }
 
 QString DateTimeHandler::userDate(QDate date)
 {
     if (!date.isValid())
         return {};
-    return twoDigits(date.day()) + QLatin1Char('-') + monthName(date) + QLatin1Char('-')
-        + QString::number(date.year());
+    return twoDigits(date.day()) + QLatin1Char('-') + monthName(date) + QLatin1Char('-') + QString::number(date.year());
 }
 
-QString DateTimeHandler::myNowDateForUser(const QString &text)
-{
-    return userDate(readDate(text));
-}
+QString DateTimeHandler::myNowDateForUser(const QString &text) { return userDate(readDate(text)); }
 
 QString DateTimeHandler::myNowOnlyTimeForUser(const QString &text)
 {
@@ -82,8 +66,8 @@ QString DateTimeHandler::myNowOnlyTimeForUser(const QString &text)
         return {};
     const QTime time = moment.time();
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute())
-        + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute()) +
+        (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QString DateTimeHandler::myNowOnlyYearForUser(const QString &text)

@@ -151,7 +151,8 @@ Result<void> ListTab::apply(const ApiReply &reply, Fill fill, int pagesAsked)
     const int next = nextPage.toInt(0);
     if (m_pageSize > 0) {
         if (!hasNextPage.isBool())
-            return Result<void>::fail(QStringLiteral("The server's page reply does not say whether more pages follow."));
+            return Result<void>::fail(
+                QStringLiteral("The server's page reply does not say whether more pages follow."));
         if (hasNextPage.toBool() && (next < 1 || nextPage.toDouble() != next))
             return Result<void>::fail(QStringLiteral("The server's page reply does not say which page follows."));
     }

@@ -141,8 +141,8 @@ private:
     QJsonObject m_baseQuery;
     int m_pageSize = 0;
     QJsonObject m_pageDocument;
-    int m_usePage = 1;       // the page to ask for next
-    bool m_moreData = true;  // the server has more pages
+    int m_usePage = 1;      // the page to ask for next
+    bool m_moreData = true; // the server has more pages
     bool m_loading = false;
     QString m_searchText;
     QPointer<RecordListModel> m_rows;

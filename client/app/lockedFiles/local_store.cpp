@@ -5,15 +5,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 #include <utility>
 
-LocalStore::LocalStore(QString filePath) : m_filePath(std::move(filePath))
-{
-    load();
-}
+LocalStore::LocalStore(QString filePath) : m_filePath(std::move(filePath)) { load(); }
 
 void LocalStore::load()
 {
@@ -21,8 +18,8 @@ void LocalStore::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Local store %s cannot be read (%s); starting with an empty store.",
-                 qUtf8Printable(m_filePath), qUtf8Printable(file.errorString()));
+        qWarning("Local store %s cannot be read (%s); starting with an empty store.", qUtf8Printable(m_filePath),
+                 qUtf8Printable(file.errorString()));
         return;
     }
     QJsonParseError parseError;
@@ -31,9 +28,8 @@ void LocalStore::load()
         qWarning("Local store %s is damaged (%s); starting with an empty store. "
                  "It will be rewritten at the next change.",
                  qUtf8Printable(m_filePath),
-                 qUtf8Printable(parseError.error != QJsonParseError::NoError
-                                    ? parseError.errorString()
-                                    : QStringLiteral("not a JSON object")));
+                 qUtf8Printable(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                             : QStringLiteral("not a JSON object")));
         return;
     }
     m_values = document.object();

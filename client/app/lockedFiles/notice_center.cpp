@@ -13,8 +13,7 @@ NoticeCenter::NoticeCenter(QObject *parent) : QObject(parent)
 {
     m_hardDismissDelay.setSingleShot(true);
     m_hardDismissDelay.setInterval(hardDismissDelayMs);
-    connect(&m_hardDismissDelay, &QTimer::timeout, this,
-            [this] { setBanner(MessageBanner, m_pendingHardDismiss); });
+    connect(&m_hardDismissDelay, &QTimer::timeout, this, [this] { setBanner(MessageBanner, m_pendingHardDismiss); });
 
     m_bannerAutoHide.setSingleShot(true);
     m_bannerAutoHide.setInterval(connectionBannerMs);
@@ -43,9 +42,11 @@ QString NoticeCenter::messageText(const QVariant &mapOrText)
         message = message.toMap().value(QStringLiteral("message"));
     // A structured message is shown as compact JSON rather than lost.
     if (message.metaType() == QMetaType::fromType<QVariantMap>())
-        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(message.toMap())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(message.toMap())).toJson(QJsonDocument::Compact));
     if (message.metaType() == QMetaType::fromType<QVariantList>())
-        return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(message.toList())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(message.toList())).toJson(QJsonDocument::Compact));
     return message.toString();
 }
 
@@ -221,8 +222,8 @@ void NoticeCenter::launchInBrowser(const QString &url)
 {
     const QUrl address(url, QUrl::StrictMode);
     // Only web addresses: anything else could open a local file or start another program.
-    if (!address.isValid() || address.host().isEmpty()
-        || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
+    if (!address.isValid() || address.host().isEmpty() ||
+        (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
         myMaterialBanner(QStringLiteral("\"%1\" is not a web address").arg(url), QStringLiteral("error"));
         return;
     }

@@ -33,7 +33,10 @@ public:
 
     // Carries this failure over to a result of another type.
     template <typename U>
-    Result<U> failAs() const { return Result<U>::fail(m_error); }
+    Result<U> failAs() const
+    {
+        return Result<U>::fail(m_error);
+    }
 
 private:
     Result(std::optional<T> value, QString error) : m_value(std::move(value)), m_error(std::move(error)) {}

@@ -21,10 +21,7 @@ namespace {
 // Attempts at a free file name before giving up; with 100000 numbers a clash is already rare.
 constexpr int nameAttempts = 20;
 
-QString libraryError(lxw_error error)
-{
-    return QString::fromUtf8(lxw_strerror(error));
-}
+QString libraryError(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
 
 // The folder the workbook goes to, made when missing.
 struct Folder
@@ -44,8 +41,8 @@ Folder downloadsFolder()
 QString candidateName(const QString &name)
 {
     const int number = 1000 + int(QRandomGenerator::global()->bounded(100000));
-    return name + QLatin1Char('_') + QString::number(number) + QLatin1Char('_') + DateTimeHandler::myTodayDate()
-           + QStringLiteral(".xlsx");
+    return name + QLatin1Char('_') + QString::number(number) + QLatin1Char('_') + DateTimeHandler::myTodayDate() +
+        QStringLiteral(".xlsx");
 }
 
 } // namespace
@@ -141,8 +138,8 @@ QFuture<Result<Xlsx::SavedFile>> saveXlsx(const Xlsx::Rows &rows, const QString 
                 notices.myMaterialBanner(QStringLiteral("The spreadsheet was not saved. ") + saved.error(),
                                          QStringLiteral("error"));
             else if (saved.value().inHomeFolder)
-                notices.myMaterialBanner(QStringLiteral("File Saved : ") + saved.value().path
-                                         + QStringLiteral(" (the downloads folder could not be used)"));
+                notices.myMaterialBanner(QStringLiteral("File Saved : ") + saved.value().path +
+                                         QStringLiteral(" (the downloads folder could not be used)"));
             else
                 notices.myMaterialBanner(QStringLiteral("File Saved : ") + saved.value().path);
             setBusy(false);

@@ -30,7 +30,7 @@ Result<void> writeWorkbook(const Rows &rows, const QString &path);
 struct SavedFile
 {
     QString path;
-    bool inHomeFolder = false;   // the downloads folder was missing and could not be made
+    bool inHomeFolder = false; // the downloads folder was missing and could not be made
 };
 
 // Writes the workbook as "<name>_<1000..100999>_<y-MM-dd>.xlsx" into the downloads folder (made when

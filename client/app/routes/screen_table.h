@@ -27,14 +27,14 @@ struct MenuPlace
 
 struct Screen
 {
-    QString path;           // the route; empty for the menu group and the not-found screen
-    QUrl view;              // empty while the screen is not part of this build
-    QString controllerName; // the controller's name in the registry
+    QString path;                                     // the route; empty for the menu group and the not-found screen
+    QUrl view;                                        // empty while the screen is not part of this build
+    QString controllerName;                           // the controller's name in the registry
     std::function<BaseController *()> makeController; // empty while not built
-    bool permanent = false; // made at start and kept for the whole run
-    QString pageKey;        // the access level's pageControls key of a menu entry
+    bool permanent = false;                           // made at start and kept for the whole run
+    QString pageKey;                                  // the access level's pageControls key of a menu entry
     MenuPlace menu;
-    QString title;          // as the menus show it, some with a leading blank
+    QString title; // as the menus show it, some with a leading blank
     QUrl icon;
     Refresh refresh = Refresh::None;
 };

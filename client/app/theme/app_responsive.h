@@ -34,15 +34,9 @@ public:
     static AppResponsive *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static bool isDesktopWidth(qreal width) { return width >= desktopMinWidth; }
-    Q_INVOKABLE static bool isTabletWidth(qreal width)
-    {
-        return width >= tabletMinWidth && width < desktopMinWidth;
-    }
+    Q_INVOKABLE static bool isTabletWidth(qreal width) { return width >= tabletMinWidth && width < desktopMinWidth; }
     Q_INVOKABLE static bool isMobileWidth(qreal width) { return width < tabletMinWidth; }
-    Q_INVOKABLE static bool isSmallScreenWidth(qreal width)
-    {
-        return width >= smallMinWidth && width < smallMaxWidth;
-    }
+    Q_INVOKABLE static bool isSmallScreenWidth(qreal width) { return width >= smallMinWidth && width < smallMaxWidth; }
     Q_INVOKABLE static bool isMiniScreenWidth(qreal width) { return width < smallMinWidth; }
 
     qreal width() const { return m_width; }

@@ -2,8 +2,7 @@
 
 TranslationMeta::TranslationMeta(const QString &localeName, QObject *parent)
     : QTranslator(parent), m_localeName(localeName)
-{
-}
+{}
 
 const TranslationMeta::Table &TranslationMeta::keys()
 {

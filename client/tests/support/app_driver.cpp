@@ -1,5 +1,5 @@
-#include "support/quick_items.h"
 #include "app_driver.h"
+#include "support/quick_items.h"
 
 #include "app_startup.h"
 #include "lockedFiles/notice_center.h"
@@ -27,7 +27,8 @@ bool AppDriver::start(const QString &route)
 
 QQuickWindow *AppDriver::window() const
 {
-    return m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    return m_engine->rootObjects().isEmpty() ? nullptr
+                                             : qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
 }
 
 QQuickItem *AppDriver::item(const QString &name) const { return qobject_cast<QQuickItem *>(object(name)); }
@@ -74,8 +75,8 @@ bool AppDriver::closeToasts()
     // Each click removes one toast; the next close button takes its place.
     while (findItem(window()->contentItem(), QStringLiteral("toastClose"))) {
         const int before = NoticeCenter::instance().toasts()->rowCount();
-        if (!click(QStringLiteral("toastClose"))
-            || !QTest::qWaitFor([&] { return NoticeCenter::instance().toasts()->rowCount() < before; }, 2000))
+        if (!click(QStringLiteral("toastClose")) ||
+            !QTest::qWaitFor([&] { return NoticeCenter::instance().toasts()->rowCount() < before; }, 2000))
             return false;
     }
     return true;

@@ -41,21 +41,23 @@ CampServer::CampServer()
     m_demoContact = login.value(QStringLiteral("regContact")).toString();
     m_demoUser = login.value(QStringLiteral("loginUserName")).toString();
 
-    m_process.start(serverBinary(), {QStringLiteral("serve"), QStringLiteral("--data"), m_data.path(),
-                                     QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
-                                     QStringLiteral("--port"), QStringLiteral("0"),
-                                     QStringLiteral("--threads"), QStringLiteral("4")});
+    m_process.start(serverBinary(),
+                    {QStringLiteral("serve"), QStringLiteral("--data"), m_data.path(), QStringLiteral("--listen"),
+                     QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
+                     QStringLiteral("--threads"), QStringLiteral("4")});
     // The server names its port on its first line: "listening on 127.0.0.1:PORT".
     static const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
     QString output;
-    const bool started = QTest::qWaitFor([&] {
-        output += QString::fromUtf8(m_process.readAllStandardOutput());
-        return listening.match(output).hasMatch() || m_process.state() == QProcess::NotRunning;
-    }, 30000);
+    const bool started = QTest::qWaitFor(
+        [&] {
+            output += QString::fromUtf8(m_process.readAllStandardOutput());
+            return listening.match(output).hasMatch() || m_process.state() == QProcess::NotRunning;
+        },
+        30000);
     const QRegularExpressionMatch match = listening.match(output);
     if (!started || !match.hasMatch()) {
-        m_error = QStringLiteral("curavel-server serve did not start: ") + output
-            + QString::fromUtf8(m_process.readAllStandardError());
+        m_error = QStringLiteral("curavel-server serve did not start: ") + output +
+            QString::fromUtf8(m_process.readAllStandardError());
         return;
     }
     m_port = match.captured(1).toInt();
@@ -106,9 +108,9 @@ CampServer::Answer CampServer::call(const QByteArray &method, const QString &end
 
 QJsonObject CampServer::stored(const QString &model, const QJsonObject &where) const
 {
-    const Answer answer = call("POST", QStringLiteral("common/getAll"),
-                               {{QStringLiteral("useModel"), model}, {QStringLiteral("useWhere"), where}},
-                               login(m_demoUser));
+    const Answer answer =
+        call("POST", QStringLiteral("common/getAll"),
+             {{QStringLiteral("useModel"), model}, {QStringLiteral("useWhere"), where}}, login(m_demoUser));
     const QJsonArray docs =
         answer.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("docs")).toArray();
     return docs.isEmpty() ? QJsonObject() : docs.first().toObject();

@@ -12,10 +12,7 @@ QByteArray CannedHttpServer::Request::header(const QByteArray &name) const
     return {};
 }
 
-bool CannedHttpServer::Request::hasHeader(const QByteArray &name) const
-{
-    return headerNames().contains(name);
-}
+bool CannedHttpServer::Request::hasHeader(const QByteArray &name) const { return headerNames().contains(name); }
 
 QList<QByteArray> CannedHttpServer::Request::headerNames() const
 {
@@ -35,10 +32,7 @@ CannedHttpServer::CannedHttpServer(QObject *parent) : QObject(parent)
     });
 }
 
-QUrl CannedHttpServer::url() const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
-}
+QUrl CannedHttpServer::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
 
 void CannedHttpServer::reply(int status, const QByteArray &body, const QByteArray &headers)
 {

@@ -6,6 +6,6 @@ QByteArray themedWindow(const QByteArray &body)
            "ApplicationWindow {\nid: win\n"
            "visible: true; color: MaterialTheme.surface\n"
            "Material.theme: MaterialTheme.dark ? Material.Dark : Material.Light\n"
-           "Material.accent: MaterialTheme.primary; Material.foreground: MaterialTheme.onSurface\n"
-           + body + "\n}";
+           "Material.accent: MaterialTheme.primary; Material.foreground: MaterialTheme.onSurface\n" +
+        body + "\n}";
 }

@@ -25,8 +25,8 @@ std::optional<std::string> fromBase64Url(const std::string &text)
 {
     std::string out(text.size(), '\0');
     size_t length = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char *>(out.data()), out.size(), text.data(), text.size(),
-                          nullptr, &length, nullptr, kVariant) != 0)
+    if (sodium_base642bin(reinterpret_cast<unsigned char *>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                          &length, nullptr, kVariant) != 0)
         return std::nullopt;
     out.resize(length);
     return out;
@@ -50,8 +50,11 @@ const std::string &encodedHeader()
 
 std::string signLoginToken(const LoginClaims &claims, const SigningKey &key)
 {
-    const Json payload = {{"_id", claims.staffId},     {"newDbName", claims.newDbName}, {"sid", claims.sessionId},
-                          {"iat", claims.issuedAt},    {"exp", claims.expiresAt}};
+    const Json payload = {{"_id", claims.staffId},
+                          {"newDbName", claims.newDbName},
+                          {"sid", claims.sessionId},
+                          {"iat", claims.issuedAt},
+                          {"exp", claims.expiresAt}};
     const std::string signingInput = encodedHeader() + "." + base64Url(payload.dump());
     return signingInput + "." + base64Url(mac(signingInput, key));
 }
@@ -72,8 +75,8 @@ std::optional<LoginClaims> verifyLoginToken(const std::string &token, const Sign
     if (!signature || signature->size() != crypto_auth_hmacsha256_BYTES)
         return std::nullopt;
     if (crypto_auth_hmacsha256_verify(reinterpret_cast<const unsigned char *>(signature->data()),
-                                      reinterpret_cast<const unsigned char *>(signingInput.data()),
-                                      signingInput.size(), key.data()) != 0)
+                                      reinterpret_cast<const unsigned char *>(signingInput.data()), signingInput.size(),
+                                      key.data()) != 0)
         return std::nullopt;
     const auto payloadText = fromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1));
     if (!payloadText)

@@ -14,9 +14,9 @@ namespace curavel::auth {
 // token (the client reads `_id` and `newDbName`), so they never carry anything secret.
 struct LoginClaims
 {
-    std::string staffId;   // "_id"
-    std::string newDbName; // the camp
-    std::string sessionId; // "sid": names the session in the account's open logins
+    std::string staffId;        // "_id"
+    std::string newDbName;      // the camp
+    std::string sessionId;      // "sid": names the session in the account's open logins
     std::int64_t issuedAt = 0;  // "iat", seconds since 1970 UTC
     std::int64_t expiresAt = 0; // "exp"
 };

@@ -14,10 +14,7 @@ namespace {
 const char *const kWrongLogin = "NotAcceptableError: Wrong Contact, User Name or Password";
 constexpr size_t kMaxSessionsPerAccount = 50;
 
-Refusal invalidToken()
-{
-    return Refusal(401, "Invalid Token");
-}
+Refusal invalidToken() { return Refusal(401, "Invalid Token"); }
 
 std::string text(const Json &body, const char *key, size_t maxLength)
 {
@@ -51,7 +48,8 @@ bool sameUserName(const std::string &stored, const std::string &typed)
 
 std::int64_t secondsNow()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // A hash that never matches, verified when the account does not exist so that a wrong user name
@@ -99,10 +97,12 @@ void keepSessions(store::CampStore &store, const std::string &staffId,
 } // namespace
 
 Sessions::Sessions(camp::CampRegistry &registry, const SigningKey &key, std::chrono::seconds lifetime)
-    : m_registry(registry), m_key(key), m_lifetime(lifetime), m_byAddress(20, std::chrono::minutes(15)),
+    : m_registry(registry),
+      m_key(key),
+      m_lifetime(lifetime),
+      m_byAddress(20, std::chrono::minutes(15)),
       m_byAccount(5, std::chrono::minutes(15))
-{
-}
+{}
 
 std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)
 {
@@ -127,8 +127,8 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string password = text(body, "loginPassword", 256);
 
     const std::string addressKey = "address " + remoteAddress;
-    const std::string accountKey =
-        "account " + countryCode + " " + contact + " " + (allDigits(userName) ? withoutLeadingZeros(userName) : userName);
+    const std::string accountKey = "account " + countryCode + " " + contact + " " +
+        (allDigits(userName) ? withoutLeadingZeros(userName) : userName);
     if (m_byAddress.blocked(addressKey) || m_byAccount.blocked(accountKey))
         throw Refusal(429, "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
 
@@ -136,7 +136,8 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     std::optional<Json> staff;
     if (newDbName)
         staff = findAccount(m_registry.store(*newDbName), userName);
-    const bool passwordMatches = crypto::verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
+    const bool passwordMatches =
+        crypto::verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
         m_byAccount.count(accountKey);
@@ -174,7 +175,8 @@ camp::Caller Sessions::authenticate(const std::string &authorizationHeader)
     const auto level = store.findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
     if (!level || level->value("status", 0) == 0)
         throw invalidToken();
-    return {claims->newDbName, store, staff->value("_id", ""), claims->sessionId, camp::AccessLevel::fromStored(*level)};
+    return {claims->newDbName, store, staff->value("_id", ""), claims->sessionId,
+            camp::AccessLevel::fromStored(*level)};
 }
 
 void Sessions::logOut(const camp::Caller &caller)

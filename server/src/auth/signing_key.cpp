@@ -15,7 +15,8 @@ SigningKey loadOrCreateSigningKey(const std::filesystem::path &file)
         const std::string bytes = readPrivateFile(file);
         if (bytes.size() != key.size())
             throw std::runtime_error("token key file " + file.string() + " is damaged (expected " +
-                                     std::to_string(key.size()) + " bytes); restore it or delete it to log everyone out");
+                                     std::to_string(key.size()) +
+                                     " bytes); restore it or delete it to log everyone out");
         std::copy(bytes.begin(), bytes.end(), key.begin());
         return key;
     }

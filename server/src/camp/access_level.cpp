@@ -51,10 +51,7 @@ bool allowsWhenAbsent(std::string_view activityKey)
     return activityKey == "add_data" || activityKey == "edit_data" || activityKey == "delete_data";
 }
 
-Json pageControls(const std::vector<std::string> &allowed, bool all)
-{
-    return flags(pageKeys(), allowed, all);
-}
+Json pageControls(const std::vector<std::string> &allowed, bool all) { return flags(pageKeys(), allowed, all); }
 
 Json activityControls(const std::vector<std::string> &allowed, int notify1, int notify2, bool all)
 {
@@ -85,10 +82,7 @@ AccessLevel AccessLevel::fromStored(const Json &level)
     return access;
 }
 
-bool AccessLevel::pageAllowed(std::string_view screenKey) const
-{
-    return !refusedPages.contains(screenKey);
-}
+bool AccessLevel::pageAllowed(std::string_view screenKey) const { return !refusedPages.contains(screenKey); }
 
 bool AccessLevel::activityAllowed(std::string_view activityKey) const
 {

@@ -72,10 +72,10 @@ const Grants anyAccount = {Grant{}};
 // Screens that list patients, and the side panel lists of patients.
 Grants patientScreens()
 {
-    Grants grants = onScreens({"home", "registerEnquiry", "outerReception", "caseAllocation", "videography",
-                               "caseAllocated", "searchOldToken", "SearchAll", "followUp", "repeatMedicine",
-                               "pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3", "folderCases", "oldTokened",
-                               "allPrescribed"});
+    Grants grants =
+        onScreens({"home", "registerEnquiry", "outerReception", "caseAllocation", "videography", "caseAllocated",
+                   "searchOldToken", "SearchAll", "followUp", "repeatMedicine", "pharmacyWindow1", "pharmacyWindow2",
+                   "pharmacyWindow3", "folderCases", "oldTokened", "allPrescribed"});
     grants.push_back({.sidePanelLists = patientLists});
     grants.push_back({.kinds = {Administrator}}); // the administrators' notes embed their patients
     return grants;
@@ -104,7 +104,10 @@ std::vector<AccessRule> describe()
         {"MedicineInfo", Delete, "", {master("medicineDistance", "delete_data")}},
         {"Doctor", Read, "", anyAccount},
         // Case allocation adds case takers from its form too.
-        {"Doctor", Insert, "", {master("doctor", "add_data"), {.pages = {"caseAllocation"}, .activities = {"add_data"}}}},
+        {"Doctor",
+         Insert,
+         "",
+         {master("doctor", "add_data"), {.pages = {"caseAllocation"}, .activities = {"add_data"}}}},
         {"Doctor", Update, "", {master("doctor", "edit_data")}},
         {"Doctor", Delete, "", {master("doctor", "delete_data")}},
         {"Prescriber", Read, "", anyAccount},
@@ -114,8 +117,14 @@ std::vector<AccessRule> describe()
 
         // Accounts and levels: the login controls; the cabin lists of the prescriber and home screens;
         // one's own record for every account.
-        {"AdminStaff", Read, "",
-         {loginControls, master("prescriber"), {.pages = {"home"}}, {.pages = {"oldTokened"}}, {.ownRecordOnly = true}}},
+        {"AdminStaff",
+         Read,
+         "",
+         {loginControls,
+          master("prescriber"),
+          {.pages = {"home"}},
+          {.pages = {"oldTokened"}},
+          {.ownRecordOnly = true}}},
         {"AdminStaff", Insert, "", {master("loginControls", "add_data")}},
         {"AdminStaff", Update, "", {master("loginControls", "edit_data")}},
         {"AdminStaff", Delete, "", {master("loginControls", "delete_data")}},
@@ -130,7 +139,9 @@ std::vector<AccessRule> describe()
         {"Patient", Read, "", patientScreens()},
         {"Patient", Insert, "NEW", {{.pages = {"registerEnquiry"}, .activities = {"add_data"}}}},
         {"Patient", Insert, "OLD", {{.pages = {"folderCases"}, .activities = {"add_data"}, .kinds = {Administrator}}}},
-        {"Patient", Update, "NEW",
+        {"Patient",
+         Update,
+         "NEW",
          {{.pages = {"registerEnquiry"}, .activities = {"edit_data"}},
           {.pages = {"caseAllocation"}, .activities = {"edit_data"}, .onlyKeys = {"profileImage"}}}},
         {"Patient", Update, "OLD", {{.pages = {"searchOldToken"}, .activities = {"edit_data", "search_edit_profile"}}}},
@@ -167,9 +178,15 @@ std::vector<AccessRule> describe()
         {"PrintBatch", Delete, "", {}},
 
         // Pictures: the forms that carry one.
-        {"common/media/profilePicture", Run, "",
-         {master("loginControls"), master("prescriber"), master("doctor"), {.pages = {"registerEnquiry"}},
-          {.pages = {"caseAllocation"}}, {.pages = {"folderCases"}},
+        {"common/media/profilePicture",
+         Run,
+         "",
+         {master("loginControls"),
+          master("prescriber"),
+          master("doctor"),
+          {.pages = {"registerEnquiry"}},
+          {.pages = {"caseAllocation"}},
+          {.pages = {"folderCases"}},
           {.pages = {"searchOldToken"}, .activities = {"search_edit_profile"}}}},
         {"common/media/documents", Run, "", memberMedia("add_data")},
 
@@ -180,7 +197,9 @@ std::vector<AccessRule> describe()
         {"custom/assignAllocatedNo", Run, "", onScreens({"caseAllocation"})},
         {"custom/cabinEntered", Run, "", cabinDesks},
         {"custom/savePatientPrescription", Run, "", cabinDesks},
-        {"custom/savePatientPrescription", Run, "repeat",
+        {"custom/savePatientPrescription",
+         Run,
+         "repeat",
          {{.pages = {"repeatMedicine"}, .activities = {"allow_repeat_prescription"}}}},
         {"custom/saveDirectPrescription", Run, "", timeline("allow_new_timeline_prescription")},
         {"custom/getWindowsData", Run, "", joined(windows, onScreens({"videography"}))},
@@ -218,8 +237,8 @@ void checkTable(const std::vector<AccessRule> &rules)
                                            std::string(page));
             for (std::string_view activity : grant.activities)
                 if (!known(activityKeys(), activity))
-                    throw std::logic_error("access rule of " + std::string(rule.subject) +
-                                           " names no activity key " + std::string(activity));
+                    throw std::logic_error("access rule of " + std::string(rule.subject) + " names no activity key " +
+                                           std::string(activity));
         }
     }
 }
@@ -231,16 +250,16 @@ bool grants(const Grant &grant, const AccessLevel &level, const AccessRequest &r
     auto sidePanel = [&](int type) { return level.showsSidePanelList(type); };
     auto writesOnly = [&] {
         return request.useData && request.useData->is_object() &&
-               std::all_of(request.useData->items().begin(), request.useData->items().end(), [&](const auto &item) {
+            std::all_of(request.useData->items().begin(), request.useData->items().end(), [&](const auto &item) {
                    return std::find(grant.onlyKeys.begin(), grant.onlyKeys.end(), item.key()) != grant.onlyKeys.end();
                });
     };
     return std::all_of(grant.pages.begin(), grant.pages.end(), page) &&
-           std::all_of(grant.activities.begin(), grant.activities.end(), activity) &&
-           (grant.kinds.empty() || std::find(grant.kinds.begin(), grant.kinds.end(), level.kind) != grant.kinds.end()) &&
-           (grant.sidePanelLists.empty() ||
-            std::any_of(grant.sidePanelLists.begin(), grant.sidePanelLists.end(), sidePanel)) &&
-           (!grant.ownRecordOnly || request.ownRecord) && (grant.onlyKeys.empty() || writesOnly());
+        std::all_of(grant.activities.begin(), grant.activities.end(), activity) &&
+        (grant.kinds.empty() || std::find(grant.kinds.begin(), grant.kinds.end(), level.kind) != grant.kinds.end()) &&
+        (grant.sidePanelLists.empty() ||
+         std::any_of(grant.sidePanelLists.begin(), grant.sidePanelLists.end(), sidePanel)) &&
+        (!grant.ownRecordOnly || request.ownRecord) && (grant.onlyKeys.empty() || writesOnly());
 }
 
 } // namespace
@@ -260,7 +279,7 @@ bool isAllowed(const AccessLevel &level, const AccessRequest &request)
     const auto &rules = accessTable();
     const auto rule = std::find_if(rules.begin(), rules.end(), [&](const AccessRule &candidate) {
         return candidate.subject == request.subject && candidate.action == request.action &&
-               candidate.variant == request.variant;
+            candidate.variant == request.variant;
     });
     return rule != rules.end() && std::any_of(rule->grants.begin(), rule->grants.end(), [&](const Grant &grant) {
                return grants(grant, level, request);

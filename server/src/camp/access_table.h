@@ -44,8 +44,8 @@ struct AccessRequest
     std::string_view subject;
     Action action;
     std::string_view variant = {};
-    bool ownRecord = false;           // a read of exactly the caller's own staff record
-    const Json *useData = nullptr;    // the keys a write sets
+    bool ownRecord = false;        // a read of exactly the caller's own staff record
+    const Json *useData = nullptr; // the keys a write sets
 };
 
 bool isAllowed(const AccessLevel &level, const AccessRequest &request);

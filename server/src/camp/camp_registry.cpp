@@ -94,10 +94,7 @@ bool CampRegistry::isRegistered(const std::string &newDbName) const
     return findEntry([&](const Entry &e) { return e.newDbName == newDbName; }) != nullptr;
 }
 
-std::string CampRegistry::newCampName() const
-{
-    return "camp_" + auth::randomHex(8);
-}
+std::string CampRegistry::newCampName() const { return "camp_" + auth::randomHex(8); }
 
 void CampRegistry::add(const std::string &countryCode, const std::string &contact, const std::string &newDbName)
 {
@@ -150,7 +147,8 @@ void CampRegistry::save() const
 {
     Json camps = Json::array();
     for (const Entry &entry : m_entries)
-        camps.push_back({{"countryCode", entry.countryCode}, {"contact", entry.contact}, {"newDbName", entry.newDbName}});
+        camps.push_back(
+            {{"countryCode", entry.countryCode}, {"contact", entry.contact}, {"newDbName", entry.newDbName}});
     auth::writePrivateFile(m_dataFolder / "registry.json", Json{{"camps", camps}}.dump(2));
 }
 

@@ -27,15 +27,9 @@ std::string padded(long long number)
     return text;
 }
 
-std::string minutesAgo(int count)
-{
-    return store::isoTimestamp(std::chrono::system_clock::now() - minutes(count));
-}
+std::string minutesAgo(int count) { return store::isoTimestamp(std::chrono::system_clock::now() - minutes(count)); }
 
-std::string today()
-{
-    return store::isoTimestamp(std::chrono::system_clock::now()).substr(0, 10);
-}
+std::string today() { return store::isoTimestamp(std::chrono::system_clock::now()).substr(0, 10); }
 
 struct Catalogues
 {
@@ -49,31 +43,35 @@ struct Catalogues
 
 void seedLevelsAndStaff(store::CampStore &store, const CreatedCamp &camp, const std::string &password, Catalogues &out)
 {
-    const std::string reception = store.insertRaw(
-        "AccessLevel",
-        {{"accessName", "Reception"},
-         {"pageControls", pageControls({"home", "registerEnquiry", "outerReception", "searchOldToken", "SearchAll",
+    const std::string reception =
+        store.insertRaw("AccessLevel",
+                        {{"accessName", "Reception"},
+                         {"pageControls",
+                          pageControls({"home", "registerEnquiry", "outerReception", "searchOldToken", "SearchAll",
                                         "oldTokened", "feedback", "liveWaiting"})},
-         {"activityControls", activityControls({"add_data", "edit_data", "search_token", "search_open_profile",
-                                                "search_edit_profile", "search_feedback"},
-                                               8, 1)},
-         {"status", Custom}});
+                         {"activityControls",
+                          activityControls({"add_data", "edit_data", "search_token", "search_open_profile",
+                                            "search_edit_profile", "search_feedback"},
+                                           8, 1)},
+                         {"status", Custom}});
     const std::string pharmacy = store.insertRaw(
         "AccessLevel",
         {{"accessName", "Pharmacy"},
-         {"pageControls", pageControls({"home", "pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3", "SearchAll",
-                                        "allPrescribed", "videography"})},
+         {"pageControls",
+          pageControls({"home", "pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3", "SearchAll", "allPrescribed",
+                        "videography"})},
          {"activityControls", activityControls({"add_data", "edit_data", "search_open_profile"}, 9, 10)},
          {"status", Custom}});
     auto account = [&](const std::string &name, const std::string &contact, const std::string &level) {
-        return store.insertRaw("AdminStaff", {{"staffName", name},
-                                              {"staffContact", contact},
-                                              {"staffPassword", password},
-                                              {"profileImage", ""},
-                                              {"accessLevel", level},
-                                              {"otp", nullptr},
-                                              {"loginToken", Json::array()},
-                                              {"status", 1}});
+        return store.insertRaw("AdminStaff",
+                               {{"staffName", name},
+                                {"staffContact", contact},
+                                {"staffPassword", password},
+                                {"profileImage", ""},
+                                {"accessLevel", level},
+                                {"otp", nullptr},
+                                {"loginToken", Json::array()},
+                                {"status", 1}});
     };
     account("Simran Kaur (Reception)", "reception", reception);
     account("Gurdeep Singh (Pharmacy)", "pharmacy", pharmacy);
@@ -101,12 +99,14 @@ void seedCatalogues(store::CampStore &store, Catalogues &out)
     for (const char *name : {"Dr. Neha Gupta", "Dr. Harjeet Singh Gill", "Dr. Kavita Arora"})
         out.doctors.push_back(store.insertRaw("Doctor", {{"doctorName", name}, {"profileImage", ""}, {"status", 1}}));
 
-    const char *const prescribers[] = {"Dr. Gurpreet Singh Sandhu", "Dr. Anjali Sharma", "Dr. Manpreet Kaur Brar",
+    const char *const prescribers[] = {"Dr. Gurpreet Singh Sandhu", "Dr. Anjali Sharma",  "Dr. Manpreet Kaur Brar",
                                        "Dr. Rajesh Verma",          "Dr. Simranjit Kaur", "Dr. Amit Bansal"};
     for (size_t i = 0; i < 6; ++i)
-        out.prescribers.push_back(store.insertRaw(
-            "Prescriber",
-            {{"prescriberName", prescribers[i]}, {"cabinNumber", out.cabins[i / 2]}, {"profileImage", ""}, {"status", 1}}));
+        out.prescribers.push_back(store.insertRaw("Prescriber",
+                                                  {{"prescriberName", prescribers[i]},
+                                                   {"cabinNumber", out.cabins[i / 2]},
+                                                   {"profileImage", ""},
+                                                   {"status", 1}}));
 
     struct Medicine
     {
@@ -123,21 +123,22 @@ void seedCatalogues(store::CampStore &store, Catalogues &out)
         {"CABIN POSOLOGY", "4 Pills Twice Daily", "BD", "4 गोलियाँ दिन में दो बार", "4 ਗੋਲੀਆਂ ਦਿਨ ਵਿੱਚ ਦੋ ਵਾਰ",
          "4 pills twice a day"},
         {"CABIN POSOLOGY", "Once At Bedtime", "HS", "सोते समय एक बार", "ਸੌਣ ਵੇਲੇ ਇੱਕ ਵਾਰ", "Once at bedtime"},
-        {"SACHIT POSOLOGY", "One Sachet Morning Empty Stomach", "1-0-0", "सुबह खाली पेट एक पुड़िया",
-         "ਸਵੇਰੇ ਖਾਲੀ ਪੇਟ ਇੱਕ ਪੁੜੀ", "One sachet in the morning on an empty stomach"},
+        {"SACHIT POSOLOGY", "One Sachet Morning Empty Stomach", "1-0-0", "सुबह खाली पेट एक पुड़िया", "ਸਵੇਰੇ ਖਾਲੀ ਪੇਟ ਇੱਕ ਪੁੜੀ",
+         "One sachet in the morning on an empty stomach"},
         {"SACHIT POSOLOGY", "One Sachet Weekly", "WEEKLY", "हफ्ते में एक पुड़िया", "ਹਫ਼ਤੇ ਵਿੱਚ ਇੱਕ ਪੁੜੀ",
          "One sachet once a week"},
         {"VIAL REPETITION", "Every 15 Minutes", "Q15M", "हर 15 मिनट बाद", "ਹਰ 15 ਮਿੰਟ ਬਾਅਦ", "Every 15 minutes"},
         {"VIAL REPETITION", "Every 2 Hours", "Q2H", "हर 2 घंटे बाद", "ਹਰ 2 ਘੰਟੇ ਬਾਅਦ", "Every 2 hours"},
     };
     for (const Medicine &medicine : medicines) {
-        const std::string id = store.insertRaw("MedicineInfo", {{"valueType", medicine.type},
-                                                                {"valueName", medicine.name},
-                                                                {"cabinDataAbbreviation", medicine.abbreviation},
-                                                                {"cabinDataHindi", medicine.hindi},
-                                                                {"cabinDataPunjabi", medicine.punjabi},
-                                                                {"cabinDataEnglish", medicine.english},
-                                                                {"status", 1}});
+        const std::string id = store.insertRaw("MedicineInfo",
+                                               {{"valueType", medicine.type},
+                                                {"valueName", medicine.name},
+                                                {"cabinDataAbbreviation", medicine.abbreviation},
+                                                {"cabinDataHindi", medicine.hindi},
+                                                {"cabinDataPunjabi", medicine.punjabi},
+                                                {"cabinDataEnglish", medicine.english},
+                                                {"status", 1}});
         if (std::string(medicine.type) == "CABIN MEDICINE")
             out.medicines.push_back(id);
         else if (std::string(medicine.type) == "CABIN POSOLOGY")
@@ -146,18 +147,34 @@ void seedCatalogues(store::CampStore &store, Catalogues &out)
 }
 
 // A patient record with every key at its "nothing happened yet" value.
-Json basePatient(const char *type, const char *name, const char *favourOf, const char *favourName,
-                 const char *contact, const char *dob, const char *district, const std::string &category)
+Json basePatient(const char *type, const char *name, const char *favourOf, const char *favourName, const char *contact,
+                 const char *dob, const char *district, const std::string &category)
 {
-    Json patient = {{"patientType", type}, {"patientLevel", "PREREG"}, {"patientName", name},
-                    {"favourOf", favourOf}, {"favourName", favourName}, {"contactNo", contact},
-                    {"patientDob", std::string(dob) + "T00:00:00.000Z"}, {"district", district},
-                    {"distanceCategory", category}, {"additionalContactNo", ""}, {"additionalEmail", ""},
-                    {"bloodGroup", ""}, {"maritalStatus", ""}, {"preferredLanguage", "PUNJABI"},
-                    {"formPrinted", ""}, {"complaints", ""}, {"profileImage", ""}, {"status", 1},
-                    {"doctor", nullptr}, {"prescribedBy", nullptr}, {"isPrinted", false},
-                    {"isVideoGraphyRequired", false}, {"lastPrescribed", ""}};
-    for (const char *key : {"tokenCabin", "tokenNoDisplay", "allocatedNoDisplay", "campSeries", "rxNoDisplay", "printBatch"})
+    Json patient = {{"patientType", type},
+                    {"patientLevel", "PREREG"},
+                    {"patientName", name},
+                    {"favourOf", favourOf},
+                    {"favourName", favourName},
+                    {"contactNo", contact},
+                    {"patientDob", std::string(dob) + "T00:00:00.000Z"},
+                    {"district", district},
+                    {"distanceCategory", category},
+                    {"additionalContactNo", ""},
+                    {"additionalEmail", ""},
+                    {"bloodGroup", ""},
+                    {"maritalStatus", ""},
+                    {"preferredLanguage", "PUNJABI"},
+                    {"formPrinted", ""},
+                    {"complaints", ""},
+                    {"profileImage", ""},
+                    {"status", 1},
+                    {"doctor", nullptr},
+                    {"prescribedBy", nullptr},
+                    {"isPrinted", false},
+                    {"isVideoGraphyRequired", false},
+                    {"lastPrescribed", ""}};
+    for (const char *key :
+         {"tokenCabin", "tokenNoDisplay", "allocatedNoDisplay", "campSeries", "rxNoDisplay", "printBatch"})
         patient[key] = "";
     for (const char *key : {"tokenNo", "allocatedNo", "rxWindow", "rxSeries", "videographyTokenNo"})
         patient[key] = 0;
@@ -200,36 +217,58 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
         // 0-3 wait for a token, 4-7 hold one, 8-10 are allocated, 11-13 are prescribed.
         if (i >= 4) {
             const int token = nextToken[p.category]++;
-            patient.update({{"patientLevel", "TOKEN"}, {"tokenNo", token}, {"tokenNoDisplay", padded(token)},
-                            {"checkInAt", minutesAgo(180 - static_cast<int>(i) * 10)}, {"campSeries", "C7"}});
+            patient.update({{"patientLevel", "TOKEN"},
+                            {"tokenNo", token},
+                            {"tokenNoDisplay", padded(token)},
+                            {"checkInAt", minutesAgo(180 - static_cast<int>(i) * 10)},
+                            {"campSeries", "C7"}});
         }
         if (i >= 8) {
             ++allocation;
-            patient.update({{"patientLevel", "ALLOCATED"}, {"allocatedNo", allocation},
-                            {"allocatedNoDisplay", "C7-" + padded(allocation)}, {"doctor", c.doctors[i % 3]}});
+            patient.update({{"patientLevel", "ALLOCATED"},
+                            {"allocatedNo", allocation},
+                            {"allocatedNoDisplay", "C7-" + padded(allocation)},
+                            {"doctor", c.doctors[i % 3]}});
         }
         const std::string prescriber = c.prescribers[(i % 3) * 2];
         if (i >= 11) {
             ++rx;
-            patient.update({{"patientLevel", "PRESCRIBED"}, {"prescribedBy", prescriber}, {"isInCabin", true},
-                            {"cabinInAt", minutesAgo(60 - static_cast<int>(i))}, {"cabinOutAt", minutesAgo(40 - static_cast<int>(i))},
-                            {"rxSeries", rx}, {"rxNoDisplay", padded(rx)}, {"rxWindow", 100 * (1 + (rx - 1) % 3)},
+            patient.update({{"patientLevel", "PRESCRIBED"},
+                            {"prescribedBy", prescriber},
+                            {"isInCabin", true},
+                            {"cabinInAt", minutesAgo(60 - static_cast<int>(i))},
+                            {"cabinOutAt", minutesAgo(40 - static_cast<int>(i))},
+                            {"rxSeries", rx},
+                            {"rxNoDisplay", padded(rx)},
+                            {"rxWindow", 100 * (1 + (rx - 1) % 3)},
                             {"complaints", "Pain in both knees for three months, worse in the morning"},
                             {"lastPrescribed", today()}});
         }
         const std::string patientId = store.insertRaw("Patient", patient);
         if (i < 11)
             continue;
-        const std::string prescription = store.insertRaw("Prescription", {{"campSeries", "C7"}, {"patientId", patientId},
-                                             {"specialInstructions", "Avoid coffee and raw onion with the medicine"},
-                                             {"visitDetails", "Knee pain, stiffness in the morning, poor sleep"},
-                                             {"status", 1}, {"isOldData", false}, {"oldDate", store::isoTimestamp(std::chrono::system_clock::now())},
-                                             {"isAdminNote", false}, {"isVideoGraphyRequired", false},
-                                             {"videoGraphyRemarks", ""}, {"cabinMedicine", c.medicines[i % 5]},
-                                             {"cabinPotency", "30"}, {"cabinPosology", c.posologies[i % 3]},
-                                             {"sachitMedicine", ""}, {"noOfSachit", ""}, {"sachitPosology", nullptr},
-                                             {"vialMedicine", ""}, {"vialRepeat", nullptr}, {"vialDays", 0},
-                                             {"prescribedBy", prescriber}});
+        const std::string prescription =
+            store.insertRaw("Prescription",
+                            {{"campSeries", "C7"},
+                             {"patientId", patientId},
+                             {"specialInstructions", "Avoid coffee and raw onion with the medicine"},
+                             {"visitDetails", "Knee pain, stiffness in the morning, poor sleep"},
+                             {"status", 1},
+                             {"isOldData", false},
+                             {"oldDate", store::isoTimestamp(std::chrono::system_clock::now())},
+                             {"isAdminNote", false},
+                             {"isVideoGraphyRequired", false},
+                             {"videoGraphyRemarks", ""},
+                             {"cabinMedicine", c.medicines[i % 5]},
+                             {"cabinPotency", "30"},
+                             {"cabinPosology", c.posologies[i % 3]},
+                             {"sachitMedicine", ""},
+                             {"noOfSachit", ""},
+                             {"sachitPosology", nullptr},
+                             {"vialMedicine", ""},
+                             {"vialRepeat", nullptr},
+                             {"vialDays", 0},
+                             {"prescribedBy", prescriber}});
         store.updateRaw("Patient", patientId, {{"currentPrescription", prescription}});
     }
 
@@ -249,23 +288,35 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
                                    c.categories[p.category]);
         const int registration = 40 + static_cast<int>(i) * 7;
         const size_t prescriber = (i * 2 + 1) % c.prescribers.size();
-        patient.update({{"campSeries", "C6"}, {"allocatedNo", registration},
-                        {"allocatedNoDisplay", "C6-" + padded(registration)}, {"prescribedBy", c.prescribers[prescriber]},
+        patient.update({{"campSeries", "C6"},
+                        {"allocatedNo", registration},
+                        {"allocatedNoDisplay", "C6-" + padded(registration)},
+                        {"prescribedBy", c.prescribers[prescriber]},
                         {"doctor", c.doctors[i % 3]}});
         if (i < 3) {
             const size_t cabin = prescriber / 2;
             // Old tokens are the cabin number followed by the category's first old number.
             const int token = std::stoi(std::to_string(cabin + 1) + std::to_string(firstOld[p.category]));
-            patient.update({{"patientLevel", "TOKEN"}, {"tokenCabin", c.cabins[cabin]}, {"tokenNo", token},
-                            {"tokenNoDisplay", std::to_string(token)}, {"checkInAt", minutesAgo(90 - static_cast<int>(i) * 5)}});
+            patient.update({{"patientLevel", "TOKEN"},
+                            {"tokenCabin", c.cabins[cabin]},
+                            {"tokenNo", token},
+                            {"tokenNoDisplay", std::to_string(token)},
+                            {"checkInAt", minutesAgo(90 - static_cast<int>(i) * 5)}});
         }
         const std::string patientId = store.insertRaw("Patient", patient);
         // Last camp's scores and a note from the desk, so those screens are not empty.
-        store.insertRaw("Feedback", {{"campSeries", "C6"}, {"feedbackType", "PAT"}, {"patient", patientId},
-                                     {"feedback", 6 + static_cast<int>(i % 5)}, {"status", 1}});
+        store.insertRaw("Feedback",
+                        {{"campSeries", "C6"},
+                         {"feedbackType", "PAT"},
+                         {"patient", patientId},
+                         {"feedback", 6 + static_cast<int>(i % 5)},
+                         {"status", 1}});
         if (i == 0)
-            store.insertRaw("AdminNote", {{"campSeries", "C6"}, {"patient", patientId},
-                                          {"adminNote", "Comes with his son; prefers the morning queue"}, {"status", 1}});
+            store.insertRaw("AdminNote",
+                            {{"campSeries", "C6"},
+                             {"patient", patientId},
+                             {"adminNote", "Comes with his son; prefers the morning queue"},
+                             {"status", 1}});
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 bool digitsOnly(const std::string &text, size_t minimum, size_t maximum)
 {
     return text.size() >= minimum && text.size() <= maximum &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void require(bool condition, const std::string &reason)
@@ -20,15 +20,9 @@ void require(bool condition, const std::string &reason)
 }
 } // namespace
 
-bool isContactNumber(const std::string &text)
-{
-    return digitsOnly(text, 6, 15);
-}
+bool isContactNumber(const std::string &text) { return digitsOnly(text, 6, 15); }
 
-bool isCountryCode(const std::string &text)
-{
-    return digitsOnly(text, 1, 4);
-}
+bool isCountryCode(const std::string &text) { return digitsOnly(text, 1, 4); }
 
 CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
                        const std::function<void(store::CampStore &, const CreatedCamp &)> &seed)
@@ -44,33 +38,34 @@ CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
     created.newDbName = registry.newCampName();
     store::CampStore &store = registry.store(created.newDbName);
     store.transaction([&] {
-        store.insertRaw("BusinessInfo", {{"businessName", camp.businessName},
-                                         {"countryCode", camp.countryCode},
-                                         {"businessContact", camp.contact},
-                                         {"businessEmail", camp.businessEmail},
-                                         {"ownerName", ""},
-                                         {"address", camp.address},
-                                         {"city", camp.city},
-                                         {"state", camp.state},
-                                         {"country", camp.country},
-                                         {"pinCode", ""},
-                                         {"smsLimit", 0},
-                                         {"hallLimit", 50},
-                                         {"newCampSeries", "C1"},
-                                         {"newCampStart", 1},
-                                         {"line1", ""},
-                                         {"line2", ""},
-                                         {"welcomeNote", ""},
-                                         {"prescriberNameEditable", false},
-                                         {"preferredLanguage", "HINDI"},
-                                         {"softVersion", CURAVEL_VERSION},
-                                         {"referralCode", camp.referralCode},
-                                         {"status", 1}});
-        created.administratorLevelId =
-            store.insertRaw("AccessLevel", {{"accessName", "Administrator"},
-                                            {"pageControls", pageControls({}, true)},
-                                            {"activityControls", activityControls({}, 8, 3, true)},
-                                            {"status", Administrator}});
+        store.insertRaw("BusinessInfo",
+                        {{"businessName", camp.businessName},
+                         {"countryCode", camp.countryCode},
+                         {"businessContact", camp.contact},
+                         {"businessEmail", camp.businessEmail},
+                         {"ownerName", ""},
+                         {"address", camp.address},
+                         {"city", camp.city},
+                         {"state", camp.state},
+                         {"country", camp.country},
+                         {"pinCode", ""},
+                         {"smsLimit", 0},
+                         {"hallLimit", 50},
+                         {"newCampSeries", "C1"},
+                         {"newCampStart", 1},
+                         {"line1", ""},
+                         {"line2", ""},
+                         {"welcomeNote", ""},
+                         {"prescriberNameEditable", false},
+                         {"preferredLanguage", "HINDI"},
+                         {"softVersion", CURAVEL_VERSION},
+                         {"referralCode", camp.referralCode},
+                         {"status", 1}});
+        created.administratorLevelId = store.insertRaw("AccessLevel",
+                                                       {{"accessName", "Administrator"},
+                                                        {"pageControls", pageControls({}, true)},
+                                                        {"activityControls", activityControls({}, 8, 3, true)},
+                                                        {"status", Administrator}});
         created.cabinLevelId = store.insertRaw(
             "AccessLevel",
             {{"accessName", "Cabin"},
@@ -80,14 +75,15 @@ CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
                                 "allow_new_timeline_prescription"},
                                3, 6)},
              {"status", Cabin}});
-        created.administratorId = store.insertRaw("AdminStaff", {{"staffName", camp.adminName},
-                                                                 {"staffContact", camp.adminUserName},
-                                                                 {"staffPassword", camp.adminPassword},
-                                                                 {"profileImage", ""},
-                                                                 {"accessLevel", created.administratorLevelId},
-                                                                 {"otp", nullptr},
-                                                                 {"loginToken", Json::array()},
-                                                                 {"status", 1}});
+        created.administratorId = store.insertRaw("AdminStaff",
+                                                  {{"staffName", camp.adminName},
+                                                   {"staffContact", camp.adminUserName},
+                                                   {"staffPassword", camp.adminPassword},
+                                                   {"profileImage", ""},
+                                                   {"accessLevel", created.administratorLevelId},
+                                                   {"otp", nullptr},
+                                                   {"loginToken", Json::array()},
+                                                   {"status", 1}});
         if (seed)
             seed(store, created);
     });

@@ -4,8 +4,8 @@
 #include "camp/access_table.h"
 #include "camp/record_rules.h"
 #include "camp/request_fields.h"
-#include "query/query_document.h"
 #include "errors/refusal.h"
+#include "query/query_document.h"
 
 namespace curavel::camp {
 
@@ -121,10 +121,11 @@ Outcome listFieldValues(const Caller &caller, const RecordQuery &query)
 Outcome addRecord(const Caller &caller, const NewRecord &record)
 {
     caller.store.transaction([&] {
-        requireAccess(caller, {.subject = record.model,
-                               .action = Action::Insert,
-                               .variant = formOfNew(record.model, record.useData),
-                               .useData = &record.useData});
+        requireAccess(caller,
+                      {.subject = record.model,
+                       .action = Action::Insert,
+                       .variant = formOfNew(record.model, record.useData),
+                       .useData = &record.useData});
         checkRecordRules(caller, record.model, "", record.useData, false);
         caller.store.insertOne(record.model, record.useData);
     });
@@ -135,10 +136,11 @@ Outcome changeRecord(const Caller &caller, const RecordChange &change)
 {
     store::CampStore &store = caller.store;
     store.transaction([&] {
-        requireAccess(caller, {.subject = change.model,
-                               .action = change.isDelete ? Action::Delete : Action::Update,
-                               .variant = formOfStored(store, change.model, change.id),
-                               .useData = &change.useData});
+        requireAccess(caller,
+                      {.subject = change.model,
+                       .action = change.isDelete ? Action::Delete : Action::Update,
+                       .variant = formOfStored(store, change.model, change.id),
+                       .useData = &change.useData});
         checkRecordRules(caller, change.model, change.id, change.useData, change.isDelete);
         store.updateOne(change.model, change.id, change.useData, change.isDelete);
         if (change.model == "AdminStaff" && (change.isDelete || setsPassword(change.useData)))

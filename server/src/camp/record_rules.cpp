@@ -20,8 +20,8 @@ bool isAdministratorLevel(store::CampStore &store, const Json &levelId)
     return level && level->value("status", 0) == Administrator;
 }
 
-void checkAccountRules(const Caller &caller, const std::string &model, const std::string &targetId,
-                       const Json &useData, bool isDelete)
+void checkAccountRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
+                       bool isDelete)
 {
     store::CampStore &store = caller.store;
     const bool isInsert = targetId.empty();
@@ -54,8 +54,8 @@ void checkPrescriberName(const Caller &caller, const std::string &targetId, cons
 
 } // namespace
 
-void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId,
-                      const Json &useData, bool isDelete)
+void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
+                      bool isDelete)
 {
     if (model == "AdminStaff" || model == "AccessLevel")
         checkAccountRules(caller, model, targetId, useData, isDelete);

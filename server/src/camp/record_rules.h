@@ -13,7 +13,7 @@ namespace curavel::camp {
 //   Administrator accounts (otherwise any account with "loginControls" could make itself one);
 // - nobody deletes their own account;
 // - a prescriber's name changes only when the camp allows it ("prescriberNameEditable").
-void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId,
-                      const Json &useData, bool isDelete);
+void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
+                      bool isDelete);
 
 } // namespace curavel::camp

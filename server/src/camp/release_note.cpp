@@ -6,10 +6,7 @@
 
 namespace curavel::camp {
 
-ReleaseNoteSeen ReleaseNoteSeen::parse(const Json &body)
-{
-    return {requiredText(body, "softVersion", 40)};
-}
+ReleaseNoteSeen ReleaseNoteSeen::parse(const Json &body) { return {requiredText(body, "softVersion", 40)}; }
 
 Outcome releaseNote(const Caller &caller, const ReleaseNoteSeen &seen)
 {

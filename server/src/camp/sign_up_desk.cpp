@@ -2,8 +2,8 @@
 
 #include "auth/random_text.h"
 #include "camp/new_camp.h"
-#include "camp/sms_outbox.h"
 #include "camp/request_fields.h"
+#include "camp/sms_outbox.h"
 
 namespace curavel::camp {
 
@@ -15,8 +15,7 @@ constexpr auto kTicketLifetime = std::chrono::minutes(10);
 
 SignUpDesk::SignUpDesk(CampRegistry &registry, bool enabled)
     : m_registry(registry), m_enabled(enabled), m_requests(5, std::chrono::hours(1))
-{
-}
+{}
 
 void SignUpDesk::requireOpen() const
 {

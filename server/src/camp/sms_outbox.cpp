@@ -12,7 +12,8 @@ void queueSms(const std::filesystem::path &dataFolder, const std::string &to, co
     const std::filesystem::path outbox = dataFolder / "outbox";
     std::filesystem::create_directories(outbox);
     std::filesystem::permissions(outbox, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    auth::writePrivateFile(outbox / (auth::randomHex(16) + ".json"), nlohmann::ordered_json{{"to", to}, {"text", text}}.dump());
+    auth::writePrivateFile(outbox / (auth::randomHex(16) + ".json"),
+                           nlohmann::ordered_json{{"to", to}, {"text", text}}.dump());
 }
 
 } // namespace curavel::camp

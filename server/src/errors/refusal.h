@@ -24,10 +24,7 @@ public:
 
 // The refusal of everything an account's access level does not allow, worded as the client's own
 // notice.
-[[noreturn]] inline void limitedAccess()
-{
-    notAcceptable("Limited Access!");
-}
+[[noreturn]] inline void limitedAccess() { notAcceptable("Limited Access!"); }
 
 // A name taken from a request, shortened and quoted for a refusal message.
 inline std::string quotedInput(std::string_view text)

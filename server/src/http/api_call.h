@@ -30,10 +30,7 @@ struct Reply
     int status = 200;
 };
 
-inline Reply answer(camp::Outcome outcome)
-{
-    return {std::move(outcome.data), std::move(outcome.message)};
-}
+inline Reply answer(camp::Outcome outcome) { return {std::move(outcome.data), std::move(outcome.message)}; }
 
 // Endpoints open to anyone never see a caller; the others get the verified one.
 using PublicHandler = std::function<Reply(const ApiRequest &)>;
@@ -51,22 +48,17 @@ struct Endpoint
 // Endpoint name (as appended to /curavel/_api/) → endpoint.
 using EndpointTable = std::map<std::string, Endpoint>;
 
-inline Endpoint publicPost(PublicHandler run)
-{
-    return {"POST", Body::JsonObject, std::move(run)};
-}
+inline Endpoint publicPost(PublicHandler run) { return {"POST", Body::JsonObject, std::move(run)}; }
 
-inline Endpoint loggedInPost(CallerHandler run)
-{
-    return {"POST", Body::JsonObject, std::move(run)};
-}
+inline Endpoint loggedInPost(CallerHandler run) { return {"POST", Body::JsonObject, std::move(run)}; }
 
 // A camp operation: the body parsed into the operation's request, the operation run, its outcome
 // answered.
 template <class Request>
 Endpoint operation(camp::Outcome (*run)(const camp::Caller &, const Request &), std::string method = "POST")
 {
-    return {std::move(method), Body::JsonObject, CallerHandler([run](const camp::Caller &caller, const ApiRequest &call) {
+    return {std::move(method), Body::JsonObject,
+            CallerHandler([run](const camp::Caller &caller, const ApiRequest &call) {
                 return answer(run(caller, Request::parse(call.body)));
             })};
 }

@@ -16,25 +16,20 @@ namespace {
 void send(httplib::Response &response, const Reply &reply)
 {
     response.status = reply.status;
-    response.set_content(Json{{"data", reply.data}, {"message", reply.message}}.dump(-1, ' ', false,
-                                                                                      Json::error_handler_t::replace),
-                         "application/json; charset=utf-8");
+    response.set_content(
+        Json{{"data", reply.data}, {"message", reply.message}}.dump(-1, ' ', false, Json::error_handler_t::replace),
+        "application/json; charset=utf-8");
 }
 
 // Messages for failures that happen before any endpoint runs (no route, body too large, ...).
 std::string messageForStatus(int status)
 {
     switch (status) {
-    case 400:
-        return "NotAcceptableError: Bad Request";
-    case 404:
-        return "NotAcceptableError: Not Found";
-    case 405:
-        return "NotAcceptableError: Method Not Allowed";
-    case 413:
-        return "NotAcceptableError: Request Too Large";
-    default:
-        return status < 500 ? "NotAcceptableError: Request Refused" : "Something Went Wrong";
+    case 400: return "NotAcceptableError: Bad Request";
+    case 404: return "NotAcceptableError: Not Found";
+    case 405: return "NotAcceptableError: Method Not Allowed";
+    case 413: return "NotAcceptableError: Request Too Large";
+    default: return status < 500 ? "NotAcceptableError: Request Refused" : "Something Went Wrong";
     }
 }
 
@@ -64,9 +59,11 @@ std::unique_ptr<httplib::Server> makeListener(const ServerOptions &options)
 } // namespace
 
 CampServer::CampServer(ServerOptions options)
-    : m_options(std::move(options)), m_registry(prepareDataFolder(m_options.dataFolder)),
+    : m_options(std::move(options)),
+      m_registry(prepareDataFolder(m_options.dataFolder)),
       m_sessions(m_registry, auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key"), m_options.tokenLifetime),
-      m_signUp(m_registry, m_options.signUpEnabled), m_http(makeListener(m_options))
+      m_signUp(m_registry, m_options.signUpEnabled),
+      m_http(makeListener(m_options))
 {
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
@@ -85,14 +82,16 @@ CampServer::CampServer(ServerOptions options)
     auto api = [this](const httplib::Request &request, httplib::Response &response) { answerApi(request, response); };
     m_http->Post("/curavel/_api/(.+)", api);
     m_http->Put("/curavel/_api/(.+)", api);
-    m_http->Get("/curavel/_media/([^/]+)/([^/]+)/([^/]+)",
-                [this](const httplib::Request &request, httplib::Response &response) { answerMedia(request, response); });
-    m_http->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
-        if (!response.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        send(response, {nullptr, messageForStatus(response.status), response.status});
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    m_http->Get(
+        "/curavel/_media/([^/]+)/([^/]+)/([^/]+)",
+        [this](const httplib::Request &request, httplib::Response &response) { answerMedia(request, response); });
+    m_http->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
+            if (!response.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            send(response, {nullptr, messageForStatus(response.status), response.status});
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     m_http->set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
         send(response, {nullptr, "Something Went Wrong", 500});
     });
@@ -102,29 +101,21 @@ CampServer::CampServer(ServerOptions options)
         });
 }
 
-CampServer::~CampServer()
-{
-    stop();
-}
+CampServer::~CampServer() { stop(); }
 
 int CampServer::bind()
 {
-    const int port = m_options.port == 0 ? m_http->bind_to_any_port(m_options.listenAddress)
-                                         : (m_http->bind_to_port(m_options.listenAddress, m_options.port) ? m_options.port : -1);
+    const int port = m_options.port == 0
+        ? m_http->bind_to_any_port(m_options.listenAddress)
+        : (m_http->bind_to_port(m_options.listenAddress, m_options.port) ? m_options.port : -1);
     if (port <= 0)
         throw std::runtime_error("cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port));
     return port;
 }
 
-bool CampServer::serve()
-{
-    return m_http->listen_after_bind();
-}
+bool CampServer::serve() { return m_http->listen_after_bind(); }
 
-void CampServer::stop()
-{
-    m_http->stop();
-}
+void CampServer::stop() { m_http->stop(); }
 
 Reply CampServer::runEndpoint(const httplib::Request &request)
 {
@@ -183,8 +174,8 @@ void CampServer::answerMedia(const httplib::Request &request, httplib::Response 
         const std::string newDbName = request.matches[1];
         // Another camp's pictures do not exist for this caller.
         const auto found = newDbName == caller.newDbName
-                               ? media::MediaFiles(m_registry.mediaFolder(newDbName)).find(request.matches[2], request.matches[3])
-                               : std::nullopt;
+            ? media::MediaFiles(m_registry.mediaFolder(newDbName)).find(request.matches[2], request.matches[3])
+            : std::nullopt;
         if (!found)
             throw Refusal(404, "NotAcceptableError: Not Found");
         response.set_header("X-Content-Type-Options", "nosniff");

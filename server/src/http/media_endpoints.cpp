@@ -21,14 +21,15 @@ void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry,
         const std::string name = "common/media/" + folder;
         table[name] = {"POST", Body::Upload,
                        CallerHandler([&registry, maxUploadBytes, folder, name](const camp::Caller &caller,
-                                                                              const ApiRequest &call) {
+                                                                               const ApiRequest &call) {
                            camp::requireAccess(caller, {.subject = name, .action = camp::Action::Run});
                            if (!call.http.has_file("mediaFile"))
                                notAcceptable("No Picture In The Upload");
                            const httplib::MultipartFormData file = call.http.get_file_value("mediaFile");
                            if (file.content.size() > maxUploadBytes)
-                               throw Refusal(413, "NotAcceptableError: Picture Larger Than " +
-                                                      std::to_string(maxUploadBytes) + " Bytes");
+                               throw Refusal(413,
+                                             "NotAcceptableError: Picture Larger Than " +
+                                                 std::to_string(maxUploadBytes) + " Bytes");
                            media::MediaFiles files(registry.mediaFolder(caller.newDbName));
                            return Reply{files.save(folder, file.content), "Picture Uploaded Successfully"};
                        })};
@@ -58,7 +59,8 @@ struct OpenFile
 void sendFile(httplib::Response &response, const std::filesystem::path &file, const std::string &contentType)
 {
     auto open = std::make_shared<OpenFile>(file);
-    struct stat info{};
+    struct stat info
+    {};
     if (::fstat(open->fd, &info) != 0)
         throw std::runtime_error("cannot read the size of " + file.string() + ": " + std::strerror(errno));
     response.set_content_provider(

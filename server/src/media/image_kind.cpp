@@ -6,8 +6,8 @@ namespace curavel::media {
 
 namespace {
 
-const std::array<ImageKind, 4> kKinds = {{{"jpg", "image/jpeg"}, {"png", "image/png"}, {"webp", "image/webp"},
-                                          {"gif", "image/gif"}}};
+const std::array<ImageKind, 4> kKinds = {
+    {{"jpg", "image/jpeg"}, {"png", "image/png"}, {"webp", "image/webp"}, {"gif", "image/gif"}}};
 
 bool startsWith(std::string_view bytes, std::string_view prefix, size_t at = 0)
 {

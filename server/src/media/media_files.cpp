@@ -13,17 +13,15 @@
 
 namespace curavel::media {
 
-bool MediaFiles::isFolder(const std::string &folder)
-{
-    return folder == "profilePicture" || folder == "documents";
-}
+bool MediaFiles::isFolder(const std::string &folder) { return folder == "profilePicture" || folder == "documents"; }
 
 bool MediaFiles::isFileName(const std::string &name)
 {
     const size_t dot = name.find('.');
     if (dot != 32 || !imageKindOfExtension(std::string_view(name).substr(dot + 1)))
         return false;
-    return std::all_of(name.begin(), name.begin() + 32, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(name.begin(), name.begin() + 32,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string MediaFiles::save(const std::string &folder, const std::string &bytes)

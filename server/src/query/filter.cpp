@@ -21,8 +21,7 @@ class Parser
 public:
     Parser(const schema::Collection &collection, Access access, const QueryLimits &limits)
         : collection_(collection), access_(access), limits_(limits)
-    {
-    }
+    {}
 
     Filter document(const Json &where, int depth)
     {
@@ -180,8 +179,7 @@ private:
                 return nothing;
             }
             break;
-        default:
-            notAcceptable("The field " + quotedInput(key) + " cannot be compared in a filter");
+        default: notAcceptable("The field " + quotedInput(key) + " cannot be compared in a filter");
         }
         return counted(std::move(condition));
     }

@@ -26,7 +26,7 @@ struct Condition
     const schema::Field *field = nullptr;
     std::string key;
     Operator op = Operator::Equals;
-    Json value; // the compared value; Exists: the flag; Regex: the pattern
+    Json value;                   // the compared value; Exists: the flag; Regex: the pattern
     bool caseInsensitive = false; // Regex
 };
 

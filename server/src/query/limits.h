@@ -12,10 +12,10 @@ struct QueryLimits
     std::int64_t unpagedCap = 5000;      // neither useLimit nor usePage, and getMultipleAll sub-queries
     std::int64_t maxPageSize = 5000;     // the largest useLimit accepted (the client asks at most 2000)
     std::int64_t maxPage = 1'000'000;
-    int maxFilterDepth = 8;              // nesting of $and / $or
+    int maxFilterDepth = 8; // nesting of $and / $or
     int maxFilterConditions = 256;
-    std::size_t maxSubQueries = 16;      // getMultipleAll
-    std::int64_t typeDataCap = 50;       // distinct values returned by typeData
+    std::size_t maxSubQueries = 16; // getMultipleAll
+    std::int64_t typeDataCap = 50;  // distinct values returned by typeData
 };
 
 } // namespace curavel::query

@@ -15,10 +15,7 @@ std::int64_t wholeNumber(const Json &document, const char *key, std::int64_t min
     return value.get<std::int64_t>();
 }
 
-bool given(const Json &document, const char *key)
-{
-    return document.contains(key) && !document[key].is_null();
-}
+bool given(const Json &document, const char *key) { return document.contains(key) && !document[key].is_null(); }
 
 } // namespace
 
@@ -37,8 +34,8 @@ FindQuery parseFind(const Json &document, const QueryLimits &limits)
     query.collection = &modelOf(document);
     query.filter = parseFilter(*query.collection, given(document, "useWhere") ? document["useWhere"] : Json(),
                                Access::Client, limits);
-    query.sort = parseSort(*query.collection, given(document, "useSort") ? document["useSort"] : Json(),
-                           Access::Client);
+    query.sort =
+        parseSort(*query.collection, given(document, "useSort") ? document["useSort"] : Json(), Access::Client);
     return query;
 }
 

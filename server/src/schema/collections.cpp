@@ -22,14 +22,30 @@ constexpr std::array<std::string_view, 4> medicineTypes{"CABIN MEDICINE", "CABIN
 constexpr std::array<std::int64_t, 11> notifyKinds{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
 constexpr std::array<MapEntry, 24> pageEntries{{
-    {"home", K::Boolean},           {"registerEnquiry", K::Boolean}, {"outerReception", K::Boolean},
-    {"caseAllocation", K::Boolean}, {"videography", K::Boolean},     {"caseAllocated", K::Boolean},
-    {"searchOldToken", K::Boolean}, {"SearchAll", K::Boolean},       {"followUp", K::Boolean},
-    {"repeatMedicine", K::Boolean}, {"pharmacyWindow1", K::Boolean}, {"pharmacyWindow2", K::Boolean},
-    {"pharmacyWindow3", K::Boolean}, {"folderCases", K::Boolean},    {"oldTokened", K::Boolean},
-    {"feedback", K::Boolean},       {"allPrescribed", K::Boolean},   {"liveWaiting", K::Boolean},
-    {"resetNew", K::Boolean},       {"master", K::Boolean},          {"doctor", K::Boolean},
-    {"prescriber", K::Boolean},     {"medicineDistance", K::Boolean}, {"loginControls", K::Boolean},
+    {"home", K::Boolean},
+    {"registerEnquiry", K::Boolean},
+    {"outerReception", K::Boolean},
+    {"caseAllocation", K::Boolean},
+    {"videography", K::Boolean},
+    {"caseAllocated", K::Boolean},
+    {"searchOldToken", K::Boolean},
+    {"SearchAll", K::Boolean},
+    {"followUp", K::Boolean},
+    {"repeatMedicine", K::Boolean},
+    {"pharmacyWindow1", K::Boolean},
+    {"pharmacyWindow2", K::Boolean},
+    {"pharmacyWindow3", K::Boolean},
+    {"folderCases", K::Boolean},
+    {"oldTokened", K::Boolean},
+    {"feedback", K::Boolean},
+    {"allPrescribed", K::Boolean},
+    {"liveWaiting", K::Boolean},
+    {"resetNew", K::Boolean},
+    {"master", K::Boolean},
+    {"doctor", K::Boolean},
+    {"prescriber", K::Boolean},
+    {"medicineDistance", K::Boolean},
+    {"loginControls", K::Boolean},
 }};
 
 constexpr std::array<MapEntry, 11> activityEntries{{
@@ -46,72 +62,72 @@ constexpr std::array<MapEntry, 11> activityEntries{{
     {"notify2", K::Integer, notifyKinds},
 }};
 
-Field id()
-{
-    return {.name = "_id", .kind = K::Id, .fallback = D::NewId};
-}
-Field status()
-{
-    return {.name = "status", .kind = K::Integer, .fallback = D::One};
-}
-Field createdAt()
-{
-    return {.name = "createdAt", .kind = K::Timestamp, .fallback = D::Now};
-}
-Field updatedAt()
-{
-    return {.name = "updatedAt", .kind = K::Timestamp, .fallback = D::Now};
-}
+Field id() { return {.name = "_id", .kind = K::Id, .fallback = D::NewId}; }
+Field status() { return {.name = "status", .kind = K::Integer, .fallback = D::One}; }
+Field createdAt() { return {.name = "createdAt", .kind = K::Timestamp, .fallback = D::Now}; }
+Field updatedAt() { return {.name = "updatedAt", .kind = K::Timestamp, .fallback = D::Now}; }
 // A text the client writes on insert and update.
-Field text(std::string_view name)
-{
-    return {.name = name, .kind = K::Text, .write = W::InsertAndUpdate};
-}
+Field text(std::string_view name) { return {.name = name, .kind = K::Text, .write = W::InsertAndUpdate}; }
 // A text only the server writes.
-Field serverText(std::string_view name)
-{
-    return {.name = name, .kind = K::Text};
-}
-Field serverInteger(std::string_view name)
-{
-    return {.name = name, .kind = K::Integer};
-}
-Field serverTimestamp(std::string_view name)
-{
-    return {.name = name, .kind = K::Timestamp};
-}
+Field serverText(std::string_view name) { return {.name = name, .kind = K::Text}; }
+Field serverInteger(std::string_view name) { return {.name = name, .kind = K::Integer}; }
+Field serverTimestamp(std::string_view name) { return {.name = name, .kind = K::Timestamp}; }
 
 std::vector<Collection> describe()
 {
     std::vector<Collection> all;
 
     all.push_back({.name = "AccessLevel",
-                   .fields = {id(), text("accessName"),
-                              {.name = "pageControls", .kind = K::Map, .write = W::InsertAndUpdate,
-                               .fallback = D::Restricted, .mapEntries = pageEntries},
-                              {.name = "activityControls", .kind = K::Map, .write = W::InsertAndUpdate,
-                               .fallback = D::Restricted, .mapEntries = activityEntries},
-                              status(), createdAt(), updatedAt()},
+                   .fields = {id(),
+                              text("accessName"),
+                              {.name = "pageControls",
+                               .kind = K::Map,
+                               .write = W::InsertAndUpdate,
+                               .fallback = D::Restricted,
+                               .mapEntries = pageEntries},
+                              {.name = "activityControls",
+                               .kind = K::Map,
+                               .write = W::InsertAndUpdate,
+                               .fallback = D::Restricted,
+                               .mapEntries = activityEntries},
+                              status(),
+                              createdAt(),
+                              updatedAt()},
                    .clientSoftDelete = true});
 
     all.push_back({.name = "AdminNote",
-                   .fields = {serverText("campSeries"), id(),
+                   .fields = {serverText("campSeries"),
+                              id(),
                               {.name = "patient", .kind = K::Reference, .target = "Patient"},
-                              serverText("adminNote"), status(), createdAt(), updatedAt(),
+                              serverText("adminNote"),
+                              status(),
+                              createdAt(),
+                              updatedAt(),
                               {.name = "oldNote", .kind = K::Text, .fallback = D::Null}},
                    .clientSoftDelete = true,
                    .indexes = {{.columns = {"patient"}}}});
 
     all.push_back({.name = "AdminStaff",
-                   .fields = {id(), text("staffName"), text("staffContact"),
-                              {.name = "staffPassword", .kind = K::Password, .write = W::InsertAndUpdate,
-                               .secret = true, .requiredOnInsert = true},
+                   .fields = {id(),
+                              text("staffName"),
+                              text("staffContact"),
+                              {.name = "staffPassword",
+                               .kind = K::Password,
+                               .write = W::InsertAndUpdate,
+                               .secret = true,
+                               .requiredOnInsert = true},
                               text("profileImage"),
-                              {.name = "accessLevel", .kind = K::Reference, .target = "AccessLevel",
-                               .write = W::InsertAndUpdate, .requiredOnInsert = true, .keepsTargetActive = true},
-                              {.name = "otp", .kind = K::Any, .fallback = D::Null, .secret = true}, status(),
+                              {.name = "accessLevel",
+                               .kind = K::Reference,
+                               .target = "AccessLevel",
+                               .write = W::InsertAndUpdate,
+                               .requiredOnInsert = true,
+                               .keepsTargetActive = true},
+                              {.name = "otp", .kind = K::Any, .fallback = D::Null, .secret = true},
+                              status(),
                               {.name = "loginToken", .kind = K::List, .write = W::Update, .secret = true},
-                              createdAt(), updatedAt()},
+                              createdAt(),
+                              updatedAt()},
                    .formFlags = {"enablePassword", "removeLogin"},
                    .clientSoftDelete = true,
                    .indexes = {{.columns = {"staffContact"}}, {.columns = {"accessLevel"}}}});
@@ -137,17 +153,26 @@ std::vector<Collection> describe()
                               {.name = "line2", .write = W::Update},
                               {.name = "welcomeNote", .write = W::Update},
                               {.name = "prescriberNameEditable", .kind = K::Boolean, .write = W::Update},
-                              {.name = "preferredLanguage", .write = W::Update, .fallback = D::Text,
-                               .defaultText = "HINDI", .choices = languages},
-                              serverText("softVersion"), status(), createdAt(), updatedAt()}});
+                              {.name = "preferredLanguage",
+                               .write = W::Update,
+                               .fallback = D::Text,
+                               .defaultText = "HINDI",
+                               .choices = languages},
+                              serverText("softVersion"),
+                              status(),
+                              createdAt(),
+                              updatedAt()}});
 
     all.push_back({.name = "DistanceCategory",
-                   .fields = {id(), text("distanceCategory"),
+                   .fields = {id(),
+                              text("distanceCategory"),
                               {.name = "limitFromNew", .kind = K::Integer, .write = W::InsertAndUpdate},
                               {.name = "limitToNew", .kind = K::Integer, .write = W::InsertAndUpdate},
                               {.name = "limitFromOld", .kind = K::Integer, .write = W::InsertAndUpdate},
                               {.name = "limitToOld", .kind = K::Integer, .write = W::InsertAndUpdate},
-                              status(), createdAt(), updatedAt()},
+                              status(),
+                              createdAt(),
+                              updatedAt()},
                    .clientSoftDelete = true,
                    .ranges = {{"limitFromNew", "limitToNew"}, {"limitFromOld", "limitToOld"}}});
 
@@ -155,74 +180,124 @@ std::vector<Collection> describe()
                    .fields = {id(), text("doctorName"), text("profileImage"), status(), createdAt(), updatedAt()},
                    .clientSoftDelete = true});
 
-    all.push_back({.name = "Feedback",
-                   .fields = {{.name = "campSeries", .write = W::Insert},
-                              id(),
-                              {.name = "feedbackType", .write = W::Insert, .requiredOnInsert = true,
-                               .choices = feedbackTypes},
-                              {.name = "patient", .kind = K::Reference, .target = "Patient", .write = W::Insert,
-                               .requiredOnInsert = true},
-                              {.name = "feedback", .kind = K::Integer, .write = W::Insert, .requiredOnInsert = true,
-                               .minimum = 1, .maximum = 10},
-                              status(), createdAt(), updatedAt(),
-                              {.name = "oldFeedback", .kind = K::Text, .fallback = D::Null}},
-                   .indexes = {{.columns = {"patient"}}}});
+    all.push_back(
+        {.name = "Feedback",
+         .fields = {{.name = "campSeries", .write = W::Insert},
+                    id(),
+                    {.name = "feedbackType", .write = W::Insert, .requiredOnInsert = true, .choices = feedbackTypes},
+                    {.name = "patient",
+                     .kind = K::Reference,
+                     .target = "Patient",
+                     .write = W::Insert,
+                     .requiredOnInsert = true},
+                    {.name = "feedback",
+                     .kind = K::Integer,
+                     .write = W::Insert,
+                     .requiredOnInsert = true,
+                     .minimum = 1,
+                     .maximum = 10},
+                    status(),
+                    createdAt(),
+                    updatedAt(),
+                    {.name = "oldFeedback", .kind = K::Text, .fallback = D::Null}},
+         .indexes = {{.columns = {"patient"}}}});
 
-    all.push_back({.name = "MedicineInfo",
-                   .fields = {id(),
-                              {.name = "valueType", .write = W::InsertAndUpdate, .requiredOnInsert = true,
-                               .choices = medicineTypes},
-                              text("valueName"), text("cabinDataAbbreviation"), text("cabinDataHindi"),
-                              text("cabinDataPunjabi"), text("cabinDataEnglish"), status(), createdAt(),
-                              updatedAt()},
-                   .clientSoftDelete = true});
+    all.push_back(
+        {.name = "MedicineInfo",
+         .fields =
+             {id(),
+              {.name = "valueType", .write = W::InsertAndUpdate, .requiredOnInsert = true, .choices = medicineTypes},
+              text("valueName"),
+              text("cabinDataAbbreviation"),
+              text("cabinDataHindi"),
+              text("cabinDataPunjabi"),
+              text("cabinDataEnglish"),
+              status(),
+              createdAt(),
+              updatedAt()},
+         .clientSoftDelete = true});
 
     // The record shape has no status, but lists filter on it and the soft delete sets it.
     all.push_back({.name = "MemberMedia",
                    .fields = {id(),
-                              {.name = "memberId", .kind = K::Id, .target = "Patient", .write = W::InsertAndUpdate,
+                              {.name = "memberId",
+                               .kind = K::Id,
+                               .target = "Patient",
+                               .write = W::InsertAndUpdate,
                                .requiredOnInsert = true},
                               text("entryType"),
                               {.name = "mediaDate", .kind = K::Timestamp, .write = W::InsertAndUpdate},
-                              text("profileImage"), text("remarks"), createdAt(), updatedAt(), status()},
+                              text("profileImage"),
+                              text("remarks"),
+                              createdAt(),
+                              updatedAt(),
+                              status()},
                    .clientSoftDelete = true,
                    .indexes = {{.columns = {"memberId", "mediaDate"}}}});
 
     all.push_back(
         {.name = "Patient",
          .fields = {id(),
-                    {.name = "patientType", .write = W::Insert, .fallback = D::Text, .defaultText = "NEW",
+                    {.name = "patientType",
+                     .write = W::Insert,
+                     .fallback = D::Text,
+                     .defaultText = "NEW",
                      .choices = patientTypes},
                     {.name = "patientLevel", .fallback = D::Text, .defaultText = "PREREG"},
-                    text("patientName"), text("favourOf"), text("favourName"), text("contactNo"),
+                    text("patientName"),
+                    text("favourOf"),
+                    text("favourName"),
+                    text("contactNo"),
                     {.name = "patientDob", .kind = K::Timestamp, .write = W::InsertAndUpdate},
                     text("district"),
-                    {.name = "distanceCategory", .kind = K::Reference, .target = "DistanceCategory",
-                     .write = W::InsertAndUpdate, .requiredOnInsert = true},
-                    text("additionalContactNo"), serverText("additionalEmail"), serverText("bloodGroup"),
+                    {.name = "distanceCategory",
+                     .kind = K::Reference,
+                     .target = "DistanceCategory",
+                     .write = W::InsertAndUpdate,
+                     .requiredOnInsert = true},
+                    text("additionalContactNo"),
+                    serverText("additionalEmail"),
+                    serverText("bloodGroup"),
                     serverText("maritalStatus"),
                     {.name = "preferredLanguage", .fallback = D::CampLanguage},
                     {.name = "tokenCabin", .kind = K::Id, .target = "AdminStaff"},
-                    serverInteger("tokenNo"), serverText("tokenNoDisplay"), serverTimestamp("checkInAt"),
+                    serverInteger("tokenNo"),
+                    serverText("tokenNoDisplay"),
+                    serverTimestamp("checkInAt"),
                     {.name = "allocatedNo", .kind = K::Integer, .write = W::InsertAndUpdate},
                     text("allocatedNoDisplay"),
                     {.name = "campSeries", .write = W::InsertAndUpdate, .forbidden = "-"},
                     serverText("formPrinted"),
-                    {.name = "isInCabin", .kind = K::Boolean}, serverTimestamp("cabinInAt"),
-                    serverInteger("rxWindow"), serverInteger("rxSeries"), serverText("rxNoDisplay"),
-                    serverTimestamp("cabinOutAt"), serverText("complaints"), serverInteger("videographyTokenNo"),
+                    {.name = "isInCabin", .kind = K::Boolean},
+                    serverTimestamp("cabinInAt"),
+                    serverInteger("rxWindow"),
+                    serverInteger("rxSeries"),
+                    serverText("rxNoDisplay"),
+                    serverTimestamp("cabinOutAt"),
+                    serverText("complaints"),
+                    serverInteger("videographyTokenNo"),
                     serverTimestamp("videoAt"),
                     {.name = "printBatch", .kind = K::Id, .target = "PrintBatch"},
-                    serverTimestamp("printAt"), text("profileImage"), status(), createdAt(), updatedAt(),
+                    serverTimestamp("printAt"),
+                    text("profileImage"),
+                    status(),
+                    createdAt(),
+                    updatedAt(),
                     {.name = "doctor", .kind = K::Reference, .target = "Doctor", .fallback = D::Null},
-                    {.name = "prescribedBy", .kind = K::Reference, .target = "Prescriber",
-                     .write = W::InsertAndUpdate, .fallback = D::Null},
+                    {.name = "prescribedBy",
+                     .kind = K::Reference,
+                     .target = "Prescriber",
+                     .write = W::InsertAndUpdate,
+                     .fallback = D::Null},
                     // Bookkeeping of the camp operations: the day of the last prescription ("y-MM-dd"),
                     // the print and videography queue flags, and the prescription of the current visit.
                     {.name = "lastPrescribed", .fallback = D::Null, .hidden = true},
                     {.name = "isPrinted", .kind = K::Boolean, .fallback = D::Null, .hidden = true},
                     {.name = "isVideoGraphyRequired", .kind = K::Boolean, .fallback = D::Null, .hidden = true},
-                    {.name = "currentPrescription", .kind = K::Id, .target = "Prescription", .fallback = D::Null,
+                    {.name = "currentPrescription",
+                     .kind = K::Id,
+                     .target = "Prescription",
+                     .fallback = D::Null,
                      .hidden = true}},
          .clientSoftDelete = true,
          // One index per list shape (filter columns, then the sort column), so a page is read in order
@@ -254,33 +329,51 @@ std::vector<Collection> describe()
                      {.columns = {"videoAt"}}}});
 
     all.push_back({.name = "Prescriber",
-                   .fields = {id(), text("prescriberName"),
-                              {.name = "cabinNumber", .kind = K::Reference, .target = "AdminStaff",
-                               .write = W::InsertAndUpdate, .requiredOnInsert = true, .keepsTargetActive = true},
-                              text("profileImage"), status(), createdAt(), updatedAt()},
+                   .fields = {id(),
+                              text("prescriberName"),
+                              {.name = "cabinNumber",
+                               .kind = K::Reference,
+                               .target = "AdminStaff",
+                               .write = W::InsertAndUpdate,
+                               .requiredOnInsert = true,
+                               .keepsTargetActive = true},
+                              text("profileImage"),
+                              status(),
+                              createdAt(),
+                              updatedAt()},
                    .clientSoftDelete = true,
                    .indexes = {{.columns = {"cabinNumber"}}}});
 
     const auto medicine = [](std::string_view name, ClientWrite write) {
-        return Field{.name = name, .kind = K::Reference, .target = "MedicineInfo", .write = write,
-                     .fallback = D::Null};
+        return Field{.name = name, .kind = K::Reference, .target = "MedicineInfo", .write = write, .fallback = D::Null};
     };
-    all.push_back({.name = "Prescription",
-                   .fields = {id(), serverText("campSeries"),
-                              {.name = "patientId", .kind = K::Id, .target = "Patient"},
-                              {.name = "specialInstructions", .write = W::Update},
-                              {.name = "visitDetails", .write = W::Update}, status(), createdAt(), updatedAt(),
-                              {.name = "isOldData", .kind = K::Boolean}, serverTimestamp("oldDate"),
-                              {.name = "isAdminNote", .kind = K::Boolean},
-                              {.name = "isVideoGraphyRequired", .kind = K::Boolean},
-                              serverText("videoGraphyRemarks"), medicine("cabinMedicine", W::Update),
-                              {.name = "cabinPotency", .write = W::Update}, medicine("cabinPosology", W::Update),
-                              serverText("sachitMedicine"), serverText("noOfSachit"),
-                              medicine("sachitPosology", W::Never), serverText("vialMedicine"),
-                              medicine("vialRepeat", W::Never), serverInteger("vialDays"),
-                              {.name = "prescribedBy", .kind = K::Id, .target = "Prescriber", .fallback = D::Null,
-                               .hidden = true}},
-                   .indexes = {{.columns = {"patientId", "createdAt"}}}});
+    all.push_back(
+        {.name = "Prescription",
+         .fields =
+             {id(),
+              serverText("campSeries"),
+              {.name = "patientId", .kind = K::Id, .target = "Patient"},
+              {.name = "specialInstructions", .write = W::Update},
+              {.name = "visitDetails", .write = W::Update},
+              status(),
+              createdAt(),
+              updatedAt(),
+              {.name = "isOldData", .kind = K::Boolean},
+              serverTimestamp("oldDate"),
+              {.name = "isAdminNote", .kind = K::Boolean},
+              {.name = "isVideoGraphyRequired", .kind = K::Boolean},
+              serverText("videoGraphyRemarks"),
+              medicine("cabinMedicine", W::Update),
+              {.name = "cabinPotency", .write = W::Update},
+              medicine("cabinPosology", W::Update),
+              serverText("sachitMedicine"),
+              serverText("noOfSachit"),
+              medicine("sachitPosology", W::Never),
+              serverText("vialMedicine"),
+              medicine("vialRepeat", W::Never),
+              serverInteger("vialDays"),
+              {.name = "prescribedBy", .kind = K::Id, .target = "Prescriber", .fallback = D::Null, .hidden = true}},
+         .indexes = {{.columns = {"patientId", "createdAt"}}}});
 
     all.push_back({.name = "PrintBatch",
                    .fields = {id(), serverText("printWindow"), status(), createdAt(), updatedAt()},
@@ -317,8 +410,9 @@ const Collection &collectionNamed(std::string_view name)
 {
     if (const auto *found = findCollection(name))
         return *found;
-    throw Refusal(406, "NotAcceptableError: Unknown model \"" + std::string(name.substr(0, 40)) +
-                           "\"; expected one of " + collectionNames());
+    throw Refusal(406,
+                  "NotAcceptableError: Unknown model \"" + std::string(name.substr(0, 40)) + "\"; expected one of " +
+                      collectionNames());
 }
 
 bool isPlainName(std::string_view name)

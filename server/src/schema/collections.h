@@ -27,21 +27,21 @@ enum class ClientWrite { Never, Insert, Update, InsertAndUpdate };
 
 // Value a field takes on insert when it is not given.
 enum class Default {
-    Zero,            // the kind's empty value: "", 0, false, 1970-01-01T00:00:00.000Z, null, {}, []
-    Null,            // null: optional fields, and hidden bookkeeping absent until an operation sets it
-    One,             // 1 (status)
-    NewId,           // a fresh object id (_id)
-    Now,             // the write's time (createdAt, updatedAt)
-    Text,            // `defaultText`
-    CampLanguage,    // the camp's BusinessInfo.preferredLanguage
-    Restricted,      // a new access level's map: only "home" allowed, no activity, no notification
+    Zero,         // the kind's empty value: "", 0, false, 1970-01-01T00:00:00.000Z, null, {}, []
+    Null,         // null: optional fields, and hidden bookkeeping absent until an operation sets it
+    One,          // 1 (status)
+    NewId,        // a fresh object id (_id)
+    Now,          // the write's time (createdAt, updatedAt)
+    Text,         // `defaultText`
+    CampLanguage, // the camp's BusinessInfo.preferredLanguage
+    Restricted,   // a new access level's map: only "home" allowed, no activity, no notification
 };
 
 // Keys and value kinds of a map field the client writes whole.
 struct MapEntry
 {
     std::string_view key;
-    Kind kind; // Boolean or Integer
+    Kind kind;                                  // Boolean or Integer
     std::span<const std::int64_t> allowed = {}; // Integer: the accepted values
 };
 
@@ -53,15 +53,15 @@ struct Field
     ClientWrite write = ClientWrite::Never;
     Default fallback = Default::Zero;
     std::string_view defaultText = {};
-    bool hidden = false;          // server bookkeeping: filterable, never in replies
-    bool secret = false;          // never filtered, sorted or shown through the generic interface
-    bool requiredOnInsert = false; // a client insert must give a non-empty value
+    bool hidden = false;            // server bookkeeping: filterable, never in replies
+    bool secret = false;            // never filtered, sorted or shown through the generic interface
+    bool requiredOnInsert = false;  // a client insert must give a non-empty value
     bool keepsTargetActive = false; // Reference: the target cannot be deleted while an active record names it
     std::span<const std::string_view> choices = {}; // Text: the accepted values of client writes
-    std::int64_t minimum = 0;    // Integer: range of client writes
+    std::int64_t minimum = 0;                       // Integer: range of client writes
     std::int64_t maximum = 999'999'999'999;
-    std::string_view forbidden = {};              // Text: characters refused in client writes
-    std::span<const MapEntry> mapEntries = {};   // Map: the accepted keys of client writes
+    std::string_view forbidden = {};           // Text: characters refused in client writes
+    std::span<const MapEntry> mapEntries = {}; // Map: the accepted keys of client writes
 
     bool nullable() const { return fallback == Default::Null; }
     // Fields whose values are JSON texts in the database.
@@ -81,8 +81,8 @@ struct Index
 struct Collection
 {
     std::string_view name;
-    std::vector<Field> fields; // in the order of the record's keys in replies
-    std::vector<std::string_view> formFlags = {};  // keys clients send with writes that are not data
+    std::vector<Field> fields;                    // in the order of the record's keys in replies
+    std::vector<std::string_view> formFlags = {}; // keys clients send with writes that are not data
     bool clientSoftDelete = false;
     // Pairs (from, to) whose values must not be inverted after a client write.
     std::vector<std::pair<std::string_view, std::string_view>> ranges = {};

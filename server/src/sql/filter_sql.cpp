@@ -28,8 +28,8 @@ Value bound(const Condition &condition)
 void appendTest(Fragment &out, const Condition &test)
 {
     if (test.op == Operator::Regex) {
-        out.dialect->appendRegexMatch(out, [&] { appendColumn(out, test); }, test.value.get<std::string>(),
-                                      test.caseInsensitive);
+        out.dialect->appendRegexMatch(
+            out, [&] { appendColumn(out, test); }, test.value.get<std::string>(), test.caseInsensitive);
         return;
     }
     appendColumn(out, test);
@@ -60,11 +60,8 @@ void appendTest(Fragment &out, const Condition &test)
         out.bind(bound(test));
         return;
     }
-    case Operator::Exists:
-        out << (test.value.get<bool>() ? " IS NOT NULL" : " IS NULL");
-        return;
-    case Operator::Regex:
-        return;
+    case Operator::Exists: out << (test.value.get<bool>() ? " IS NOT NULL" : " IS NULL"); return;
+    case Operator::Regex: return;
     }
 }
 
@@ -73,12 +70,8 @@ void appendTest(Fragment &out, const Condition &test)
 void appendFilter(Fragment &out, const Filter &filter)
 {
     switch (filter.type) {
-    case Filter::Type::All:
-        out << "TRUE";
-        return;
-    case Filter::Type::Nothing:
-        out << "FALSE";
-        return;
+    case Filter::Type::All: out << "TRUE"; return;
+    case Filter::Type::Nothing: out << "FALSE"; return;
     case Filter::Type::And:
     case Filter::Type::Or: {
         out << "(";
@@ -92,9 +85,7 @@ void appendFilter(Fragment &out, const Filter &filter)
         out << ")";
         return;
     }
-    case Filter::Type::Test:
-        appendTest(out, filter.test);
-        return;
+    case Filter::Type::Test: appendTest(out, filter.test); return;
     }
 }
 

@@ -41,16 +41,12 @@ public:
     std::string_view columnType(schema::Kind kind) const override
     {
         switch (kind) {
-        case schema::Kind::Integer:
-            return "BIGINT";
-        case schema::Kind::Boolean:
-            return "SMALLINT"; // bound as 0/1, as in every engine
+        case schema::Kind::Integer: return "BIGINT";
+        case schema::Kind::Boolean: return "SMALLINT"; // bound as 0/1, as in every engine
         case schema::Kind::Map:
         case schema::Kind::List:
-        case schema::Kind::Any:
-            return "JSONB";
-        default:
-            return "TEXT";
+        case schema::Kind::Any: return "JSONB";
+        default: return "TEXT";
         }
     }
 

@@ -7,10 +7,7 @@ namespace curavel::sql {
 namespace {
 
 // A key of a JSON object as a path: keys are plain names, so they need no escaping inside quotes.
-std::string jsonPath(const std::string &key)
-{
-    return "$.\"" + key + "\"";
-}
+std::string jsonPath(const std::string &key) { return "$.\"" + key + "\""; }
 
 class SqliteDialect final : public Dialect
 {

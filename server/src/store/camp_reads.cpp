@@ -8,8 +8,8 @@
 namespace curavel::store {
 
 using schema::Collection;
-using schema::Field;
 using schema::collectionNamed;
+using schema::Field;
 
 Json SqliteCampStore::getAll(const Json &document)
 {

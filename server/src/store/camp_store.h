@@ -2,12 +2,11 @@
 
 #include "errors/refusal.h"
 #include "query/limits.h"
-#include "errors/refusal.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>

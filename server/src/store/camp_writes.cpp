@@ -11,9 +11,9 @@ namespace curavel::store {
 
 using schema::ClientWrite;
 using schema::Collection;
-using schema::Field;
 using schema::collectionNamed;
 using schema::collections;
+using schema::Field;
 using schema::fieldLabel;
 using schema::findCollection;
 

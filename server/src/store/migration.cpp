@@ -13,22 +13,16 @@
 
 namespace curavel::store {
 
+using schema::collections;
 using schema::Default;
 using schema::Field;
 using schema::Kind;
-using schema::collections;
 
 namespace {
 
-const sql::Dialect &dialect()
-{
-    return sql::sqliteDialect();
-}
+const sql::Dialect &dialect() { return sql::sqliteDialect(); }
 
-std::string sqlName(std::string_view name)
-{
-    return sql::quotedName(name);
-}
+std::string sqlName(std::string_view name) { return sql::quotedName(name); }
 
 // Each step moves the file from version N to N+1; never edit a published step, add a new one.
 // Columns and indexes are not steps: they follow the collection table (syncDeclaredLayout), so a
@@ -60,30 +54,20 @@ std::string sqlText(std::string_view text)
 std::string columnDefault(const Field &field)
 {
     switch (field.fallback) {
-    case Default::Null:
-        return "NULL";
-    case Default::One:
-        return "1";
-    case Default::Text:
-        return sqlText(field.defaultText);
-    default:
-        break;
+    case Default::Null: return "NULL";
+    case Default::One: return "1";
+    case Default::Text: return sqlText(field.defaultText);
+    default: break;
     }
     switch (field.kind) {
     case Kind::Integer:
-    case Kind::Boolean:
-        return "0";
-    case Kind::Timestamp:
-        return sqlText(epochTimestamp);
-    case Kind::Map:
-        return "'{}'";
-    case Kind::List:
-        return "'[]'";
+    case Kind::Boolean: return "0";
+    case Kind::Timestamp: return sqlText(epochTimestamp);
+    case Kind::Map: return "'{}'";
+    case Kind::List: return "'[]'";
     case Kind::Any:
-    case Kind::Reference:
-        return "NULL";
-    default:
-        return "''";
+    case Kind::Reference: return "NULL";
+    default: return "''";
     }
 }
 
@@ -104,7 +88,8 @@ void syncDeclaredLayout(Connection &connection)
         for (const auto &field : collection.fields)
             if (!columns.contains(std::string(field.name)))
                 connection.execute("ALTER TABLE " + sqlName(collection.name) + " ADD COLUMN " + sqlName(field.name) +
-                                   " " + std::string(dialect().columnType(field.kind)) + " DEFAULT " + columnDefault(field));
+                                   " " + std::string(dialect().columnType(field.kind)) + " DEFAULT " +
+                                   columnDefault(field));
         for (const auto &index : collection.indexes) {
             std::string name = std::string(collection.name) + (index.unique ? "_unique" : "_by");
             std::string list;

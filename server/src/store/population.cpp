@@ -9,8 +9,8 @@ namespace curavel::store {
 
 using schema::Collection;
 using schema::Field;
-using schema::Kind;
 using schema::findCollection;
+using schema::Kind;
 
 namespace {
 
@@ -18,12 +18,9 @@ namespace {
 Json blank(const Field &field)
 {
     switch (field.kind) {
-    case Kind::List:
-        return Json::array();
-    case Kind::Any:
-        return nullptr;
-    default:
-        return "";
+    case Kind::List: return Json::array();
+    case Kind::Any: return nullptr;
+    default: return "";
     }
 }
 

@@ -21,10 +21,7 @@ SqliteCampStore::SqliteCampStore(std::filesystem::path file, const query::QueryL
     migrate(db());
 }
 
-void SqliteCampStore::transaction(const std::function<void()> &work)
-{
-    connections_.transaction(work);
-}
+void SqliteCampStore::transaction(const std::function<void()> &work) { connections_.transaction(work); }
 
 Statement SqliteCampStore::prepare(const sql::Fragment &built)
 {

@@ -68,13 +68,13 @@ private:
     void checkUnused(const schema::Collection &collection, const std::string &id);
     void runWrite(const schema::Collection &collection, Statement &statement);
     std::string insertRecord(const schema::Collection &collection, const Json &values, const Json &extra);
-    void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values, const Json &extra,
-                      bool checkRecord);
-    std::int64_t update(const schema::Collection &collection, const query::Filter &filter, Json values, const Json &extra);
+    void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values,
+                      const Json &extra, bool checkRecord);
+    std::int64_t update(const schema::Collection &collection, const query::Filter &filter, Json values,
+                        const Json &extra);
 
     ThreadConnections connections_;
     const query::QueryLimits limits_;
 };
-
 
 } // namespace curavel::store

@@ -59,23 +59,23 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 std::string Statement::text(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                 : std::string();
 }
 
 Connection::Connection(const std::filesystem::path &file)
 {
-    const int code = sqlite3_open_v2(file.c_str(), &db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
-        const std::string message = "opening the camp database " + file.string() + ": " +
-                                    (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        const std::string message =
+            "opening the camp database " + file.string() + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
         sqlite3_close_v2(db_);
         throw DatabaseError(message, code);
     }
@@ -116,8 +116,8 @@ Statement Connection::prepare(const std::string &sql)
 sqlite3_stmt *Connection::compile(const std::string &sql)
 {
     sqlite3_stmt *statement = nullptr;
-    const int code = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
-                                        SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const int code = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1, SQLITE_PREPARE_PERSISTENT,
+                                        &statement, nullptr);
     if (code != SQLITE_OK)
         fail("preparing a query");
     return statement;
@@ -152,9 +152,6 @@ void Connection::executeQuietly(const std::string &sql) noexcept
     sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-void Connection::fail(const std::string &doing) const
-{
-    throwFor(db_, sqlite3_errcode(db_), doing);
-}
+void Connection::fail(const std::string &doing) const { throwFor(db_, sqlite3_errcode(db_), doing); }
 
 } // namespace curavel::store

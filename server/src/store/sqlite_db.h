@@ -33,8 +33,7 @@ public:
     Statement(sqlite3_stmt *statement, bool *inUse) : statement_(statement), inUse_(inUse) {}
     Statement(Statement &&other) noexcept
         : statement_(std::exchange(other.statement_, nullptr)), inUse_(std::exchange(other.inUse_, nullptr))
-    {
-    }
+    {}
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     // Resets and clears the bindings so the cached statement is ready for its next user.

@@ -10,10 +10,7 @@ namespace curavel::store {
 
 namespace {
 
-void deletePattern(void *pattern)
-{
-    delete static_cast<re2::RE2 *>(pattern);
-}
+void deletePattern(void *pattern) { delete static_cast<re2::RE2 *>(pattern); }
 
 void regexMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 {
@@ -45,9 +42,9 @@ void regexMatch(sqlite3_context *context, int, sqlite3_value **arguments)
 
 void registerRegexFunction(sqlite3 *db)
 {
-    const int code = sqlite3_create_function_v2(db, sql::regexFunctionName, 3,
-                                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                                regexMatch, nullptr, nullptr, nullptr);
+    const int code =
+        sqlite3_create_function_v2(db, sql::regexFunctionName, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, regexMatch, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         throw DatabaseError("registering the search function", code);
 }

@@ -15,10 +15,7 @@ bool digitsAt(const std::string &text, std::size_t from, std::size_t count)
     return true;
 }
 
-int number(const std::string &text, std::size_t from, std::size_t count)
-{
-    return std::stoi(text.substr(from, count));
-}
+int number(const std::string &text, std::size_t from, std::size_t count) { return std::stoi(text.substr(from, count)); }
 
 bool isCalendarDay(int year, int month, int day)
 {
@@ -33,8 +30,7 @@ bool isCalendarDay(int year, int month, int day)
 
 std::string isoTimestamp(std::chrono::system_clock::time_point when)
 {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
     std::tm parts{};
     gmtime_r(&seconds, &parts);
@@ -57,9 +53,9 @@ std::optional<std::string> dayToTimestamp(const std::string &day)
 bool isIsoTimestamp(const std::string &text)
 {
     return text.size() == 24 && dayToTimestamp(text.substr(0, 10)) && text[10] == 'T' && digitsAt(text, 11, 2) &&
-           text[13] == ':' && digitsAt(text, 14, 2) && text[16] == ':' && digitsAt(text, 17, 2) && text[19] == '.' &&
-           digitsAt(text, 20, 3) && text[23] == 'Z' && number(text, 11, 2) < 24 && number(text, 14, 2) < 60 &&
-           number(text, 17, 2) < 60;
+        text[13] == ':' && digitsAt(text, 14, 2) && text[16] == ':' && digitsAt(text, 17, 2) && text[19] == '.' &&
+        digitsAt(text, 20, 3) && text[23] == 'Z' && number(text, 11, 2) < 24 && number(text, 14, 2) < 60 &&
+        number(text, 17, 2) < 60;
 }
 
 } // namespace curavel::store

@@ -13,9 +13,9 @@ using schema::ClientWrite;
 using schema::Collection;
 using schema::Default;
 using schema::Field;
+using schema::fieldLabel;
 using schema::Kind;
 using schema::MapEntry;
-using schema::fieldLabel;
 
 namespace {
 
@@ -24,10 +24,7 @@ constexpr std::size_t maxTextLength = 10000;
 constexpr std::size_t minPasswordLength = 3;
 constexpr std::size_t maxPasswordLength = 128;
 
-std::string label(const Field &field)
-{
-    return fieldLabel(field.name);
-}
+std::string label(const Field &field) { return fieldLabel(field.name); }
 
 std::int64_t integerValue(const Field &field, const Json &value)
 {
@@ -42,9 +39,8 @@ std::int64_t integerValue(const Field &field, const Json &value)
     }
     if (value.is_string()) {
         const auto &text = value.get_ref<const std::string &>();
-        if (!text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            }))
+        if (!text.empty() && text.size() <= 15 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::stoll(text);
     }
     notAcceptable(label(field) + " must be a whole number");
@@ -62,11 +58,10 @@ Json mapValue(const Field &field, const Json &value, Writer writer)
         if (entry == field.mapEntries.end())
             notAcceptable(label(field) + " has no key " + quotedInput(item.key()));
         const Json &flag = item.value();
-        const bool fits = entry->kind == Kind::Boolean
-                              ? flag.is_boolean()
-                              : flag.is_number_integer() &&
-                                    std::find(entry->allowed.begin(), entry->allowed.end(), flag.get<std::int64_t>()) !=
-                                        entry->allowed.end();
+        const bool fits = entry->kind == Kind::Boolean ? flag.is_boolean()
+                                                       : flag.is_number_integer() &&
+                std::find(entry->allowed.begin(), entry->allowed.end(), flag.get<std::int64_t>()) !=
+                    entry->allowed.end();
         if (!fits)
             notAcceptable(label(field) + ": " + quotedInput(item.key()) + " has a value it cannot take");
     }
@@ -93,8 +88,7 @@ Json textValue(const Field &field, const Json &value, Writer writer)
         return value;
     if (text.size() > maxTextLength)
         notAcceptable(label(field) + " is too long");
-    if (!field.choices.empty() &&
-        std::find(field.choices.begin(), field.choices.end(), text) == field.choices.end())
+    if (!field.choices.empty() && std::find(field.choices.begin(), field.choices.end(), text) == field.choices.end())
         notAcceptable(label(field) + " cannot be " + quotedInput(text));
     if (!field.forbidden.empty() && text.find_first_of(field.forbidden) != std::string::npos)
         notAcceptable(label(field) + " must not contain \"" + std::string(field.forbidden) + "\"");
@@ -141,8 +135,7 @@ Json storedValue(const Field &field, const Json &value, Writer writer)
         notAcceptable(label(field) + " Required");
     }
     switch (field.kind) {
-    case Kind::Text:
-        return textValue(field, value, writer);
+    case Kind::Text: return textValue(field, value, writer);
     case Kind::Integer: {
         const std::int64_t number = integerValue(field, value);
         if (writer == Writer::Client && (number < field.minimum || number > field.maximum))
@@ -154,21 +147,16 @@ Json storedValue(const Field &field, const Json &value, Writer writer)
         if (!value.is_boolean())
             notAcceptable(label(field) + " must be true or false");
         return value;
-    case Kind::Timestamp:
-        return timestampValue(field, value);
+    case Kind::Timestamp: return timestampValue(field, value);
     case Kind::Reference:
-    case Kind::Id:
-        return idValue(field, value);
-    case Kind::Map:
-        return mapValue(field, value, writer);
+    case Kind::Id: return idValue(field, value);
+    case Kind::Map: return mapValue(field, value, writer);
     case Kind::List:
         if (!value.is_array() || (writer == Writer::Client && !value.empty()))
             notAcceptable(label(field) + (writer == Writer::Client ? " can only be emptied" : " must be a list"));
         return value;
-    case Kind::Any:
-        return value;
-    case Kind::Password:
-        return passwordValue(field, value, writer);
+    case Kind::Any: return value;
+    case Kind::Password: return passwordValue(field, value, writer);
     }
     return value;
 }
@@ -215,55 +203,29 @@ Json withDefaults(const Collection &collection, const Json &given, std::chrono::
             continue;
         }
         switch (field.fallback) {
-        case Default::Null:
-            record[key] = nullptr;
-            break;
-        case Default::One:
-            record[key] = 1;
-            break;
-        case Default::NewId:
-            record[key] = newObjectId(now);
-            break;
-        case Default::Now:
-            record[key] = isoTimestamp(now);
-            break;
-        case Default::Text:
-            record[key] = std::string(field.defaultText);
-            break;
-        case Default::CampLanguage:
-            record[key] = campLanguage();
-            break;
+        case Default::Null: record[key] = nullptr; break;
+        case Default::One: record[key] = 1; break;
+        case Default::NewId: record[key] = newObjectId(now); break;
+        case Default::Now: record[key] = isoTimestamp(now); break;
+        case Default::Text: record[key] = std::string(field.defaultText); break;
+        case Default::CampLanguage: record[key] = campLanguage(); break;
         case Default::Restricted: {
             Json controls = Json::object();
             for (const auto &entry : field.mapEntries)
-                controls[std::string(entry.key)] =
-                    entry.kind == Kind::Boolean ? Json(entry.key == "home") : Json(0);
+                controls[std::string(entry.key)] = entry.kind == Kind::Boolean ? Json(entry.key == "home") : Json(0);
             record[key] = controls;
             break;
         }
         case Default::Zero:
             switch (field.kind) {
-            case Kind::Integer:
-                record[key] = 0;
-                break;
-            case Kind::Boolean:
-                record[key] = false;
-                break;
-            case Kind::Timestamp:
-                record[key] = epochTimestamp;
-                break;
+            case Kind::Integer: record[key] = 0; break;
+            case Kind::Boolean: record[key] = false; break;
+            case Kind::Timestamp: record[key] = epochTimestamp; break;
             case Kind::Reference:
-            case Kind::Any:
-                record[key] = nullptr;
-                break;
-            case Kind::Map:
-                record[key] = Json::object();
-                break;
-            case Kind::List:
-                record[key] = Json::array();
-                break;
-            default:
-                record[key] = "";
+            case Kind::Any: record[key] = nullptr; break;
+            case Kind::Map: record[key] = Json::object(); break;
+            case Kind::List: record[key] = Json::array(); break;
+            default: record[key] = "";
             }
             break;
         }
@@ -274,7 +236,8 @@ Json withDefaults(const Collection &collection, const Json &given, std::chrono::
 void checkComplete(const Collection &collection, const Json &record)
 {
     for (const auto &field : collection.fields)
-        if (field.kind == Kind::Reference && !field.nullable() && record.value(std::string(field.name), Json()).is_null())
+        if (field.kind == Kind::Reference && !field.nullable() &&
+            record.value(std::string(field.name), Json()).is_null())
             notAcceptable(label(field) + " Required");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/camp_store.h"
 #include "schema/collections.h"
+#include "store/camp_store.h"
 
 #include <chrono>
 #include <functional>

@@ -12,7 +12,7 @@ void StoreTest::SetUp()
     crypto::initialiseCryptoLibrary();
     static std::atomic<int> counter{0};
     folder = std::filesystem::temp_directory_path() /
-             ("curavel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        ("curavel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     store = store::CampStore::open(folder / "camp.sqlite");
@@ -43,17 +43,15 @@ std::string StoreTest::staff(const std::string &name, const std::string &contact
 
 std::string StoreTest::category(const std::string &name, int fromNew, int toNew)
 {
-    return store->insertRaw("DistanceCategory", {{"distanceCategory", name},
-                                                 {"limitFromNew", fromNew},
-                                                 {"limitToNew", toNew},
-                                                 {"limitFromOld", 1},
-                                                 {"limitToOld", 9}});
+    return store->insertRaw("DistanceCategory",
+                            {{"distanceCategory", name},
+                             {"limitFromNew", fromNew},
+                             {"limitToNew", toNew},
+                             {"limitFromOld", 1},
+                             {"limitToOld", 9}});
 }
 
-std::string StoreTest::doctor(const std::string &name)
-{
-    return store->insertRaw("Doctor", {{"doctorName", name}});
-}
+std::string StoreTest::doctor(const std::string &name) { return store->insertRaw("Doctor", {{"doctorName", name}}); }
 
 std::string StoreTest::prescriber(const std::string &name, const std::string &cabinId)
 {
@@ -64,7 +62,7 @@ Json StoreTest::patient(const Json &fields)
 {
     Json form = {{"profileImage", ""},        {"patientName", "Asha Rani"}, {"favourOf", "D/O"},
                  {"favourName", "Mohan Lal"}, {"contactNo", "9876543210"},  {"patientDob", "1990-04-12"},
-                 {"additionalContactNo", ""}, {"district", "Ludhiana"},    {"distanceCategory", defaultCategory}};
+                 {"additionalContactNo", ""}, {"district", "Ludhiana"},     {"distanceCategory", defaultCategory}};
     for (const auto &item : fields.items())
         form[item.key()] = item.value();
     return store->insertOne("Patient", form);

@@ -1,9 +1,9 @@
 #include "support/test_camp_server.h"
 
-#include "crypto/crypto_library.h"
 #include "auth/login_token.h"
 #include "auth/private_file.h"
 #include "auth/random_text.h"
+#include "crypto/crypto_library.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -48,10 +48,7 @@ TestCampServer::~TestCampServer()
     m_thread.join();
 }
 
-store::CampStore &TestCampServer::demoStore()
-{
-    return registry().store(demoCampName());
-}
+store::CampStore &TestCampServer::demoStore() { return registry().store(demoCampName()); }
 
 std::string TestCampServer::demoCampName() const
 {
@@ -98,17 +95,20 @@ Answer TestCampServer::postRaw(const std::string &endpoint, const std::string &b
 
 Answer TestCampServer::put(const std::string &endpoint, const Json &body, const std::string &token) const
 {
-    return toAnswer(client().Put(("/curavel/_api/" + endpoint).c_str(), bearer(token), body.dump(), "application/json"));
+    return toAnswer(
+        client().Put(("/curavel/_api/" + endpoint).c_str(), bearer(token), body.dump(), "application/json"));
 }
 
-Answer TestCampServer::signIn(const std::string &userName, const std::string &password, const std::string &regContact) const
+Answer TestCampServer::signIn(const std::string &userName, const std::string &password,
+                              const std::string &regContact) const
 {
-    return post("entry/signIn", {{"deviceInfo", {{"deviceName", "test"}}},
-                                 {"loginType", "Admin"},
-                                 {"countryCode", "91"},
-                                 {"regContact", regContact},
-                                 {"loginUserName", userName},
-                                 {"loginPassword", password}});
+    return post("entry/signIn",
+                {{"deviceInfo", {{"deviceName", "test"}}},
+                 {"loginType", "Admin"},
+                 {"countryCode", "91"},
+                 {"regContact", regContact},
+                 {"loginUserName", userName},
+                 {"loginPassword", password}});
 }
 
 std::string TestCampServer::login(const std::string &userName, const std::string &password,
@@ -119,22 +119,22 @@ std::string TestCampServer::login(const std::string &userName, const std::string
     return answer.body.is_object() && answer.body["data"].is_string() ? answer.body["data"].get<std::string>() : "";
 }
 
-std::string TestCampServer::loginAdmin() const
-{
-    return login(m_demo.loginUserName, m_demo.loginPassword);
-}
+std::string TestCampServer::loginAdmin() const { return login(m_demo.loginUserName, m_demo.loginPassword); }
 
 std::string TestCampServer::tokenForLevel(const Json &pageControls, const Json &activityControls, int kind)
 {
     store::CampStore &store = demoStore();
-    const std::string level = store.insertRaw("AccessLevel", {{"accessName", "Tested " + auth::randomHex(4)},
-                                                             {"pageControls", pageControls},
-                                                             {"activityControls", activityControls},
-                                                             {"status", kind}});
+    const std::string level = store.insertRaw("AccessLevel",
+                                              {{"accessName", "Tested " + auth::randomHex(4)},
+                                               {"pageControls", pageControls},
+                                               {"activityControls", activityControls},
+                                               {"status", kind}});
     const std::string sessionId = auth::randomHex(16);
-    const std::string staffId =
-        store.insertRaw("AdminStaff", {{"staffName", "Tested Member"}, {"staffContact", "tested-" + auth::randomHex(4)},
-                                       {"accessLevel", level}, {"loginToken", Json::array({{{"sid", sessionId}}})}});
+    const std::string staffId = store.insertRaw("AdminStaff",
+                                                {{"staffName", "Tested Member"},
+                                                 {"staffContact", "tested-" + auth::randomHex(4)},
+                                                 {"accessLevel", level},
+                                                 {"loginToken", Json::array({{{"sid", sessionId}}})}});
     const auto keyBytes = auth::readPrivateFile(dataFolder() / "token-key");
     auth::SigningKey key{};
     std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
@@ -167,10 +167,10 @@ std::string tinyPng()
 {
     // 1x1 transparent PNG.
     static const unsigned char png[] = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
-        0x0A, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D,
-        0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
+        0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
+        0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     return std::string(reinterpret_cast<const char *>(png), sizeof png);
 }
 

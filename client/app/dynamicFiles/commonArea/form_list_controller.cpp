@@ -1,9 +1,9 @@
 #include "form_list_controller.h"
 
-#include "dynamicFiles/commonArea/form_documents.h"
 #include "dynamicFiles/commonArea/common_area_controller.h"
-#include "dynamicFiles/commonArea/form_session.h"
+#include "dynamicFiles/commonArea/form_documents.h"
 #include "dynamicFiles/commonArea/form_picture.h"
+#include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/notice_center.h"
@@ -25,8 +25,7 @@ void closeFormPage()
 
 FormListController::FormListController(QString imageFolder, QObject *parent)
     : ListPageController(parent), m_imageFolder(std::move(imageFolder))
-{
-}
+{}
 
 void FormListController::prepareInputForm(const QString &formMode, const QString &editReference)
 {
@@ -78,7 +77,8 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
         if (m_session)
             commonDeleteFormData(m_session->tab());
     });
-    AppNavigator::instance().toNamed(formRoute, {{CommonAreaController::sessionArgument, QVariant::fromValue(m_session.data())}},
+    AppNavigator::instance().toNamed(formRoute,
+                                     {{CommonAreaController::sessionArgument, QVariant::fromValue(m_session.data())}},
                                      ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
 }
 
@@ -142,7 +142,8 @@ void FormListController::saveFormData(int tab)
     QJsonObject useData = extraFormValues(tab);
     for (auto it = values.value().begin(); it != values.value().end(); ++it)
         useData.insert(it.key(), it.value());
-    const FormDocuments::Request request = FormDocuments::save(this->tab(tab)->baseQuery(), useData, formEditReference());
+    const FormDocuments::Request request =
+        FormDocuments::save(this->tab(tab)->baseQuery(), useData, formEditReference());
     sendFormRequest(tab, request);
 }
 

@@ -17,8 +17,8 @@ Result<QByteArray> loadScaled(const QUrl &file, int maxWidth)
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
-        return Result<QByteArray>::fail(QStringLiteral("The picture %1 could not be read: %2")
-                                            .arg(path, reader.errorString()));
+        return Result<QByteArray>::fail(
+            QStringLiteral("The picture %1 could not be read: %2").arg(path, reader.errorString()));
     if (image.width() > maxWidth)
         image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
     QByteArray bytes;

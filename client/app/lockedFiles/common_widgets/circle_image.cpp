@@ -6,10 +6,7 @@
 #include <QPainterPath>
 #include <QQmlEngine>
 
-CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 CircleImage::~CircleImage()
 {

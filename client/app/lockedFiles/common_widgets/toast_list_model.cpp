@@ -33,9 +33,8 @@ int ToastListModel::add(const QString &kind, const QString &message)
 
 void ToastListModel::close(int toastId)
 {
-    const auto found = std::find_if(m_toasts.begin(), m_toasts.end(), [toastId](const Toast &toast) {
-        return toast.id == toastId;
-    });
+    const auto found =
+        std::find_if(m_toasts.begin(), m_toasts.end(), [toastId](const Toast &toast) { return toast.id == toastId; });
     if (found == m_toasts.end())
         return;
     const int row = static_cast<int>(found - m_toasts.begin());

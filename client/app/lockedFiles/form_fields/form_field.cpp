@@ -108,8 +108,8 @@ void FormField::setSearchChoices(const QVariantList &choices)
 
 bool FormField::isChosen(const QVariantMap &choice) const
 {
-    return m_definition.kind == SearchChoice && !m_value.isEmpty()
-           && SearchPicker::searchCompare(choice, {{QStringLiteral("id"), m_value}});
+    return m_definition.kind == SearchChoice && !m_value.isEmpty() &&
+        SearchPicker::searchCompare(choice, {{QStringLiteral("id"), m_value}});
 }
 
 QVariantMap FormField::chosenChoice() const

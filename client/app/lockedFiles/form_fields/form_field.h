@@ -70,9 +70,9 @@ public:
         QStringList choices; // for Choice, Radio and SearchText
         QString value;       // initial value
         QList<FormValidators::Validator> validators;
-        int parts = 1;       // the grid cell it sits in: 1 to 4 share a row on a wide window
-        QStringList choiceLabels; // for Radio, one per choice
-        QUrl actionIcon;     // a button at the field's end that emits actionTriggered
+        int parts = 1;              // the grid cell it sits in: 1 to 4 share a row on a wide window
+        QStringList choiceLabels;   // for Radio, one per choice
+        QUrl actionIcon;            // a button at the field's end that emits actionTriggered
         QVariantList searchChoices; // for SearchChoice: maps {id, searchValue, mainValue, subText}
         Holds holds = Holds::Text;
         // For Group: the fields of one row, the rows it starts with (values by field name), the

@@ -6,8 +6,7 @@
 
 FormGroup::FormGroup(QList<FormField::Definition> rowFields, QObject *parent)
     : QAbstractListModel(parent), m_rowFields(std::move(rowFields))
-{
-}
+{}
 
 int FormGroup::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 

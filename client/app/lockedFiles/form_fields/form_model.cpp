@@ -10,10 +10,7 @@ FormModel::FormModel(const QList<FormField::Definition> &definitions, QObject *p
         m_fields.append(new FormField(definition, this));
 }
 
-QQmlListProperty<FormField> FormModel::fieldsProperty()
-{
-    return QQmlListProperty<FormField>(this, &m_fields);
-}
+QQmlListProperty<FormField> FormModel::fieldsProperty() { return QQmlListProperty<FormField>(this, &m_fields); }
 
 FormField *FormModel::field(const QString &name) const
 {
@@ -41,7 +38,8 @@ bool FormModel::validate()
 {
     if (validateQuietly())
         return true;
-    const auto invalid = std::find_if(m_fields.begin(), m_fields.end(), [](const FormField *field) { return !field->isValid(); });
+    const auto invalid =
+        std::find_if(m_fields.begin(), m_fields.end(), [](const FormField *field) { return !field->isValid(); });
     FormField *first = *invalid;
     // Rows that fail go first: the group's own message (too few rows) sits at its add button.
     if (first->group() && first->error().isEmpty())

@@ -14,14 +14,17 @@ Validator required()
 Validator minLength(int length)
 {
     return [length](const QString &value) {
-        return value.size() < length ? QStringLiteral("Value must have a length greater than or equal to %1").arg(length) : QString();
+        return value.size() < length
+            ? QStringLiteral("Value must have a length greater than or equal to %1").arg(length)
+            : QString();
     };
 }
 
 Validator maxLength(int length)
 {
     return [length](const QString &value) {
-        return value.size() > length ? QStringLiteral("Value must have a length less than or equal to %1").arg(length) : QString();
+        return value.size() > length ? QStringLiteral("Value must have a length less than or equal to %1").arg(length)
+                                     : QString();
     };
 }
 
@@ -38,8 +41,7 @@ Validator email()
     return [](const QString &value) {
         // One "@", something before it, a dotted domain after it, no spaces.
         static const QRegularExpression address(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"));
-        return address.match(value.trimmed()).hasMatch() ? QString()
-                                                         : QStringLiteral("Enter a valid e-mail address.");
+        return address.match(value.trimmed()).hasMatch() ? QString() : QStringLiteral("Enter a valid e-mail address.");
     };
 }
 
@@ -49,8 +51,8 @@ Validator wholeNumberBetween(int min, int max, const QString &what)
         bool number = false;
         const int whole = value.trimmed().toInt(&number);
         return number && whole >= min && whole <= max
-                   ? QString()
-                   : QStringLiteral("%1 must be a whole number from %2 to %3.").arg(what).arg(min).arg(max);
+            ? QString()
+            : QStringLiteral("%1 must be a whole number from %2 to %3.").arg(what).arg(min).arg(max);
     };
 }
 

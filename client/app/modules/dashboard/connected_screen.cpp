@@ -86,7 +86,8 @@ DashboardMenus filterMenus(const QList<ConnectedScreen> &registry, const QCborMa
         }
         if (screen.placement == ConnectedScreen::Placement::Top) {
             // A Top entry always keeps its tab, locked when its screen may not be opened.
-            menus.top.append(menuCopy(screen, AccessRule::mayOpen(pageControls, screen.screenKey), std::move(children)));
+            menus.top.append(
+                menuCopy(screen, AccessRule::mayOpen(pageControls, screen.screenKey), std::move(children)));
         } else if (AccessRule::mayOpen(pageControls, screen.screenKey)) {
             menus.side.append(menuCopy(screen, true, std::move(children)));
         }

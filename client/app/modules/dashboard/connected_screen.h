@@ -18,10 +18,10 @@ struct ConnectedScreen
 
     Placement placement = Placement::Side;
     bool isAllowed = true;
-    QString screenKey;       // also the key of the access level's pageControls
-    QString title;           // as shown in the menus, some with a leading blank
-    QString route;           // path of the screen's view in the route table; empty for a group
-    QString controllerName;  // the screen's controller in MainBinding; empty for a group
+    QString screenKey;      // also the key of the access level's pageControls
+    QString title;          // as shown in the menus, some with a leading blank
+    QString route;          // path of the screen's view in the route table; empty for a group
+    QString controllerName; // the screen's controller in MainBinding; empty for a group
     Refresh refreshAction = Refresh::None;
     QUrl icon;
     QList<ConnectedScreen> children;
@@ -40,8 +40,8 @@ QUrl lockedIcon();
 
 struct DashboardMenus
 {
-    QList<ConnectedScreen> top;   // always every Top entry; a forbidden one has isAllowed false
-    QList<ConnectedScreen> side;  // the allowed Side entries, each group with its allowed children
+    QList<ConnectedScreen> top;  // always every Top entry; a forbidden one has isAllowed false
+    QList<ConnectedScreen> side; // the allowed Side entries, each group with its allowed children
 };
 
 // The menus of a member whose access level carries `pageControls`.

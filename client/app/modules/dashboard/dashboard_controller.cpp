@@ -179,13 +179,13 @@ void DashboardController::showFirstWarning()
     if (queue.isEmpty())
         return;
     m_warningShown = true;
-    NoticeCenter::instance().showMessageDialog(
-        QStringLiteral("ACTION REQUIRED"), queue.constFirst().toMap().value(QStringLiteral("message")).toString(),
-        QStringLiteral("Okay"), [this] {
-            m_warningShown = false;
-            GlobalController::instance().removeFirstWarning();
-            showWarningPop();
-        });
+    NoticeCenter::instance().showMessageDialog(QStringLiteral("ACTION REQUIRED"),
+                                               queue.constFirst().toMap().value(QStringLiteral("message")).toString(),
+                                               QStringLiteral("Okay"), [this] {
+                                                   m_warningShown = false;
+                                                   GlobalController::instance().removeFirstWarning();
+                                                   showWarningPop();
+                                               });
 }
 
 void DashboardController::logOutHelper()
@@ -249,8 +249,9 @@ void DashboardController::openPrintBatch(int tabIndex, int row)
         return;
     // The drawer would stay above the print screen otherwise.
     setEndDrawerOpen(false);
-    AppNavigator::instance().toNamed(QStringLiteral("/print"), {{QStringLiteral("selectedType"), QStringLiteral("medicineSlip")},
-                                                                {QStringLiteral("batchId"), batchId}});
+    AppNavigator::instance().toNamed(
+        QStringLiteral("/print"),
+        {{QStringLiteral("selectedType"), QStringLiteral("medicineSlip")}, {QStringLiteral("batchId"), batchId}});
 }
 
 void DashboardController::prepareSidePanel()
@@ -363,8 +364,8 @@ QString DashboardController::badgeDay() const { return QDate::currentDate().toSt
 QString DashboardController::badgeMonthYear() const
 {
     const QString today = DateTimeHandler::myTodayDate();
-    return DateTimeHandler::myNowOnlyMonthForUser(today) + QStringLiteral(" - ")
-        + DateTimeHandler::myNowOnlyYearForUser(today);
+    return DateTimeHandler::myNowOnlyMonthForUser(today) + QStringLiteral(" - ") +
+        DateTimeHandler::myNowOnlyYearForUser(today);
 }
 
 void DashboardController::setMenuLoading(bool loading)
@@ -422,12 +423,9 @@ void DashboardController::refresh(const ConnectedScreen &screen)
     if (!controller)
         return;
     switch (screen.refreshAction) {
-    case ConnectedScreen::Refresh::None:
-        return;
-    case ConnectedScreen::Refresh::Reload:
-        return controller->refresh(QStringLiteral("topTabBar"));
-    case ConnectedScreen::Refresh::Redisplay:
-        return controller->refresh(QStringLiteral("redisplay"));
+    case ConnectedScreen::Refresh::None: return;
+    case ConnectedScreen::Refresh::Reload: return controller->refresh(QStringLiteral("topTabBar"));
+    case ConnectedScreen::Refresh::Redisplay: return controller->refresh(QStringLiteral("redisplay"));
     }
 }
 

@@ -157,7 +157,7 @@ private:
     bool m_menuLoading = true;
     QList<ConnectedScreen> m_topMenu;
     QList<ConnectedScreen> m_sideMenu;
-    int m_mainTabIndex = -1;   // -1 until the menu is prepared
+    int m_mainTabIndex = -1; // -1 until the menu is prepared
     QUrl m_currentScreen;
     QString m_currentScreenKey;
     QString m_currentScreenPath;

@@ -19,8 +19,7 @@ QJsonObject anyLevel(const QStringList &levels)
 const QStringList tokenedLevels{QStringLiteral("TOKEN"), QStringLiteral("ALLOCATED"), QStringLiteral("PRESCRIBED"),
                                 QStringLiteral("VIDEOGRAPHY")};
 const QStringList prescribedLevels{QStringLiteral("PRESCRIBED"), QStringLiteral("VIDEOGRAPHY")};
-const QStringList cabinLevels{QStringLiteral("ALLOCATED"), QStringLiteral("PRESCRIBED"),
-                              QStringLiteral("VIDEOGRAPHY")};
+const QStringList cabinLevels{QStringLiteral("ALLOCATED"), QStringLiteral("PRESCRIBED"), QStringLiteral("VIDEOGRAPHY")};
 
 QJsonObject patientQuery(const QJsonArray &conditions, const char *newestFirstBy)
 {
@@ -86,27 +85,19 @@ QJsonObject sideTabQuery(int type, const QJsonArray &ownPrescriberFilter)
     case 1:
         return patientQuery({is("patientType", QStringLiteral("OLD")), is("status", 1), anyLevel(tokenedLevels)},
                             "checkInAt");
-    case 3:
-        return prescribedQuery("OLD", ownPrescriberFilter);
-    case 4:
-        return prescribedQuery("NEW", ownPrescriberFilter);
+    case 3: return prescribedQuery("OLD", ownPrescriberFilter);
+    case 4: return prescribedQuery("NEW", ownPrescriberFilter);
     case 5:
-    case 8:
-        return patientQuery(newTokened, "checkInAt");
-    case 6:
-        return patientQuery({is("isInCabin", true), is("status", 1), anyLevel(cabinLevels)}, "cabinInAt");
+    case 8: return patientQuery(newTokened, "checkInAt");
+    case 6: return patientQuery({is("isInCabin", true), is("status", 1), anyLevel(cabinLevels)}, "cabinInAt");
     case 7:
         return patientQuery({is("patientType", QStringLiteral("NEW")), is("status", 1),
                              is("patientLevel", QStringLiteral("VIDEOGRAPHY"))},
                             "videoAt");
-    case 9:
-        return printBatchQuery("100");
-    case 10:
-        return printBatchQuery("200");
-    case 11:
-        return printBatchQuery("300");
-    default:
-        return {};
+    case 9: return printBatchQuery("100");
+    case 10: return printBatchQuery("200");
+    case 11: return printBatchQuery("300");
+    default: return {};
     }
 }
 

@@ -17,8 +17,7 @@ QString clockTime(const Timestamp &moment)
 
 } // namespace
 
-SideBarTab::SideBarTab(int index, const QString &defaultTitle, QObject *parent)
-    : ListTab(index, *this, parent)
+SideBarTab::SideBarTab(int index, const QString &defaultTitle, QObject *parent) : ListTab(index, *this, parent)
 {
     setTitle(defaultTitle);
     useRowsOf(false);
@@ -72,10 +71,10 @@ QVariantMap SideBarTab::rowTexts(int index) const
                 {QStringLiteral("time"), clockTime(batch.createdAt)}};
     }
     const PatientInfo &patient = rows()->records<PatientInfo>().at(index);
-    return {{QStringLiteral("age"), DateTimeHandler::ageText(QString::fromLatin1(patient.patientDob.toIso()))},
-            {QStringLiteral("time"), clockTime(patient.rxSeries != 0 ? patient.cabinOutAt : patient.checkInAt)},
-            {QStringLiteral("markedCategory"),
-             patient.distanceCategory.id == GlobalController::markedDistanceCategory()}};
+    return {
+        {QStringLiteral("age"), DateTimeHandler::ageText(QString::fromLatin1(patient.patientDob.toIso()))},
+        {QStringLiteral("time"), clockTime(patient.rxSeries != 0 ? patient.cabinOutAt : patient.checkInAt)},
+        {QStringLiteral("markedCategory"), patient.distanceCategory.id == GlobalController::markedDistanceCategory()}};
 }
 
 QString SideBarTab::rowId(int index) const

@@ -11,12 +11,12 @@ void DoctorController::onInit()
 {
     const QString title = QStringLiteral("Case Taker Info");
     addTab<Doctor>(title,
-                     QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Doctor")},
-                                 {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
-                                 {QStringLiteral("useSort"), QStringLiteral("doctorName")},
-                                 {QStringLiteral("useLimit"), 1000},
-                                 {QStringLiteral("useMessage"), title}},
-                     1000, QLatin1StringView("Doctor"));
+                   QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Doctor")},
+                               {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
+                               {QStringLiteral("useSort"), QStringLiteral("doctorName")},
+                               {QStringLiteral("useLimit"), 1000},
+                               {QStringLiteral("useMessage"), title}},
+                   1000, QLatin1StringView("Doctor"));
 }
 
 FormModel *DoctorController::buildForm(int, const QVariantMap &record)

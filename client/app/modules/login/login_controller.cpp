@@ -15,16 +15,20 @@ using namespace FormValidators;
 LoginController::LoginController(QObject *parent)
     : BaseController(parent),
       m_form({
-          {.name = u"regContact"_s, .label = u"Master Contact"_s, .hint = u"9876543210"_s,
-           .keyboard = FormField::Number, .digitsOnly = true,
+          {.name = u"regContact"_s,
+           .label = u"Master Contact"_s,
+           .hint = u"9876543210"_s,
+           .keyboard = FormField::Number,
+           .digitsOnly = true,
            .validators = {numeric(), minLength(10), maxLength(10)}},
-          {.name = u"loginUserName"_s, .label = u"User Name"_s, .hint = u"9876543210"_s,
-           .validators = {minLength(2)}},
-          {.name = u"loginPassword"_s, .label = u"Password"_s, .hint = u"******"_s, .kind = FormField::Password,
+          {.name = u"loginUserName"_s, .label = u"User Name"_s, .hint = u"9876543210"_s, .validators = {minLength(2)}},
+          {.name = u"loginPassword"_s,
+           .label = u"Password"_s,
+           .hint = u"******"_s,
+           .kind = FormField::Password,
            .validators = {required()}},
       })
-{
-}
+{}
 
 void LoginController::onInit() { DynamicUtils::resetButtonState(); }
 

@@ -19,15 +19,22 @@ QJsonObject baseQuery(const char *model, const char *sort, int limit, const char
 
 FormField::Definition limitField(const char *name, const char *label, const QVariantMap &record)
 {
-    return {.name = text(name), .label = text(label), .keyboard = FormField::Number, .digitsOnly = true,
+    return {.name = text(name),
+            .label = text(label),
+            .keyboard = FormField::Number,
+            .digitsOnly = true,
             .value = record.isEmpty() ? QString() : QString::number(record.value(text(name)).toLongLong()),
-            .validators = {FormValidators::numeric()}, .parts = 4};
+            .validators = {FormValidators::numeric()},
+            .parts = 4};
 }
 
 FormField::Definition wordsField(const char *name, const char *label, const QVariantMap &record, int parts)
 {
-    return {.name = text(name), .label = text(label), .capitalizeWords = true,
-            .value = record.value(text(name)).toString(), .parts = parts};
+    return {.name = text(name),
+            .label = text(label),
+            .capitalizeWords = true,
+            .value = record.value(text(name)).toString(),
+            .parts = parts};
 }
 
 } // namespace
@@ -48,10 +55,10 @@ QStringList MedicineDistanceController::valueTypes()
 void MedicineDistanceController::onInit()
 {
     addTab<MedicineInfo>(text("Medicine Info"), baseQuery("MedicineInfo", "valueName", 100, "Medicine Info"), 100,
-                           QLatin1StringView("MedicineInfo"));
+                         QLatin1StringView("MedicineInfo"));
     addTab<DistanceCategory>(text("Distance Category"),
-                               baseQuery("DistanceCategory", "distanceCategory", 1000, "Distance Category"), 1000,
-                               QLatin1StringView("DistanceCategory"));
+                             baseQuery("DistanceCategory", "distanceCategory", 1000, "Distance Category"), 1000,
+                             QLatin1StringView("DistanceCategory"));
 }
 
 void MedicineDistanceController::onReady() { filterHelper(text("CABIN MEDICINE")); }
@@ -85,11 +92,19 @@ FormModel *MedicineDistanceController::buildForm(int tab, const QVariantMap &rec
 {
     if (tab == 0) {
         return new FormModel({
-            {.name = text("valueType"), .label = text("Value Type"), .kind = FormField::Choice,
-             .choices = valueTypes(), .value = record.value(text("valueType")).toString(),
-             .validators = {FormValidators::required()}, .parts = 2},
-            {.name = text("valueName"), .label = text("Value Name"), .hint = text("-"), .capitalizeWords = true,
-             .value = record.value(text("valueName")).toString(), .validators = {FormValidators::required()},
+            {.name = text("valueType"),
+             .label = text("Value Type"),
+             .kind = FormField::Choice,
+             .choices = valueTypes(),
+             .value = record.value(text("valueType")).toString(),
+             .validators = {FormValidators::required()},
+             .parts = 2},
+            {.name = text("valueName"),
+             .label = text("Value Name"),
+             .hint = text("-"),
+             .capitalizeWords = true,
+             .value = record.value(text("valueName")).toString(),
+             .validators = {FormValidators::required()},
              .parts = 2},
             wordsField("cabinDataAbbreviation", "Abbreviation", record, 2),
             wordsField("cabinDataHindi", "Hindi Description", record, 2),
@@ -100,9 +115,13 @@ FormModel *MedicineDistanceController::buildForm(int tab, const QVariantMap &rec
     if (!record.isEmpty())
         markCataloguesStale();
     return new FormModel({
-        {.name = text("distanceCategory"), .label = text("Distance Category"), .hint = text("Far Away/Local"),
-         .capitalizeWords = true, .value = record.value(text("distanceCategory")).toString(),
-         .validators = {FormValidators::required()}, .parts = 1},
+        {.name = text("distanceCategory"),
+         .label = text("Distance Category"),
+         .hint = text("Far Away/Local"),
+         .capitalizeWords = true,
+         .value = record.value(text("distanceCategory")).toString(),
+         .validators = {FormValidators::required()},
+         .parts = 1},
         limitField("limitFromNew", "New Limit From", record),
         limitField("limitToNew", "New Limit Till", record),
         limitField("limitFromOld", "Old Limit From", record),

@@ -44,24 +44,23 @@ QString ageParts(QDate from, QDate to)
 
 PreRegisterController::PreRegisterController(QObject *parent)
     : FormListController(QStringLiteral("profilePicture"), parent)
-{
-}
+{}
 
 void PreRegisterController::onInit()
 {
     addTab<PatientInfo>(text("New Patients"),
-                          QJsonObject{{text("useModel"), text("Patient")},
-                                      {text("useWhere"), QJsonObject{}},
-                                      {text("useSort"), text("patientName")},
-                                      {text("useLimit"), 500},
-                                      {text("useMessage"), text("Patient Info")}},
-                          500, QLatin1StringView("PatientInfo"));
+                        QJsonObject{{text("useModel"), text("Patient")},
+                                    {text("useWhere"), QJsonObject{}},
+                                    {text("useSort"), text("patientName")},
+                                    {text("useLimit"), 500},
+                                    {text("useMessage"), text("Patient Info")}},
+                        500, QLatin1StringView("PatientInfo"));
     setSpreadsheetName(text("NewPatients"));
 }
 
 QStringList PreRegisterController::searchFields(int) const
 {
-    return {text("patientName"), text("favourName"),         text("contactNo"),    text("additionalContactNo"),
+    return {text("patientName"),    text("favourName"),         text("contactNo"),   text("additionalContactNo"),
             text("tokenNoDisplay"), text("allocatedNoDisplay"), text("rxNoDisplay"), text("district")};
 }
 
@@ -82,27 +81,54 @@ FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
     const QString dob = value("patientDob", text("1980-01-01")).left(10);
 
     auto *form = new FormModel({
-        {.name = text("patientName"), .label = text("Name"), .capitalizeWords = true,
-         .validators = {FormValidators::required()}, .parts = 2},
-        {.name = text("favourOf"), .label = text("Favour Of"), .kind = FormField::Choice,
-         .choices = {text("S/O"), text("D/O"), text("W/O")}, .value = value("favourOf", text("S/O")),
-         .validators = {FormValidators::required()}, .parts = 4},
+        {.name = text("patientName"),
+         .label = text("Name"),
+         .capitalizeWords = true,
+         .validators = {FormValidators::required()},
+         .parts = 2},
+        {.name = text("favourOf"),
+         .label = text("Favour Of"),
+         .kind = FormField::Choice,
+         .choices = {text("S/O"), text("D/O"), text("W/O")},
+         .value = value("favourOf", text("S/O")),
+         .validators = {FormValidators::required()},
+         .parts = 4},
         {.name = text("favourName"), .label = text("Favour Name"), .capitalizeWords = true, .parts = 4},
-        {.name = text("contactNo"), .label = text("Contact"), .hint = text("-"), .keyboard = FormField::Number,
+        {.name = text("contactNo"),
+         .label = text("Contact"),
+         .hint = text("-"),
+         .keyboard = FormField::Number,
          .digitsOnly = true,
          .validators = {FormValidators::numeric(), FormValidators::minLength(10), FormValidators::maxLength(10)},
          .parts = 3},
-        {.name = text("patientDob"), .label = text("Date Of Birth"), .kind = FormField::Date, .value = dob,
-         .validators = {FormValidators::required()}, .parts = 3,
+        {.name = text("patientDob"),
+         .label = text("Date Of Birth"),
+         .kind = FormField::Date,
+         .value = dob,
+         .validators = {FormValidators::required()},
+         .parts = 3,
          .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/cake.svg"))},
-        {.name = text("additionalContactNo"), .label = text("Whatsapp Contact"), .keyboard = FormField::Number,
-         .digitsOnly = true, .validators = {numericWhenGiven()}, .parts = 3,
+        {.name = text("additionalContactNo"),
+         .label = text("Whatsapp Contact"),
+         .keyboard = FormField::Number,
+         .digitsOnly = true,
+         .validators = {numericWhenGiven()},
+         .parts = 3,
          .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/copy.svg"))},
-        {.name = text("district"), .label = text("District"), .hint = text("-"), .kind = FormField::TypeAhead,
-         .value = m_chosenDistrict, .parts = 2},
-        {.name = text("distanceCategory"), .label = text("Distance Category"), .kind = FormField::Radio,
-         .choices = categoryIds, .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
-         .validators = {FormValidators::required()}, .parts = 2, .choiceLabels = categoryNames},
+        {.name = text("district"),
+         .label = text("District"),
+         .hint = text("-"),
+         .kind = FormField::TypeAhead,
+         .value = m_chosenDistrict,
+         .parts = 2},
+        {.name = text("distanceCategory"),
+         .label = text("Distance Category"),
+         .kind = FormField::Radio,
+         .choices = categoryIds,
+         .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
+         .validators = {FormValidators::required()},
+         .parts = 2,
+         .choiceLabels = categoryNames},
     });
     // Values of an existing record are shown as stored.
     for (const char *key : {"patientName", "favourName", "contactNo", "additionalContactNo"})
@@ -130,8 +156,8 @@ void PreRegisterController::districtEdited(FormField &field)
         field.setSuggestions({});
         return;
     }
-    const QJsonObject where{{text("district"), QJsonObject{{text("$regex"), m_chosenDistrict.toLower()},
-                                                           {text("$options"), text("i")}}}};
+    const QJsonObject where{
+        {text("district"), QJsonObject{{text("$regex"), m_chosenDistrict.toLower()}, {text("$options"), text("i")}}}};
     QPointer<FormField> target(&field);
     ApiUtils::searchTypeaHead(where).then(this, [this, target, query](const Result<QStringList> &districts) {
         if (target && districts && query == m_districtQuery)
@@ -151,7 +177,8 @@ bool PreRegisterController::mediaAvailable()
 void PreRegisterController::openMedia(const QString &selectedTitle, const QVariantMap &patient)
 {
     if (mediaAvailable())
-        AppNavigator::instance().toNamed(mediaRoute, {{text("selectedTitle"), selectedTitle}, {text("patientData"), patient}});
+        AppNavigator::instance().toNamed(mediaRoute,
+                                         {{text("selectedTitle"), selectedTitle}, {text("patientData"), patient}});
 }
 
 void PreRegisterController::copyContactToWhatsapp()
@@ -188,8 +215,8 @@ Result<QJsonObject> PreRegisterController::formValues(int tab) const
 
 QStringList PreRegisterController::excelCaptions() const
 {
-    return {text("Reg. #"), text("Patient Name"), text("Favour Name"), text("Age"),
-            text("Contact"), text("Address"),     text("Category"),    text("Prescriber")};
+    return {text("Reg. #"),  text("Patient Name"), text("Favour Name"), text("Age"),
+            text("Contact"), text("Address"),      text("Category"),    text("Prescriber")};
 }
 
 QStringList PreRegisterController::excelValues(int row) const

@@ -24,19 +24,27 @@ void SignUpFormController::onInit()
         });
     }
     const bool india = m_args.value(u"countryCode"_s).toString() == "91"_L1;
-    const FormField::Definition state =
-        india ? FormField::Definition{.name = u"businessState"_s, .label = u"State"_s, .kind = FormField::Choice,
-                                      .choices = SessionChoices::stateNames(), .validators = {required()}}
-              : FormField::Definition{.name = u"businessState"_s, .label = u"Camp State"_s,
-                                      .capitalizeWords = true, .validators = {required()}};
+    const FormField::Definition state = india ? FormField::Definition{.name = u"businessState"_s,
+                                                                      .label = u"State"_s,
+                                                                      .kind = FormField::Choice,
+                                                                      .choices = SessionChoices::stateNames(),
+                                                                      .validators = {required()}}
+                                              : FormField::Definition{.name = u"businessState"_s,
+                                                                      .label = u"Camp State"_s,
+                                                                      .capitalizeWords = true,
+                                                                      .validators = {required()}};
     m_form = std::make_unique<FormModel>(QList<FormField::Definition>{
         {.name = u"businessName"_s, .label = u"Camp Name"_s, .capitalizeWords = true, .validators = {required()}},
-        {.name = u"businessEmail"_s, .label = u"Camp Email-Id"_s, .hint = u"camp@example.org"_s,
-         .keyboard = FormField::Email, .validators = {email()}},
-        {.name = u"businessAddress"_s, .label = u"Camp Address"_s, .capitalizeWords = true,
-         .validators = {required()}},
+        {.name = u"businessEmail"_s,
+         .label = u"Camp Email-Id"_s,
+         .hint = u"camp@example.org"_s,
+         .keyboard = FormField::Email,
+         .validators = {email()}},
+        {.name = u"businessAddress"_s, .label = u"Camp Address"_s, .capitalizeWords = true, .validators = {required()}},
         state,
-        {.name = u"businessCountry"_s, .label = u"Camp Country"_s, .value = india ? u"India"_s : QString(),
+        {.name = u"businessCountry"_s,
+         .label = u"Camp Country"_s,
+         .value = india ? u"India"_s : QString(),
          .validators = {required()}},
         {.name = u"referralCode"_s, .label = u"Referral Code"_s, .capitalizeWords = true},
     });

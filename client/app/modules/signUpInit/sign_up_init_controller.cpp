@@ -10,12 +10,14 @@ using namespace FormValidators;
 SignUpInitController::SignUpInitController(QObject *parent)
     : BaseController(parent),
       m_form({
-          {.name = u"regContact"_s, .label = u"Register Master Contact"_s, .hint = u"9876543210"_s,
-           .keyboard = FormField::Number, .digitsOnly = true,
+          {.name = u"regContact"_s,
+           .label = u"Register Master Contact"_s,
+           .hint = u"9876543210"_s,
+           .keyboard = FormField::Number,
+           .digitsOnly = true,
            .validators = {numeric(), minLength(10), maxLength(10)}},
       })
-{
-}
+{}
 
 void SignUpInitController::onInit() { DynamicUtils::resetButtonState(); }
 

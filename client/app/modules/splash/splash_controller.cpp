@@ -17,8 +17,8 @@ void SplashController::onInit()
 {
     m_creditLine = ProjectStrings::creditLine();
     emit creditLineChanged();
-    m_logo = QUrl(QLatin1String(CommonUtils::isDarkMode() ? ProjectConstants::logoDarkImage
-                                                          : ProjectConstants::logoImage));
+    m_logo =
+        QUrl(QLatin1String(CommonUtils::isDarkMode() ? ProjectConstants::logoDarkImage : ProjectConstants::logoImage));
     emit logoChanged();
 }
 

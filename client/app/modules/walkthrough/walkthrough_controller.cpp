@@ -9,8 +9,9 @@
 QVariantList WalkthroughController::pages()
 {
     const auto page = [](const char *image, const QString &caption) {
-        return QVariantMap{{QStringLiteral("image"), QUrl(QStringLiteral("qrc:/Curavel/assets/images/") + QLatin1String(image))},
-                           {QStringLiteral("caption"), caption}};
+        return QVariantMap{
+            {QStringLiteral("image"), QUrl(QStringLiteral("qrc:/Curavel/assets/images/") + QLatin1String(image))},
+            {QStringLiteral("caption"), caption}};
     };
     static const QVariantList all{
         page("sduser.png", QStringLiteral("Very User \nfriendly")),
