@@ -4,10 +4,7 @@
 // second on the same disk with the server's settings (one single-row INSERT per transaction).
 //
 //   cmake --build build --target benchmarks && build/server/bench/server_token_bench [patients] [desks]
-#include "auth/random_text.h"
-#include "camp/demo_camp.h"
-#include "crypto/crypto_library.h"
-#include "http/camp_server.h"
+#include "bench_server.h"
 #include "store/sqlite_db.h"
 
 #include <httplib.h>
@@ -70,46 +67,21 @@ double rawCommitsPerSecond(const std::filesystem::path &folder, int commits)
 
 int main(int argc, char **argv)
 {
-    crypto::initialiseCryptoLibrary();
     const int patientCount = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int desks = argc > 2 ? std::atoi(argv[2]) : 16;
-    const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6));
-    camp::DemoLogin login;
-    std::string campName;
     std::vector<std::pair<std::string, std::string>> patients;
-    {
-        camp::CampRegistry registry(folder);
-        login = camp::ensureDemoCamp(registry);
-        campName = *registry.findByContact("91", login.regContact);
-        patients = waitingPatients(registry.store(campName), patientCount);
-    }
-    http::ServerOptions options;
-    options.dataFolder = folder;
-    options.port = 0;
-    options.workerThreads = desks;
-    http::CampServer server(options);
-    const int port = server.bind();
-    std::thread serving([&] { server.serve(); });
-
-    httplib::Client client("127.0.0.1", port);
-    const Json signIn = {{"loginType", "Admin"},
-                         {"countryCode", "91"},
-                         {"regContact", login.regContact},
-                         {"loginUserName", login.loginUserName},
-                         {"loginPassword", login.loginPassword}};
-    const auto reply = client.Post("/curavel/_api/entry/signIn", signIn.dump(), "application/json");
-    const std::string token = Json::parse(reply->body)["data"];
+    bench::BenchServer server(desks, [&](store::CampStore &store) { patients = waitingPatients(store, patientCount); });
 
     std::atomic<int> assigned = 0, refused = 0;
     const auto start = Clock::now();
     std::vector<std::thread> threads;
     for (int d = 0; d < desks; ++d)
         threads.emplace_back([&, d] {
-            httplib::Client desk("127.0.0.1", port);
+            httplib::Client desk("127.0.0.1", server.port());
             desk.set_keep_alive(true);
             desk.set_tcp_nodelay(true);
             desk.set_read_timeout(60);
-            const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+            const httplib::Headers headers = {{"Authorization", "Bearer " + server.token()}};
             for (std::size_t i = d; i < patients.size(); i += desks) {
                 const Json body = {{"patientId", patients[i].first}, {"distanceCategoryId", patients[i].second}};
                 const auto answer =
@@ -119,28 +91,20 @@ int main(int argc, char **argv)
         });
     for (auto &thread : threads)
         thread.join();
-    const double seconds = secondsSince(start);
-    server.stop();
-    serving.join();
+    const double assignmentsPerSecond = assigned / secondsSince(start);
 
     std::map<long long, int> holders;
-    {
-        camp::CampRegistry registry(folder);
-        store::CampStore &store = registry.store(campName);
-        for (const auto &[id, category] : patients)
-            if (const long long number = store.findRaw("Patient", {{"_id", id}})->value("tokenNo", 0LL))
-                ++holders[number];
-    }
+    for (const auto &[id, category] : patients)
+        if (const long long number = server.demoCamp().findRaw("Patient", {{"_id", id}})->value("tokenNo", 0LL))
+            ++holders[number];
     int duplicates = 0;
     for (const auto &[number, count] : holders)
         duplicates += count - 1;
-    const double assignmentsPerSecond = assigned / seconds;
-    const double commitsPerSecond = rawCommitsPerSecond(folder, 2000);
+    const double commitsPerSecond = rawCommitsPerSecond(server.folder(), 2000);
 
     std::printf("%d patients, 2 categories, %d desks\n", patientCount, desks);
     std::printf("%-12s %9s %14s %14s %7s\n", "duplicates", "refusals", "assignments/s", "raw commits/s", "ratio");
     std::printf("%-12d %9d %14.1f %14.1f %7.2f\n", duplicates, refused.load(), assignmentsPerSecond, commitsPerSecond,
                 assignmentsPerSecond / commitsPerSecond);
-    std::filesystem::remove_all(folder);
     return duplicates == 0 && refused == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "store/timestamps.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace curavel::camp {
@@ -25,14 +26,22 @@ Json activePatient(store::CampStore &store, const std::string &id, const char *t
     return *patient;
 }
 
-// The answer to a second press: the token the patient already holds.
-std::optional<Outcome> heldToken(const Json &patient)
+// Runs `assign` on the active patient `patientId` of `type` in one transaction; `assign` answers the
+// message. A patient who already holds a token is answered with it again (a second press).
+Outcome tokening(const Caller &caller, std::string_view operation, const std::string &patientId, const char *type,
+                 const std::function<std::string(const Json &patient)> &assign)
 {
-    if (patient.value("tokenNo", 0) == 0)
-        return std::nullopt;
-    return Outcome{nullptr,
-                   "Token # " + patient.value("tokenNoDisplay", "") + " Already Assigned To " +
-                       patient.value("patientName", "")};
+    requireAccess(caller, {.subject = operation, .action = Action::Run});
+    Outcome outcome;
+    caller.store.transaction([&] {
+        const Json patient = activePatient(caller.store, patientId, type);
+        if (patient.value("tokenNo", 0) != 0)
+            outcome.message = "Token # " + patient.value("tokenNoDisplay", "") + " Already Assigned To " +
+                patient.value("patientName", "");
+        else
+            outcome.message = assign(patient);
+    });
+    return outcome;
 }
 
 // The patient's stored category. A desk that names another one shows a stale row.
@@ -119,15 +128,8 @@ OldPatientToken OldPatientToken::parse(const Json &body)
 
 Outcome assignTokenNewPatient(const Caller &caller, const NewPatientToken &request)
 {
-    requireAccess(caller, {.subject = "custom/assignTokenNewPatient", .action = Action::Run});
     store::CampStore &store = caller.store;
-    Outcome outcome;
-    store.transaction([&] {
-        const Json patient = activePatient(store, request.patientId, "NEW");
-        if (const auto held = heldToken(patient)) {
-            outcome = *held;
-            return;
-        }
+    return tokening(caller, "custom/assignTokenNewPatient", request.patientId, "NEW", [&](const Json &patient) {
         if (patient.value("patientLevel", "") != "PREREG")
             notAcceptable("This Patient Is Past The Reception");
         const Json category = patientCategory(store, patient, request.distanceCategoryId);
@@ -141,22 +143,14 @@ Outcome assignTokenNewPatient(const Caller &caller, const NewPatientToken &reque
         store.updateRaw(
             "Patient", request.patientId,
             {{"patientLevel", "TOKEN"}, {"tokenNo", next}, {"tokenNoDisplay", display}, {"checkInAt", now()}});
-        outcome.message = "Token # " + display + " Assigned To " + patient.value("patientName", "");
+        return "Token # " + display + " Assigned To " + patient.value("patientName", "");
     });
-    return outcome;
 }
 
 Outcome assignTokenOldPatient(const Caller &caller, const OldPatientToken &request)
 {
-    requireAccess(caller, {.subject = "custom/assignTokenOldPatient", .action = Action::Run});
     store::CampStore &store = caller.store;
-    Outcome outcome;
-    store.transaction([&] {
-        const Json patient = activePatient(store, request.patientId, "OLD");
-        if (const auto held = heldToken(patient)) {
-            outcome = *held;
-            return;
-        }
+    return tokening(caller, "custom/assignTokenOldPatient", request.patientId, "OLD", [&](const Json &patient) {
         const Json category = patientCategory(store, patient, request.distanceCategoryId);
         const Json cabin = prescriberCabin(store, patient, request.tokenCabin);
         const std::string cabinNumber = cabin.value("staffContact", "");
@@ -180,10 +174,9 @@ Outcome assignTokenOldPatient(const Caller &caller, const OldPatientToken &reque
         store.updateRaw("Patient", request.patientId, set);
         if (!request.adminNote.empty())
             keepAdminNote(store, request.patientId, request);
-        outcome.message = "Token # " + std::to_string(next) + " Assigned To " + patient.value("patientName", "") +
-            " (" + cabin.value("staffName", "") + ")";
+        return "Token # " + std::to_string(next) + " Assigned To " + patient.value("patientName", "") + " (" +
+            cabin.value("staffName", "") + ")";
     });
-    return outcome;
 }
 
 } // namespace curavel::camp
