@@ -234,13 +234,14 @@ TEST_F(ReceptionTokensTest, OldPatientTokensCountPerCabinAndCategoryFromTheCabin
     };
     const Case cases[] = {
         {"first is the cabin number and limitFromOld", first, cabin2, "25", 200,
-         "Token # 25 Assigned To First (Cabin 2)"},
-        {"a second press answers the same token", first, cabin2, "26", 200, "Token # 25 Already Assigned To First"},
+         "Token # 025 Assigned To First (Cabin 2)"},
+        {"a second press answers the same token", first, cabin2, "26", 200, "Token # 025 Already Assigned To First"},
         {"a proposal beyond the next number is not taken", second, cabin2, "29", 200,
-         "Token # 26 Assigned To Second (Cabin 2)"},
+         "Token # 026 Assigned To Second (Cabin 2)"},
         {"past the cabin number and limitToOld", third, cabin2, "27", 406,
          "NotAcceptableError: Old Token Limit Reached For Cabin 2, Tested Range"},
-        {"another cabin counts on its own", elsewhere, cabin3, "35", 200, "Token # 35 Assigned To Elsewhere (Cabin 3)"},
+        {"another cabin counts on its own", elsewhere, cabin3, "35", 200,
+         "Token # 035 Assigned To Elsewhere (Cabin 3)"},
         {"a cabin that is not the prescriber's", third, cabin3, "35", 406,
          "NotAcceptableError: This Patient's Prescriber Sits In Another Cabin; Reload The List"},
         {"no prescriber", noPrescriber, cabin2, "25", 406, "NotAcceptableError: Prescriber Required"},
@@ -256,7 +257,7 @@ TEST_F(ReceptionTokensTest, OldPatientTokensCountPerCabinAndCategoryFromTheCabin
     // A fresh visit that keeps the registration.
     const Json record = stored(first);
     const Json expected = {{"patientLevel", "TOKEN"}, {"tokenCabin", cabin2},
-                           {"tokenNo", 25},           {"tokenNoDisplay", "25"},
+                           {"tokenNo", 25},           {"tokenNoDisplay", "025"},
                            {"isInCabin", false},      {"rxWindow", 0},
                            {"rxNoDisplay", ""},       {"campSeries", "C6"},
                            {"allocatedNo", 41},       {"allocatedNoDisplay", "C6-041"}};

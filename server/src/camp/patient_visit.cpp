@@ -1,15 +1,6 @@
 #include "camp/patient_visit.h"
 
-#include <cstdio>
-
 namespace curavel::camp {
-
-std::string paddedNumber(std::int64_t number)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(number));
-    return text;
-}
 
 nlohmann::ordered_json freshVisit()
 {

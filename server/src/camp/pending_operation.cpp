@@ -7,11 +7,8 @@ namespace curavel::camp {
 
 const std::vector<std::string> &pendingOperations()
 {
-    static const std::vector<std::string> names = {
-        "custom/assignAllocatedNo",          "custom/cabinEntered",
-        "custom/assignedVideographyTokenNo", "custom/savePatientPrescription",
-        "custom/saveDirectPrescription",     "custom/getWindowsData",
-        "custom/createPrintBatch",           "share/getPdf"};
+    static const std::vector<std::string> names = {"custom/assignedVideographyTokenNo", "custom/saveDirectPrescription",
+                                                   "custom/getWindowsData", "custom/createPrintBatch", "share/getPdf"};
     return names;
 }
 

@@ -1,6 +1,8 @@
 #include "camp/token_operations.h"
 
 #include "camp/access_table.h"
+#include "camp/number_display.h"
+#include "camp/old_patient_token.h"
 #include "camp/patient_visit.h"
 #include "camp/request_fields.h"
 #include "errors/refusal.h"
@@ -85,16 +87,6 @@ Json prescriberCabin(store::CampStore &store, const Json &patient, const std::st
     return *cabin;
 }
 
-// The cabin number followed by the digits of `limit`: 3 and 1 give 31.
-std::int64_t cabinToken(const std::string &cabinNumber, std::int64_t limit)
-{
-    const std::string digits = cabinNumber + std::to_string(std::max<std::int64_t>(limit, 0));
-    if (cabinNumber.empty() || digits.size() > 15 ||
-        !std::all_of(cabinNumber.begin(), cabinNumber.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        notAcceptable("Cabin Number " + quotedInput(cabinNumber) + " Must Be A Number To Make Old Tokens");
-    return std::stoll(digits);
-}
-
 std::string now() { return store::isoTimestamp(std::chrono::system_clock::now()); }
 
 // Keeps a desk's note on the patient: in the notes list and in the patient's history.
@@ -153,28 +145,17 @@ Outcome assignTokenOldPatient(const Caller &caller, const OldPatientToken &reque
     return tokening(caller, "custom/assignTokenOldPatient", request.patientId, "OLD", [&](const Json &patient) {
         const Json category = patientCategory(store, patient, request.distanceCategoryId);
         const Json cabin = prescriberCabin(store, patient, request.tokenCabin);
-        const std::string cabinNumber = cabin.value("staffContact", "");
-        const std::int64_t first = cabinToken(cabinNumber, category.value("limitFromOld", 0));
-        const std::int64_t last = cabinToken(cabinNumber, category.value("limitToOld", 0));
-        const Json sameSeries = {{"$and",
-                                  {{{"patientType", "OLD"}},
-                                   {{"status", 1}},
-                                   {{"tokenCabin", request.tokenCabin}},
-                                   {{"distanceCategory", category["_id"]}}}}};
-        const std::int64_t next = highestToken(store, sameSeries, first, last).value_or(first - 1) + 1;
-        if (next > last)
-            notAcceptable("Old Token Limit Reached For " + cabin.value("staffName", "") + ", " +
-                          category.value("distanceCategory", ""));
+        const OldToken token = nextOldPatientToken(store, cabin, category, 0);
         Json set = freshVisit();
         set.update({{"patientLevel", "TOKEN"},
                     {"tokenCabin", request.tokenCabin},
-                    {"tokenNo", next},
-                    {"tokenNoDisplay", std::to_string(next)},
+                    {"tokenNo", token.number},
+                    {"tokenNoDisplay", token.display},
                     {"checkInAt", now()}});
         store.updateRaw("Patient", request.patientId, set);
         if (!request.adminNote.empty())
             keepAdminNote(store, request.patientId, request);
-        return "Token # " + std::to_string(next) + " Assigned To " + patient.value("patientName", "") + " (" +
+        return "Token # " + token.display + " Assigned To " + patient.value("patientName", "") + " (" +
             cabin.value("staffName", "") + ")";
     });
 }

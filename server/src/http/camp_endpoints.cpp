@@ -1,7 +1,10 @@
 #include "http/camp_endpoints.h"
 
+#include "camp/allocation_operations.h"
+#include "camp/cabin_entry.h"
 #include "camp/hall_waiting.h"
 #include "camp/pending_operation.h"
+#include "camp/prescription_save.h"
 #include "camp/release_note.h"
 #include "camp/reset_operations.h"
 #include "camp/token_operations.h"
@@ -23,6 +26,9 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     table["custom/assignTokenOldPatient"] = operation(camp::assignTokenOldPatient);
     table["custom/getHallWaiting"] = operation(camp::hallWaiting);
     table["custom/resetData"] = operation(camp::resetData);
+    table["custom/assignAllocatedNo"] = operation(camp::assignAllocatedNo);
+    table["custom/cabinEntered"] = operation(camp::cabinEntered);
+    table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);
     for (const std::string &name : camp::pendingOperations())
         table[name] = loggedInPost([name](const camp::Caller &caller, const ApiRequest &call) {
             return answer(camp::pendingOperation(caller, {name, call.body}));
