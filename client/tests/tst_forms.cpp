@@ -7,6 +7,7 @@
 #include "support/themed_window.h"
 #include "theme/app_responsive.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -156,6 +157,7 @@ private slots:
         FormModel form(prescription());
         form.field("patientName")->edit("Asha Rani");
         FormGroup *medicines = form.field("medicines")->group();
+        QAbstractItemModelTester tester(medicines, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy formFocus(&form, &FormModel::focusRequested);
 
         QVERIFY(!form.validate());
@@ -181,6 +183,56 @@ private slots:
         QVERIFY(form.validate());
         QCOMPARE(form.values().value("medicines").toArray(),
                  QJsonArray({QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "BD"}, {"days", 12}}}));
+    }
+
+    // The medicine rows as a page draws them, at a desktop and a narrow width: Tab and Enter reach the
+    // add and remove buttons; a row's missing value stops the save, and the page scrolls to that
+    // field and gives it the focus.
+    void medicineRowsAreDrawnAndKeyboardUsable_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("narrow") << 700;
+    }
+
+    void medicineRowsAreDrawnAndKeyboardUsable()
+    {
+        QFETCH(int, width);
+        m_form = std::make_unique<FormModel>(prescription());
+        FormGroup *medicines = m_form->field("medicines")->group();
+        for (int i = 0; i < 3; ++i)
+            fillRow(*medicines->addRow({}), "m1", "200C", "7");
+        show(QSize(width, 420));
+
+        item("patientNameInput")->forceActiveFocus();
+        typeKeys("Asha");
+        // The add button comes after the last row's fields and its remove button.
+        QQuickItem *add = item("medicinesAdd");
+        for (int tabs = 0; tabs < 40 && !add->hasActiveFocus(); ++tabs)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(add->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(medicines->count(), 4);
+        QTRY_VERIFY(findItem(item("medicinesRow3"), "medicineInput")->hasActiveFocus());
+        fillRow(*medicines->rows().at(3), "m2", "30C", "");
+
+        QQuickItem *remove = item("medicinesRemove0");
+        QVERIFY(remove->activeFocusOnTab());
+        remove->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(medicines->count(), 3);
+        QTRY_VERIFY(!item("medicinesRow3"));
+
+        auto *scroller = qobject_cast<QQuickItem *>(object("formScroller"));
+        scroller->setProperty("contentY", 0);
+        QVERIFY(!m_form->validate()); // what Save does
+        QQuickItem *days = findItem(item("medicinesRow2"), "daysInput");
+        QTRY_VERIFY(days->hasActiveFocus());
+        const qreal top = days->mapToItem(scroller, QPointF(0, 0)).y();
+        QVERIFY2(top >= 0 && top + days->height() <= scroller->height(), qPrintable(QString::number(top)));
+        QCOMPARE(findItem(item("medicinesRow2"), "daysError")->property("text").toString(),
+                 "Days must be a whole number from 1 to 90.");
+        QVERIFY(saveGalleryShot(window(), QStringLiteral("form-medicine-rows-%1").arg(width)));
     }
 
     void manualAgeIsTakenFromZeroTo120_data()

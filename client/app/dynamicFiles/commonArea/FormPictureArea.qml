@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Curavel
 
@@ -11,7 +12,7 @@ Item {
     property FormListController host
 
     objectName: "formPictureArea"
-    implicitHeight: loader.item ? loader.item.height : 0
+    implicitHeight: loader.item ? (loader.item as Item).height : 0
 
     Loader {
         id: loader

@@ -21,4 +21,12 @@ ComboBox {
     }
     onActivated: index => field.edit(field.choices[index])
     popup.background: PopupSurface {}
+    delegate: MenuEntry {
+        required property string modelData
+        required property int index
+
+        width: ListView.view ? ListView.view.width : implicitWidth
+        text: modelData
+        highlighted: comboBox.highlightedIndex === index
+    }
 }

@@ -30,7 +30,7 @@ TextField {
         onTapped: picker.open()
     }
 
-    ToolButton {
+    IconButton {
         id: ageButton
 
         objectName: dateField.field.name + "Action"

@@ -36,15 +36,17 @@ Popup {
         month = total % 12
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
+
         RowLayout {
             Layout.fillWidth: true
 
-            ToolButton {
+            IconButton {
                 text: "<<"
                 onClicked: popup.step(-12)
             }
-            ToolButton {
+            IconButton {
                 text: "<"
                 onClicked: popup.step(-1)
             }
@@ -54,11 +56,11 @@ Popup {
                 text: Qt.locale("C").standaloneMonthName(popup.month) + " " + popup.year
                 font.bold: true
             }
-            ToolButton {
+            IconButton {
                 text: ">"
                 onClicked: popup.step(1)
             }
-            ToolButton {
+            IconButton {
                 text: ">>"
                 onClicked: popup.step(12)
             }
@@ -66,7 +68,10 @@ Popup {
 
         DayOfWeekRow {
             Layout.fillWidth: true
+            // The calendar's locale has no type qmllint knows; it is a plain QLocale.
+            // qmllint disable type
             locale: Qt.locale("C")
+            // qmllint enable type
         }
 
         MonthGrid {
@@ -75,7 +80,10 @@ Popup {
             Layout.fillWidth: true
             month: popup.month
             year: popup.year
+            // The calendar's locale has no type qmllint knows; it is a plain QLocale.
+            // qmllint disable type
             locale: Qt.locale("C")
+            // qmllint enable type
 
             delegate: Label {
                 required property var model
