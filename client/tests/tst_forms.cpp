@@ -235,6 +235,44 @@ private slots:
         QVERIFY(saveGalleryShot(window(), QStringLiteral("form-medicine-rows-%1").arg(width)));
     }
 
+    // The calendar takes a typed day when it is a real one no later than today, and a typed year.
+    void calendarTakesATypedDayAndYear_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a day") << "15-08-1990" << "1990-08-15";
+        QTest::newRow("no such day") << "31-02-1990" << "1980-01-01";
+        QTest::newRow("tomorrow") << QDate::currentDate().addDays(1).toString("dd-MM-yyyy") << "1980-01-01";
+    }
+
+    void calendarTakesATypedDayAndYear()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        m_form = std::make_unique<FormModel>(
+            QList<FormField::Definition>{{.name = "patientDob", .kind = FormField::Date, .value = "1980-01-01"}});
+        show(QSize(1280, 700));
+        item("patientDobInput")->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Space);
+        QObject *calendar = object("patientDobCalendar");
+        QTRY_VERIFY(calendar->property("opened").toBool());
+        QTRY_VERIFY(item("patientDobCalendarTyped")->hasActiveFocus());
+
+        QQuickItem *year = item("patientDobCalendarYear");
+        year->forceActiveFocus();
+        year->setProperty("text", "");
+        typeKeys("1975");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(calendar->property("year").toInt(), 1975);
+
+        item("patientDobCalendarTyped")->forceActiveFocus();
+        item("patientDobCalendarTyped")->setProperty("text", "");
+        typeKeys(typed);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_form->field("patientDob")->value(), value);
+        QTRY_COMPARE(calendar->property("visible").toBool(), value == "1980-01-01");
+    }
+
     void manualAgeIsTakenFromZeroTo120_data()
     {
         QTest::addColumn<QString>("years");

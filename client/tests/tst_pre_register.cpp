@@ -182,7 +182,7 @@ private slots:
     void rowsShowTheirChipsAndASearchStartsAtTheTop()
     {
         waitForList();
-        m_app->window()->resize(1280, 360);
+        m_app->window()->resize(1280, 800);
         QQuickItem *rows = m_app->item("rowsTab1");
         QTRY_VERIFY(!rows->childItems().isEmpty());
         QTest::qWait(100);

@@ -42,8 +42,6 @@ TextField {
         focusPolicy: Qt.TabFocus
         activeFocusOnTab: visible
         onClicked: ageSheet.open()
-        Keys.onReturnPressed: ageSheet.open()
-        Keys.onEnterPressed: ageSheet.open()
     }
 
     ManualAgePopup {
