@@ -91,12 +91,15 @@ private slots:
         if (addCaption.isEmpty())
             QCOMPARE(add->width(), add->height());
         QQuickItem *rows = app.item("rowsTab1");
-        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
-        QQuickItem *last = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
-                                              Q_ARG(int, screen->tab1()->rows()->count() - 1)) &&
-                    last);
-        QVERIFY(last->mapToScene(QPointF(0, last->height())).y() <= add->mapToScene(QPointF(0, 0)).y());
+        // Rows of different heights settle at the end after a few layouts.
+        const auto lastRowClear = [&] {
+            QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+            QQuickItem *last = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
+                                      Q_ARG(int, screen->tab1()->rows()->count() - 1));
+            return last && last->mapToScene(QPointF(0, last->height())).y() <= add->mapToScene(QPointF(0, 0)).y();
+        };
+        QTRY_VERIFY(lastRowClear());
 
         QVERIFY(app.click("addNewButton"));
         QTRY_COMPARE(app.currentView(), "commonAreaView");
