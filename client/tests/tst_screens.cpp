@@ -91,9 +91,12 @@ private slots:
         if (addCaption.isEmpty())
             QCOMPARE(add->width(), add->height());
         QQuickItem *rows = app.item("rowsTab1");
-        // Rows of different heights settle at the end after a few layouts.
+        // Scrolled as far as a user can (the room under the rows included); rows of different heights
+        // settle there after a few layouts.
         const auto lastRowClear = [&] {
-            QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+            const auto number = [&](const char *name) { return rows->property(name).toReal(); };
+            rows->setProperty("contentY",
+                              number("originY") + number("contentHeight") + number("bottomMargin") - number("height"));
             QQuickItem *last = nullptr;
             QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
                                       Q_ARG(int, screen->tab1()->rows()->count() - 1));
