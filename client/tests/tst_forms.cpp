@@ -7,6 +7,7 @@
 #include "support/themed_window.h"
 #include "theme/app_responsive.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -156,6 +157,7 @@ private slots:
         FormModel form(prescription());
         form.field("patientName")->edit("Asha Rani");
         FormGroup *medicines = form.field("medicines")->group();
+        QAbstractItemModelTester tester(medicines, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy formFocus(&form, &FormModel::focusRequested);
 
         QVERIFY(!form.validate());
@@ -181,6 +183,96 @@ private slots:
         QVERIFY(form.validate());
         QCOMPARE(form.values().value("medicines").toArray(),
                  QJsonArray({QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "BD"}, {"days", 12}}}));
+    }
+
+    // The medicine rows as a page draws them, at a desktop and a narrow width: Tab and Enter reach the
+    // add and remove buttons; a row's missing value stops the save, and the page scrolls to that
+    // field and gives it the focus.
+    void medicineRowsAreDrawnAndKeyboardUsable_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("narrow") << 700;
+    }
+
+    void medicineRowsAreDrawnAndKeyboardUsable()
+    {
+        QFETCH(int, width);
+        m_form = std::make_unique<FormModel>(prescription());
+        FormGroup *medicines = m_form->field("medicines")->group();
+        for (int i = 0; i < 3; ++i)
+            fillRow(*medicines->addRow({}), "m1", "200C", "7");
+        show(QSize(width, 420));
+
+        item("patientNameInput")->forceActiveFocus();
+        typeKeys("Asha");
+        // The add button comes after the last row's fields and its remove button.
+        QQuickItem *add = item("medicinesAdd");
+        for (int tabs = 0; tabs < 40 && !add->hasActiveFocus(); ++tabs)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(add->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(medicines->count(), 4);
+        QTRY_VERIFY(findItem(item("medicinesRow3"), "medicineInput")->hasActiveFocus());
+        fillRow(*medicines->rows().at(3), "m2", "30C", "");
+
+        QQuickItem *remove = item("medicinesRemove0");
+        QVERIFY(remove->activeFocusOnTab());
+        remove->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(medicines->count(), 3);
+        QTRY_VERIFY(!item("medicinesRow3"));
+
+        auto *scroller = qobject_cast<QQuickItem *>(object("formScroller"));
+        scroller->setProperty("contentY", 0);
+        QVERIFY(!m_form->validate()); // what Save does
+        QQuickItem *days = findItem(item("medicinesRow2"), "daysInput");
+        QTRY_VERIFY(days->hasActiveFocus());
+        const qreal top = days->mapToItem(scroller, QPointF(0, 0)).y();
+        QVERIFY2(top >= 0 && top + days->height() <= scroller->height(), qPrintable(QString::number(top)));
+        QCOMPARE(findItem(item("medicinesRow2"), "daysError")->property("text").toString(),
+                 "Days must be a whole number from 1 to 90.");
+        QVERIFY(saveGalleryShot(window(), QStringLiteral("form-medicine-rows-%1").arg(width)));
+    }
+
+    // The calendar takes a typed day when it is a real one no later than today, and a typed year.
+    void calendarTakesATypedDayAndYear_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a day") << "15-08-1990"
+                               << "1990-08-15";
+        QTest::newRow("no such day") << "31-02-1990"
+                                     << "1980-01-01";
+        QTest::newRow("tomorrow") << QDate::currentDate().addDays(1).toString("dd-MM-yyyy") << "1980-01-01";
+    }
+
+    void calendarTakesATypedDayAndYear()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        m_form = std::make_unique<FormModel>(
+            QList<FormField::Definition>{{.name = "patientDob", .kind = FormField::Date, .value = "1980-01-01"}});
+        show(QSize(1280, 700));
+        item("patientDobInput")->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Space);
+        QObject *calendar = object("patientDobCalendar");
+        QTRY_VERIFY(calendar->property("opened").toBool());
+        QTRY_VERIFY(item("patientDobCalendarTyped")->hasActiveFocus());
+
+        QQuickItem *year = item("patientDobCalendarYear");
+        year->forceActiveFocus();
+        year->setProperty("text", "");
+        typeKeys("1975");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(calendar->property("year").toInt(), 1975);
+
+        item("patientDobCalendarTyped")->forceActiveFocus();
+        item("patientDobCalendarTyped")->setProperty("text", "");
+        typeKeys(typed);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_form->field("patientDob")->value(), value);
+        QTRY_COMPARE(calendar->property("visible").toBool(), value == "1980-01-01");
     }
 
     void manualAgeIsTakenFromZeroTo120_data()

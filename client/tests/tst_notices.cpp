@@ -3,8 +3,10 @@
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
+#include "lockedFiles/user_delays.h"
 #include "support/quick_items.h"
 
+#include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QDir>
 #include <QJsonObject>
@@ -45,6 +47,8 @@ class TestNotices : public QObject
     Q_OBJECT
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // Watches the toasts for the whole run: every insert and removal keeps the model consistent.
+    std::unique_ptr<QAbstractItemModelTester> m_toastsTester;
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst()); }
     // Through the window's root item, which holds the pages and the popups' overlay.
@@ -64,17 +68,24 @@ class TestNotices : public QObject
 private slots:
     void initTestCase()
     {
+        UserDelays::setFactor(0.1);
         QStandardPaths::setTestModeEnabled(true);
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(startApplication(*m_engine, "/walkthrough"));
+        m_toastsTester = std::make_unique<QAbstractItemModelTester>(
+            notices().toasts(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         // The session's first load is a version check; when no server answers it ends in a toast of
         // its own. Let it settle before the tests count toasts.
         QTRY_VERIFY(!GlobalController::instance().packageVersion().isEmpty() || notices().toasts()->rowCount() > 0);
     }
 
-    void cleanupTestCase() { m_engine.reset(); }
+    void cleanupTestCase()
+    {
+        m_toastsTester.reset();
+        m_engine.reset();
+    }
 
     // Each test starts with nothing on screen.
     void init()
@@ -138,7 +149,7 @@ private slots:
     void twoToastsStackAndEachClosesFiveSecondsAfterItAppeared()
     {
         notices().myMaterialBanner(QString("first"));
-        QTest::qWait(2000);
+        QTest::qWait(UserDelays::ms(2000));
         notices().myMaterialBanner(QString("second"));
         QCOMPARE(toastMessages(), QStringList({"first", "second"}));
         QCOMPARE(notices().toasts()->rowCount(), 2);
@@ -176,7 +187,7 @@ private slots:
         notices().showNoNetworkBanner([&retries] { ++retries; });
         QCOMPARE(notices().bannerText(), "No Network Connectivity!");
         QCOMPARE(notices().bannerButton(), "Retry");
-        QTest::qWait(3 * NoticeCenter::connectionBannerMs);
+        QTest::qWait(3 * UserDelays::ms(NoticeCenter::connectionBannerMs));
         QCOMPARE(notices().bannerKind(), NoticeCenter::NoNetworkBanner);
         QQuickItem *retry = item("bannerButton");
         QTest::mouseClick(window(), Qt::LeftButton, {},
@@ -193,7 +204,7 @@ private slots:
         QCOMPARE(notices().bannerKind(), NoticeCenter::NoBanner);
         QTRY_COMPARE(notices().bannerKind(), NoticeCenter::MessageBanner);
         QCOMPARE(notices().bannerText(), "Token 12 assigned");
-        QTest::qWait(3 * NoticeCenter::connectionBannerMs);
+        QTest::qWait(3 * UserDelays::ms(NoticeCenter::connectionBannerMs));
         QCOMPARE(notices().bannerKind(), NoticeCenter::MessageBanner);
         notices().pressBannerButton();
         QCOMPARE(notices().bannerKind(), NoticeCenter::NoBanner);

@@ -1,11 +1,14 @@
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/quick_items.h"
 #include "support/signed_in.h"
+#include "theme/material_theme.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -171,6 +174,50 @@ private slots:
         QCOMPARE(storedPatient("Asha Rani").value("status").toInt(), 0);
         waitForList();
         QCOMPARE(patients()->tab1()->rows()->count(), listed);
+    }
+
+    // Every row carries its registration chip ("Regn # " on a desktop width, on the error colour for
+    // the marked category); rows that show the same things are equally high; a search starts the list
+    // at its top.
+    void rowsShowTheirChipsAndASearchStartsAtTheTop()
+    {
+        waitForList();
+        m_app->window()->resize(1280, 800);
+        QQuickItem *rows = m_app->item("rowsTab1");
+        QTRY_VERIFY(!rows->childItems().isEmpty());
+        QTest::qWait(100);
+        QHash<QString, qreal> heightOf; // by what a row shows besides its texts
+        int checked = 0;
+        for (int index = 0; index < patients()->tab1()->rows()->count(); ++index) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+            if (!row)
+                continue;
+            const PatientInfo patient = patients()->tab1()->rows()->records<PatientInfo>().at(index);
+            QQuickItem *chip = findItem(row, "registrationChip");
+            QVERIFY(chip && chip->isVisible());
+            QCOMPARE(chip->property("text").toString(), "Regn # " + patient.allocatedNoDisplay);
+            const bool marked = patient.distanceCategory.id == GlobalController::markedDistanceCategory();
+            QCOMPARE(chip->property("color").value<QColor>(),
+                     marked ? MaterialTheme::instance().error() : MaterialTheme::instance().surface());
+            const QString shape = QStringLiteral("%1%2%3")
+                                      .arg(patient.tokenNo != 0)
+                                      .arg(patient.doctor.has_value())
+                                      .arg(patient.prescribedBy.has_value());
+            QCOMPARE(row->height(), heightOf.value(shape, row->height()));
+            heightOf.insert(shape, row->height());
+            ++checked;
+        }
+        QVERIFY(checked > 1);
+
+        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+        QTRY_VERIFY(rows->property("contentY").toReal() > 0);
+        QVERIFY(m_app->type("searchTab1", "a"));
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        waitForList();
+        QTRY_COMPARE(rows->property("contentY").toReal(), rows->property("originY").toReal());
+        patients()->editSearch(0, "");
+        waitForList();
     }
 
     void exportedWorkbookHoldsTheLoadedPatients()

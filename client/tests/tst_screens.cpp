@@ -5,6 +5,8 @@
 #include "support/signed_in.h"
 
 #include <QDir>
+#include <QFont>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -47,17 +49,18 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QString>("view");
         QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("addCaption"); // empty: the round "+" button
         for (const int width : {1280, 700}) {
             const QByteArray suffix = "@" + QByteArray::number(width);
             QTest::newRow("case takers" + suffix) << "/doctor"
                                                   << "DoctorController"
-                                                  << "doctorView" << width;
+                                                  << "doctorView" << width << "Add New";
             QTest::newRow("new patients" + suffix) << "/pre-register"
                                                    << "PreRegisterController"
-                                                   << "preRegisterView" << width;
+                                                   << "preRegisterView" << width << "";
             QTest::newRow("medicines" + suffix) << "/medicine-distance"
                                                 << "MedicineDistanceController"
-                                                << "medicineDistanceView" << width;
+                                                << "medicineDistanceView" << width << "";
         }
     }
 
@@ -67,6 +70,7 @@ private slots:
         QFETCH(QString, controller);
         QFETCH(QString, view);
         QFETCH(int, width);
+        QFETCH(QString, addCaption);
         QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|dynamicFiles|lockedFiles/form_fields)/"));
 
         AppDriver app;
@@ -79,11 +83,36 @@ private slots:
         QTest::qWait(300); // the pictures of the rows
         grab(app, route.mid(1) + "_" + QString::number(width));
 
+        // The add button: its caption, or the round "+" (its tooltip says "Add New"); under the last row, when the
+        // list is scrolled to its end, it covers nothing.
+        QQuickItem *add = app.item("addNewButton");
+        QCOMPARE(add->property("text").toString(), addCaption);
+        QCOMPARE(add->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        if (addCaption.isEmpty())
+            QCOMPARE(add->width(), add->height());
+        QQuickItem *rows = app.item("rowsTab1");
+        // Scrolled as far as a user can (the room under the rows included); rows of different heights
+        // settle there after a few layouts.
+        const auto lastRowClear = [&] {
+            const auto number = [&](const char *name) { return rows->property(name).toReal(); };
+            rows->setProperty("contentY",
+                              number("originY") + number("contentHeight") + number("bottomMargin") - number("height"));
+            QQuickItem *last = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
+                                      Q_ARG(int, screen->tab1()->rows()->count() - 1));
+            return last && last->mapToScene(QPointF(0, last->height())).y() <= add->mapToScene(QPointF(0, 0)).y();
+        };
+        QTRY_VERIFY(lastRowClear());
+
         QVERIFY(app.click("addNewButton"));
         QTRY_COMPARE(app.currentView(), "commonAreaView");
+        // The form opens with its first field taking what is typed.
+        QTRY_VERIFY(app.window()->activeFocusItem() && app.window()->activeFocusItem()->objectName().endsWith("Input"));
         QVERIFY(app.click("saveFormButton")); // shows the checks of the empty form
         QTest::qWait(300);
         grab(app, route.mid(1) + "_form_" + QString::number(width));
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+        QTRY_COMPARE(app.currentView(), view);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -140,6 +141,7 @@ private slots:
         QCOMPARE(states.error(), "This field cannot be empty.");
 
         SearchPickerModel rows;
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setField(&states);
         QCOMPARE(rows.rowCount(), int(SessionChoices::stateNames().size()));
         rows.setFilterText("PRADESH");

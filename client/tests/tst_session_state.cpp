@@ -4,6 +4,7 @@
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
+#include "lockedFiles/user_delays.h"
 #include "routes/app_navigator.h"
 #include "support/canned_http_server.h"
 #include "support/records_fixtures.h"
@@ -92,6 +93,7 @@ class TestSessionState : public QObject
 private slots:
     void initTestCase()
     {
+        UserDelays::setFactor(0.1);
         QStandardPaths::setTestModeEnabled(true);
         CommonUtils::openStores(m_dir.path());
         QFile config(m_dir.filePath("curavel.conf"));
@@ -284,7 +286,7 @@ private slots:
     {
         QSignalSpy toasts(notices().toasts(), &QAbstractItemModel::rowsInserted);
         session().localLogoutAction({});
-        QTest::qWait(2000);
+        QTest::qWait(UserDelays::ms(2000));
         QCOMPARE(toasts.count(), 0);
     }
 
@@ -305,7 +307,7 @@ private slots:
         Connectivity controller(nullptr);
         controller.updateConnectionStatus(ConnectionKind::None);
         QCOMPARE(controller.connectionState(), 0);
-        QTest::qWait(6000);
+        QTest::qWait(UserDelays::ms(6000));
         QCOMPARE(notices().bannerKind(), NoticeCenter::NoBanner); // the first report is not announced
 
         controller.updateConnectionStatus(ConnectionKind::Wifi);

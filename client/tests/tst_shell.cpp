@@ -194,6 +194,25 @@ private slots:
         QCOMPARE(AppNavigator::instance().routes().size(), 1);
     }
 
+    // The arrows turn the pages both ways; Enter goes on and, on the last page, gets started.
+    void walkthroughTakesTheArrowsAndEnter()
+    {
+        start("/walkthrough");
+        QTRY_COMPARE(currentView(), "walkthroughView");
+        QObject *controller = item("walkthroughView")->property("controller").value<QObject *>();
+        QTest::keyClick(window(), Qt::Key_Right);
+        QCOMPARE(controller->property("currentPage").toInt(), 1);
+        QTest::keyClick(window(), Qt::Key_Left);
+        QCOMPARE(controller->property("currentPage").toInt(), 0);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTest::keyClick(window(), Qt::Key_Right);
+        QCOMPARE(controller->property("currentPage").toInt(), 2);
+        QTest::keyClick(window(), Qt::Key_Right); // the last page stays
+        QCOMPARE(controller->property("currentPage").toInt(), 2);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(AppNavigator::instance().currentRoute(), "/login");
+    }
+
     void walkthroughIsFreshWhenOpenedAgain()
     {
         start("/walkthrough");

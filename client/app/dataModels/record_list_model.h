@@ -3,6 +3,7 @@
 #include "record_fields.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +47,8 @@ public:
 class RecordListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Rows belong to their list")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

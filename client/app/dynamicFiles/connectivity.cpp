@@ -2,6 +2,7 @@
 
 #include "dynamicFiles/app_instance.h"
 #include "lockedFiles/notice_center.h"
+#include "lockedFiles/user_delays.h"
 
 namespace {
 
@@ -13,11 +14,9 @@ constexpr int noNetworkBannerDelayMs = 5000;
 Connectivity::Connectivity(QObject *parent) : QObject(parent)
 {
     m_subscribeDelay.setSingleShot(true);
-    m_subscribeDelay.setInterval(subscribeDelayMs);
     connect(&m_subscribeDelay, &QTimer::timeout, &m_monitor, &ConnectivityMonitor::subscribe);
     connect(&m_monitor, &ConnectivityMonitor::changed, this, &Connectivity::updateConnectionStatus);
     m_noNetworkDelay.setSingleShot(true);
-    m_noNetworkDelay.setInterval(noNetworkBannerDelayMs);
     connect(&m_noNetworkDelay, &QTimer::timeout, this,
             [this] { NoticeCenter::instance().showNoNetworkBanner([this] { checkMyConnect(); }); });
 }
@@ -26,7 +25,7 @@ Connectivity &Connectivity::instance() { return appInstance<Connectivity>(); }
 
 Connectivity *Connectivity::create(QQmlEngine *, QJSEngine *) { return qmlAppInstance<Connectivity>(); }
 
-void Connectivity::start() { m_subscribeDelay.start(); }
+void Connectivity::start() { m_subscribeDelay.start(UserDelays::ms(subscribeDelayMs)); }
 
 void Connectivity::stop()
 {
@@ -61,7 +60,7 @@ void Connectivity::updateConnectionStatus(ConnectionKind kind)
         setConnectionState(0);
         // The first report after start-up only sets the state; a later loss is announced.
         if (m_events > 1)
-            m_noNetworkDelay.start();
+            m_noNetworkDelay.start(UserDelays::ms(noNetworkBannerDelayMs));
         break;
     case ConnectionKind::Other: notices.showNetworkStatusMessage(); break;
     }

@@ -10,6 +10,7 @@
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
+#include "lockedFiles/user_delays.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
@@ -263,10 +264,10 @@ void GlobalController::applyVersion(const QJsonObject &reply)
         emit warningQueueChanged();
     }
     if (verdict.forceUpdate) {
-        QTimer::singleShot(forcedUpdateDelayMs, this,
+        QTimer::singleShot(UserDelays::ms(forcedUpdateDelayMs), this,
                            [] { AppNavigator::instance().offNamed(u"/app-update"_s, {}, updatePageTransitionMs); });
     } else if (verdict.showReleaseNote) {
-        QTimer::singleShot(releaseNoteDelayMs, this,
+        QTimer::singleShot(UserDelays::ms(releaseNoteDelayMs), this,
                            [this, verdict] { showReleaseNote(verdict.newestVersion, verdict.releaseNote); });
     }
 }
@@ -309,7 +310,7 @@ void GlobalController::localLogoutAction(const QString &message)
     emit dashboardResetRequested();
     AppNavigator::instance().offAllNamed(QLatin1String(AppPages::splash));
     if (!message.isEmpty())
-        QTimer::singleShot(logoutMessageDelayMs, this,
+        QTimer::singleShot(UserDelays::ms(logoutMessageDelayMs), this,
                            [message] { NoticeCenter::instance().myMaterialBanner(message, u"error"_s); });
 }
 
@@ -342,7 +343,7 @@ void GlobalController::prepareButtonState(const QString &state)
 void GlobalController::apiFailButtonWork()
 {
     setButtonState(ButtonState::Fail);
-    QTimer::singleShot(failedButtonMs, this, [this] {
+    QTimer::singleShot(UserDelays::ms(failedButtonMs), this, [this] {
         // A new request may have started meanwhile; its face stays.
         if (m_buttonState == ButtonState::Fail)
             setButtonState(ButtonState::Idle);

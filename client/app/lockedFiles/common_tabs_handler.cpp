@@ -17,6 +17,8 @@ QJsonObject searchFilter(const QString &text, const QStringList &fields)
 
 ListPageController::ListPageController(QObject *parent) : BaseController(parent) {}
 
+QQmlListProperty<ListTab> ListPageController::tabsProperty() { return QQmlListProperty<ListTab>(this, &m_tabs); }
+
 void ListPageController::setFormEditReference(const QString &reference)
 {
     if (reference == m_formEditReference)

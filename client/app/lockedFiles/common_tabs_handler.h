@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QLatin1StringView>
 #include <QList>
+#include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +23,7 @@ class ListPageController : public BaseController, public ListTabSource
     QML_ELEMENT
     QML_UNCREATABLE("A screen's controller is made by its route")
 
-    Q_PROPERTY(QList<ListTab *> tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(QQmlListProperty<ListTab> tabs READ tabsProperty NOTIFY tabsChanged)
     Q_PROPERTY(ListTab *tab1 READ tab1 NOTIFY tabsChanged)
     Q_PROPERTY(int totalTabs READ totalTabs NOTIFY tabsChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
@@ -36,6 +37,8 @@ public:
     explicit ListPageController(QObject *parent = nullptr);
 
     QList<ListTab *> tabs() const { return m_tabs; }
+    // The tabs for the views, as a list they can check.
+    QQmlListProperty<ListTab> tabsProperty();
     int totalTabs() const { return int(m_tabs.size()); }
     // The first tab: tab1Title, tab1UsePage, isLoadingTab1, tab1MoreData, tab1SearchText and its
     // page document are `tab1.title`, `tab1.usePage`, `tab1.isLoading`, `tab1.moreData`,

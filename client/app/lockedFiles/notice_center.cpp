@@ -1,6 +1,7 @@
 #include "notice_center.h"
 
 #include "dynamicFiles/app_instance.h"
+#include "lockedFiles/user_delays.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -12,11 +13,9 @@
 NoticeCenter::NoticeCenter(QObject *parent) : QObject(parent)
 {
     m_hardDismissDelay.setSingleShot(true);
-    m_hardDismissDelay.setInterval(hardDismissDelayMs);
     connect(&m_hardDismissDelay, &QTimer::timeout, this, [this] { setBanner(MessageBanner, m_pendingHardDismiss); });
 
     m_bannerAutoHide.setSingleShot(true);
-    m_bannerAutoHide.setInterval(connectionBannerMs);
     connect(&m_bannerAutoHide, &QTimer::timeout, this, &NoticeCenter::hideBanner);
 
     m_floatingTimer.setSingleShot(true);
@@ -58,13 +57,13 @@ void NoticeCenter::myMaterialBanner(const QVariant &mapOrText, const QString &ms
 void NoticeCenter::myMaterialBannerHardDismiss(const QVariant &mapOrText)
 {
     m_pendingHardDismiss = messageText(mapOrText);
-    m_hardDismissDelay.start();
+    m_hardDismissDelay.start(UserDelays::ms(hardDismissDelayMs));
 }
 
 void NoticeCenter::networkFoundBanner(const QString &kindWords)
 {
     setBanner(ConnectionBanner, QStringLiteral("You are Connected to ") + kindWords);
-    m_bannerAutoHide.start();
+    m_bannerAutoHide.start(UserDelays::ms(connectionBannerMs));
 }
 
 void NoticeCenter::showNoNetworkBanner(std::function<void()> retry)
@@ -116,7 +115,7 @@ void NoticeCenter::showTimedMessage(const QString &text, int ms, const QString &
 {
     m_floatingTitle = title;
     m_floatingText = text;
-    m_floatingTimer.start(ms);
+    m_floatingTimer.start(UserDelays::ms(ms));
     emit floatingMessageChanged();
 }
 

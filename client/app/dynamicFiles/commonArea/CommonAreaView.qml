@@ -14,9 +14,11 @@ Page {
     readonly property GlobalController session: GlobalController
     readonly property bool busy: session !== null && session.busy
 
+    // Typing goes to the first field at once; Escape and Tab work from the start.
     Component.onCompleted: {
         controller.open()
-        wrapper.forceActiveFocus() // for Escape and Tab from the start
+        wrapper.forceActiveFocus()
+        formLayout.focusFirst()
     }
 
     // Save is offered while a form is open; the Save button, and Enter in a field, run it.
@@ -38,7 +40,7 @@ Page {
         height: 56
         Material.background: MaterialTheme.surface
 
-        ToolButton {
+        IconButton {
             id: backButton
 
             objectName: "formBackButton"
@@ -64,7 +66,7 @@ Page {
             maximumLineCount: 1
         }
 
-        ToolButton {
+        IconButton {
             id: deleteButton
 
             objectName: "deleteFormButton"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Curavel
 
@@ -11,7 +10,7 @@ Item {
     property FormListController host
 
     objectName: "formPictureArea"
-    implicitHeight: loader.item ? loader.item.height : 0
+    implicitHeight: loader.item ? (loader.item as Item).height : 0
 
     Loader {
         id: loader
@@ -20,6 +19,9 @@ Item {
         sourceComponent: !area.host ? null : area.host.isFileUploading ? uploading : area.host.isFileSelected ? uploaded : upload
     }
 
+    // The faces below read `area` from this file's context: the loader cannot instantiate bound
+    // components.
+    // qmllint disable unqualified
     Component {
         id: uploading
 
@@ -43,6 +45,8 @@ Item {
             onClicked: chooser.open()
         }
     }
+
+    // qmllint enable unqualified
 
     FileDialog {
         id: chooser

@@ -25,6 +25,8 @@ Item {
     property Drawer filterDrawer: null
     // The "more" row is left out while searching unless this is set.
     property bool moreRowWhileSearching: false
+    // Room under the last row, so that a floating button never covers its buttons.
+    property real bottomRoom: 0
 
     signal filterClicked
 
@@ -40,6 +42,17 @@ Item {
         target: area.tab
         property: "shown"
         value: area.visible
+    }
+
+    // A list loaded anew (a search, a tab tap, a save) starts at its top; a refresh in place keeps
+    // the place.
+    Connections {
+        target: area.tab
+
+        function onStateChanged() {
+            if (area.usePage === 1 && area.loading)
+                rows.positionViewAtBeginning()
+        }
     }
 
     ListAreaMessage {
@@ -152,6 +165,7 @@ Item {
                 model: area.rowModel
                 delegate: area.rowDelegate
                 reuseItems: true
+                bottomMargin: area.bottomRoom
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}

@@ -43,6 +43,19 @@ Rectangle {
                 height: tabs.height
                 text: modelData.title
                 onClicked: bar.controller.selectTab(index, bar.resetOnTap)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                // Drawn here (the style's ripple misses under the software renderer), with the
+                // keyboard's place among the tabs.
+                background: Rectangle {
+                    objectName: "tabFocusMark" + button.index
+                    color: Qt.rgba(MaterialTheme.onSurface.r, MaterialTheme.onSurface.g, MaterialTheme.onSurface.b,
+                                   button.down ? 0.16 : button.hovered ? 0.08 : 0)
+                    radius: 6
+                    border.width: button.visualFocus ? 2 : 0
+                    border.color: MaterialTheme.tertiary
+                }
 
                 contentItem: Text {
                     objectName: "tabCaption" + button.index

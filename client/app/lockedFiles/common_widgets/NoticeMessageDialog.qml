@@ -28,6 +28,12 @@ NoticeDialog {
             font.bold: true
             color: MaterialTheme.onSurface
         }
+        Rectangle {
+            objectName: "messageDialogDivider"
+            width: dialog.width - 48
+            height: 1
+            color: MaterialTheme.outline
+        }
         Flickable {
             width: dialog.width - 48
             height: Math.min(contentHeight, (dialog.parent ? dialog.parent.height : 600) * 0.55)

@@ -1,5 +1,7 @@
 #include "toast_list_model.h"
 
+#include "lockedFiles/user_delays.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ int ToastListModel::add(const QString &kind, const QString &message)
     m_toasts.push_back({id, normalisedKind(kind), message});
     endInsertRows();
     emit countChanged();
-    QTimer::singleShot(lifetimeMs, this, [this, id] { close(id); });
+    QTimer::singleShot(UserDelays::ms(lifetimeMs), this, [this, id] { close(id); });
     return id;
 }
 

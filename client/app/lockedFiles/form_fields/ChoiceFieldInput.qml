@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Curavel
@@ -21,4 +23,12 @@ ComboBox {
     }
     onActivated: index => field.edit(field.choices[index])
     popup.background: PopupSurface {}
+    delegate: MenuEntry {
+        required property string modelData
+        required property int index
+
+        width: ListView.view ? ListView.view.width : implicitWidth
+        text: modelData
+        highlighted: comboBox.highlightedIndex === index
+    }
 }

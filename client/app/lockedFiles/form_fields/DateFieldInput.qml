@@ -30,7 +30,7 @@ TextField {
         onTapped: picker.open()
     }
 
-    ToolButton {
+    IconButton {
         id: ageButton
 
         objectName: dateField.field.name + "Action"
@@ -42,8 +42,6 @@ TextField {
         focusPolicy: Qt.TabFocus
         activeFocusOnTab: visible
         onClicked: ageSheet.open()
-        Keys.onReturnPressed: ageSheet.open()
-        Keys.onEnterPressed: ageSheet.open()
     }
 
     ManualAgePopup {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Curavel
 
-// A month calendar for picking a day no later than today. `value` and the picked day are
+// A month calendar for picking a day no later than today, over a box where the day can be typed
+// ("dd-MM-yyyy", Enter takes it) and with a year that can be typed. `value` and the picked day are
 // "yyyy-MM-dd" texts.
 Popup {
     id: popup
@@ -15,19 +16,31 @@ Popup {
     property int month: today.getMonth()
     property int year: today.getFullYear()
 
-    width: 320
+    width: 360
     padding: 8
     background: PopupSurface {}
     modal: true
     focus: true
-    // The date field keeps the focus its press gave it; Escape reaches the calendar only with the focus.
-    onOpened: contentItem.forceActiveFocus()
+    // Typing goes to the day box at once; Escape closes the calendar.
+    onOpened: typed.forceActiveFocus()
     Overlay.modal: ModalDim {}
 
     onAboutToShow: {
         const shown = value === "" ? today : Date.fromLocaleDateString(Qt.locale("C"), value, "yyyy-MM-dd")
         month = shown.getMonth()
         year = shown.getFullYear()
+        typed.text = value === "" ? "" : Qt.formatDate(shown, "dd-MM-yyyy")
+        typed.failed = false
+    }
+
+    // A typed day is taken when it is a real day no later than today.
+    function takeTyped(text) {
+        const day = Date.fromLocaleDateString(Qt.locale("C"), text, "dd-MM-yyyy")
+        if (isNaN(day.getTime()) || Qt.formatDate(day, "dd-MM-yyyy") !== text || day > today)
+            return false
+        picked(Qt.formatDate(day, "yyyy-MM-dd"))
+        close()
+        return true
     }
 
     function step(months) {
@@ -36,29 +49,74 @@ Popup {
         month = total % 12
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
+
+        TextField {
+            id: typed
+
+            property bool failed: false
+
+            objectName: popup.objectName + "Typed"
+            Layout.fillWidth: true
+            placeholderText: "dd-MM-yyyy"
+            inputMethodHints: Qt.ImhDigitsOnly
+            topInset: 0
+            bottomInset: 0
+            leftPadding: 12
+            background: FieldFrame {
+                focused: typed.activeFocus
+                failed: typed.failed
+            }
+            onTextEdited: failed = false
+            onAccepted: failed = !popup.takeTyped(text)
+        }
+
         RowLayout {
             Layout.fillWidth: true
 
-            ToolButton {
+            IconButton {
                 text: "<<"
                 onClicked: popup.step(-12)
             }
-            ToolButton {
+            IconButton {
                 text: "<"
                 onClicked: popup.step(-1)
             }
             Label {
                 Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: Qt.locale("C").standaloneMonthName(popup.month) + " " + popup.year
+                horizontalAlignment: Text.AlignRight
+                text: Qt.locale("C").standaloneMonthName(popup.month)
                 font.bold: true
             }
-            ToolButton {
+            // The year, typed: Enter shows that year's month.
+            TextField {
+                id: yearInput
+
+                objectName: popup.objectName + "Year"
+                implicitWidth: 64
+                text: String(popup.year)
+                font.bold: true
+                horizontalAlignment: TextInput.AlignHCenter
+                inputMethodHints: Qt.ImhDigitsOnly
+                validator: IntValidator {
+                    bottom: 1900
+                    top: popup.today.getFullYear()
+                }
+                topInset: 0
+                bottomInset: 0
+                background: FieldFrame {
+                    implicitHeight: 36
+                    focused: yearInput.activeFocus
+                    failed: !yearInput.acceptableInput
+                }
+                onAccepted: popup.year = Number(text)
+            }
+            IconButton {
                 text: ">"
                 onClicked: popup.step(1)
             }
-            ToolButton {
+            IconButton {
                 text: ">>"
                 onClicked: popup.step(12)
             }
@@ -66,7 +124,10 @@ Popup {
 
         DayOfWeekRow {
             Layout.fillWidth: true
+            // The calendar's locale has no type qmllint knows; it is a plain QLocale.
+            // qmllint disable type
             locale: Qt.locale("C")
+            // qmllint enable type
         }
 
         MonthGrid {
@@ -75,7 +136,10 @@ Popup {
             Layout.fillWidth: true
             month: popup.month
             year: popup.year
+            // The calendar's locale has no type qmllint knows; it is a plain QLocale.
+            // qmllint disable type
             locale: Qt.locale("C")
+            // qmllint enable type
 
             delegate: Label {
                 required property var model

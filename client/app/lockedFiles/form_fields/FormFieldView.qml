@@ -64,6 +64,9 @@ Column {
         }
     }
 
+    // The inputs below are loaded in this view's own context, where `root` is known; a bound
+    // component cannot be, since the loader instantiates it for a group's rows too.
+    // qmllint disable unqualified
     Component {
         id: textInput
 
@@ -106,6 +109,8 @@ Column {
             field: root.field
         }
     }
+
+    // qmllint enable unqualified
 
     Connections {
         target: root.hasField && root.field.kind === FormField.Group ? input.item : null

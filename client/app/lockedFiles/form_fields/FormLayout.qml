@@ -44,6 +44,13 @@ ResponsiveGrid {
         }
     }
 
+    // The keyboard focus in the first field (a form just opened).
+    function focusFirst() {
+        const cell = fields.itemAt(0) as GridCell
+        if (cell && cell.content)
+            (cell.content as FormFieldView).takeFocus()
+    }
+
     Connections {
         target: layout.form
 

@@ -50,7 +50,7 @@ FocusScope {
                     onAccepted: group.accepted()
                 }
 
-                ToolButton {
+                IconButton {
                     id: removeButton
 
                     objectName: group.field.name + "Remove" + row.index
@@ -58,9 +58,14 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     icon.source: "qrc:/Curavel/assets/icons/delete.svg"
                     icon.color: MaterialTheme.error
+                    focusPolicy: Qt.StrongFocus
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Remove"
-                    onClicked: group.field.group.removeRow(row.index)
+                    // The row goes with its button: the keyboard stays in the group, on its add button.
+                    onClicked: {
+                        addButton.forceActiveFocus()
+                        group.field.group.removeRow(row.index)
+                    }
                 }
             }
         }

@@ -37,7 +37,8 @@ Popup {
             sheet.close()
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 12
 
         Label {

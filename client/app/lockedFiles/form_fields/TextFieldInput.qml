@@ -67,7 +67,7 @@ TextField {
         }
     }
 
-    ToolButton {
+    IconButton {
         id: action
 
         objectName: textField.field.name + "Action"
@@ -99,7 +99,7 @@ TextField {
             currentIndex: -1
             model: textField.field.suggestions
 
-            delegate: ItemDelegate {
+            delegate: MenuEntry {
                 required property string modelData
                 required property int index
 
@@ -107,12 +107,12 @@ TextField {
                 width: suggestionList.width
                 text: modelData
                 highlighted: ListView.isCurrentItem
-                onClicked: textField.choose(modelData)
+                onTriggered: textField.choose(modelData)
             }
         }
     }
 
-    ToolButton {
+    IconButton {
         id: eye
 
         objectName: textField.field.name + "Eye"

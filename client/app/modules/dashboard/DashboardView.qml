@@ -131,6 +131,10 @@ Page {
         Overlay.modal: ModalDim {
             strength: 0.45
         }
+        background: PopupSurface {
+            radius: 0
+            border.width: 0
+        }
         edge: Qt.LeftEdge
         width: view.drawerWidth
         height: view.height
@@ -150,6 +154,10 @@ Page {
         objectName: "endDrawer"
         Overlay.modal: ModalDim {
             strength: 0.45
+        }
+        background: PopupSurface {
+            radius: 0
+            border.width: 0
         }
         edge: Qt.RightEdge
         width: view.drawerWidth

@@ -29,6 +29,9 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - 16 - row.indent - 22 - 14 - 8
             text: row.title
+            // A long title shrinks a little before it is cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 16

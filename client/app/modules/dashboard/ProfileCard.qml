@@ -42,7 +42,8 @@ Flickable {
 
         Label {
             objectName: "profileName"
-            width: parent.width
+            x: 16
+            width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: card.controller.profileName
@@ -51,14 +52,16 @@ Flickable {
         }
         Label {
             objectName: "profileContact"
-            width: parent.width
+            x: 16
+            width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
             text: card.controller.profileContact
             font.pixelSize: 16
         }
         Label {
             objectName: "profileAccessName"
-            width: parent.width
+            x: 16
+            width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
             text: card.controller.profileAccessName
             font.pixelSize: 16

@@ -7,6 +7,7 @@
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/date_time_handler.h"
 #include "lockedFiles/notice_center.h"
+#include "lockedFiles/user_delays.h"
 #include "modules/dashboard/notify_types.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
@@ -47,7 +48,6 @@ DashboardController::DashboardController(QObject *parent)
     m_warningDelay.setParent(this);
     m_warningDelay.setObjectName(QStringLiteral("warningDelay"));
     m_warningDelay.setSingleShot(true);
-    m_warningDelay.setInterval(warningDelayMs);
     connect(&m_warningDelay, &QTimer::timeout, this, &DashboardController::showFirstWarning);
 }
 
@@ -170,7 +170,7 @@ void DashboardController::showWarningPop()
     // One message at a time: a pop already waiting or on screen brings the next one itself.
     if (GlobalController::instance().warningQueue().isEmpty() || m_warningDelay.isActive() || m_warningShown)
         return;
-    m_warningDelay.start();
+    m_warningDelay.start(UserDelays::ms(warningDelayMs));
 }
 
 void DashboardController::showFirstWarning()

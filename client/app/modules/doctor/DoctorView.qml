@@ -20,6 +20,7 @@ Page {
     ListScreen {
         anchors.fill: parent
         controller: view.controller
+        extendedAddNew: true
         onAddNewClicked: view.controller.prepareInputForm("NEW")
         rowDelegate: MyCard {
             id: row

@@ -60,15 +60,13 @@ FormPage {
         visible: view.session ? view.session.demoAndRegistration : false
         spacing: 24
 
-        Button {
+        FlatButton {
             objectName: "demoLink"
-            flat: true
             text: "Let's Try Demo!"
             onClicked: view.controller.demoCredentials()
         }
-        Button {
+        FlatButton {
             objectName: "registerLink"
-            flat: true
             text: "Register Your Camp?"
             onClicked: view.controller.openSignUp()
         }

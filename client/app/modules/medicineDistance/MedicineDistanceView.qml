@@ -58,9 +58,16 @@ Page {
         id: filters
 
         objectName: "medicineFilters"
+        // Over the whole window, from its top to its bottom, as the dim under it is.
+        parent: Overlay.overlay
         edge: Qt.LeftEdge
         width: Math.min(view.width * 0.8, 320)
-        height: view.height
+        height: parent ? parent.height : view.height
+        Overlay.modal: ModalDim {}
+        background: PopupSurface {
+            radius: 0
+            border.width: 0
+        }
 
         Column {
             x: 16
@@ -81,12 +88,22 @@ Page {
                 color: MaterialTheme.onSurfaceVariant
             }
             ComboBox {
+                id: valueType
+
                 objectName: "filter1MedicineType"
                 width: parent.width
                 model: view.controller.valueTypes
-                currentIndex: view.controller.valueTypes.indexOf(view.controller.chosenValueType)
+                currentIndex: view.controller.chosenValueTypeIndex
                 onActivated: index => view.controller.filterHelper(view.controller.valueTypes[index])
                 popup.background: PopupSurface {}
+                delegate: MenuEntry {
+                    required property string modelData
+                    required property int index
+
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    text: modelData
+                    highlighted: valueType.highlightedIndex === index
+                }
             }
         }
     }

@@ -15,6 +15,7 @@ class MedicineDistanceController : public FormListController
 
     Q_PROPERTY(QString chosenValueType READ chosenValueType NOTIFY chosenValueTypeChanged)
     Q_PROPERTY(QStringList valueTypes READ valueTypes CONSTANT)
+    Q_PROPERTY(int chosenValueTypeIndex READ chosenValueTypeIndex NOTIFY chosenValueTypeChanged)
 
 public:
     explicit MedicineDistanceController(QObject *parent = nullptr);
@@ -24,6 +25,7 @@ public:
 
     QString chosenValueType() const { return m_valueType; }
     static QStringList valueTypes();
+    int chosenValueTypeIndex() const { return int(valueTypes().indexOf(m_valueType)); }
 
     // Tab 1 shows the values of one type only, reloaded from its first page.
     Q_INVOKABLE void filterHelper(const QString &valueType);

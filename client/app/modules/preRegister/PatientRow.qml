@@ -67,12 +67,13 @@ MyCard {
                 text: row.record.favourOf + " " + row.record.favourName
                 elide: Text.ElideRight
             }
-            Button {
-                flat: true
-                padding: 0
-                topInset: 0
-                bottomInset: 0
+            FlatButton {
+                objectName: "patientPhone"
+                leftPadding: 4
+                rightPadding: 8
                 implicitHeight: 28
+                radius: 6
+                font.bold: false
                 text: row.record.contactNo
                 icon.source: "qrc:/Curavel/assets/icons/call.svg"
                 icon.width: 16
@@ -92,7 +93,7 @@ MyCard {
                 spacing: 6
 
                 Chip {
-                    visible: row.record.allocatedNoDisplay !== ""
+                    objectName: "registrationChip"
                     text: (row.wide ? "Regn # " : "") + row.record.allocatedNoDisplay
                     fill: row.marked ? MaterialTheme.error : MaterialTheme.surface
                     ink: row.marked ? MaterialTheme.onError : MaterialTheme.onSurface
@@ -113,7 +114,7 @@ MyCard {
             }
         }
 
-        ToolButton {
+        IconButton {
             id: menuButton
 
             objectName: "patientMenu"
@@ -133,17 +134,17 @@ MyCard {
                     implicitWidth: 200
                 }
 
-                MenuItem {
+                MenuEntry {
                     text: "Report Media"
                     enabled: row.controller.mediaAvailable
                     onTriggered: row.controller.openMedia("Report", row.record)
                 }
-                MenuItem {
+                MenuEntry {
                     text: "Case Taking Media"
                     enabled: row.controller.mediaAvailable
                     onTriggered: row.controller.openMedia("Case Taking", row.record)
                 }
-                MenuItem {
+                MenuEntry {
                     objectName: "editPatient"
                     text: "Edit"
                     onTriggered: row.editRequested(row.record.id)

@@ -13,11 +13,9 @@ Row {
         text: "Already have an account?"
         color: MaterialTheme.onSurfaceVariant
     }
-    Button {
+    FlatButton {
         objectName: "signInLink"
-        flat: true
         text: "SIGN IN"
-        font.bold: true
         onClicked: parent.signIn()
     }
 }

@@ -16,8 +16,29 @@ Page {
         color: MaterialTheme.surface
     }
 
+    // The keyboard turns the pages as a swipe does: the arrows go back and on, Enter goes on and, on
+    // the last page, gets started.
+    function onKey(key) {
+        if (!controller)
+            return false
+        if (key === Qt.Key_Right && !controller.onLastPage)
+            controller.nextPage()
+        else if (key === Qt.Key_Left && controller.currentPage > 0)
+            controller.currentPage = controller.currentPage - 1
+        else if (key === Qt.Key_Return || key === Qt.Key_Enter)
+            controller.onLastPage ? controller.getStarted() : controller.nextPage()
+        else
+            return false
+        return true
+    }
+
+    Component.onCompleted: wrapper.forceActiveFocus()
+
     WrapPageWithUnfocusSafeArea {
+        id: wrapper
+
         anchors.fill: parent
+        Keys.onPressed: event => event.accepted = view.onKey(event.key)
 
         ListView {
             id: pages
