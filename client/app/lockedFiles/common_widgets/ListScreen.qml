@@ -5,7 +5,8 @@ import QtQuick.Controls
 import Curavel
 
 // A list screen: the tab bar over one list area per tab of `controller`, the open one shown, and
-// the floating "Add New" button when `showAddNew` is set. Every tab draws its rows with
+// the floating "Add New" button when `showAddNew` is set; `showSearch` gives the tabs their search
+// box. Every tab draws its rows with
 // `rowDelegate`, unless `rowDelegates` gives a tab its own (by tab number). `filters` gives a tab
 // (by number) its filter button: {icon, drawer}, either optional; a tap emits filterClicked.
 Item {
@@ -15,6 +16,7 @@ Item {
     property Component rowDelegate
     property var rowDelegates: []
     property bool showAddNew: true
+    property bool showSearch: true
     property bool resetOnTap: true
     property var filters: []
 
@@ -44,6 +46,7 @@ Item {
             readonly property var filter: screen.filters[modelData.index] ?? null
 
             rowDelegate: screen.rowDelegates[modelData.index] ?? screen.rowDelegate
+            showSearch: screen.showSearch
             showFilter: filter !== null
             filterIcon: filter?.icon ?? "qrc:/Curavel/assets/icons/list_filter.svg"
             filterDrawer: filter?.drawer ?? null

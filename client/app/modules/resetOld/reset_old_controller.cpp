@@ -1,0 +1,14 @@
+#include "reset_old_controller.h"
+
+#include "modules/resetNew/token_reset.h"
+
+bool ResetOldController::resetsAllowed() { return TokenReset::allowed(); }
+
+void ResetOldController::resetOldTokening()
+{
+    TokenReset::confirmAndReset(this,
+                                {.confirmLabel = QStringLiteral("Reset Tokening"),
+                                 .style = ConfirmRequest::Card,
+                                 .cardKind = ConfirmRequest::Delete},
+                                TokenReset::Target::OldTokens);
+}
