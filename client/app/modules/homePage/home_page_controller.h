@@ -17,7 +17,7 @@ class HomePageController : public BaseController
     Q_PROPERTY(QString welcomeNote READ welcomeNote NOTIFY contentChanged)
 
 public:
-    using BaseController::BaseController;
+    explicit HomePageController(QObject *parent = nullptr) : BaseController(parent) {}
 
     void onReady() override;
 

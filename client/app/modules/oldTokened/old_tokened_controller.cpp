@@ -4,6 +4,9 @@
 #include "lockedFiles/api_utils.h"
 #include "modules/reception/patient_search.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }

@@ -5,6 +5,8 @@
 #include "lockedFiles/notice_center.h"
 #include "modules/reception/patient_search.h"
 
+#include <algorithm>
+
 OuterReceptionController::OuterReceptionController(QObject *parent) : ListPageController(parent)
 {
     m_caption.setSingleShot(true);

@@ -28,7 +28,8 @@ MyCard {
     height: implicitHeight + 4
     x: 12
 
-    Item {
+    // The card's own content; what a row declares goes into `lines`.
+    content: Item {
         width: parent.width
         height: Math.max(details.implicitHeight + 8, 56)
 

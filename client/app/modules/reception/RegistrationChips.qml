@@ -9,7 +9,6 @@ Flow {
     id: chips
 
     required property ReceptionPatientCard card
-    default property alias more: extra.data
 
     Layout.fillWidth: true
     spacing: 6
@@ -25,8 +24,5 @@ Flow {
         visible: chips.card.record.tokenNo !== 0
         text: (chips.card.wide ? "Token # " : "") + chips.card.record.tokenNoDisplay
         edge: MaterialTheme.tertiary
-    }
-    Row {
-        id: extra
     }
 }

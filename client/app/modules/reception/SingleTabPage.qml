@@ -40,26 +40,28 @@ Page {
         }
     }
 
-    SkeletonLoader {
-        anchors.fill: parent
-        visible: page.loading
-    }
+    // The page's own content; what a page declares goes into `cards`.
+    contentData: [
+        SkeletonLoader {
+            anchors.fill: parent
+            visible: page.loading
+        },
+        Flickable {
+            anchors.fill: parent
+            visible: !page.loading
+            contentHeight: column.implicitHeight + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-    Flickable {
-        anchors.fill: parent
-        visible: !page.loading
-        contentHeight: column.implicitHeight + 24
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+            Column {
+                id: column
 
-        Column {
-            id: column
-
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 12
+                x: 12
+                y: 12
+                width: parent.width - 24
+                spacing: 12
+            }
         }
-    }
+    ]
 }

@@ -12,9 +12,9 @@ ConfirmRequest alert(const char *confirmLabel)
 
 } // namespace
 
-ResetNewController::ResetNewController(QObject *parent) : BaseController(parent), m_forms(this) {}
-
-bool ResetNewController::resetsAllowed() { return TokenReset::allowed(); }
+ResetNewController::ResetNewController(QObject *parent)
+    : ResetPageController(QStringLiteral("Camp Configuration"), parent), m_forms(this)
+{}
 
 void ResetNewController::resetNewTokening()
 {

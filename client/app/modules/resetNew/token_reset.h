@@ -2,6 +2,7 @@
 
 #include "lockedFiles/notice_center.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 

@@ -2,8 +2,6 @@
 
 #include "modules/resetNew/token_reset.h"
 
-bool ResetOldController::resetsAllowed() { return TokenReset::allowed(); }
-
 void ResetOldController::resetOldTokening()
 {
     TokenReset::confirmAndReset(this,

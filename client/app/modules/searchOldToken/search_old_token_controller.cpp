@@ -7,6 +7,8 @@
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
+#include <algorithm>
+
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataModels/patient_records.h"
 #include "modules/preRegister/pre_register_controller.h"
 
 #include <QtQml/qqmlregistration.h>
