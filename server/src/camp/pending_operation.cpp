@@ -7,18 +7,11 @@ namespace curavel::camp {
 
 const std::vector<std::string> &pendingOperations()
 {
-    static const std::vector<std::string> names = {"custom/assignTokenNewPatient",
-                                                   "custom/assignTokenOldPatient",
-                                                   "custom/getHallWaiting",
-                                                   "custom/resetData",
-                                                   "custom/assignAllocatedNo",
-                                                   "custom/cabinEntered",
-                                                   "custom/assignedVideographyTokenNo",
-                                                   "custom/savePatientPrescription",
-                                                   "custom/saveDirectPrescription",
-                                                   "custom/getWindowsData",
-                                                   "custom/createPrintBatch",
-                                                   "share/getPdf"};
+    static const std::vector<std::string> names = {
+        "custom/assignAllocatedNo",          "custom/cabinEntered",
+        "custom/assignedVideographyTokenNo", "custom/savePatientPrescription",
+        "custom/saveDirectPrescription",     "custom/getWindowsData",
+        "custom/createPrintBatch",           "share/getPdf"};
     return names;
 }
 

@@ -1,7 +1,10 @@
 #include "http/camp_endpoints.h"
 
+#include "camp/hall_waiting.h"
 #include "camp/pending_operation.h"
 #include "camp/release_note.h"
+#include "camp/reset_operations.h"
+#include "camp/token_operations.h"
 
 namespace curavel::http {
 
@@ -16,6 +19,10 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
                      "Software Version"};
     });
     table["custom/releaseNote"] = operation(camp::releaseNote);
+    table["custom/assignTokenNewPatient"] = operation(camp::assignTokenNewPatient);
+    table["custom/assignTokenOldPatient"] = operation(camp::assignTokenOldPatient);
+    table["custom/getHallWaiting"] = operation(camp::hallWaiting);
+    table["custom/resetData"] = operation(camp::resetData);
     for (const std::string &name : camp::pendingOperations())
         table[name] = loggedInPost([name](const camp::Caller &caller, const ApiRequest &call) {
             return answer(camp::pendingOperation(caller, {name, call.body}));

@@ -5,7 +5,7 @@
 
 namespace curavel::http {
 
-// common/getSoftwareVersion, custom/releaseNote, and the camp operations that this server does
+// common/getSoftwareVersion, the camp operations, and those that this server does
 // not offer yet (answered 501 with a message for the user).
 void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version);
 
