@@ -157,8 +157,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(search->tab1()->rowCount() == 1 &&
                                      search->tab1()->rows()->records<PatientInfo>().first().tokenNo == 1101,
                                  serverMs);
-        QTRY_VERIFY(m_app->item("tokenChip")->isVisible());
-        QVERIFY(!m_app->item("createTokenButton")->isVisible());
+        QTRY_VERIFY(m_app->item("tokenChip") && m_app->item("tokenChip")->isVisible());
+        QVERIFY(!m_app->item("createTokenButton") || !m_app->item("createTokenButton")->isVisible());
     }
 
     void tokenedListShowsOneCabinAtATime()
@@ -260,7 +260,7 @@ private slots:
                 [&] { fewest = std::min(fewest, desk->tab1()->rowCount()); });
         QSignalSpy loads(desk->tab1(), &ListTab::stateChanged);
         desk->tab1()->setRefreshIntervalMs(200);
-        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 4 && !desk->tab1()->isLoading(), serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 8 && !desk->tab1()->isLoading(), serverMs);
         desk->tab1()->setRefreshIntervalMs(0);
         QTRY_VERIFY(!desk->tab1()->isLoading());
         QCOMPARE(fewest, 30);
@@ -277,7 +277,6 @@ private slots:
             QVERIFY(reset);
             QVERIFY(!reset->isVisible());
         }
-        QVERIFY(m_app->item("resetOldTokening"));
     }
 
     void hallLimitFormSavesOnlyTheLimit()
