@@ -321,8 +321,9 @@ private slots:
         QFETCH(QString, view);
         QFETCH(int, width);
         QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
-        MaterialTheme::instance().setDark(width < 1000);
+        CommonUtils::setStyleStorage("isDarkMode", width < 1000);
         QVERIFY(open(route));
+        MaterialTheme::instance().setDark(width < 1000);
         m_app->window()->resize(width, 800);
         QTRY_COMPARE(m_app->currentView(), view);
         if (route == "/search-old-token") {
@@ -330,6 +331,7 @@ private slots:
             QTest::keyClick(m_app->window(), Qt::Key_Return);
         }
         QTest::qWait(1500); // the lists' first pages and their captions
+        QVERIFY(m_app->closeToasts());
         const QString folder = qEnvironmentVariable("CURAVEL_SCREENSHOTS");
         const QString name = route.mid(1) + "_" + QString::number(width);
         const QImage image = m_app->window()->grabWindow();
@@ -344,7 +346,7 @@ private slots:
                 QVERIFY(m_app->window()->grabWindow().save(
                     QDir(folder).filePath("camp_info_form_" + QString::number(width) + ".png")));
         }
-        MaterialTheme::instance().setDark(false);
+        CommonUtils::setStyleStorage("isDarkMode", false);
     }
 
     // Last: it resets the old patients' tokens and ends the session.

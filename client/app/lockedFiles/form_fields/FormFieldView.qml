@@ -104,10 +104,16 @@ Column {
     Component {
         id: switchInput
 
-        Switch {
-            objectName: root.field.name + "Input"
-            checked: root.field.value === "true"
-            onToggled: root.field.edit(checked ? "true" : "false")
+        Item {
+            implicitHeight: toggle.implicitHeight
+
+            Switch {
+                id: toggle
+
+                objectName: root.field.name + "Input"
+                checked: root.field.value === "true"
+                onToggled: root.field.edit(checked ? "true" : "false")
+            }
         }
     }
 

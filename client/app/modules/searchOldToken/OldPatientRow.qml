@@ -22,14 +22,14 @@ ReceptionPatientCard {
     RegistrationChips {
         card: row
 
-        Button {
+        ColourButton {
             objectName: "createTokenButton"
             visible: row.controller !== null && row.record.tokenNo === 0 && row.session.mayDo("search_token")
-            height: 28
-            topInset: 0
-            bottomInset: 0
+            implicitHeight: 24
+            font.pixelSize: 12
             text: "Create Token"
-            highlighted: true
+            tint: MaterialTheme.primary
+            ink: MaterialTheme.onPrimary
             onClicked: row.controller.createToken(row.record.id)
         }
     }
