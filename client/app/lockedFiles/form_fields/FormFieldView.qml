@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Curavel
 
 // Draws one FormField: its label, the one input of its kind (a text field, a date, radio choices, a
-// drop-down, a picker with a search box or the rows of a repeatable group), and the message of its
+// drop-down, a switch, a picker with a search box or the rows of a repeatable group), and the message of its
 // first failing check. Typing goes to the field, which filters and checks it.
 Column {
     id: root
@@ -56,6 +56,8 @@ Column {
             case FormField.SearchChoice:
             case FormField.SearchText:
                 return searchInput
+            case FormField.Switch:
+                return switchInput
             case FormField.Group:
                 return null
             default:
@@ -99,6 +101,22 @@ Column {
 
         ChoiceFieldInput {
             field: root.field
+        }
+    }
+
+    Component {
+        id: switchInput
+
+        Item {
+            implicitHeight: toggle.implicitHeight
+
+            Switch {
+                id: toggle
+
+                objectName: root.field.name + "Input"
+                checked: root.field.value === "true"
+                onToggled: root.field.edit(checked ? "true" : "false")
+            }
         }
     }
 
