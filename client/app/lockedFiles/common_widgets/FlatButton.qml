@@ -7,6 +7,8 @@ import Curavel
 // paints it in `tint` with `inkOnFill` content; otherwise the content is in `tint` on a clear face.
 AbstractButton {
     id: button
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     property color tint: MaterialTheme.primary
     property color inkOnFill: "white"
@@ -42,7 +44,7 @@ AbstractButton {
         color: button.filled ? (button.down ? Qt.darker(button.tint, 1.15) : button.tint)
                              : Qt.rgba(button.tint.r, button.tint.g, button.tint.b,
                                        button.down ? 0.2 : button.hovered ? 0.08 : 0)
-        border.width: button.outlined ? 1 : 0
-        border.color: button.tint
+        border.width: button.visualFocus ? 2 : button.outlined ? 1 : 0
+        border.color: button.visualFocus ? MaterialTheme.onSurface : button.tint
     }
 }

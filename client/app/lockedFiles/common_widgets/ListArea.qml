@@ -113,6 +113,8 @@ Item {
 
             AbstractButton {
                 id: filterButton
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
 
                 objectName: "filter" + area.suffix
                 visible: area.showFilter
@@ -127,8 +129,8 @@ Item {
                 background: Rectangle {
                     radius: 10
                     color: filterButton.down ? MaterialTheme.surfaceVariant : "transparent"
-                    border.color: "grey"
-                    border.width: 1
+                    border.color: filterButton.visualFocus ? MaterialTheme.primary : "grey"
+                    border.width: filterButton.visualFocus ? 2 : 1
                 }
                 contentItem: Item {
                     TintedIcon {

@@ -5,6 +5,8 @@ import Curavel
 // The outlined area of an entry form that starts picking and uploading a picture.
 AbstractButton {
     id: area
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     objectName: "uploadImageArea"
     width: 300
@@ -15,8 +17,8 @@ AbstractButton {
         radius: 10
         color: Qt.rgba(MaterialTheme.primary.r, MaterialTheme.primary.g, MaterialTheme.primary.b,
                        area.down ? 0.16 : area.hovered ? 0.08 : 0)
-        border.width: 1
-        border.color: MaterialTheme.outline
+        border.width: area.visualFocus ? 2 : 1
+        border.color: area.visualFocus ? MaterialTheme.primary : MaterialTheme.outline
     }
     contentItem: Item {
         TintedIcon {

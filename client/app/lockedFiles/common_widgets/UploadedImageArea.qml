@@ -28,16 +28,22 @@ Item {
     }
 
     AbstractButton {
+        id: removeButton
+
         objectName: "removePicture"
         x: -8
         y: -8
         width: 32
         height: 32
         onClicked: area.removeRequested()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
 
         background: Rectangle {
             radius: 16
             color: MaterialTheme.surface
+            border.width: removeButton.visualFocus ? 2 : 0
+            border.color: MaterialTheme.primary
         }
         contentItem: TintedIcon {
             source: "qrc:/Curavel/assets/icons/cancel.svg"

@@ -43,6 +43,8 @@ Item {
                         radius: 8
                         color: tab.down ? Qt.rgba(tab.tint.r, tab.tint.g, tab.tint.b, 0.18)
                              : tab.hovered ? Qt.rgba(tab.tint.r, tab.tint.g, tab.tint.b, 0.08) : "transparent"
+                        border.width: tab.visualFocus ? 2 : 0
+                        border.color: MaterialTheme.primary
                     }
                     Rectangle {
                         objectName: tab.objectName + "Indicator"

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// One row of the side menu: the entry's icon and title, highlighted while it is the chosen one.
+// One row of the side menu: the entry's icon and title, highlighted while it is the chosen one and
+// ringed while it holds the keyboard focus. Enter opens it as Space does.
 AbstractButton {
     id: row
 
@@ -13,6 +14,8 @@ AbstractButton {
 
     implicitHeight: 44
     hoverEnabled: true
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         leftPadding: 16 + row.indent
@@ -49,5 +52,7 @@ AbstractButton {
              : row.down ? Qt.rgba(MaterialTheme.onSurface.r, MaterialTheme.onSurface.g, MaterialTheme.onSurface.b, 0.12)
              : row.hovered ? Qt.rgba(MaterialTheme.onSurface.r, MaterialTheme.onSurface.g, MaterialTheme.onSurface.b, 0.06)
              : "transparent"
+        border.width: row.visualFocus ? 2 : 0
+        border.color: MaterialTheme.primary
     }
 }

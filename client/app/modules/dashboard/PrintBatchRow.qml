@@ -6,6 +6,8 @@ import Curavel
 // documents on the print screen.
 AbstractButton {
     id: row
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     required property string title
     required property string time
@@ -16,6 +18,8 @@ AbstractButton {
     background: Rectangle {
         radius: 10
         color: row.down ? Qt.darker(MaterialTheme.surfaceContainerHighest, 1.1) : MaterialTheme.surfaceContainerHighest
+        border.width: row.visualFocus ? 2 : 0
+        border.color: MaterialTheme.primary
     }
     contentItem: Item {
         Label {

@@ -75,6 +75,8 @@ Flickable {
 
         AbstractButton {
             id: logoutRow
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
 
             objectName: "profileLogoutRow"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -87,6 +89,8 @@ Flickable {
                 radius: 12
                 color: logoutRow.down ? Qt.darker(MaterialTheme.surfaceContainerHighest, 1.1)
                                       : MaterialTheme.surfaceContainerHighest
+                border.width: logoutRow.visualFocus ? 2 : 0
+                border.color: MaterialTheme.primary
             }
             contentItem: Row {
                 leftPadding: 16

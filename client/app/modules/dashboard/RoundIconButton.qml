@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// A circular button showing one icon; its face is drawn here so every renderer shows it.
+// A circular button showing one icon; its face and keyboard-focus ring are drawn here so every
+// renderer shows them. Enter presses it as Space does.
 AbstractButton {
     id: button
 
@@ -15,6 +16,8 @@ AbstractButton {
     hoverEnabled: true
     ToolTip.visible: hovered && ToolTip.text !== ""
     ToolTip.delay: 600
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         TintedIcon {
@@ -31,5 +34,7 @@ AbstractButton {
         color: button.down ? Qt.rgba(button.tint.r, button.tint.g, button.tint.b, 0.22)
              : button.hovered ? Qt.rgba(button.tint.r, button.tint.g, button.tint.b, 0.1)
              : button.face
+        border.width: button.visualFocus ? 2 : 0
+        border.color: MaterialTheme.primary
     }
 }

@@ -25,6 +25,8 @@ ColumnLayout {
 
             AbstractButton {
                 id: tabButton
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
 
                 required property int index
                 readonly property bool selected: index === panel.controller.sideTabIndex
@@ -47,6 +49,8 @@ ColumnLayout {
                 background: Rectangle {
                     color: tabButton.down ? Qt.rgba(MaterialTheme.onSurface.r, MaterialTheme.onSurface.g,
                                                     MaterialTheme.onSurface.b, 0.1) : "transparent"
+                    border.width: tabButton.visualFocus ? 2 : 0
+                    border.color: MaterialTheme.primary
                     Rectangle {
                         visible: tabButton.selected
                         anchors.bottom: parent.bottom
