@@ -390,18 +390,28 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
         {"custom/assignAllocatedNo",
          {{"caseAllocation"}},
          none,
-         [](T &) { return operation("custom/assignAllocatedNo"); },
-         501},
+         [](T &t) {
+             return Call{"custom/assignAllocatedNo",
+                         {{"patientId",
+                           t.store.insertRaw("Patient",
+                                             {{"patientName", "Tested Patient"},
+                                              {"patientLevel", "TOKEN"},
+                                              {"distanceCategory", t.category()}})},
+                          {"campNumber", ""},
+                          {"campSeries", "C7"},
+                          {"doctor", t.any("Doctor", {{"status", 1}})}}};
+         }},
         {"custom/cabinEntered",
          ofKind({{"followUp"}}, camp::Cabin),
          {{"followUp"}},
-         [](T &) { return operation("custom/cabinEntered"); },
-         501},
+         [](T &t) {
+             return Call{"custom/cabinEntered", {{"patientId", t.patient("NEW")}}};
+         }},
         {"custom/savePatientPrescription",
          ofKind({{"caseAllocated"}}, camp::Cabin),
          {{"caseAllocated"}},
          [](T &) { return operation("custom/savePatientPrescription"); },
-         501},
+         406}, // past the access check, an empty prescription names no patient
         {"custom/saveDirectPrescription",
          {{"SearchAll"}, {"allow_new_timeline_prescription"}},
          {{"SearchAll"}},

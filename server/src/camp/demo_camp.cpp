@@ -4,9 +4,8 @@
 #include "auth/random_text.h"
 #include "camp/access_level.h"
 #include "camp/new_camp.h"
+#include "camp/number_display.h"
 #include "store/timestamps.h"
-
-#include <cstdio>
 
 namespace curavel::camp {
 
@@ -19,13 +18,6 @@ const char *const kCountryCode = "91";
 const char *const kContact = "9876543210";
 const char *const kAdminUser = "admin";
 const char *const kMarkedCategoryId = "6346e5cecd81c6d6951d3c1b";
-
-std::string padded(long long number)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%03lld", number);
-    return text;
-}
 
 std::string minutesAgo(int count) { return store::isoTimestamp(std::chrono::system_clock::now() - minutes(count)); }
 
@@ -219,7 +211,7 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
             const int token = nextToken[p.category]++;
             patient.update({{"patientLevel", "TOKEN"},
                             {"tokenNo", token},
-                            {"tokenNoDisplay", padded(token)},
+                            {"tokenNoDisplay", paddedNumber(token)},
                             {"checkInAt", minutesAgo(180 - static_cast<int>(i) * 10)},
                             {"campSeries", "C7"}});
         }
@@ -227,7 +219,7 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
             ++allocation;
             patient.update({{"patientLevel", "ALLOCATED"},
                             {"allocatedNo", allocation},
-                            {"allocatedNoDisplay", "C7-" + padded(allocation)},
+                            {"allocatedNoDisplay", "C7-" + paddedNumber(allocation)},
                             {"doctor", c.doctors[i % 3]}});
         }
         const std::string prescriber = c.prescribers[(i % 3) * 2];
@@ -239,7 +231,7 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
                             {"cabinInAt", minutesAgo(60 - static_cast<int>(i))},
                             {"cabinOutAt", minutesAgo(40 - static_cast<int>(i))},
                             {"rxSeries", rx},
-                            {"rxNoDisplay", padded(rx)},
+                            {"rxNoDisplay", paddedNumber(rx)},
                             {"rxWindow", 100 * (1 + (rx - 1) % 3)},
                             {"complaints", "Pain in both knees for three months, worse in the morning"},
                             {"lastPrescribed", today()}});
@@ -290,7 +282,7 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
         const size_t prescriber = (i * 2 + 1) % c.prescribers.size();
         patient.update({{"campSeries", "C6"},
                         {"allocatedNo", registration},
-                        {"allocatedNoDisplay", "C6-" + padded(registration)},
+                        {"allocatedNoDisplay", "C6-" + paddedNumber(registration)},
                         {"prescribedBy", c.prescribers[prescriber]},
                         {"doctor", c.doctors[i % 3]}});
         if (i < 3) {

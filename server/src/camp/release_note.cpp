@@ -1,8 +1,8 @@
 #include "camp/release_note.h"
 
 #include "camp/access_table.h"
+#include "camp/operation_lookups.h"
 #include "camp/request_fields.h"
-#include "errors/refusal.h"
 
 namespace curavel::camp {
 
@@ -12,10 +12,8 @@ Outcome releaseNote(const Caller &caller, const ReleaseNoteSeen &seen)
 {
     requireAccess(caller, {.subject = "custom/releaseNote", .action = Action::Run});
     caller.store.transaction([&] {
-        const auto business = caller.store.findRaw("BusinessInfo", {{"status", 1}});
-        if (!business)
-            notAcceptable("Camp Configuration Missing");
-        caller.store.updateRaw("BusinessInfo", business->value("_id", ""), {{"softVersion", seen.softVersion}});
+        const Json camp = campConfiguration(caller.store);
+        caller.store.updateRaw("BusinessInfo", camp.value("_id", ""), {{"softVersion", seen.softVersion}});
     });
     return {nullptr, "Release Note Seen"};
 }

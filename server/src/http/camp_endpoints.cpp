@@ -1,6 +1,9 @@
 #include "http/camp_endpoints.h"
 
+#include "camp/allocation_operations.h"
+#include "camp/cabin_entry.h"
 #include "camp/pending_operation.h"
+#include "camp/prescription_save.h"
 #include "camp/release_note.h"
 
 namespace curavel::http {
@@ -16,6 +19,9 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
                      "Software Version"};
     });
     table["custom/releaseNote"] = operation(camp::releaseNote);
+    table["custom/assignAllocatedNo"] = operation(camp::assignAllocatedNo);
+    table["custom/cabinEntered"] = operation(camp::cabinEntered);
+    table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);
     for (const std::string &name : camp::pendingOperations())
         table[name] = loggedInPost([name](const camp::Caller &caller, const ApiRequest &call) {
             return answer(camp::pendingOperation(caller, {name, call.body}));

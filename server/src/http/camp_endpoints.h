@@ -5,8 +5,8 @@
 
 namespace curavel::http {
 
-// common/getSoftwareVersion, custom/releaseNote, and the camp operations that this server does
-// not offer yet (answered 501 with a message for the user).
+// common/getSoftwareVersion and the camp operations (custom/..., share/getPdf); those this server
+// does not offer yet answer 501 with a message for the user.
 void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version);
 
 } // namespace curavel::http

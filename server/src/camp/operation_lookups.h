@@ -1,0 +1,24 @@
+#pragma once
+
+#include "camp/access_level.h"
+#include "store/camp_store.h"
+
+#include <string>
+
+namespace curavel::camp {
+
+// Records every camp operation starts from, looked up in the caller's camp and refused with a
+// message the desk can act on.
+
+// The active patient `patientId`; 406 "NotAcceptableError: Patient Not Found" otherwise (also for
+// a missing or malformed id).
+Json activePatient(store::CampStore &store, const std::string &patientId);
+
+// The camp's active configuration (BusinessInfo); 406 when the camp has none.
+Json campConfiguration(store::CampStore &store);
+
+// Refuses (406 "Camp Series Changed, Reload") a request made for another series than the camp's
+// running one: the desk's form was opened before the series changed.
+void requireRunningSeries(const Json &camp, const std::string &campSeries);
+
+} // namespace curavel::camp

@@ -1,0 +1,178 @@
+#include "camp/prescription_save.h"
+
+#include "camp/access_table.h"
+#include "camp/decimal_text.h"
+#include "camp/old_patient_token.h"
+#include "camp/operation_lookups.h"
+#include "camp/request_fields.h"
+#include "camp/window_slots.h"
+#include "errors/refusal.h"
+#include "store/timestamps.h"
+
+namespace curavel::camp {
+
+namespace {
+
+constexpr std::size_t kNoteLength = 5000;
+
+bool flag(const Json &body, const char *key)
+{
+    const Json value = body.value(key, Json(false));
+    if (!value.is_boolean())
+        notAcceptable(std::string(key) + " Must Be true Or false");
+    return value.get<bool>();
+}
+
+std::optional<int> rating(const Json &body)
+{
+    const Json value = body.value("docFeedback", Json());
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > 10)
+        notAcceptable("Feedback Must Be A Number From 1 To 10");
+    return value.get<int>();
+}
+
+// The prescriber the prescription is stored under.
+std::string prescriberOf(const Caller &caller, const Json &patient, const PrescriptionRequest &request)
+{
+    if (patient.value("patientType", "") == "NEW" && !request.isRepeat) {
+        const auto chosen = caller.store.findRaw("Prescriber", {{"_id", request.prescribedBy}, {"status", 1}});
+        if (!chosen)
+            notAcceptable("Prescriber Required");
+        if (chosen->value("cabinNumber", "") != caller.staffId)
+            notAcceptable("This Prescriber Does Not Sit In Your Cabin");
+        return request.prescribedBy;
+    }
+    const Json own = patient.value("prescribedBy", Json());
+    if (!own.is_string() || own.get<std::string>().empty())
+        notAcceptable("Prescriber Required");
+    if (!request.isRepeat && patient.value("tokenCabin", "") != caller.staffId)
+        notAcceptable("This Patient Holds A Token Of Another Cabin");
+    return own.get<std::string>();
+}
+
+bool isActiveCabin(store::CampStore &store, const std::optional<Json> &account)
+{
+    return account && store.findRaw("AccessLevel", {{"_id", account->value("accessLevel", "")}, {"status", Cabin}});
+}
+
+// The token fields a repeat sets: none when the desk found no prescriber or the patient already has
+// a token of this visit.
+Json repeatToken(store::CampStore &store, const Json &patient, const std::string &prescriber,
+                 const PrescriptionRequest &request)
+{
+    if (request.repeatTokenCabin.empty() || patient.value("tokenNo", 0LL) != 0)
+        return Json::object();
+    const auto prescriberRecord = store.findRaw("Prescriber", {{"_id", prescriber}});
+    if (!prescriberRecord || prescriberRecord->value("cabinNumber", "") != request.repeatTokenCabin)
+        notAcceptable("The Token Cabin Is Not The Prescriber's Cabin, Reload");
+    const std::string categoryId = patient.value("distanceCategory", "");
+    if (request.repeatDistanceCategory != categoryId)
+        notAcceptable("The Patient's Distance Category Changed, Reload");
+    const auto cabin = store.findRaw("AdminStaff", {{"_id", request.repeatTokenCabin}, {"status", 1}});
+    if (!isActiveCabin(store, cabin))
+        notAcceptable("The Prescriber's Cabin Is Not An Active Cabin");
+    const auto lowerBound = decimalText(request.repeatPossibleToken);
+    if (!lowerBound)
+        notAcceptable("possibleToken Must Be A Number");
+    const auto category = store.findRaw("DistanceCategory", {{"_id", categoryId}});
+    const OldToken token = nextOldPatientToken(store, *cabin, *category, *lowerBound);
+    return {{"tokenCabin", request.repeatTokenCabin},
+            {"tokenNo", token.number},
+            {"tokenNoDisplay", token.display},
+            {"checkInAt", store::isoTimestamp(std::chrono::system_clock::now())}};
+}
+
+} // namespace
+
+PrescriptionRequest PrescriptionRequest::parse(const Json &body)
+{
+    const Json helper = body.value("repeatHelper", Json::object());
+    if (!helper.is_object())
+        notAcceptable("repeatHelper Must Be An Object");
+    return {
+        .patientId = optionalText(body, "patientId", 64),
+        .campSeries = optionalText(body, "campSeries", 40),
+        .prescribedBy = optionalText(body, "prescribedBy", 64),
+        .visitDetails = optionalText(body, "visitDetails", kNoteLength),
+        .specialInstructions = optionalText(body, "specialInstructions", kNoteLength),
+        .complaints = optionalText(body, "complaints", kNoteLength),
+        .cabin = CabinMedicine::parse(body),
+        .isVideoGraphyRequired = flag(body, "isVideoGraphyRequired"),
+        .videoGraphyRemarks = optionalText(body, "videoGraphyRemarks", kNoteLength),
+        .docFeedback = rating(body),
+        .isRepeat = flag(body, "isRepeat"),
+        .repeatTokenCabin = optionalText(helper, "tokenCabin", 64),
+        .repeatPossibleToken = optionalText(helper, "possibleToken", 20),
+        .repeatDistanceCategory = optionalText(helper, "distanceCategoryId", 64),
+    };
+}
+
+Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest &request)
+{
+    requireAccess(caller,
+                  {.subject = "custom/savePatientPrescription",
+                   .action = Action::Run,
+                   .variant = request.isRepeat ? "repeat" : ""});
+    store::CampStore &store = caller.store;
+    std::string message;
+    store.transaction([&] {
+        const Json patient = activePatient(store, request.patientId);
+        requireRunningSeries(campConfiguration(store), request.campSeries);
+        const std::string prescriber = prescriberOf(caller, patient, request);
+        if (request.visitDetails.empty())
+            notAcceptable("Visit Details Required");
+        const std::string now = store::isoTimestamp(std::chrono::system_clock::now());
+
+        Json prescription = {{"campSeries", request.campSeries},
+                             {"patientId", request.patientId},
+                             {"specialInstructions", request.specialInstructions},
+                             {"visitDetails", request.visitDetails},
+                             {"status", 1},
+                             {"isOldData", false},
+                             {"oldDate", now},
+                             {"isAdminNote", false},
+                             {"isVideoGraphyRequired", request.isVideoGraphyRequired},
+                             {"videoGraphyRemarks", request.videoGraphyRemarks},
+                             {"prescribedBy", prescriber}};
+        prescription.update(cabinSlot(store, request.cabin));
+        prescription.update(pharmacySlots());
+        const std::string prescriptionId = store.insertRaw("Prescription", prescription);
+
+        const QueueEntry entry = queueEntryFor(store, patient);
+        Json change = {{"patientLevel", "PRESCRIBED"},
+                       {"complaints", request.complaints},
+                       {"cabinOutAt", now},
+                       {"rxSeries", entry.rxSeries},
+                       {"rxNoDisplay", entry.rxNoDisplay},
+                       {"rxWindow", entry.rxWindow},
+                       {"lastPrescribed", now.substr(0, 10)},
+                       {"isPrinted", false},
+                       {"printBatch", ""},
+                       {"isVideoGraphyRequired", request.isVideoGraphyRequired},
+                       {"currentPrescription", prescriptionId},
+                       {"prescribedBy", prescriber}};
+        if (request.isRepeat)
+            change.update(repeatToken(store, patient, prescriber, request));
+        store.updateRaw("Patient", request.patientId, change);
+
+        const bool isOld = patient.value("patientType", "") == "OLD";
+        if (isOld && request.docFeedback)
+            store.insertRaw("Feedback",
+                            {{"campSeries", request.campSeries},
+                             {"patient", request.patientId},
+                             {"feedback", *request.docFeedback},
+                             {"feedbackType", "DOC"},
+                             {"status", 1}});
+
+        message = "Rx # " + entry.rxNoDisplay + " | Window " + std::to_string(entry.rxWindow / 100);
+        if (request.isVideoGraphyRequired)
+            message += " | Videography";
+        if (change.contains("tokenNo"))
+            message += " | Token # " + change["tokenNoDisplay"].get<std::string>();
+    });
+    return {nullptr, message};
+}
+
+} // namespace curavel::camp
