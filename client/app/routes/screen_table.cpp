@@ -2,10 +2,13 @@
 
 #include "dynamicFiles/commonArea/common_area_controller.h"
 #include "modules/appUpdate/app_update_controller.h"
+#include "modules/caseAllocated/case_allocated_controller.h"
+#include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/dashboard/dashboard_controller.h"
 #include "modules/doctor/doctor_controller.h"
 #include "modules/login/login_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
+#include "modules/patientProfile/patient_profile_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "modules/signUpForm/sign_up_form_controller.h"
 #include "modules/signUpInit/sign_up_init_controller.h"
@@ -83,12 +86,15 @@ const QList<Screen> &screens()
              {P::Top, 1}, "registerEnquiry", "New Patients", "address_book"),
         menu(route("/outer-reception", "OuterReceptionController"), {P::Top, 2}, "outerReception", "Outer Reception",
              "ticket"),
-        menu(route("/case-allocation", "CaseAllocationController"), {P::Top, 3}, "caseAllocation", "Case Allocation",
-             "clipboard_person"),
+        menu(route("/case-allocation", "CaseAllocationController",
+                   view("modules/caseAllocation/CaseAllocationView.qml"), make<CaseAllocationController>()),
+             {P::Top, 3}, "caseAllocation", "Case Allocation", "clipboard_person"),
         menu(route("/videography", "VideographyController"), {P::Top, 4}, "videography", "Videography", "videocam"),
-        menu(route("/case-allocated", "CaseAllocatedController"), {P::Side, 0}, "caseAllocated", "Case Allocated",
-             "clipboard_check"),
-        route("/patient-profile", "PatientProfileController"),
+        menu(route("/case-allocated", "CaseAllocatedController", view("modules/caseAllocated/CaseAllocatedView.qml"),
+                   make<CaseAllocatedController>()),
+             {P::Side, 0}, "caseAllocated", "Case Allocated", "clipboard_check"),
+        route("/patient-profile", "PatientProfileController", view("modules/patientProfile/PatientProfileView.qml"),
+              make<PatientProfileController>()),
         menu(route("/prescriber", "PrescriberController"), {P::Sub, 1}, "prescriber", "Prescriber", "hospital"),
         menu(route("/doctor", "DoctorController", view("modules/doctor/DoctorView.qml"), make<DoctorController>()),
              {P::Sub, 0}, "doctor", "Case Taker", "person"),

@@ -1,6 +1,7 @@
 #include "pre_register_controller.h"
 
 #include "dataModels/patient_records.h"
+#include "dataModels/patient_search.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/date_time_handler.h"
@@ -23,23 +24,6 @@ FormValidators::Validator numericWhenGiven()
     };
 }
 
-// "Years: 34, Months: 2, Days: 5": the calendar difference from `from` to `to`.
-QString ageParts(QDate from, QDate to)
-{
-    int years = to.year() - from.year();
-    int months = to.month() - from.month();
-    int days = to.day() - from.day();
-    if (days < 0) {
-        --months;
-        days += QDate(to.year(), to.month(), 1).addMonths(-1).daysInMonth();
-    }
-    if (months < 0) {
-        --years;
-        months += 12;
-    }
-    return QStringLiteral("Years: %1, Months: %2, Days: %3").arg(years).arg(months).arg(days);
-}
-
 } // namespace
 
 PreRegisterController::PreRegisterController(QObject *parent)
@@ -58,11 +42,7 @@ void PreRegisterController::onInit()
     setSpreadsheetName(text("NewPatients"));
 }
 
-QStringList PreRegisterController::searchFields(int) const
-{
-    return {text("patientName"),    text("favourName"),         text("contactNo"),   text("additionalContactNo"),
-            text("tokenNoDisplay"), text("allocatedNoDisplay"), text("rxNoDisplay"), text("district")};
-}
+QStringList PreRegisterController::searchFields(int) const { return patientSearchFields(); }
 
 QJsonArray PreRegisterController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("NEW")}}}; }
 
@@ -191,7 +171,7 @@ void PreRegisterController::setDobLabel(const QString &dateOfBirth)
 {
     const QDate date = QDate::fromString(dateOfBirth, QStringLiteral("yyyy-MM-dd"));
     const QString label = date.isValid()
-        ? QStringLiteral("Date Of Birth [Age : %1]").arg(ageParts(date, QDate::currentDate()))
+        ? QStringLiteral("Date Of Birth [Age : %1]").arg(DateTimeHandler::ageParts(date, QDate::currentDate()))
         : QStringLiteral("Date Of Birth");
     if (label == m_dobLabel)
         return;
