@@ -240,8 +240,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("value");
-        QTest::newRow("a day") << "15-08-1990" << "1990-08-15";
-        QTest::newRow("no such day") << "31-02-1990" << "1980-01-01";
+        QTest::newRow("a day") << "15-08-1990"
+                               << "1990-08-15";
+        QTest::newRow("no such day") << "31-02-1990"
+                                     << "1980-01-01";
         QTest::newRow("tomorrow") << QDate::currentDate().addDays(1).toString("dd-MM-yyyy") << "1980-01-01";
     }
 

@@ -91,12 +91,18 @@ private slots:
         if (addCaption.isEmpty())
             QCOMPARE(add->width(), add->height());
         QQuickItem *rows = app.item("rowsTab1");
-        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
-        QQuickItem *last = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
-                                              Q_ARG(int, screen->tab1()->rows()->count() - 1)) &&
-                    last);
-        QVERIFY(last->mapToScene(QPointF(0, last->height())).y() <= add->mapToScene(QPointF(0, 0)).y());
+        // Scrolled as far as a user can (the room under the rows included); rows of different heights
+        // settle there after a few layouts.
+        const auto lastRowClear = [&] {
+            const auto number = [&](const char *name) { return rows->property(name).toReal(); };
+            rows->setProperty("contentY",
+                              number("originY") + number("contentHeight") + number("bottomMargin") - number("height"));
+            QQuickItem *last = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
+                                      Q_ARG(int, screen->tab1()->rows()->count() - 1));
+            return last && last->mapToScene(QPointF(0, last->height())).y() <= add->mapToScene(QPointF(0, 0)).y();
+        };
+        QTRY_VERIFY(lastRowClear());
 
         QVERIFY(app.click("addNewButton"));
         QTRY_COMPARE(app.currentView(), "commonAreaView");

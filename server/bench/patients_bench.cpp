@@ -2,10 +2,7 @@
 // server over loopback HTTP: the eight-field search and plain filters, at 1 and 16 connections.
 //
 //   cmake --build build --target benchmarks && build/server/bench/server_patients_bench [patients] [seconds]
-#include "auth/random_text.h"
-#include "camp/demo_camp.h"
-#include "crypto/crypto_library.h"
-#include "http/camp_server.h"
+#include "bench_server.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -131,32 +128,11 @@ Result measure(int port, const std::string &token, int connections, double secon
 
 int main(int argc, char **argv)
 {
-    crypto::initialiseCryptoLibrary();
     const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
-    const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6));
-    camp::DemoLogin login;
-    {
-        camp::CampRegistry registry(folder);
-        login = camp::ensureDemoCamp(registry);
-        loadPatients(registry.store(*registry.findByContact("91", login.regContact)), patients);
-    }
-    http::ServerOptions options;
-    options.dataFolder = folder;
-    options.port = 0;
-    options.workerThreads = 16;
-    http::CampServer server(options);
-    const int port = server.bind();
-    std::thread serving([&] { server.serve(); });
-
-    httplib::Client client("127.0.0.1", port);
-    const Json signIn = {{"loginType", "Admin"},
-                         {"countryCode", "91"},
-                         {"regContact", login.regContact},
-                         {"loginUserName", login.loginUserName},
-                         {"loginPassword", login.loginPassword}};
-    const auto reply = client.Post("/curavel/_api/entry/signIn", signIn.dump(), "application/json");
-    const std::string token = Json::parse(reply->body)["data"];
+    bench::BenchServer server(16, [&](store::CampStore &store) { loadPatients(store, patients); });
+    const int port = server.port();
+    const std::string &token = server.token();
 
     const char *const searches[] = {"singh", "kaur", "ludhi", "98765", "sharma", "12"};
     const std::pair<const char *, std::function<Json(std::mt19937 &)>> workloads[] = {
@@ -172,8 +148,5 @@ int main(int argc, char **argv)
             std::printf("%-14s %11d %12.1f %11.2f %10.2f %8d\n", name, connections, result.requestsPerSecond,
                         result.medianMs, result.p99Ms, result.failures);
         }
-    server.stop();
-    serving.join();
-    std::filesystem::remove_all(folder);
     return 0;
 }

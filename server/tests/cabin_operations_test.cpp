@@ -404,7 +404,7 @@ TEST_F(CabinOperationsTest, ARepeatTokensThePatientAtHisPrescribersCabinOrWithou
     const std::string second = returning();
     const Answer full = save(repeatBody(second, cabinId, "71"), desk);
     EXPECT_EQ(full.status, 406);
-    EXPECT_EQ(full.body["message"], "NotAcceptableError: Old Token Limit Reached");
+    EXPECT_EQ(full.body["message"], "NotAcceptableError: Old Token Limit Reached For Cabin 7, Narrow");
     EXPECT_EQ(stored("Patient", second)["patientLevel"], "PREREG");
     EXPECT_EQ(stored("Patient", second)["rxSeries"], 0);
     EXPECT_EQ(prescriptionsOf(second), 0u);

@@ -73,13 +73,23 @@ public: // the rows below reach the fixture through a reference
     }
     std::string category() { return any("DistanceCategory", {{"status", 1}}); }
     std::string cabin() { return any("AdminStaff", {{"staffContact", "2"}}); }
-    std::string patient(const std::string &type)
+    std::string patient(const std::string &type, const Json &more = Json::object())
     {
-        return store.insertRaw("Patient",
-                               {{"patientName", "Tested Patient"},
-                                {"patientType", type},
-                                {"distanceCategory", category()},
-                                {"status", 1}});
+        Json document = {
+            {"patientName", "Tested Patient"}, {"patientType", type}, {"distanceCategory", category()}, {"status", 1}};
+        document.update(more);
+        return store.insertRaw("Patient", document);
+    }
+    // A token request for a fresh patient of the demo's far category (its ranges have room).
+    Call tokenRequest(const std::string &type)
+    {
+        const Json far = {{"distanceCategory", "6346e5cecd81c6d6951d3c1b"}};
+        if (type == "NEW")
+            return {"custom/assignTokenNewPatient", {{"patientId", patient("NEW", far)}}};
+        const std::string prescriber = any("Prescriber", {{"cabinNumber", cabin()}, {"status", 1}});
+        Json more = far;
+        more["prescribedBy"] = prescriber;
+        return {"custom/assignTokenOldPatient", {{"patientId", patient("OLD", more)}, {"tokenCabin", cabin()}}};
     }
     // A fresh record of `model` for a write to change or delete.
     std::string fresh(const std::string &model)
@@ -377,16 +387,11 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          [](T &) {
              return Call{"custom/releaseNote", {{"softVersion", "9.9.9"}}};
          }},
-        {"custom/assignTokenNewPatient",
-         {{"outerReception"}},
-         none,
-         [](T &) { return operation("custom/assignTokenNewPatient"); },
-         501},
+        {"custom/assignTokenNewPatient", {{"outerReception"}}, none, [](T &t) { return t.tokenRequest("NEW"); }},
         {"custom/assignTokenOldPatient",
          {{"searchOldToken"}, {"search_token"}},
          {{"searchOldToken"}},
-         [](T &) { return operation("custom/assignTokenOldPatient"); },
-         501},
+         [](T &t) { return t.tokenRequest("OLD"); }},
         {"custom/assignAllocatedNo",
          {{"caseAllocation"}},
          none,
@@ -433,12 +438,18 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          [](T &) { return operation("custom/createPrintBatch"); },
          501},
         {"share/getPdf", {.notify1 = 11}, none, [](T &) { return operation("share/getPdf"); }, 501},
-        {"custom/getHallWaiting", {{"liveWaiting"}}, none, [](T &) { return operation("custom/getHallWaiting"); }, 501},
+        {"custom/getHallWaiting",
+         {{"liveWaiting"}},
+         none,
+         [](T &) {
+             return Call{"custom/getHallWaiting", {{"useModel", "MedicineInfo"}, {"useSort", "30"}}};
+         }},
         {"custom/resetData",
          ofKind({{"resetNew"}}, camp::Administrator),
          {{"resetNew"}},
-         [](T &) { return operation("custom/resetData"); },
-         501},
+         [](T &) {
+             return Call{"custom/resetData", {{"resetFor", "old"}, {"resetType", "token"}}};
+         }},
     };
 
     for (const Row &row : rows) {

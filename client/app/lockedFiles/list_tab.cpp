@@ -124,6 +124,13 @@ void ListTab::clearRows()
 
 void ListTab::send(Fill fill, int page, int pagesAsked)
 {
+    if (!m_source.sendsPage(*this)) {
+        clearRows();
+        m_moreData = false;
+        setLoading(false);
+        emit stateChanged();
+        return;
+    }
     const quint64 generation = ++m_generation;
     m_pageDocument = m_source.pageDocument(*this, page, m_pageSize * pagesAsked);
     setLoading(true);

@@ -47,6 +47,13 @@ public:
     // The document asking for `limit` records from page `page` (a tab without paging ignores both).
     virtual QJsonObject pageDocument(const ListTab &tab, int page, int limit) const = 0;
     virtual QString pageEndpoint(const ListTab &tab) const = 0;
+    // Whether the tab asks for pages at all just now; when not, it shows no rows (a list that
+    // waits for a search).
+    virtual bool sendsPage(const ListTab &tab) const
+    {
+        Q_UNUSED(tab)
+        return true;
+    }
 };
 
 // One tab of a list: its title, the page document last sent, its paging state, its search text and

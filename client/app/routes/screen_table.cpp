@@ -6,10 +6,17 @@
 #include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/dashboard/dashboard_controller.h"
 #include "modules/doctor/doctor_controller.h"
+#include "modules/homePage/home_page_controller.h"
+#include "modules/liveWaiting/live_waiting_controller.h"
 #include "modules/login/login_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
+#include "modules/oldTokened/old_tokened_controller.h"
+#include "modules/outerReception/outer_reception_controller.h"
 #include "modules/patientProfile/patient_profile_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
+#include "modules/resetNew/reset_new_controller.h"
+#include "modules/resetOld/reset_old_controller.h"
+#include "modules/searchOldToken/search_old_token_controller.h"
 #include "modules/signUpForm/sign_up_form_controller.h"
 #include "modules/signUpInit/sign_up_init_controller.h"
 #include "modules/splash/splash_controller.h"
@@ -77,15 +84,18 @@ const QList<Screen> &screens()
         route("/print", "PrintController"),
         menu(route("/login-controls", "LoginControlsController"), {P::Sub, 3}, "loginControls", "Login Controls",
              "key"),
-        menu(route("/home-page", "HomePageController"), {P::Top, 0}, "home", "Home", "home", R::Redisplay),
+        menu(route("/home-page", "HomePageController", view("modules/homePage/HomePageView.qml"),
+                   make<HomePageController>()),
+             {P::Top, 0}, "home", "Home", "home", R::Redisplay),
         menu(route("/medicine-distance", "MedicineDistanceController",
                    view("modules/medicineDistance/MedicineDistanceView.qml"), make<MedicineDistanceController>()),
              {P::Sub, 2}, "medicineDistance", "Medicine & Distance", "pill"),
         menu(route("/pre-register", "PreRegisterController", view("modules/preRegister/PreRegisterView.qml"),
                    make<PreRegisterController>()),
              {P::Top, 1}, "registerEnquiry", "New Patients", "address_book"),
-        menu(route("/outer-reception", "OuterReceptionController"), {P::Top, 2}, "outerReception", "Outer Reception",
-             "ticket"),
+        menu(route("/outer-reception", "OuterReceptionController",
+                   view("modules/outerReception/OuterReceptionView.qml"), make<OuterReceptionController>()),
+             {P::Top, 2}, "outerReception", "Outer Reception", "ticket"),
         menu(route("/case-allocation", "CaseAllocationController",
                    view("modules/caseAllocation/CaseAllocationView.qml"), make<CaseAllocationController>()),
              {P::Top, 3}, "caseAllocation", "Case Allocation", "clipboard_person"),
@@ -99,15 +109,23 @@ const QList<Screen> &screens()
         menu(route("/doctor", "DoctorController", view("modules/doctor/DoctorView.qml"), make<DoctorController>()),
              {P::Sub, 0}, "doctor", "Case Taker", "person"),
         menu(route("/follow-up", "FollowUpController"), {P::Side, 3}, "followUp", "Follow Up", "calendar"),
-        menu(route("/search-old-token", "SearchOldTokenController"), {P::Side, 1}, "searchOldToken", "Search",
-             "search"),
+        menu(route("/search-old-token", "SearchOldTokenController",
+                   view("modules/searchOldToken/SearchOldTokenView.qml"), make<SearchOldTokenController>()),
+             {P::Side, 1}, "searchOldToken", "Search", "search"),
         menu(route("/folder-cases", "FolderCasesController"), {P::Side, 8}, "folderCases", "Cases in Folder", "folder"),
-        menu(route("/old-tokened", "OldTokenedController"), {P::Side, 9}, "oldTokened", " Old Tokened", "history"),
+        menu(route("/old-tokened", "OldTokenedController", view("modules/oldTokened/OldTokenedView.qml"),
+                   make<OldTokenedController>()),
+             {P::Side, 9}, "oldTokened", " Old Tokened", "history"),
         route("/admin-notes", "AdminNotesController"),
         menu(route("/feedbacks", "FeedbacksController"), {P::Side, 10}, "feedback", " Feedback", "feedback"),
-        menu(route("/live-waiting", "LiveWaitingController"), {P::Side, 12}, "liveWaiting", " Hall Waiting", "groups"),
-        menu(route("/reset-new", "ResetNewController"), {P::Side, 13}, "resetNew", " Camp Config.", "tune", R::None),
-        route("/reset-old", "ResetOldController"),
+        menu(route("/live-waiting", "LiveWaitingController", view("modules/liveWaiting/LiveWaitingView.qml"),
+                   make<LiveWaitingController>()),
+             {P::Side, 12}, "liveWaiting", " Hall Waiting", "groups"),
+        menu(route("/reset-new", "ResetNewController", view("modules/resetNew/ResetNewView.qml"),
+                   make<ResetNewController>()),
+             {P::Side, 13}, "resetNew", " Camp Config.", "tune", R::None),
+        route("/reset-old", "ResetOldController", view("modules/resetOld/ResetOldView.qml"),
+              make<ResetOldController>()),
         route("/timeline", "TimelineController"),
         route("/member-medical-info", "MemberMedicalInfoController"),
         // The three pharmacy windows are one screen given its window number.

@@ -41,7 +41,8 @@ OldToken nextOldPatientToken(store::CampStore &store, const store::Json &cabin, 
         number = std::max(wanted, highest.empty() ? first : highest.front().value("tokenNo", 0LL) + 1);
     }
     if (number > last)
-        notAcceptable("Old Token Limit Reached");
+        notAcceptable("Old Token Limit Reached For " + cabin.value("staffName", "") + ", " +
+                      category.value("distanceCategory", ""));
     return {number, paddedNumber(number)};
 }
 

@@ -17,7 +17,7 @@ struct OldToken
 
 // The token `lowerBound` (raised to the series' first number) when no active old patient of the
 // cabin and category holds it, otherwise the series' highest token + 1. Refuses (406) a cabin whose
-// number is not digits and a full series ("Old Token Limit Reached").
+// number is not digits and a full series ("Old Token Limit Reached For <cabin>, <category>").
 OldToken nextOldPatientToken(store::CampStore &store, const store::Json &cabin, const store::Json &category,
                              long long lowerBound);
 

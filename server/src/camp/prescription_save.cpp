@@ -84,6 +84,26 @@ Json repeatToken(store::CampStore &store, const Json &patient, const std::string
             {"checkInAt", store::isoTimestamp(std::chrono::system_clock::now())}};
 }
 
+// The prescription as stored: the cabin's slot checked, the pharmacy's slots as the camp fills them.
+Json prescriptionRecord(store::CampStore &store, const PrescriptionRequest &request, const std::string &prescriber,
+                        const std::string &now)
+{
+    Json prescription = {{"campSeries", request.campSeries},
+                         {"patientId", request.patientId},
+                         {"specialInstructions", request.specialInstructions},
+                         {"visitDetails", request.visitDetails},
+                         {"status", 1},
+                         {"isOldData", false},
+                         {"oldDate", now},
+                         {"isAdminNote", false},
+                         {"isVideoGraphyRequired", request.isVideoGraphyRequired},
+                         {"videoGraphyRemarks", request.videoGraphyRemarks},
+                         {"prescribedBy", prescriber}};
+    prescription.update(cabinSlot(store, request.cabin));
+    prescription.update(pharmacySlots());
+    return prescription;
+}
+
 } // namespace
 
 PrescriptionRequest PrescriptionRequest::parse(const Json &body)
@@ -125,20 +145,8 @@ Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest 
             notAcceptable("Visit Details Required");
         const std::string now = store::isoTimestamp(std::chrono::system_clock::now());
 
-        Json prescription = {{"campSeries", request.campSeries},
-                             {"patientId", request.patientId},
-                             {"specialInstructions", request.specialInstructions},
-                             {"visitDetails", request.visitDetails},
-                             {"status", 1},
-                             {"isOldData", false},
-                             {"oldDate", now},
-                             {"isAdminNote", false},
-                             {"isVideoGraphyRequired", request.isVideoGraphyRequired},
-                             {"videoGraphyRemarks", request.videoGraphyRemarks},
-                             {"prescribedBy", prescriber}};
-        prescription.update(cabinSlot(store, request.cabin));
-        prescription.update(pharmacySlots());
-        const std::string prescriptionId = store.insertRaw("Prescription", prescription);
+        const std::string prescriptionId =
+            store.insertRaw("Prescription", prescriptionRecord(store, request, prescriber, now));
 
         const QueueEntry entry = queueEntryFor(store, patient);
         Json change = {{"patientLevel", "PRESCRIBED"},

@@ -2,9 +2,12 @@
 
 #include "camp/allocation_operations.h"
 #include "camp/cabin_entry.h"
+#include "camp/hall_waiting.h"
 #include "camp/pending_operation.h"
 #include "camp/prescription_save.h"
 #include "camp/release_note.h"
+#include "camp/reset_operations.h"
+#include "camp/token_operations.h"
 
 namespace curavel::http {
 
@@ -19,6 +22,10 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
                      "Software Version"};
     });
     table["custom/releaseNote"] = operation(camp::releaseNote);
+    table["custom/assignTokenNewPatient"] = operation(camp::assignTokenNewPatient);
+    table["custom/assignTokenOldPatient"] = operation(camp::assignTokenOldPatient);
+    table["custom/getHallWaiting"] = operation(camp::hallWaiting);
+    table["custom/resetData"] = operation(camp::resetData);
     table["custom/assignAllocatedNo"] = operation(camp::assignAllocatedNo);
     table["custom/cabinEntered"] = operation(camp::cabinEntered);
     table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);

@@ -317,6 +317,11 @@ std::vector<Collection> describe()
                       .unique = true,
                       .where = "patientType = 'NEW' AND tokenNo <> 0 AND status <> 0",
                       .duplicateMessage = "This Token # is already given to another new patient"},
+                     // Old tokens count per cabin and category.
+                     {.columns = {"tokenCabin", "distanceCategory", "tokenNo"},
+                      .unique = true,
+                      .where = "patientType = 'OLD' AND tokenNo <> 0 AND status <> 0",
+                      .duplicateMessage = "This Token # is already given to another old patient of the cabin"},
                      {.columns = {"rxSeries"},
                       .unique = true,
                       .where = "rxSeries <> 0 AND status <> 0",

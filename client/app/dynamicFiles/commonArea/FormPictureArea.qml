@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Dialogs
 import Curavel
@@ -21,6 +19,9 @@ Item {
         sourceComponent: !area.host ? null : area.host.isFileUploading ? uploading : area.host.isFileSelected ? uploaded : upload
     }
 
+    // The faces below read `area` from this file's context: the loader cannot instantiate bound
+    // components.
+    // qmllint disable unqualified
     Component {
         id: uploading
 
@@ -44,6 +45,8 @@ Item {
             onClicked: chooser.open()
         }
     }
+
+    // qmllint enable unqualified
 
     FileDialog {
         id: chooser

@@ -55,7 +55,7 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
     if (m_session)
         m_session->deleteLater();
     FormSession::Setup setup;
-    setup.formTitle = this->tab(tab)->baseQuery().value(QStringLiteral("useMessage")).toVariant().toString();
+    setup.formTitle = formTitle(tab);
     setup.editing = formMode == editMode;
     setup.form = buildForm(tab, record);
     setup.showDelete = showDelete(tab);
@@ -111,6 +111,11 @@ QJsonObject FormListController::extraFormValues(int tab) const
 }
 
 Result<QJsonObject> FormListController::formValues(int) const { return Result<QJsonObject>::ok(form()->values()); }
+
+QString FormListController::formTitle(int tab) const
+{
+    return this->tab(tab)->baseQuery().value(QStringLiteral("useMessage")).toString();
+}
 
 bool FormListController::showDelete(int) const { return true; }
 

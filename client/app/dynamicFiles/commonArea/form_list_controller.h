@@ -76,6 +76,8 @@ protected:
     virtual QJsonObject extraFormValues(int tab) const;
     // The form's values as saved; a failure is shown as an error notice and nothing is sent.
     virtual Result<QJsonObject> formValues(int tab) const;
+    // The title of a tab's form (after "New " or "Edit "): its base query's message.
+    virtual QString formTitle(int tab) const;
     // Whether a tab's form offers Delete.
     virtual bool showDelete(int tab) const;
     // Whether a tab's form has the picture area.

@@ -6,7 +6,8 @@ import Curavel
 
 // A list screen: the tab bar over one list area per tab of `controller`, the open one shown, and
 // the floating add button when `showAddNew` is set: a round "+" unless `extendedAddNew` asks for the
-// captioned one; the lists keep room under their last row for it. Every tab draws its rows with
+// captioned one; the lists keep room under their last row for it. `showSearch` gives the tabs their
+// search box. Every tab draws its rows with
 // `rowDelegate`, unless `rowDelegates` gives a tab its own (by tab number). `filters` gives a tab
 // (by number) its filter button: {icon, drawer}, either optional; a tap emits filterClicked.
 Item {
@@ -17,6 +18,7 @@ Item {
     property var rowDelegates: []
     property bool showAddNew: true
     property bool extendedAddNew: false
+    property bool showSearch: true
     property bool resetOnTap: true
     property var filters: []
 
@@ -47,6 +49,7 @@ Item {
 
             rowDelegate: screen.rowDelegates[modelData.index] ?? screen.rowDelegate
             bottomRoom: screen.showAddNew ? addNew.height + 2 * addNew.anchors.margins : 0
+            showSearch: screen.showSearch
             showFilter: filter !== null
             filterIcon: filter?.icon ?? "qrc:/Curavel/assets/icons/list_filter.svg"
             filterDrawer: filter?.drawer ?? null

@@ -1,11 +1,9 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Curavel
 
 // Draws one FormField: its label, the one input of its kind (a text field, a date, radio choices, a
-// drop-down, a picker with a search box or the rows of a repeatable group), and the message of its
+// drop-down, a switch, a picker with a search box or the rows of a repeatable group), and the message of its
 // first failing check. Typing goes to the field, which filters and checks it.
 Column {
     id: root
@@ -58,6 +56,8 @@ Column {
             case FormField.SearchChoice:
             case FormField.SearchText:
                 return searchInput
+            case FormField.Switch:
+                return switchInput
             case FormField.Group:
                 return null
             default:
@@ -66,6 +66,9 @@ Column {
         }
     }
 
+    // The inputs below are loaded in this view's own context, where `root` is known; a bound
+    // component cannot be, since the loader instantiates it for a group's rows too.
+    // qmllint disable unqualified
     Component {
         id: textInput
 
@@ -102,12 +105,30 @@ Column {
     }
 
     Component {
+        id: switchInput
+
+        Item {
+            implicitHeight: toggle.implicitHeight
+
+            Switch {
+                id: toggle
+
+                objectName: root.field.name + "Input"
+                checked: root.field.value === "true"
+                onToggled: root.field.edit(checked ? "true" : "false")
+            }
+        }
+    }
+
+    Component {
         id: searchInput
 
         SearchPickerField {
             field: root.field
         }
     }
+
+    // qmllint enable unqualified
 
     Connections {
         target: root.hasField && root.field.kind === FormField.Group ? input.item : null

@@ -49,6 +49,8 @@ QJsonValue FormField::jsonValue() const
 {
     if (m_group)
         return m_group->values();
+    if (m_definition.kind == Switch)
+        return m_value == QLatin1String("true");
     if (m_definition.holds == Holds::Number) {
         bool number = false;
         const double parsed = m_value.trimmed().toDouble(&number);

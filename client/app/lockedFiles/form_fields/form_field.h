@@ -50,8 +50,9 @@ public:
     // the suggestions its screen gives while the user types. SearchChoice picks one of
     // `searchChoices` in a picker with a search box and holds its id; SearchText does the same over
     // the plain texts of `choices` and holds the text. Group is a repeatable group of rows, each
-    // row a form of `rowFields` that the user adds and removes.
-    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText, Group };
+    // row a form of `rowFields` that the user adds and removes. Switch holds "true" or "false" and
+    // is saved as a flag.
+    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText, Group, Switch };
     Q_ENUM(Kind)
     enum Keyboard { Plain, Number, Email };
     Q_ENUM(Keyboard)

@@ -45,11 +45,11 @@ void FormGroup::removeRow(int index)
     if (index < 0 || index >= m_rows.size())
         return;
     beginRemoveRows({}, index, index);
-    FormModel *removed = m_rows.takeAt(index);
+    m_rows.takeAt(index);
     endRemoveRows();
     emit rowsChanged();
-    // After the views of the rows, which go at the same turn of the event loop, let go of it.
-    removed->deleteLater();
+    // The removed row stays a child of the group until the group goes: the views of its fields may
+    // outlive it by a turn of the event loop, and they must never see their field vanish first.
 }
 
 bool FormGroup::validate()

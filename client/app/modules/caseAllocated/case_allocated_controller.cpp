@@ -1,11 +1,11 @@
 #include "case_allocated_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "dataModels/patient_search.h"
 #include "dynamicFiles/cabin_entry.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/count_caption.h"
 #include "modules/patientProfile/patient_profile_controller.h"
+#include "modules/reception/patient_search.h"
 
 namespace {
 
@@ -19,17 +19,12 @@ CaseAllocatedController::CaseAllocatedController(QObject *parent) : ListPageCont
 
 void CaseAllocatedController::onInit()
 {
-    ListTab *tab = addTab<PatientInfo>(text("Allocated Cases"),
-                                       QJsonObject{{text("useModel"), text("Patient")},
-                                                   {text("useWhere"), QJsonObject{}},
-                                                   {text("useSort"), text("allocatedNo")},
-                                                   {text("useLimit"), 1000},
-                                                   {text("useMessage"), text("Patient Info")}},
+    ListTab *tab = addTab<PatientInfo>(text("Allocated Cases"), PatientSearch::baseQuery(text("allocatedNo"), 1000),
                                        1000, QLatin1StringView("PatientInfo"));
     CountCaption::follow(tab, text("Allocated Cases"));
 }
 
-QStringList CaseAllocatedController::searchFields(int) const { return patientSearchFields(); }
+QStringList CaseAllocatedController::searchFields(int) const { return PatientSearch::fields(); }
 
 QJsonArray CaseAllocatedController::ownFilters(int) const
 {

@@ -1,12 +1,12 @@
 #include "case_allocation_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "dataModels/patient_search.h"
 #include "dynamicFiles/commonArea/form_list_controller.h"
 #include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/count_caption.h"
 #include "lockedFiles/notice_center.h"
+#include "modules/reception/patient_search.h"
 
 namespace {
 
@@ -20,17 +20,12 @@ CaseAllocationController::CaseAllocationController(QObject *parent) : ListPageCo
 
 void CaseAllocationController::onInit()
 {
-    ListTab *tab = addTab<PatientInfo>(text("Case Allocation"),
-                                       QJsonObject{{text("useModel"), text("Patient")},
-                                                   {text("useWhere"), QJsonObject{}},
-                                                   {text("useSort"), text("tokenNo")},
-                                                   {text("useLimit"), 1000},
-                                                   {text("useMessage"), text("Patient Info")}},
-                                       1000, QLatin1StringView("PatientInfo"));
+    ListTab *tab = addTab<PatientInfo>(text("Case Allocation"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                                       QLatin1StringView("PatientInfo"));
     CountCaption::follow(tab, text("Case Allocation"));
 }
 
-QStringList CaseAllocationController::searchFields(int) const { return patientSearchFields(); }
+QStringList CaseAllocationController::searchFields(int) const { return PatientSearch::fields(); }
 
 QJsonArray CaseAllocationController::ownFilters(int) const
 {

@@ -1,10 +1,10 @@
 #include "pre_register_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "dataModels/patient_search.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/date_time_handler.h"
+#include "modules/reception/patient_search.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
@@ -42,82 +42,104 @@ void PreRegisterController::onInit()
     setSpreadsheetName(text("NewPatients"));
 }
 
-QStringList PreRegisterController::searchFields(int) const { return patientSearchFields(); }
+QStringList PreRegisterController::searchFields(int) const { return PatientSearch::fields(); }
 
 QJsonArray PreRegisterController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("NEW")}}}; }
 
 FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
 {
+    QList<FormField::Definition> definitions;
+    for (const char *name : {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "additionalContactNo",
+                             "district", "distanceCategory"})
+        definitions.append(patientField(name, record));
+    return patientForm(definitions, record);
+}
+
+FormField::Definition PreRegisterController::patientField(const char *name, const QVariantMap &record)
+{
     const auto value = [&record](const char *key, const QString &fallback = {}) {
         return record.isEmpty() ? fallback : record.value(QLatin1String(key)).toString();
     };
+    const QString key = text(name);
+    if (key == u"patientName")
+        return {.name = key,
+                .label = text("Name"),
+                .capitalizeWords = true,
+                .validators = {FormValidators::required()},
+                .parts = 2};
+    if (key == u"favourOf")
+        return {.name = key,
+                .label = text("Favour Of"),
+                .kind = FormField::Choice,
+                .choices = {text("S/O"), text("D/O"), text("W/O")},
+                .value = value("favourOf", text("S/O")),
+                .validators = {FormValidators::required()},
+                .parts = 4};
+    if (key == u"favourName")
+        return {.name = key, .label = text("Favour Name"), .capitalizeWords = true, .parts = 4};
+    if (key == u"contactNo")
+        return {.name = key,
+                .label = text("Contact"),
+                .hint = text("-"),
+                .keyboard = FormField::Number,
+                .digitsOnly = true,
+                .validators = {FormValidators::numeric(), FormValidators::minLength(10), FormValidators::maxLength(10)},
+                .parts = 3};
+    if (key == u"patientDob")
+        return {.name = key,
+                .label = text("Date Of Birth"),
+                .kind = FormField::Date,
+                .value = value("patientDob", text("1980-01-01")).left(10),
+                .validators = {FormValidators::required()},
+                .parts = 3,
+                .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/cake.svg"))};
+    if (key == u"additionalContactNo")
+        return {.name = key,
+                .label = text("Whatsapp Contact"),
+                .keyboard = FormField::Number,
+                .digitsOnly = true,
+                .validators = {numericWhenGiven()},
+                .parts = 3,
+                .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/copy.svg"))};
+    if (key == u"district")
+        return {.name = key,
+                .label = text("District"),
+                .hint = text("-"),
+                .kind = FormField::TypeAhead,
+                .value = value("district"),
+                .parts = 2};
+    Q_ASSERT(key == u"distanceCategory");
     QStringList categoryIds;
     QStringList categoryNames;
     for (const DistanceCategory &category : GlobalController::instance().distanceCategoryList()) {
         categoryIds << category.id;
         categoryNames << category.distanceCategory;
     }
-    m_chosenDistrict = value("district");
-    const QString dob = value("patientDob", text("1980-01-01")).left(10);
+    return {.name = key,
+            .label = text("Distance Category"),
+            .kind = FormField::Radio,
+            .choices = categoryIds,
+            .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
+            .validators = {FormValidators::required()},
+            .parts = 2,
+            .choiceLabels = categoryNames};
+}
 
-    auto *form = new FormModel({
-        {.name = text("patientName"),
-         .label = text("Name"),
-         .capitalizeWords = true,
-         .validators = {FormValidators::required()},
-         .parts = 2},
-        {.name = text("favourOf"),
-         .label = text("Favour Of"),
-         .kind = FormField::Choice,
-         .choices = {text("S/O"), text("D/O"), text("W/O")},
-         .value = value("favourOf", text("S/O")),
-         .validators = {FormValidators::required()},
-         .parts = 4},
-        {.name = text("favourName"), .label = text("Favour Name"), .capitalizeWords = true, .parts = 4},
-        {.name = text("contactNo"),
-         .label = text("Contact"),
-         .hint = text("-"),
-         .keyboard = FormField::Number,
-         .digitsOnly = true,
-         .validators = {FormValidators::numeric(), FormValidators::minLength(10), FormValidators::maxLength(10)},
-         .parts = 3},
-        {.name = text("patientDob"),
-         .label = text("Date Of Birth"),
-         .kind = FormField::Date,
-         .value = dob,
-         .validators = {FormValidators::required()},
-         .parts = 3,
-         .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/cake.svg"))},
-        {.name = text("additionalContactNo"),
-         .label = text("Whatsapp Contact"),
-         .keyboard = FormField::Number,
-         .digitsOnly = true,
-         .validators = {numericWhenGiven()},
-         .parts = 3,
-         .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/copy.svg"))},
-        {.name = text("district"),
-         .label = text("District"),
-         .hint = text("-"),
-         .kind = FormField::TypeAhead,
-         .value = m_chosenDistrict,
-         .parts = 2},
-        {.name = text("distanceCategory"),
-         .label = text("Distance Category"),
-         .kind = FormField::Radio,
-         .choices = categoryIds,
-         .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
-         .validators = {FormValidators::required()},
-         .parts = 2,
-         .choiceLabels = categoryNames},
-    });
+FormModel *PreRegisterController::patientForm(const QList<FormField::Definition> &definitions,
+                                              const QVariantMap &record)
+{
+    m_chosenDistrict = record.value(text("district")).toString();
+    auto *form = new FormModel(definitions);
     // Values of an existing record are shown as stored.
-    for (const char *key : {"patientName", "favourName", "contactNo", "additionalContactNo"})
-        form->field(text(key))->setValue(value(key));
+    for (const char *key : {"patientName", "favourName", "contactNo", "additionalContactNo", "allocatedNoDisplay"}) {
+        if (FormField *field = form->field(text(key)); field && !record.isEmpty())
+            field->setValue(record.value(QLatin1String(key)).toString());
+    }
 
     FormField *district = form->field(text("district"));
     connect(district, &FormField::valueChanged, this, [this, district] { districtEdited(*district); });
-    connect(form->field(text("additionalContactNo")), &FormField::actionTriggered, this,
-            &PreRegisterController::copyContactToWhatsapp);
+    if (FormField *whatsapp = form->field(text("additionalContactNo")))
+        connect(whatsapp, &FormField::actionTriggered, this, &PreRegisterController::copyContactToWhatsapp);
     FormField *dateOfBirth = form->field(text("patientDob"));
     connect(dateOfBirth, &FormField::valueChanged, this, [this, dateOfBirth] {
         setDobLabel(dateOfBirth->value());

@@ -37,6 +37,13 @@ signals:
 
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
+    // The definition of one of the fields every patient form has (`patientName`, `favourOf`,
+    // `favourName`, `contactNo`, `patientDob`, `additionalContactNo`, `district`,
+    // `distanceCategory`), starting from `record` (empty for a new patient).
+    static FormField::Definition patientField(const char *name, const QVariantMap &record);
+    // A patient form of `definitions` (which include the district and the date of birth) with the
+    // stored values of `record`, its district suggestions and its date-of-birth label.
+    FormModel *patientForm(const QList<FormField::Definition> &definitions, const QVariantMap &record);
     Result<QJsonObject> formValues(int tab) const override;
     QStringList searchFields(int tab) const override;
     QJsonArray ownFilters(int tab) const override;

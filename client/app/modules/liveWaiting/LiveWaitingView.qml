@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// Hall waiting: per cabin, how many patients wait and which tokens the hall holds.
+Page {
+    id: view
+
+    objectName: "liveWaitingView"
+
+    required property LiveWaitingController controller
+    readonly property GlobalController session: GlobalController
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: view.session !== null && view.session.recordsLoading
+        running: visible
+    }
+
+    ListScreen {
+        anchors.fill: parent
+        visible: view.session === null || !view.session.recordsLoading
+        controller: view.controller
+        showAddNew: false
+        showSearch: false
+        rowDelegates: [
+            countingRow,
+            tokenRow
+        ]
+    }
+
+    Component {
+        id: countingRow
+
+        LiveWaitingRow {
+            figure: view.controller.countText(record.waitingCount)
+        }
+    }
+
+    Component {
+        id: tokenRow
+
+        LiveWaitingRow {
+            figure: ": " + record.tokenFrom + " to " + record.tokenTill + " Tokens"
+        }
+    }
+}

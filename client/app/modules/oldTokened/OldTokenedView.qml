@@ -1,0 +1,70 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// The old patients tokened for one cabin, with the filter panel choosing the cabin.
+Page {
+    id: view
+
+    objectName: "oldTokenedView"
+
+    required property OldTokenedController controller
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    ListScreen {
+        anchors.fill: parent
+        controller: view.controller
+        resetOnTap: false
+        showAddNew: false
+        filters: [{ drawer: filters }]
+        rowDelegate: OldPatientRow {}
+    }
+
+    Drawer {
+        id: filters
+
+        objectName: "cabinFilters"
+        edge: Qt.RightEdge
+        width: Math.min(view.width * 0.8, 320)
+        height: view.height
+        onOpened: cabinChoice.forceActiveFocus()
+
+        Column {
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+
+            Label {
+                text: "Filters"
+                font.pixelSize: 20
+                font.bold: true
+            }
+            MenuSeparator {
+                width: parent.width
+            }
+            Label {
+                text: "Cabin Number"
+                color: MaterialTheme.onSurfaceVariant
+            }
+            ComboBox {
+                id: cabinChoice
+
+                objectName: "filter1Cabin"
+                width: parent.width
+                model: view.controller.cabins
+                textRole: "name"
+                valueRole: "id"
+                currentIndex: indexOfValue(view.controller.chosenCabin)
+                onActivated: view.controller.filterHelper(currentValue)
+                popup.background: PopupSurface {}
+            }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#include "reset_old_controller.h"
+
+#include "modules/resetNew/token_reset.h"
+
+void ResetOldController::resetOldTokening()
+{
+    TokenReset::confirmAndReset(this,
+                                {.confirmLabel = QStringLiteral("Reset Tokening"),
+                                 .style = ConfirmRequest::Card,
+                                 .cardKind = ConfirmRequest::Delete},
+                                TokenReset::Target::OldTokens);
+}

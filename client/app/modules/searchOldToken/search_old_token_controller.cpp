@@ -1,0 +1,173 @@
+#include "search_old_token_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/notice_center.h"
+#include "modules/reception/patient_search.h"
+#include "routes/app_navigator.h"
+#include "routes/app_pages.h"
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+const QString timelineRoute = QStringLiteral("/timeline");
+
+QJsonObject dataOf(const ApiReply &reply) { return reply.body.toObject().value(text("data")).toObject(); }
+
+} // namespace
+
+SearchOldTokenController::SearchOldTokenController(QObject *parent) : PreRegisterController(parent) {}
+
+void SearchOldTokenController::onInit()
+{
+    addTab<PatientInfo>(text("Old Patients"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                        QLatin1StringView("PatientInfo"));
+}
+
+bool SearchOldTokenController::sendsPage(const ListTab &tab) const { return !tab.searchText().isEmpty(); }
+
+QJsonArray SearchOldTokenController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("OLD")}}}; }
+
+bool SearchOldTokenController::timelineAvailable()
+{
+    for (const AppPages::Route &route : AppPages::routes()) {
+        if (route.path == timelineRoute)
+            return !route.view.isEmpty();
+    }
+    return false;
+}
+
+void SearchOldTokenController::openTimeline(const QVariantMap &patient)
+{
+    if (timelineAvailable() && GlobalController::instance().mayDo(text("search_open_profile")))
+        AppNavigator::instance().toNamed(timelineRoute, {{text("patientData"), patient}});
+}
+
+FormModel *SearchOldTokenController::buildForm(int, const QVariantMap &record)
+{
+    QList<FormField::Definition> definitions{{.name = text("allocatedNoDisplay"),
+                                              .label = text("Regn #"),
+                                              .capitalizeWords = true,
+                                              .validators = {FormValidators::required()},
+                                              .parts = 2}};
+    for (const char *name :
+         {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "district", "distanceCategory"})
+        definitions.append(patientField(name, record));
+    definitions.append({.name = text("prescribedBy"),
+                        .label = text("Prescribed By"),
+                        .hint = text("Select Prescribed By"),
+                        .kind = FormField::SearchChoice,
+                        .value = record.value(text("prescribedBy")).toMap().value(text("id")).toString(),
+                        .validators = {FormValidators::required()},
+                        .parts = 2,
+                        .searchChoices = GlobalController::instance().prescriberChoices()});
+    return patientForm(definitions, record);
+}
+
+Result<SearchOldTokenController::Registration> SearchOldTokenController::readRegistration(const QString &typed)
+{
+    QString display = typed;
+    display.remove(u' ');
+    const qsizetype dash = display.indexOf(u'-');
+    if (dash < 0)
+        return Result<Registration>::fail(text("The registration number needs a \"-\" between series and number."));
+    bool whole = false;
+    const qint64 number = display.mid(dash + 1).section(u'-', 0, 0).toLongLong(&whole);
+    if (!whole)
+        return Result<Registration>::fail(text("The registration number must end in a whole number."));
+    return Result<Registration>::ok({display.left(dash), number, display});
+}
+
+Result<QJsonObject> SearchOldTokenController::formValues(int tab) const
+{
+    Result<QJsonObject> values = PreRegisterController::formValues(tab);
+    if (!values)
+        return values;
+    const Result<Registration> registration =
+        readRegistration(values.value().value(text("allocatedNoDisplay")).toString());
+    if (!registration)
+        return Result<QJsonObject>::fail(registration.error());
+    QJsonObject document{{text("campSeries"), registration.value().campSeries},
+                         {text("allocatedNo"), registration.value().allocatedNo}};
+    for (auto it = values.value().begin(); it != values.value().end(); ++it)
+        document.insert(it.key(), it.value());
+    document.insert(text("allocatedNoDisplay"), registration.value().display);
+    return Result<QJsonObject>::ok(document);
+}
+
+void SearchOldTokenController::setTokenBusy(bool busy)
+{
+    if (busy == m_tokenBusy)
+        return;
+    m_tokenBusy = busy;
+    emit tokenBusyChanged();
+}
+
+void SearchOldTokenController::createToken(const QString &patientId)
+{
+    const QList<PatientInfo> &rows = tab1()->rows()->records<PatientInfo>();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const PatientInfo &row) { return row.id == patientId; });
+    if (found == rows.end() || m_tokenBusy)
+        return;
+    const PatientInfo patient = *found;
+    if (!patient.prescribedBy) {
+        // The token belongs to the prescriber's cabin: without one there is nothing to propose.
+        NoticeCenter::instance().myMaterialBanner(text("Prescriber Required: choose it in the patient's Edit form"),
+                                                  text("error"));
+        return;
+    }
+    setTokenBusy(true);
+    const QJsonObject prescriberQuery{{text("useModel"), text("Prescriber")},
+                                      {text("useWhere"), QJsonObject{{text("_id"), patient.prescribedBy->id}}}};
+    BasicApiProvider::instance()
+        .jsonApi(text("common/getOne"), "POST", prescriberQuery, true)
+        .then(this, [this, patient](const Result<ApiReply> &prescriber) {
+            const QJsonObject cabin =
+                prescriber ? dataOf(prescriber.value()).value(text("cabinNumber")).toObject() : QJsonObject{};
+            if (cabin.isEmpty())
+                return setTokenBusy(false);
+            const QString cabinId = cabin.value(text("_id")).toString();
+            const QString first =
+                cabin.value(text("staffContact")).toString() + QString::number(patient.distanceCategory.limitFromOld);
+            const QJsonArray where{
+                QJsonObject{{text("distanceCategory"), patient.distanceCategory.id}},
+                QJsonObject{{text("tokenCabin"), cabinId}}, QJsonObject{{text("patientType"), text("OLD")}},
+                QJsonObject{{text("tokenNo"), QJsonObject{{text("$ne"), 0}}}}, QJsonObject{{text("status"), 1}}};
+            const QJsonObject lastTokenQuery{{text("useModel"), text("Patient")},
+                                             {text("useWhere"), QJsonObject{{text("$and"), where}}},
+                                             {text("useSort"), QJsonObject{{text("tokenNo"), -1}}}};
+            BasicApiProvider::instance()
+                .jsonApi(text("common/getOne"), "POST", lastTokenQuery, true)
+                .then(this, [this, patient, cabinId, first](const Result<ApiReply> &last) {
+                    if (!last)
+                        return setTokenBusy(false);
+                    const QJsonObject highest = dataOf(last.value());
+                    const QString proposal =
+                        highest.isEmpty() ? first : QString::number(highest.value(text("tokenNo")).toInteger() + 1);
+                    askForToken(patient, cabinId, proposal);
+                });
+        });
+}
+
+void SearchOldTokenController::askForToken(const PatientInfo &patient, const QString &cabin,
+                                           const QString &possibleToken)
+{
+    setTokenBusy(false);
+    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const QJsonObject body{
+        {text("patientId"), patient.id}, {text("distanceCategoryId"), patient.distanceCategory.id},
+        {text("tokenCabin"), cabin},     {text("possibleToken"), possibleToken},
+        {text("adminNote"), QString()},  {text("campSeries"), camp ? camp->newCampSeries : QString()}};
+    BasicApiProvider::instance()
+        .jsonApi(text("custom/assignTokenOldPatient"), "POST", body, true)
+        .then(this, [this](const Result<ApiReply> &reply) {
+            if (!reply)
+                return;
+            NoticeCenter::instance().myMaterialBannerHardDismiss(reply.value().body.toObject().toVariantMap());
+            tab1()->reload();
+        });
+}

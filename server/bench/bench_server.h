@@ -1,0 +1,37 @@
+#pragma once
+
+#include "http/camp_server.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace curavel::bench {
+
+// The real camp server on a free loopback port with `workers` threads, over a fresh data folder
+// under the system's temporary directory holding the demo camp (arranged first by `prepare`), with
+// the demo administrator signed in. Stopping it removes the folder.
+class BenchServer
+{
+public:
+    BenchServer(int workers, const std::function<void(store::CampStore &)> &prepare);
+    ~BenchServer();
+
+    int port() const { return m_port; }
+    const std::string &token() const { return m_token; }
+    const std::filesystem::path &folder() const { return m_folder; }
+    // The demo camp as the server has it open.
+    store::CampStore &demoCamp() { return m_server->registry().store(m_campName); }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_campName;
+    std::unique_ptr<http::CampServer> m_server;
+    std::thread m_serving;
+    int m_port = 0;
+    std::string m_token;
+};
+
+} // namespace curavel::bench
