@@ -177,6 +177,26 @@ private slots:
         profile()->setVideographyRequired(false);
     }
 
+    // Every input of the form is drawn and takes the keyboard: typing reaches the field and Tab moves
+    // on to the next input.
+    void formIsTypedWithTheKeyboard()
+    {
+        for (const char *name : {"cabinMedicineInput", "cabinPotencyInput", "cabinPosologyInput", "prescribedByInput",
+                                 "visitDetailsInput"}) {
+            QQuickItem *input = m_app->item(name);
+            QVERIFY2(input && input->isVisible() && input->width() > 0, name);
+        }
+        profile()->form()->field("cabinPotency")->edit({});
+        QVERIFY(m_app->type("cabinPotencyInput", "1M"));
+        QCOMPARE(profile()->form()->field("cabinPotency")->value(), "1M");
+        QTest::keyClick(m_app->window(), Qt::Key_Tab);
+        QQuickItem *posology = m_app->item("cabinPosologyInput");
+        QQuickItem *focused = m_app->window()->activeFocusItem();
+        while (focused && focused != posology)
+            focused = focused->parentItem();
+        QVERIFY(focused);
+    }
+
     // A new patient chooses his prescriber among the cabin's and gives no feedback; the saved
     // prescription carries the medicine, a second press while saving sends nothing, the result dialog
     // opens over the list, which no longer holds the patient, and the draft is gone.

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Curavel
 
@@ -133,7 +132,7 @@ Page {
                     readonly property real half: view.wide ? width / 2 : width
 
                     FormFieldView {
-                        width: fields.third - 8
+                        width: fields.third - (view.wide ? 8 : 0)
                         field: view.form ? view.form.field("cabinMedicine") : null
                     }
                     Item {
@@ -142,7 +141,7 @@ Page {
                         visible: view.wide
                     }
                     FormFieldView {
-                        width: fields.third - 8
+                        width: fields.third - (view.wide ? 8 : 0)
                         field: view.form ? view.form.field("cabinPotency") : null
                     }
                     Item {
@@ -151,7 +150,7 @@ Page {
                         visible: view.wide
                     }
                     FormFieldView {
-                        width: fields.third - (view.wide ? 0 : 8)
+                        width: fields.third
                         field: view.form ? view.form.field("cabinPosology") : null
                     }
                     NoteArea {
@@ -227,6 +226,8 @@ Page {
     }
 
     RoundButton {
+        id: saveButton
+
         objectName: "saveProfileButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -235,9 +236,17 @@ Page {
         height: 56
         icon.source: view.controller.busy ? "" : "qrc:/Curavel/assets/icons/save.svg"
         icon.color: MaterialTheme.onPrimary
-        Material.background: MaterialTheme.primary
-        ToolTip.visible: hovered
+        ToolTip.visible: hovered || visualFocus
         ToolTip.text: "Save"
+        Accessible.name: "Save"
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: Rectangle {
+            radius: width / 2
+            color: MaterialTheme.primary
+            border.width: saveButton.visualFocus ? 2 : 0
+            border.color: MaterialTheme.onSurface
+        }
         onClicked: {
             page.forceActiveFocus()
             view.controller.save()
