@@ -132,6 +132,8 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
         return;
     }
     const quint64 generation = ++m_generation;
+    if (fill == Fill::Append && page == 1)
+        emit startedAnew();
     m_pageDocument = m_source.pageDocument(*this, page, m_pageSize * pagesAsked);
     setLoading(true);
     emit stateChanged();

@@ -133,6 +133,9 @@ signals:
     void rowCountChanged();
     void refreshIntervalChanged();
     void shownChanged();
+    // A first page is asked for anew (a search, a tab tap, a save): the view starts at its top. A
+    // refresh in place does not emit it, so the reader keeps his place.
+    void startedAnew();
 
 private:
     enum class Fill { Append, Replace };

@@ -49,9 +49,8 @@ Item {
     Connections {
         target: area.tab
 
-        function onStateChanged() {
-            if (area.usePage === 1 && area.loading)
-                rows.positionViewAtBeginning()
+        function onStartedAnew() {
+            rows.positionViewAtBeginning()
         }
     }
 
