@@ -132,14 +132,13 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
         return;
     }
     const quint64 generation = ++m_generation;
-    if (fill == Fill::Append && page == 1)
-        emit startedAnew();
+    const bool firstPageAnew = fill == Fill::Append && page == 1;
     m_pageDocument = m_source.pageDocument(*this, page, m_pageSize * pagesAsked);
     setLoading(true);
     emit stateChanged();
     BasicApiProvider::instance()
         .jsonApi(m_source.pageEndpoint(*this), "POST", m_pageDocument, true)
-        .then(this, [this, generation, fill, pagesAsked](const Result<ApiReply> &reply) {
+        .then(this, [this, generation, fill, pagesAsked, firstPageAnew](const Result<ApiReply> &reply) {
             if (generation != m_generation)
                 return; // superseded: a newer request owns the tab
             // A failed request has been reported by the server client; a reply that cannot be read
@@ -147,6 +146,8 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
             if (reply) {
                 if (const Result<void> applied = apply(reply.value(), fill, pagesAsked); !applied)
                     NoticeCenter::instance().myMaterialBanner(applied.error(), QStringLiteral("error"));
+                else if (firstPageAnew)
+                    emit startedAnew(); // told once the fresh rows are in, so the view's top is theirs
             }
             setLoading(false);
         });

@@ -133,8 +133,8 @@ signals:
     void rowCountChanged();
     void refreshIntervalChanged();
     void shownChanged();
-    // A first page is asked for anew (a search, a tab tap, a save): the view starts at its top. A
-    // refresh in place does not emit it, so the reader keeps his place.
+    // A first page asked for anew (a search, a tab tap, a save) has arrived: the view starts at its
+    // top. A refresh in place does not emit it, so the reader keeps his place.
     void startedAnew();
 
 private:
