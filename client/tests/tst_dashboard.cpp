@@ -131,10 +131,8 @@ class TestDashboard : public QObject
 private slots:
     void initTestCase()
     {
-        m_server = std::make_unique<CampServer>();
-        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
         m_app = std::make_unique<AppDriver>();
-        m_server->useForClient();
+        START_CAMP_SERVER_FOR_CLIENT(m_server);
         m_adminToken = m_server->login(m_server->demoUser());
         QVERIFY(!m_adminToken.isEmpty());
         CommonUtils::setMyStorage("token", m_adminToken);

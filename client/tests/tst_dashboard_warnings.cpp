@@ -39,10 +39,8 @@ private slots:
     void initTestCase()
     {
         qputenv("CURAVEL_SPECIAL_MESSAGE", "Please collect the printed slips at window 2");
-        m_server = std::make_unique<CampServer>();
-        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
         m_app = std::make_unique<AppDriver>();
-        m_server->useForClient();
+        START_CAMP_SERVER_FOR_CLIENT(m_server);
         QVERIFY(m_app->start("/splash"));
     }
 

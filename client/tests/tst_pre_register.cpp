@@ -75,10 +75,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_server = std::make_unique<CampServer>();
-        if (!m_server->error().isEmpty())
-            QSKIP(qPrintable(m_server->error()));
-        m_server->useForClient();
+        START_CAMP_SERVER_FOR_CLIENT(m_server);
         m_app = std::make_unique<AppDriver>();
         QVERIFY(openSignedIn(*m_app, *m_server, m_server->demoUser(), "/pre-register"));
         QTRY_COMPARE(m_app->currentView(), "preRegisterView");

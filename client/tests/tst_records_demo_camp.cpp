@@ -37,9 +37,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_server = std::make_unique<CampServer>();
-        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
-        m_server->useForClient();
+        START_CAMP_SERVER_FOR_CLIENT(m_server);
         const QString token = m_server->login(m_server->demoUser());
         QVERIFY(!token.isEmpty());
         QVERIFY(CommonUtils::setMyStorage("token", token));

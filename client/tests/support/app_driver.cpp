@@ -5,6 +5,7 @@
 #include "lockedFiles/notice_center.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -59,10 +60,11 @@ QString AppDriver::currentView() const
 
 bool AppDriver::click(const QString &name)
 {
-    QQuickItem *target = item(name);
-    QQuickItem *stack = item(QStringLiteral("routeStack"));
+    // Guarded: the item may go while waiting (a toast that times out, a page that closes).
+    const QPointer<QQuickItem> target = item(name);
+    const QPointer<QQuickItem> stack = item(QStringLiteral("routeStack"));
     // A page still sliding in is not where it will be.
-    const auto settled = [&] { return target->isVisible() && !(stack && stack->property("busy").toBool()); };
+    const auto settled = [&] { return target && target->isVisible() && !(stack && stack->property("busy").toBool()); };
     if (!target || !QTest::qWaitFor(settled, 5000))
         return false;
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -75,8 +77,11 @@ bool AppDriver::closeToasts()
     // Each click removes one toast; the next close button takes its place.
     while (findItem(window()->contentItem(), QStringLiteral("toastClose"))) {
         const int before = NoticeCenter::instance().toasts()->rowCount();
-        if (!click(QStringLiteral("toastClose")) ||
-            !QTest::qWaitFor([&] { return NoticeCenter::instance().toasts()->rowCount() < before; }, 2000))
+        const auto fewer = [&] { return NoticeCenter::instance().toasts()->rowCount() < before; };
+        // A toast may also leave by itself while its close button is being reached.
+        if (!click(QStringLiteral("toastClose")) && !fewer())
+            return false;
+        if (!QTest::qWaitFor(fewer, 2000))
             return false;
     }
     return true;

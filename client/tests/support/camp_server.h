@@ -52,3 +52,12 @@ private:
     QString m_demoUser;
     QString m_error;
 };
+
+// Starts a camp server for a test case and points the client at it. A server that does not start
+// fails the case: a skipped integration test would pass unnoticed.
+#define START_CAMP_SERVER_FOR_CLIENT(server)                                                                           \
+    do {                                                                                                               \
+        (server) = std::make_unique<CampServer>();                                                                     \
+        QVERIFY2((server)->error().isEmpty(), qPrintable((server)->error()));                                          \
+        (server)->useForClient();                                                                                      \
+    } while (false)
