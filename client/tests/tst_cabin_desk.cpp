@@ -82,10 +82,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_server = std::make_unique<CampServer>();
-        if (!m_server->error().isEmpty())
-            QSKIP(qPrintable(m_server->error()));
-        m_server->useForClient();
+        START_CAMP_SERVER_FOR_CLIENT(m_server);
     }
 
     void cleanupTestCase() { m_app.reset(); }
