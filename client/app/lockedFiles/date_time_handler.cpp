@@ -114,3 +114,19 @@ QString DateTimeHandler::ageText(const QString &dateOfBirth)
     const std::optional<int> years = ageInYears(dateOfBirth, QDate::currentDate());
     return years ? QString::number(*years) + QStringLiteral(" Yrs") : QString();
 }
+
+QString DateTimeHandler::ageParts(QDate from, QDate to)
+{
+    int years = to.year() - from.year();
+    int months = to.month() - from.month();
+    int days = to.day() - from.day();
+    if (days < 0) {
+        --months;
+        days += QDate(to.year(), to.month(), 1).addMonths(-1).daysInMonth();
+    }
+    if (months < 0) {
+        --years;
+        months += 12;
+    }
+    return QStringLiteral("Years: %1, Months: %2, Days: %3").arg(years).arg(months).arg(days);
+}

@@ -46,6 +46,8 @@ public:
     static std::optional<int> ageInYears(const QString &dateOfBirth, QDate today);
     // The age as shown to the user, e.g. "34 Yrs"; empty when the date of birth cannot be read.
     Q_INVOKABLE static QString ageText(const QString &dateOfBirth);
+    // "Years: 34, Months: 2, Days: 5": the calendar difference from `from` to `to`.
+    static QString ageParts(QDate from, QDate to);
 
     static QString userDate(QDate date);
 };

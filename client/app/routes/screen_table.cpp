@@ -2,6 +2,8 @@
 
 #include "dynamicFiles/commonArea/common_area_controller.h"
 #include "modules/appUpdate/app_update_controller.h"
+#include "modules/caseAllocated/case_allocated_controller.h"
+#include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/dashboard/dashboard_controller.h"
 #include "modules/doctor/doctor_controller.h"
 #include "modules/homePage/home_page_controller.h"
@@ -10,6 +12,7 @@
 #include "modules/medicineDistance/medicine_distance_controller.h"
 #include "modules/oldTokened/old_tokened_controller.h"
 #include "modules/outerReception/outer_reception_controller.h"
+#include "modules/patientProfile/patient_profile_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "modules/resetNew/reset_new_controller.h"
 #include "modules/resetOld/reset_old_controller.h"
@@ -93,12 +96,15 @@ const QList<Screen> &screens()
         menu(route("/outer-reception", "OuterReceptionController",
                    view("modules/outerReception/OuterReceptionView.qml"), make<OuterReceptionController>()),
              {P::Top, 2}, "outerReception", "Outer Reception", "ticket"),
-        menu(route("/case-allocation", "CaseAllocationController"), {P::Top, 3}, "caseAllocation", "Case Allocation",
-             "clipboard_person"),
+        menu(route("/case-allocation", "CaseAllocationController",
+                   view("modules/caseAllocation/CaseAllocationView.qml"), make<CaseAllocationController>()),
+             {P::Top, 3}, "caseAllocation", "Case Allocation", "clipboard_person"),
         menu(route("/videography", "VideographyController"), {P::Top, 4}, "videography", "Videography", "videocam"),
-        menu(route("/case-allocated", "CaseAllocatedController"), {P::Side, 0}, "caseAllocated", "Case Allocated",
-             "clipboard_check"),
-        route("/patient-profile", "PatientProfileController"),
+        menu(route("/case-allocated", "CaseAllocatedController", view("modules/caseAllocated/CaseAllocatedView.qml"),
+                   make<CaseAllocatedController>()),
+             {P::Side, 0}, "caseAllocated", "Case Allocated", "clipboard_check"),
+        route("/patient-profile", "PatientProfileController", view("modules/patientProfile/PatientProfileView.qml"),
+              make<PatientProfileController>()),
         menu(route("/prescriber", "PrescriberController"), {P::Sub, 1}, "prescriber", "Prescriber", "hospital"),
         menu(route("/doctor", "DoctorController", view("modules/doctor/DoctorView.qml"), make<DoctorController>()),
              {P::Sub, 0}, "doctor", "Case Taker", "person"),

@@ -1,25 +1,15 @@
 #include "form_list_controller.h"
 
-#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/commonArea/form_documents.h"
 #include "dynamicFiles/commonArea/form_picture.h"
 #include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/notice_center.h"
-#include "routes/app_navigator.h"
 
 namespace {
 
-const QString formRoute = QStringLiteral("/common-area");
 const QString editMode = QStringLiteral("EDIT");
-
-// Closes the entry form page if it is the page on top.
-void closeFormPage()
-{
-    if (AppNavigator::instance().currentRoute() == formRoute)
-        AppNavigator::instance().back();
-}
 
 } // namespace
 
@@ -77,9 +67,7 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
         if (m_session)
             commonDeleteFormData(m_session->tab());
     });
-    AppNavigator::instance().toNamed(formRoute,
-                                     {{CommonAreaController::sessionArgument, QVariant::fromValue(m_session.data())}},
-                                     ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
+    m_session->show();
 }
 
 void FormListController::refreshCataloguesOnce()
@@ -211,7 +199,7 @@ void FormListController::sendFormRequest(int tab, const FormDocuments::Request &
         .jsonApi(request.endpoint, request.method, request.document, true)
         .then(this, [this, tab](const Result<ApiReply> &reply) {
             if (reply) {
-                closeFormPage();
+                FormSession::closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
                 if (ListTab *stored = this->tab(tab))
                     stored->reload();

@@ -1,6 +1,15 @@
 #include "form_session.h"
 
+#include "dynamicFiles/commonArea/common_area_controller.h"
 #include "dynamicFiles/commonArea/form_list_controller.h"
+#include "dynamicFiles/project_constants.h"
+#include "routes/app_navigator.h"
+
+namespace {
+
+const QString formRoute = QStringLiteral("/common-area");
+
+} // namespace
 
 FormSession::FormSession(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_pictureHost(setup.pictureHost)
@@ -16,4 +25,16 @@ void FormSession::remove()
 {
     if (showDelete())
         emit removeRequested();
+}
+
+void FormSession::show()
+{
+    AppNavigator::instance().toNamed(formRoute, {{CommonAreaController::sessionArgument, QVariant::fromValue(this)}},
+                                     ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
+}
+
+void FormSession::closePage()
+{
+    if (AppNavigator::instance().currentRoute() == formRoute)
+        AppNavigator::instance().back();
 }

@@ -49,6 +49,11 @@ public:
     // The list tab the form belongs to.
     int tab() const { return m_setup.tab; }
 
+    // Opens the entry form page on this session (it slides up from below).
+    void show();
+    // Closes the entry form page if it is the page on top.
+    static void closePage();
+
     // The Save button (the view has taken the keyboard focus away).
     Q_INVOKABLE void save();
     // Delete, once the user has confirmed it; ignored where Delete is not offered.

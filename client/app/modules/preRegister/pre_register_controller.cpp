@@ -4,6 +4,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/date_time_handler.h"
+#include "modules/reception/patient_search.h"
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
@@ -21,23 +22,6 @@ FormValidators::Validator numericWhenGiven()
     return [numeric = FormValidators::numeric()](const QString &value) {
         return value.isEmpty() ? QString() : numeric(value);
     };
-}
-
-// "Years: 34, Months: 2, Days: 5": the calendar difference from `from` to `to`.
-QString ageParts(QDate from, QDate to)
-{
-    int years = to.year() - from.year();
-    int months = to.month() - from.month();
-    int days = to.day() - from.day();
-    if (days < 0) {
-        --months;
-        days += QDate(to.year(), to.month(), 1).addMonths(-1).daysInMonth();
-    }
-    if (months < 0) {
-        --years;
-        months += 12;
-    }
-    return QStringLiteral("Years: %1, Months: %2, Days: %3").arg(years).arg(months).arg(days);
 }
 
 } // namespace
@@ -58,11 +42,7 @@ void PreRegisterController::onInit()
     setSpreadsheetName(text("NewPatients"));
 }
 
-QStringList PreRegisterController::searchFields(int) const
-{
-    return {text("patientName"),    text("favourName"),         text("contactNo"),   text("additionalContactNo"),
-            text("tokenNoDisplay"), text("allocatedNoDisplay"), text("rxNoDisplay"), text("district")};
-}
+QStringList PreRegisterController::searchFields(int) const { return PatientSearch::fields(); }
 
 QJsonArray PreRegisterController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("NEW")}}}; }
 
@@ -213,7 +193,7 @@ void PreRegisterController::setDobLabel(const QString &dateOfBirth)
 {
     const QDate date = QDate::fromString(dateOfBirth, QStringLiteral("yyyy-MM-dd"));
     const QString label = date.isValid()
-        ? QStringLiteral("Date Of Birth [Age : %1]").arg(ageParts(date, QDate::currentDate()))
+        ? QStringLiteral("Date Of Birth [Age : %1]").arg(DateTimeHandler::ageParts(date, QDate::currentDate()))
         : QStringLiteral("Date Of Birth");
     if (label == m_dobLabel)
         return;

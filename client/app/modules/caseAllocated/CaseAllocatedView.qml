@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// New patients already allocated; a cabin opens a patient's profile from here.
+Page {
+    id: view
+
+    objectName: "caseAllocatedView"
+
+    required property CaseAllocatedController controller
+    readonly property GlobalController session: GlobalController
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: view.session !== null && view.session.recordsLoading
+        running: visible
+    }
+
+    ListScreen {
+        anchors.fill: parent
+        visible: view.session === null || !view.session.recordsLoading
+        controller: view.controller
+        showAddNew: false
+        rowDelegate: WaitingPatientRow {
+            id: allocated
+
+            showDistrict: AppResponsive.isDesktop
+            caseTaker: allocated.record.doctor ? allocated.record.doctor.doctorName : ""
+            numberText: (AppResponsive.isDesktop ? "Regn # " : "") + allocated.record.allocatedNoDisplay
+            marked: view.session !== null && allocated.record.distanceCategory.id === view.session.markedDistanceCategory
+            onPressed: view.controller.openPatient(allocated.record)
+        }
+    }
+}

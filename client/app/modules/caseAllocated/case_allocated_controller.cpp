@@ -1,0 +1,40 @@
+#include "case_allocated_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/cabin_entry.h"
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/count_caption.h"
+#include "modules/patientProfile/patient_profile_controller.h"
+#include "modules/reception/patient_search.h"
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+constexpr int cabinLevel = 3;
+
+} // namespace
+
+CaseAllocatedController::CaseAllocatedController(QObject *parent) : ListPageController(parent) {}
+
+void CaseAllocatedController::onInit()
+{
+    ListTab *tab = addTab<PatientInfo>(text("Allocated Cases"), PatientSearch::baseQuery(text("allocatedNo"), 1000),
+                                       1000, QLatin1StringView("PatientInfo"));
+    CountCaption::follow(tab, text("Allocated Cases"));
+}
+
+QStringList CaseAllocatedController::searchFields(int) const { return PatientSearch::fields(); }
+
+QJsonArray CaseAllocatedController::ownFilters(int) const
+{
+    return {QJsonObject{{text("patientType"), text("NEW")}}, QJsonObject{{text("patientLevel"), text("ALLOCATED")}}};
+}
+
+void CaseAllocatedController::openPatient(const QVariantMap &patient)
+{
+    if (GlobalController::instance().accessKind() != cabinLevel)
+        return;
+    CabinEntry::enterCabin(patient.value(text("id")).toString());
+    PatientProfileController::open(patient, this, false);
+}

@@ -1,0 +1,40 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// New patients with a token, waiting for their case taker and registration number; pressing one
+// opens the allocation form.
+Page {
+    id: view
+
+    objectName: "caseAllocationView"
+
+    required property CaseAllocationController controller
+    readonly property GlobalController session: GlobalController
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: view.session !== null && view.session.recordsLoading
+        running: visible
+    }
+
+    ListScreen {
+        anchors.fill: parent
+        visible: view.session === null || !view.session.recordsLoading
+        controller: view.controller
+        showAddNew: false
+        rowDelegate: WaitingPatientRow {
+            id: waiting
+
+            showPicture: true
+            numberText: (AppResponsive.isDesktop ? "Token # " : "") + waiting.record.tokenNoDisplay
+            onPressed: view.controller.allocate(waiting.record.id)
+        }
+    }
+}
