@@ -421,7 +421,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          {{"SearchAll"}, {"allow_new_timeline_prescription"}},
          {{"SearchAll"}},
          [](T &) { return operation("custom/saveDirectPrescription"); },
-         501},
+         406}, // past the access check, an empty prescription is not in the series DIRECT
         {"custom/getWindowsData",
          {{"pharmacyWindow1"}},
          none,
@@ -431,7 +431,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          {{"videography"}},
          {{"pharmacyWindow1"}},
          [](T &) { return operation("custom/assignedVideographyTokenNo"); },
-         501},
+         406}, // past the access check, an empty answer names no patient
         {"custom/createPrintBatch",
          {{"pharmacyWindow3"}},
          none,

@@ -4,8 +4,9 @@ namespace curavel::camp {
 
 nlohmann::ordered_json freshVisit()
 {
-    return {{"isInCabin", false}, {"rxWindow", 0},           {"rxSeries", 0},      {"rxNoDisplay", ""},
-            {"printBatch", ""},   {"videographyTokenNo", 0}, {"isPrinted", false}, {"isVideoGraphyRequired", false}};
+    return {{"isInCabin", false},          {"rxWindow", 0},      {"rxSeries", 0},
+            {"rxNoDisplay", ""},           {"printBatch", ""},   {"videographyTokenNo", 0},
+            {"videographyRefused", false}, {"isPrinted", false}, {"isVideoGraphyRequired", false}};
 }
 
 nlohmann::ordered_json untokenedVisit()

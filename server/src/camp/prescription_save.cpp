@@ -33,6 +33,15 @@ std::optional<int> rating(const Json &body)
     return value.get<int>();
 }
 
+// The prescriber the patient's record names.
+std::string recordedPrescriber(const Json &patient)
+{
+    const Json own = patient.value("prescribedBy", Json());
+    if (!own.is_string() || own.get<std::string>().empty())
+        notAcceptable("This Patient Has No Recorded Prescriber; Set One In The Patient's Edit Form");
+    return own.get<std::string>();
+}
+
 // The prescriber the prescription is stored under.
 std::string prescriberOf(const Caller &caller, const Json &patient, const PrescriptionRequest &request)
 {
@@ -44,13 +53,19 @@ std::string prescriberOf(const Caller &caller, const Json &patient, const Prescr
             notAcceptable("This Prescriber Does Not Sit In Your Cabin");
         return request.prescribedBy;
     }
-    const Json own = patient.value("prescribedBy", Json());
-    if (!own.is_string() || own.get<std::string>().empty())
-        notAcceptable("Prescriber Required");
+    const std::string own = recordedPrescriber(patient);
     if (!request.isRepeat && patient.value("tokenCabin", "") != caller.staffId)
         notAcceptable("This Patient Holds A Token Of Another Cabin");
-    return own.get<std::string>();
+    return own;
 }
+
+void requireVisitDetails(const PrescriptionRequest &request)
+{
+    if (request.visitDetails.empty())
+        notAcceptable("Visit Details Required");
+}
+
+std::string now() { return store::isoTimestamp(std::chrono::system_clock::now()); }
 
 bool isActiveCabin(store::CampStore &store, const std::optional<Json> &account)
 {
@@ -81,12 +96,12 @@ Json repeatToken(store::CampStore &store, const Json &patient, const std::string
     return {{"tokenCabin", request.repeatTokenCabin},
             {"tokenNo", token.number},
             {"tokenNoDisplay", token.display},
-            {"checkInAt", store::isoTimestamp(std::chrono::system_clock::now())}};
+            {"checkInAt", now()}};
 }
 
 // The prescription as stored: the cabin's slot checked, the pharmacy's slots as the camp fills them.
 Json prescriptionRecord(store::CampStore &store, const PrescriptionRequest &request, const std::string &prescriber,
-                        const std::string &now)
+                        const std::string &at)
 {
     Json prescription = {{"campSeries", request.campSeries},
                          {"patientId", request.patientId},
@@ -94,7 +109,7 @@ Json prescriptionRecord(store::CampStore &store, const PrescriptionRequest &requ
                          {"visitDetails", request.visitDetails},
                          {"status", 1},
                          {"isOldData", false},
-                         {"oldDate", now},
+                         {"oldDate", at},
                          {"isAdminNote", false},
                          {"isVideoGraphyRequired", request.isVideoGraphyRequired},
                          {"videoGraphyRemarks", request.videoGraphyRemarks},
@@ -106,28 +121,36 @@ Json prescriptionRecord(store::CampStore &store, const PrescriptionRequest &requ
 
 } // namespace
 
+PrescriptionRequest PrescriptionRequest::parseWritten(const Json &body)
+{
+    PrescriptionRequest request;
+    request.patientId = optionalText(body, "patientId", 64);
+    request.campSeries = optionalText(body, "campSeries", 40);
+    request.visitDetails = optionalText(body, "visitDetails", kNoteLength);
+    request.specialInstructions = optionalText(body, "specialInstructions", kNoteLength);
+    request.complaints = optionalText(body, "complaints", kNoteLength);
+    request.cabin = CabinMedicine::parse(body);
+    return request;
+}
+
 PrescriptionRequest PrescriptionRequest::parse(const Json &body)
 {
     const Json helper = body.value("repeatHelper", Json::object());
     if (!helper.is_object())
         notAcceptable("repeatHelper Must Be An Object");
-    return {
-        .patientId = optionalText(body, "patientId", 64),
-        .campSeries = optionalText(body, "campSeries", 40),
-        .prescribedBy = optionalText(body, "prescribedBy", 64),
-        .visitDetails = optionalText(body, "visitDetails", kNoteLength),
-        .specialInstructions = optionalText(body, "specialInstructions", kNoteLength),
-        .complaints = optionalText(body, "complaints", kNoteLength),
-        .cabin = CabinMedicine::parse(body),
-        .isVideoGraphyRequired = flag(body, "isVideoGraphyRequired"),
-        .videoGraphyRemarks = optionalText(body, "videoGraphyRemarks", kNoteLength),
-        .docFeedback = rating(body),
-        .isRepeat = flag(body, "isRepeat"),
-        .repeatTokenCabin = optionalText(helper, "tokenCabin", 64),
-        .repeatPossibleToken = optionalText(helper, "possibleToken", 20),
-        .repeatDistanceCategory = optionalText(helper, "distanceCategoryId", 64),
-    };
+    PrescriptionRequest request = parseWritten(body);
+    request.prescribedBy = optionalText(body, "prescribedBy", 64);
+    request.isVideoGraphyRequired = flag(body, "isVideoGraphyRequired");
+    request.videoGraphyRemarks = optionalText(body, "videoGraphyRemarks", kNoteLength);
+    request.docFeedback = rating(body);
+    request.isRepeat = flag(body, "isRepeat");
+    request.repeatTokenCabin = optionalText(helper, "tokenCabin", 64);
+    request.repeatPossibleToken = optionalText(helper, "possibleToken", 20);
+    request.repeatDistanceCategory = optionalText(helper, "distanceCategoryId", 64);
+    return request;
 }
+
+DirectPrescription DirectPrescription::parse(const Json &body) { return {PrescriptionRequest::parseWritten(body)}; }
 
 Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest &request)
 {
@@ -141,21 +164,20 @@ Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest 
         const Json patient = activePatient(store, request.patientId);
         requireRunningSeries(campConfiguration(store), request.campSeries);
         const std::string prescriber = prescriberOf(caller, patient, request);
-        if (request.visitDetails.empty())
-            notAcceptable("Visit Details Required");
-        const std::string now = store::isoTimestamp(std::chrono::system_clock::now());
+        requireVisitDetails(request);
+        const std::string at = now();
 
         const std::string prescriptionId =
-            store.insertRaw("Prescription", prescriptionRecord(store, request, prescriber, now));
+            store.insertRaw("Prescription", prescriptionRecord(store, request, prescriber, at));
 
         const QueueEntry entry = queueEntryFor(store, patient);
         Json change = {{"patientLevel", "PRESCRIBED"},
                        {"complaints", request.complaints},
-                       {"cabinOutAt", now},
+                       {"cabinOutAt", at},
                        {"rxSeries", entry.rxSeries},
                        {"rxNoDisplay", entry.rxNoDisplay},
                        {"rxWindow", entry.rxWindow},
-                       {"lastPrescribed", now.substr(0, 10)},
+                       {"lastPrescribed", at.substr(0, 10)},
                        {"isPrinted", false},
                        {"printBatch", ""},
                        {"isVideoGraphyRequired", request.isVideoGraphyRequired},
@@ -179,6 +201,25 @@ Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest 
             message += " | Videography";
         if (change.contains("tokenNo"))
             message += " | Token # " + change["tokenNoDisplay"].get<std::string>();
+    });
+    return {nullptr, message};
+}
+
+Outcome saveDirectPrescription(const Caller &caller, const DirectPrescription &direct)
+{
+    requireAccess(caller, {.subject = "custom/saveDirectPrescription", .action = Action::Run});
+    const PrescriptionRequest &request = direct.prescription;
+    if (request.campSeries != "DIRECT")
+        notAcceptable("A Direct Prescription Is Saved In The Series DIRECT");
+    store::CampStore &store = caller.store;
+    std::string message;
+    store.transaction([&] {
+        const Json patient = activePatient(store, request.patientId);
+        const std::string prescriber = recordedPrescriber(patient);
+        requireVisitDetails(request);
+        store.insertRaw("Prescription", prescriptionRecord(store, request, prescriber, now()));
+        store.updateRaw("Patient", request.patientId, {{"complaints", request.complaints}});
+        message = "Direct Prescription Saved For " + patient.value("patientName", "");
     });
     return {nullptr, message};
 }

@@ -31,6 +31,18 @@ struct PrescriptionRequest
     std::string repeatDistanceCategory;
 
     static PrescriptionRequest parse(const Json &body);
+    // The keys every prescription body carries: the patient, the series, the visit as written and the
+    // cabin slot.
+    static PrescriptionRequest parseWritten(const Json &body);
+};
+
+// custom/saveDirectPrescription: a prescription added from the patient's timeline, outside the token
+// flow: no prescriber choice, videography, repeat or feedback.
+struct DirectPrescription
+{
+    PrescriptionRequest prescription;
+
+    static DirectPrescription parse(const Json &body);
 };
 
 // Stores the prescription and puts the patient in the pharmacy queue, all in one transaction: the
@@ -39,5 +51,10 @@ struct PrescriptionRequest
 // an old one keeps his own and is prescribed by the cabin that holds his token; a repeat keeps the
 // patient's prescriber and, when he has no token yet, gives him one at that prescriber's cabin.
 Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest &request);
+
+// Stores the prescription (series "DIRECT") under the patient's recorded prescriber, whatever
+// prescriber the body names, and keeps its complaints on the patient; his stage, token and queues
+// stay as they are. A patient without a recorded prescriber is refused.
+Outcome saveDirectPrescription(const Caller &caller, const DirectPrescription &request);
 
 } // namespace curavel::camp

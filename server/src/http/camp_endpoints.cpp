@@ -8,6 +8,7 @@
 #include "camp/release_note.h"
 #include "camp/reset_operations.h"
 #include "camp/token_operations.h"
+#include "camp/videography_token.h"
 
 namespace curavel::http {
 
@@ -29,6 +30,8 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     table["custom/assignAllocatedNo"] = operation(camp::assignAllocatedNo);
     table["custom/cabinEntered"] = operation(camp::cabinEntered);
     table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);
+    table["custom/saveDirectPrescription"] = operation(camp::saveDirectPrescription);
+    table["custom/assignedVideographyTokenNo"] = operation(camp::assignedVideographyTokenNo);
     for (const std::string &name : camp::pendingOperations())
         table[name] = loggedInPost([name](const camp::Caller &caller, const ApiRequest &call) {
             return answer(camp::pendingOperation(caller, {name, call.body}));

@@ -294,6 +294,10 @@ std::vector<Collection> describe()
                     {.name = "lastPrescribed", .fallback = D::Null, .hidden = true},
                     {.name = "isPrinted", .kind = K::Boolean, .fallback = D::Null, .hidden = true},
                     {.name = "isVideoGraphyRequired", .kind = K::Boolean, .fallback = D::Null, .hidden = true},
+                    // The series a videography number counts in (an old patient's own `campSeries` is
+                    // the one he was registered in), and whether the desk recorded "not filmed".
+                    {.name = "videographySeries", .fallback = D::Null, .hidden = true},
+                    {.name = "videographyRefused", .kind = K::Boolean, .fallback = D::Null, .hidden = true},
                     {.name = "currentPrescription",
                      .kind = K::Id,
                      .target = "Prescription",
@@ -327,6 +331,10 @@ std::vector<Collection> describe()
                       .where = "rxSeries <> 0 AND status <> 0",
                       .duplicateMessage = "This Rx # is already given to another patient"},
                      {.columns = {"campSeries", "videographyTokenNo"}},
+                     {.columns = {"videographySeries", "videographyTokenNo"},
+                      .unique = true,
+                      .where = "videographyTokenNo <> 0 AND status <> 0",
+                      .duplicateMessage = "This Videography Token # is already given in the series"},
                      {.columns = {"prescribedBy"}},
                      {.columns = {"distanceCategory"}},
                      {.columns = {"doctor"}},
