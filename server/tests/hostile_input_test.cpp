@@ -94,10 +94,10 @@ TEST_F(HostileInputTest, UnknownEndpointsAndMethodsAreRefused)
 
 TEST_F(HostileInputTest, LaterCampOperationsAnswerNotImplemented)
 {
-    const Answer answer = server.post("share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", "x"}}, token);
+    const Answer answer = server.post("custom/saveDirectPrescription", Json::object(), token);
     EXPECT_EQ(answer.status, 501);
     EXPECT_EQ(answer.body["message"], "NotAcceptableError: This Camp Operation Is Not Available On This Server Yet");
-    EXPECT_EQ(server.post("share/getPdf", Json::object()).status, 401);
+    EXPECT_EQ(server.post("custom/saveDirectPrescription", Json::object()).status, 401);
 }
 
 } // namespace

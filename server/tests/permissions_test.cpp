@@ -424,9 +424,10 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          501},
         {"custom/getWindowsData",
          {{"pharmacyWindow1"}},
-         none,
-         [](T &) { return operation("custom/getWindowsData"); },
-         501},
+         {{"pharmacyWindow2"}},
+         [](T &) {
+             return Call{"custom/getWindowsData", {{"useWhere", {{"$and", {{{"rxWindow", 100}}}}}}, {"usePage", 1}}};
+         }},
         {"custom/assignedVideographyTokenNo",
          {{"videography"}},
          {{"pharmacyWindow1"}},
@@ -434,10 +435,17 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          501},
         {"custom/createPrintBatch",
          {{"pharmacyWindow3"}},
+         {{"pharmacyWindow1"}},
+         [](T &) {
+             return Call{"custom/createPrintBatch", {{"window", "300"}}};
+         }},
+        {"share/getPdf",
+         {.notify1 = 11},
          none,
-         [](T &) { return operation("custom/createPrintBatch"); },
-         501},
-        {"share/getPdf", {.notify1 = 11}, none, [](T &) { return operation("share/getPdf"); }, 501},
+         [](T &) {
+             return Call{"share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", "000000000000000000000000"}}};
+         },
+         406}, // past the access check, no such batch
         {"custom/getHallWaiting",
          {{"liveWaiting"}},
          none,

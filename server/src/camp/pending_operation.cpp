@@ -7,8 +7,8 @@ namespace curavel::camp {
 
 const std::vector<std::string> &pendingOperations()
 {
-    static const std::vector<std::string> names = {"custom/assignedVideographyTokenNo", "custom/saveDirectPrescription",
-                                                   "custom/getWindowsData", "custom/createPrintBatch", "share/getPdf"};
+    static const std::vector<std::string> names = {"custom/assignedVideographyTokenNo",
+                                                   "custom/saveDirectPrescription"};
     return names;
 }
 

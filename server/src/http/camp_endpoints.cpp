@@ -1,13 +1,16 @@
 #include "http/camp_endpoints.h"
 
 #include "camp/allocation_operations.h"
+#include "camp/batch_document.h"
 #include "camp/cabin_entry.h"
 #include "camp/hall_waiting.h"
 #include "camp/pending_operation.h"
 #include "camp/prescription_save.h"
+#include "camp/print_batch.h"
 #include "camp/release_note.h"
 #include "camp/reset_operations.h"
 #include "camp/token_operations.h"
+#include "camp/window_lists.h"
 
 namespace curavel::http {
 
@@ -29,6 +32,9 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     table["custom/assignAllocatedNo"] = operation(camp::assignAllocatedNo);
     table["custom/cabinEntered"] = operation(camp::cabinEntered);
     table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);
+    table["custom/getWindowsData"] = operation(camp::windowList);
+    table["custom/createPrintBatch"] = operation(camp::createPrintBatch);
+    table["share/getPdf"] = operation(camp::batchDocument);
     for (const std::string &name : camp::pendingOperations())
         table[name] = loggedInPost([name](const camp::Caller &caller, const ApiRequest &call) {
             return answer(camp::pendingOperation(caller, {name, call.body}));
