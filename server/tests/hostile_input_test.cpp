@@ -92,12 +92,4 @@ TEST_F(HostileInputTest, UnknownEndpointsAndMethodsAreRefused)
     expectCleanRefusal(toAnswer(server.client().Get("/etc/passwd")), "outside the API");
 }
 
-TEST_F(HostileInputTest, LaterCampOperationsAnswerNotImplemented)
-{
-    const Answer answer = server.post("share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", "x"}}, token);
-    EXPECT_EQ(answer.status, 501);
-    EXPECT_EQ(answer.body["message"], "NotAcceptableError: This Camp Operation Is Not Available On This Server Yet");
-    EXPECT_EQ(server.post("share/getPdf", Json::object()).status, 401);
-}
-
 } // namespace

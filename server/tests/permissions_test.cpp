@@ -382,7 +382,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          {{"searchOldToken"}},
          [](T &) { return Call{.upload = "documents"}; }},
 
-        // Camp operations (those still to come answer 501 to an allowed caller).
+        // Camp operations.
         {"custom/releaseNote", ofKind(none, camp::Cabin), everything,
          [](T &) {
              return Call{"custom/releaseNote", {{"softVersion", "9.9.9"}}};
@@ -424,9 +424,10 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          406}, // past the access check, an empty prescription is not in the series DIRECT
         {"custom/getWindowsData",
          {{"pharmacyWindow1"}},
-         none,
-         [](T &) { return operation("custom/getWindowsData"); },
-         501},
+         {{"pharmacyWindow2"}},
+         [](T &) {
+             return Call{"custom/getWindowsData", {{"useWhere", {{"$and", {{{"rxWindow", 100}}}}}}, {"usePage", 1}}};
+         }},
         {"custom/assignedVideographyTokenNo",
          {{"videography"}},
          {{"pharmacyWindow1"}},
@@ -434,10 +435,17 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          406}, // past the access check, an empty answer names no patient
         {"custom/createPrintBatch",
          {{"pharmacyWindow3"}},
+         {{"pharmacyWindow1"}},
+         [](T &) {
+             return Call{"custom/createPrintBatch", {{"window", "300"}}};
+         }},
+        {"share/getPdf",
+         {.notify1 = 11},
          none,
-         [](T &) { return operation("custom/createPrintBatch"); },
-         501},
-        {"share/getPdf", {.notify1 = 11}, none, [](T &) { return operation("share/getPdf"); }, 501},
+         [](T &) {
+             return Call{"share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", "000000000000000000000000"}}};
+         },
+         406}, // past the access check, no such batch
         {"custom/getHallWaiting",
          {{"liveWaiting"}},
          none,

@@ -1,14 +1,16 @@
 #include "http/camp_endpoints.h"
 
 #include "camp/allocation_operations.h"
+#include "camp/batch_document.h"
 #include "camp/cabin_entry.h"
 #include "camp/hall_waiting.h"
-#include "camp/pending_operation.h"
 #include "camp/prescription_save.h"
+#include "camp/print_batch.h"
 #include "camp/release_note.h"
 #include "camp/reset_operations.h"
 #include "camp/token_operations.h"
 #include "camp/videography_token.h"
+#include "camp/window_lists.h"
 
 namespace curavel::http {
 
@@ -32,10 +34,9 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);
     table["custom/saveDirectPrescription"] = operation(camp::saveDirectPrescription);
     table["custom/assignedVideographyTokenNo"] = operation(camp::assignedVideographyTokenNo);
-    for (const std::string &name : camp::pendingOperations())
-        table[name] = loggedInPost([name](const camp::Caller &caller, const ApiRequest &call) {
-            return answer(camp::pendingOperation(caller, {name, call.body}));
-        });
+    table["custom/getWindowsData"] = operation(camp::windowList);
+    table["custom/createPrintBatch"] = operation(camp::createPrintBatch);
+    table["share/getPdf"] = operation(camp::batchDocument);
 }
 
 } // namespace curavel::http

@@ -5,8 +5,7 @@
 
 namespace curavel::http {
 
-// common/getSoftwareVersion and the camp operations (custom/..., share/getPdf); those this server
-// does not offer yet answer 501 with a message for the user.
+// common/getSoftwareVersion and the camp operations (custom/..., share/getPdf).
 void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version);
 
 } // namespace curavel::http

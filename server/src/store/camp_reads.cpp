@@ -13,11 +13,26 @@ using schema::Field;
 
 Json SqliteCampStore::getAll(const Json &document)
 {
-    const auto query = query::parseFind(document, limits_);
-    const auto paging = query::parsePaging(document, limits_);
+    return pageReply(query::parseFind(document, limits_), query::parsePaging(document, limits_), nullptr);
+}
+
+Json SqliteCampStore::getAllJoined(const Json &document, const Join &join)
+{
+    auto query = query::parseFind(document, limits_);
+    const Json named = {{"$and", {{{join.via, {{"$exists", true}}}}, {{join.via, {{"$ne", ""}}}}}}};
+    query::Filter joined;
+    joined.type = query::Filter::Type::And;
+    joined.children.push_back(std::move(query.filter));
+    joined.children.push_back(query::parseFilter(*query.collection, named, query::Access::Server, limits_));
+    query.filter = std::move(joined);
+    return pageReply(query, query::parsePaging(document, limits_), &join);
+}
+
+Json SqliteCampStore::pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join)
+{
     return reading([&] {
         Populator shared = populator();
-        Page found = page(query, paging, shared);
+        Page found = page(query, paging, shared, join);
         Json reply = Json::object();
         reply["docs"] = std::move(found.docs);
         reply["hasNextPage"] = found.more;

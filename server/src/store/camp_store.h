@@ -37,6 +37,16 @@ public:
     // Without useLimit, usePage pages by the default page size; with neither, every match comes
     // (up to the unpaged cap). Without useSort the newest record comes first.
     virtual Json getAll(const Json &query) = 0;
+    // A getAll page whose every record also carries, as its last key `join.as`, the reply form of the
+    // `join.target` record named by its own (usually hidden) id field `join.via`. Records whose `via`
+    // is empty are not matched, so every row of the page has its joined record.
+    struct Join
+    {
+        std::string via;
+        std::string target;
+        std::string as;
+    };
+    virtual Json getAllJoined(const Json &query, const Join &join) = 0;
     // common/getOne: the first matching record, or null.
     virtual Json getOne(const Json &query) = 0;
     // common/getMultipleAll: one {"data": {"docs": [...], "hasNextPage": false}, "message": ""}

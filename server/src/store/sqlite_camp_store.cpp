@@ -63,12 +63,22 @@ Populator SqliteCampStore::populator()
 }
 
 SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
-                                            Populator &populator)
+                                            Populator &populator, const Join *join)
 {
     const auto rows = readAll(*query.collection, sql::selectPage(sql::sqliteDialect(), query, paging));
     Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > paging.size};
-    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i)
-        page.docs.push_back(populator.reply(*query.collection, rows[i]));
+    const schema::Collection *target = join ? &schema::collectionNamed(join->target) : nullptr;
+    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i) {
+        Json doc = populator.reply(*query.collection, rows[i]);
+        if (join) {
+            const auto joined = byId(*target, rows[i].value(join->via, ""));
+            // The filter admits only rows naming a record, and records are never removed.
+            if (!joined)
+                throw std::runtime_error("dangling " + join->via + " of " + std::string(query.collection->name));
+            doc[join->as] = populator.reply(*target, *joined);
+        }
+        page.docs.push_back(std::move(doc));
+    }
     return page;
 }
 

@@ -23,6 +23,7 @@ public:
     SqliteCampStore(std::filesystem::path file, const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
+    Json getAllJoined(const Json &document, const Join &join) override;
     Json getOne(const Json &document) override;
     Json getMultipleAll(const Json &subQueries) override;
     Json typeData(const Json &document) override;
@@ -60,7 +61,9 @@ private:
     std::vector<Json> readAll(const schema::Collection &collection, const sql::Fragment &built);
     std::optional<Json> byId(const schema::Collection &collection, const std::string &id);
     Populator populator();
-    Page page(const query::FindQuery &query, const query::Paging &paging, Populator &populator);
+    Page page(const query::FindQuery &query, const query::Paging &paging, Populator &populator,
+              const Join *join = nullptr);
+    Json pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join);
     Json storedReply(const schema::Collection &collection, const std::string &id);
 
     std::string campLanguage();

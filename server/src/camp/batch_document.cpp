@@ -1,0 +1,36 @@
+#include "camp/batch_document.h"
+
+#include "camp/access_table.h"
+#include "camp/request_fields.h"
+#include "errors/refusal.h"
+#include "pdf/slip_document.h"
+
+namespace curavel::camp {
+
+BatchDocumentRequest BatchDocumentRequest::parse(const Json &body)
+{
+    BatchDocumentRequest request{requiredText(body, "selectedType", 40), requiredText(body, "batchId", 64)};
+    if (request.selectedType != "medicineSlip")
+        notAcceptable("Unknown Document " + quotedInput(request.selectedType));
+    return request;
+}
+
+Outcome batchDocument(const Caller &caller, const BatchDocumentRequest &request)
+{
+    requireAccess(caller, {.subject = "share/getPdf", .action = Action::Run});
+    const auto batch = caller.store.findRaw("PrintBatch", {{"_id", request.batchId}, {"status", 1}});
+    if (!batch)
+        notAcceptable("Print Batch Not Found");
+    const std::vector<pdf::MedicineSlip> slips = batch->value("slips", Json::array());
+    const std::string bytes =
+        pdf::renderMedicineSlips(slips,
+                                 {"Medicine Slips, Window " + batch->value("printWindow", std::string()),
+                                  batch->value("createdAt", std::string())});
+    Json data = Json::array();
+    data.get_ref<Json::array_t &>().reserve(bytes.size());
+    for (const char byte : bytes)
+        data.push_back(static_cast<unsigned char>(byte));
+    return {{{"pdfServerBuffer", {{"type", "Buffer"}, {"data", std::move(data)}}}}, "Print Info"};
+}
+
+} // namespace curavel::camp

@@ -1,0 +1,59 @@
+#include "camp/print_batch.h"
+
+#include "camp/access_table.h"
+#include "camp/operation_lookups.h"
+#include "camp/request_fields.h"
+#include "camp/slip_content.h"
+#include "camp/window_lists.h"
+#include "errors/refusal.h"
+#include "store/timestamps.h"
+
+namespace curavel::camp {
+
+PrintBatchRequest PrintBatchRequest::parse(const Json &body)
+{
+    std::string window = requiredText(body, "window", 3);
+    if (window != "100" && window != "200" && window != "300")
+        notAcceptable("window Must Be \"100\", \"200\" Or \"300\"");
+    return {std::move(window)};
+}
+
+Outcome createPrintBatch(const Caller &caller, const PrintBatchRequest &request)
+{
+    requireAccess(caller, {.subject = "custom/createPrintBatch", .action = Action::Run, .variant = request.window});
+    store::CampStore &store = caller.store;
+    std::string batchId;
+    std::size_t count = 0;
+    store.transaction([&] {
+        const Json queued = {{"$and", {windowQueue(request.window), {{"currentPrescription", {{"$exists", true}}}}}}};
+        const std::vector<Json> patients = store.findAllRaw("Patient", queued, {{"tokenNo", 1}});
+        if (patients.empty())
+            notAcceptable("No Prescription To Print");
+        const Json camp = campConfiguration(store);
+        const std::string now = store::isoTimestamp(std::chrono::system_clock::now());
+        Json patientIds = Json::array(), prescriptionIds = Json::array(), slips = Json::array();
+        for (const Json &patient : patients) {
+            const Json prescription = *store.findRaw("Prescription", {{"_id", patient["currentPrescription"]}});
+            patientIds.push_back(patient["_id"]);
+            prescriptionIds.push_back(prescription["_id"]);
+            slips.push_back(slipFor(store, camp, patient, prescription, request.window, now.substr(0, 10)));
+        }
+        // The slips are kept as printed: a reprint shows this visit even after the patient's next
+        // one, or after a catalogue or prescription edit.
+        batchId = store.insertRaw("PrintBatch",
+                                  {{"printWindow", request.window},
+                                   {"status", 1},
+                                   {"createdAt", now},
+                                   {"updatedAt", now},
+                                   {"patientIds", patientIds},
+                                   {"prescriptionIds", prescriptionIds},
+                                   {"slips", slips}});
+        for (const Json &id : patientIds)
+            store.updateRaw("Patient", id, {{"printBatch", batchId}, {"printAt", now}, {"isPrinted", true}});
+        count = patients.size();
+    });
+    return {batchId,
+            "Print Batch Created (" + std::to_string(count) + (count == 1 ? " Prescription)" : " Prescriptions)")};
+}
+
+} // namespace curavel::camp

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "camp/caller.h"
+#include "camp/outcome.h"
+
+#include <string>
+
+namespace curavel::camp {
+
+// custom/getWindowsData: the queue of one pharmacy window, or the videography queue, as the screen
+// asks for it. The screen's own filter (search, window, queue flags) says which list it is: a member
+// {"rxWindow": 100 | 200 | 300} names a window, {"isVideoGraphyRequired": true} the videography desk.
+struct WindowListQuery
+{
+    std::string list; // "100", "200", "300" or "videography"
+    Json document;    // the page request as sent
+
+    static WindowListQuery parse(const Json &body);
+};
+
+// Who waits at a window ("100", "200", "300"): active, unprinted, not waiting for videography.
+Json windowQueue(const std::string &window);
+
+// One page of the list's patients, each with the prescription of his current visit as
+// `patientPrescription`. Whatever the screen's filter says, the server's own queue rule bounds it: a
+// window shows its active, unprinted patients not waiting for videography; the videography desk its
+// active patients waiting for it. Only patients with a prescription are listed.
+Outcome windowList(const Caller &caller, const WindowListQuery &query);
+
+} // namespace curavel::camp

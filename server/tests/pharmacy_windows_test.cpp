@@ -1,0 +1,244 @@
+// The pharmacy over HTTP: the window and videography queues, print batches taken from a window's
+// queue, and the batch's medicine slips as a PDF.
+#include "camp/access_level.h"
+#include "support/server_process.h"
+#include "support/test_camp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace curavel;
+using namespace curavel::testing;
+
+namespace {
+
+class PharmacyWindowsTest : public ::testing::Test
+{
+protected:
+    TestCampServer server;
+    store::CampStore &store = server.demoStore();
+    const std::string category = idOf("DistanceCategory", {{"status", 1}});
+    const std::string medicine = idOf("MedicineInfo", {{"valueName", "Arnica Montana"}});
+    const std::string posology = idOf("MedicineInfo", {{"valueName", "4 Pills Thrice Daily"}});
+    const std::string prescriber = idOf("Prescriber", {{"status", 1}});
+    const std::string pharmacy =
+        server.tokenForLevel(camp::pageControls({"pharmacyWindow1", "pharmacyWindow2", "videography"}),
+                             camp::activityControls({}, 9, 10), camp::Custom);
+
+    std::string idOf(const std::string &model, const Json &where)
+    {
+        return store.findRaw(model, where)->value("_id", "");
+    }
+    Json stored(const std::string &model, const std::string &id) { return *store.findRaw(model, {{"_id", id}}); }
+
+    // A patient prescribed for `window` as the cabin's save leaves him, with `fields` on top.
+    std::string prescribed(const std::string &name, int window, int token, const Json &fields = Json::object())
+    {
+        Json patient = {{"patientName", name},
+                        {"favourOf", "S/O"},
+                        {"favourName", "Kartar Singh"},
+                        {"patientDob", "1960-05-01T00:00:00.000Z"},
+                        {"district", "ludhiana"},
+                        {"distanceCategory", category},
+                        {"patientLevel", "PRESCRIBED"},
+                        {"tokenNo", token},
+                        {"tokenNoDisplay", std::to_string(token)},
+                        {"allocatedNoDisplay", "C7-" + std::to_string(token)},
+                        {"rxWindow", window},
+                        {"rxSeries", 500 + token},
+                        {"rxNoDisplay", std::to_string(500 + token)},
+                        {"prescribedBy", prescriber},
+                        {"isPrinted", false},
+                        {"isVideoGraphyRequired", false}};
+        patient.update(fields);
+        const std::string id = store.insertRaw("Patient", patient);
+        const std::string prescription = store.insertRaw("Prescription",
+                                                         {{"campSeries", "C7"},
+                                                          {"patientId", id},
+                                                          {"visitDetails", "Knee pain"},
+                                                          {"specialInstructions", "Avoid coffee"},
+                                                          {"cabinMedicine", medicine},
+                                                          {"cabinPotency", "200"},
+                                                          {"cabinPosology", posology},
+                                                          {"prescribedBy", prescriber}});
+        store.updateRaw("Patient", id, {{"currentPrescription", prescription}});
+        return id;
+    }
+
+    // A page of a window (100, 200, 300) as its screen asks for it, narrowed to `search` when given.
+    Answer window(int number, const std::string &search = "", const std::string &token = "")
+    {
+        Json members = Json::array();
+        if (!search.empty())
+            members.push_back({{"$or", {{{"patientName", {{"$regex", search}, {"$options", "i"}}}}}}});
+        members.push_back({{"rxWindow", number}});
+        members.push_back({{"status", 1}});
+        members.push_back(
+            {{"$or", {{{"isVideoGraphyRequired", false}}, {{"isVideoGraphyRequired", {{"$exists", false}}}}}}});
+        members.push_back({{"$or", {{{"isPrinted", false}}, {{"isPrinted", {{"$exists", false}}}}}}});
+        return server.post("custom/getWindowsData",
+                           {{"useModel", "Patient"},
+                            {"useSort", "tokenNo"},
+                            {"useMessage", "Patient Info"},
+                            {"useWhere", {{"$and", members}}},
+                            {"usePage", 1}},
+                           token.empty() ? pharmacy : token);
+    }
+    std::vector<std::string> names(const Answer &answer)
+    {
+        EXPECT_EQ(answer.status, 200) << answer.raw;
+        std::vector<std::string> found;
+        for (const Json &row : answer.body["data"]["docs"])
+            found.push_back(row["patientName"]);
+        return found;
+    }
+    Answer batch(const std::string &window, const std::string &token = "")
+    {
+        return server.post("custom/createPrintBatch", {{"window", window}}, token.empty() ? pharmacy : token);
+    }
+    std::string pdf(const std::string &batchId)
+    {
+        const Answer answer =
+            server.post("share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", batchId}}, pharmacy);
+        EXPECT_EQ(answer.status, 200) << answer.raw.substr(0, 300);
+        const Json buffer = answer.body["data"]["pdfServerBuffer"];
+        EXPECT_EQ(buffer["type"], "Buffer");
+        std::string bytes;
+        for (const Json &byte : buffer["data"])
+            bytes.push_back(static_cast<char>(byte.get<int>()));
+        return bytes;
+    }
+};
+
+TEST_F(PharmacyWindowsTest, WindowListsJoinThePrescriptionAndABatchTakesTheWholeQueue)
+{
+    // The demo camp's own window-1 patient waits too; these join him in token order.
+    prescribed("Queue Late", 100, 950);
+    prescribed("Queue Early", 100, 940);
+    prescribed("Queue Filmed", 100, 945, {{"isVideoGraphyRequired", true}});
+    prescribed("Queue Printed", 100, 946, {{"isPrinted", true}});
+    prescribed("Queue Other Window", 200, 941);
+
+    const Json rows = window(100).body["data"]["docs"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1]["patientName"], "Queue Early");
+    EXPECT_EQ(rows[2]["patientName"], "Queue Late");
+    for (const Json &row : rows) {
+        EXPECT_EQ(row["patientPrescription"]["cabinMedicine"]["valueType"], "CABIN MEDICINE") << row.dump();
+        EXPECT_EQ(row["prescribedBy"]["cabinNumber"]["staffPassword"], "");
+        EXPECT_FALSE(row.contains("currentPrescription"));
+    }
+    EXPECT_EQ(names(window(100, "late")), std::vector<std::string>{"Queue Late"});
+    const Json videography = server
+                                 .post("custom/getWindowsData",
+                                       {{"useModel", "Patient"},
+                                        {"useSort", "allocatedNo"},
+                                        {"useWhere", {{"$and", {{{"isVideoGraphyRequired", true}}, {{"status", 1}}}}}},
+                                        {"useLimit", 1000},
+                                        {"usePage", 1}},
+                                       pharmacy)
+                                 .body["data"]["docs"];
+    ASSERT_EQ(videography.size(), 1u);
+    EXPECT_EQ(videography[0]["patientName"], "Queue Filmed");
+    EXPECT_EQ(videography[0]["patientPrescription"]["cabinPotency"], "200");
+
+    // The search on screen does not narrow the batch: the whole queue goes, in token order.
+    const Answer created = batch("100");
+    ASSERT_EQ(created.status, 200) << created.raw;
+    EXPECT_EQ(created.body["message"], "Print Batch Created (3 Prescriptions)");
+    const std::string batchId = created.body["data"];
+    const Json stored = this->stored("PrintBatch", batchId);
+    EXPECT_EQ(stored["printWindow"], "100");
+    ASSERT_EQ(stored["patientIds"].size(), 3u);
+    EXPECT_EQ(this->stored("Patient", stored["patientIds"][2])["patientName"], "Queue Late");
+    for (const Json &id : stored["patientIds"]) {
+        const Json patient = this->stored("Patient", id);
+        EXPECT_EQ(patient["printBatch"], batchId);
+        EXPECT_EQ(patient["isPrinted"], true);
+        EXPECT_EQ(patient["patientLevel"], "PRESCRIBED");
+        EXPECT_EQ(patient["printAt"], stored["createdAt"]);
+    }
+
+    EXPECT_TRUE(names(window(100)).empty());
+    EXPECT_EQ(names(window(200)), (std::vector<std::string>{"Neelam Rani", "Queue Other Window"}));
+    const Answer again = batch("100");
+    EXPECT_EQ(again.status, 406);
+    EXPECT_EQ(again.body["message"], "NotAcceptableError: No Prescription To Print");
+    const Answer sidePanel = server.post("common/getAll",
+                                         {{"useModel", "PrintBatch"},
+                                          {"useMessage", "Print Info"},
+                                          {"useWhere", {{"$and", {{{"printWindow", "100"}}, {{"status", 1}}}}}}},
+                                         pharmacy);
+    ASSERT_EQ(sidePanel.body["data"]["docs"].size(), 1u) << sidePanel.raw;
+    EXPECT_EQ(sidePanel.body["data"]["docs"][0]["_id"], batchId);
+}
+
+TEST_F(PharmacyWindowsTest, AWindowAccountListsAndPrintsOnlyItsOwnWindow)
+{
+    const std::string windowOne =
+        server.tokenForLevel(camp::pageControls({"pharmacyWindow1"}), camp::activityControls({}, 0, 0), camp::Custom);
+    struct Case
+    {
+        std::string what;
+        Answer answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"another window's batch", batch("200", windowOne), "Limited Access!"},
+        {"another window's list", window(300, "", windowOne), "Limited Access!"},
+        {"the videography list",
+         server.post("custom/getWindowsData",
+                     {{"useWhere", {{"$and", {{{"isVideoGraphyRequired", true}}}}}}, {"usePage", 1}}, windowOne),
+         "Limited Access!"},
+        {"a list naming no window",
+         server.post("custom/getWindowsData", {{"useWhere", {{"status", 1}}}, {"usePage", 1}}, windowOne),
+         "The List Must Name A Window (rxWindow 100, 200 Or 300) Or Videography"},
+        {"an unknown window", batch("400", windowOne), "window Must Be \"100\", \"200\" Or \"300\""},
+        {"an unknown document",
+         server.post("share/getPdf", {{"selectedType", "tokenSlip"}, {"batchId", "x"}}, pharmacy),
+         "Unknown Document \"tokenSlip\""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.answer.status, 406) << c.what << ": " << c.answer.raw;
+        EXPECT_EQ(c.answer.body["message"], "NotAcceptableError: " + c.message) << c.what;
+    }
+    // A filter of its own cannot widen a window's list past its queue.
+    const Answer widened = server.post(
+        "custom/getWindowsData", {{"useWhere", {{"$and", {{{"rxWindow", 100}}, {{"isPrinted", true}}}}}}}, windowOne);
+    EXPECT_TRUE(names(widened).empty());
+    EXPECT_EQ(batch("100", windowOne).status, 200);
+}
+
+TEST_F(PharmacyWindowsTest, SlipsAreOnePagePerPrescriptionInThePatientsLanguageAndReprintTheSame)
+{
+    const std::string hindi = prescribed("Slip Hindi", 300, 960, {{"preferredLanguage", "HINDI"}});
+    prescribed("Slip Punjabi", 300, 961, {{"preferredLanguage", "PUNJABI"}});
+    prescribed("Slip English", 300, 962, {{"preferredLanguage", "ENGLISH"}});
+    const Answer created = batch("300", server.loginAdmin());
+    ASSERT_EQ(created.status, 200) << created.raw;
+    const std::string batchId = created.body["data"];
+
+    const std::string first = pdf(batchId);
+    ASSERT_TRUE(first.starts_with("%PDF-"));
+    // The patient's next visit and a corrected catalogue do not change the printed batch.
+    store.updateRaw("Patient", hindi, {{"tokenNoDisplay", "999"}, {"rxNoDisplay", "999"}, {"patientName", "Renamed"}});
+    store.updateRaw("MedicineInfo", medicine, {{"cabinDataHindi", "बदला हुआ नाम"}});
+    EXPECT_EQ(pdf(batchId), first);
+
+    const TemporaryFolder folder;
+    const auto file = folder.path() / "slips.pdf";
+    std::ofstream(file, std::ios::binary) << first;
+    const std::string info = runCommand("pdfinfo '" + file.string() + "'");
+    EXPECT_NE(info.find("\nPages:           4\n"), std::string::npos) << info; // the demo's window-3 patient too
+    const std::string text = runCommand("pdftotext -layout '" + file.string() + "' -");
+    for (const char *expected : {"अर्निका मोंटाना 200", "4 गोलियाँ दिन में तीन बार", "ਆਰਨਿਕਾ ਮੋਂਟਾਨਾ 200",
+                                 "4 ਗੋਲੀਆਂ ਦਿਨ ਵਿੱਚ ਤਿੰਨ ਵਾਰ", "Arnica Montana 200", "4 pills three times a day",
+                                 "Slip Hindi", "Avoid coffee", "Guru Nanak Free Homoeopathic Camp"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    if (const char *shots = std::getenv("CURAVEL_SCREENSHOTS"))
+        runCommand("pdftoppm -png -r 100 '" + file.string() + "' '" + shots + "/medicine-slip'");
+}
+
+} // namespace
