@@ -1,5 +1,6 @@
 #include "app_startup.h"
 
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
@@ -46,6 +47,7 @@ bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute
                                             });
     // Every service exists before the engine that shows them.
     Connectivity::instance();
+    Catalogues::instance();
     AppNavigator::instance();
     AppResponsive::instance();
     registerControllers(MainBinding::instance());

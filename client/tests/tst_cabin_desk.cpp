@@ -1,4 +1,4 @@
-#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/form_fields/form_model.h"
 #include "lockedFiles/notice_center.h"
@@ -107,7 +107,7 @@ private slots:
 
         desk->form()
             ->field("select_doctor")
-            ->edit(GlobalController::instance().doctorChoices().value(1).toMap().value("id").toString());
+            ->edit(Catalogues::instance().doctorChoices().value(1).toMap().value("id").toString());
         QVERIFY(m_app->click("saveFormButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "caseAllocationView", serverMs);
         const QJsonObject stored = m_server->stored("Patient", {{"_id", m_allocatedId}});
@@ -137,9 +137,9 @@ private slots:
         QFETCH(bool, posology);
         QFETCH(QString, notice);
         FormModel *form = profile()->form();
-        const QVariantList posologies = GlobalController::instance().cabinPosologyChoices();
+        const QVariantList posologies = Catalogues::instance().cabinPosologyChoices();
         form->field("cabinMedicine")
-            ->edit(GlobalController::instance().cabinMedicineChoices().value(0).toMap().value("id").toString());
+            ->edit(Catalogues::instance().cabinMedicineChoices().value(0).toMap().value("id").toString());
         form->field("cabinPotency")->edit(potency);
         form->field("cabinPosology")->edit(posology ? posologies.value(0).toMap().value("id").toString() : QString());
         form->field("visitDetails")->edit("Fever for two days");
@@ -202,12 +202,11 @@ private slots:
         FormModel *form = profile()->form();
         QVERIFY(!form->field("docFeedback"));
         QCOMPARE(form->field("prescribedBy")->choices().size(), 2);
-        const QString medicine =
-            GlobalController::instance().cabinMedicineChoices().value(1).toMap().value("id").toString();
+        const QString medicine = Catalogues::instance().cabinMedicineChoices().value(1).toMap().value("id").toString();
         form->field("cabinMedicine")->edit(medicine);
         form->field("cabinPotency")->edit("200");
         form->field("cabinPosology")
-            ->edit(GlobalController::instance().cabinPosologyChoices().value(0).toMap().value("id").toString());
+            ->edit(Catalogues::instance().cabinPosologyChoices().value(0).toMap().value("id").toString());
         const QString prescriber = form->field("prescribedBy")->choices().value(1);
         form->field("prescribedBy")->edit(prescriber);
         QVERIFY(m_app->click("saveProfileButton"));

@@ -1,5 +1,6 @@
 #include "dataModels/camp_records.h"
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/common_tabs_handler.h"
@@ -223,7 +224,7 @@ private slots:
         if (screenKey == "doctor") {
             for (const Doctor &doctor : list()->rows()->records<Doctor>())
                 ids << doctor.id;
-            QCOMPARE(ids.size(), session().doctorChoices().size());
+            QCOMPARE(ids.size(), Catalogues::instance().doctorChoices().size());
         } else {
             QCOMPARE(list()->title(), "Medicine Info @ CABIN MEDICINE");
             for (const MedicineInfo &medicine : list()->rows()->records<MedicineInfo>()) {

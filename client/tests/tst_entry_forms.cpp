@@ -1,8 +1,10 @@
 #include "dataModels/patient_records.h"
-#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/catalogues.h"
+#include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/doctor/doctor_controller.h"
+#include "modules/medicineDistance/medicine_distance_controller.h"
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -90,7 +92,7 @@ private slots:
         const QJsonObject added = storedDoctor("Dr. Test Taker");
         QCOMPARE(added.value("status").toInt(), 1);
         QCOMPARE(added.value("profileImage").toString(), "");
-        QVERIFY(!GlobalController::instance().busy());
+        QVERIFY(!doctors()->formSession()->busy());
 
         // Edit: the form starts from the record; the save is an update of that record.
         QTRY_VERIFY_WITH_TIMEOUT(!doctors()->tab1()->isLoading(), serverMs);
@@ -132,7 +134,7 @@ private slots:
     {
         openDoctors(m_server->demoUser());
         const auto choiceNamed = [](const QString &name) {
-            for (const QVariant &choice : GlobalController::instance().doctorChoices()) {
+            for (const QVariant &choice : Catalogues::instance().doctorChoices()) {
                 if (choice.toMap().values().contains(name))
                     return choice.toMap();
             }
@@ -174,6 +176,41 @@ private slots:
         QTRY_COMPARE(m_app->currentView(), "commonAreaView");
         QTest::keyClick(m_app->window(), Qt::Key_Escape);
         QTRY_COMPARE(m_app->currentView(), "doctorView");
+    }
+
+    // A save under way holds only its own form: another screen's form opened meanwhile keeps its
+    // Save, and stays open when the first save ends.
+    void aSaveUnderWayHoldsOnlyItsOwnForm()
+    {
+        openDoctors(m_server->demoUser());
+        doctors()->prepareInputForm("NEW");
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->type("doctorNameInput", "dr. first form"));
+        QVERIFY(AppNavigator::instance().back()); // the form stays with its screen
+        QTRY_COMPARE(m_app->currentView(), "doctorView");
+        QPointer<FormSession> first = doctors()->formSession();
+
+        AppNavigator::instance().toNamed("/medicine-distance");
+        QTRY_COMPARE(m_app->currentView(), "medicineDistanceView");
+        auto *medicines =
+            qobject_cast<MedicineDistanceController *>(MainBinding::instance().existing("MedicineDistanceController"));
+        QVERIFY(medicines);
+        QTRY_VERIFY_WITH_TIMEOUT(!medicines->tab1()->isLoading(), serverMs);
+        medicines->prepareInputForm("NEW");
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        const QString title = m_app->item("formPageTitle")->property("text").toString();
+        QVERIFY(title.startsWith("New ") && !title.contains("Case Taker"));
+
+        first->save();
+        QVERIFY(first->busy());
+        QVERIFY(!medicines->formSession()->busy());
+        QVERIFY(m_app->item("saveFormButton")->isEnabled());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!first->busy(), serverMs);
+        QCOMPARE(storedDoctor("Dr. First Form").value("status").toInt(), 1);
+        QCOMPARE(m_app->currentView(), "commonAreaView");
+        QCOMPARE(m_app->item("formPageTitle")->property("text").toString(), title);
+        QVERIFY(m_app->item("saveFormButton")->isEnabled());
     }
 
     // The form page opened without a form closes, also when no page lies under it.

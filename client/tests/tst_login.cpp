@@ -182,8 +182,8 @@ private slots:
         QVERIFY(m_app->type("loginPasswordInput", "secret"));
         QVERIFY(m_app->click("signInButton"));
 
-        auto &session = GlobalController::instance();
-        QTRY_COMPARE(session.buttonState(), int(ButtonState::Fail));
+        LoginController *login = MainBinding::instance().find<LoginController>();
+        QTRY_COMPARE(login->buttonState(), int(ButtonState::Fail));
         api.setTimeOuts(standard);
         const QString message = "The server did not answer in time. Check the connection and try again.";
         QCOMPARE(notices, QList<QVariantList>({{"error", message}}));

@@ -1,5 +1,5 @@
 #include "dataModels/patient_records.h"
-#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/main_binding.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/preRegister/pre_register_controller.h"
@@ -194,7 +194,7 @@ private slots:
             QQuickItem *chip = findItem(row, "registrationChip");
             QVERIFY(chip && chip->isVisible());
             QCOMPARE(chip->property("text").toString(), "Regn # " + patient.allocatedNoDisplay);
-            const bool marked = patient.distanceCategory.id == GlobalController::markedDistanceCategory();
+            const bool marked = patient.distanceCategory.id == Catalogues::markedDistanceCategory();
             QCOMPARE(chip->property("color").value<QColor>(),
                      marked ? MaterialTheme::instance().error() : MaterialTheme::instance().surface());
             const QString shape = QStringLiteral("%1%2%3")

@@ -1,7 +1,9 @@
 // The list model QML views read records through: roles named after the fields, pages appended
-// below the rows already shown, and the typed records kept for the controller.
+// below the rows already shown, and the typed records kept for the controller; and the catalogues'
+// models with the choice lists made of them.
 #include "dataModels/patient_records.h"
 #include "dataModels/record_list_model.h"
+#include "dynamicFiles/catalogues.h"
 #include "support/records_fixtures.h"
 
 #include <QAbstractItemModelTester>
@@ -17,6 +19,8 @@ private slots:
     void exposesFieldsAsRoles();
     void appendsPagesWithoutReset();
     void convertsNestedRecordsForQml();
+    void cataloguesReloadInPlaceWithTheirChoices_data();
+    void cataloguesReloadInPlaceWithTheirChoices();
 };
 
 namespace {
@@ -33,6 +37,21 @@ QList<PatientInfo> patients(std::initializer_list<const char *> names)
 }
 
 int roleOf(const QAbstractItemModel &model, const QByteArray &name) { return model.roleNames().key(name, -1); }
+
+// `rows` records read from `fixture`, with the ids "<prefix>0", "<prefix>1", ...; `vary` changes row i further.
+template <class R>
+QList<R> numbered(ReadResult<QList<R>> (*read)(QByteArrayView), const QCborMap &fixture, const QString &prefix,
+                  int rows, const std::function<QCborMap(QCborMap, int)> &vary = {})
+{
+    QByteArrayList objects;
+    for (int i = 0; i < rows; ++i) {
+        const QCborMap record = edited(fixture, "_id", prefix + QString::number(i));
+        objects << json(vary ? vary(record, i) : record);
+    }
+    return read("[" + objects.join(',') + "]").value();
+}
+
+const QStringList medicineTypes{"CABIN MEDICINE", "CABIN POSOLOGY", "SACHIT POSOLOGY", "VIAL REPETITION"};
 
 } // namespace
 
@@ -97,6 +116,62 @@ void TestRecordsModel::convertsNestedRecordsForQml()
     QVERIFY(cabin.value(QStringLiteral("otp")).isNull());
     QCOMPARE(row.value(QStringLiteral("distanceCategory")).toMap().value(QStringLiteral("limitToNew")).toLongLong(),
              300);
+}
+
+void TestRecordsModel::cataloguesReloadInPlaceWithTheirChoices_data()
+{
+    QTest::addColumn<QList<int>>("loads"); // the rows of each catalogue, load after load
+
+    QTest::newRow("first load") << QList<int>{5};
+    QTest::newRow("fewer rows") << QList<int>{5, 2};
+    QTest::newRow("more rows") << QList<int>{1, 8};
+    QTest::newRow("emptied") << QList<int>{3, 0};
+}
+
+void TestRecordsModel::cataloguesReloadInPlaceWithTheirChoices()
+{
+    QFETCH(QList<int>, loads);
+    Catalogues catalogues(nullptr);
+    const QList<RecordListModel *> models{catalogues.doctors(), catalogues.prescribers(),
+                                          catalogues.distanceCategories(), catalogues.medicines()};
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::vector<std::unique_ptr<QSignalSpy>> resets;
+    for (RecordListModel *model : models) {
+        testers.push_back(
+            std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        resets.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelReset));
+    }
+
+    for (const int rows : loads) {
+        const QList<Prescriber> prescribers = numbered(prescriberFromJson, prescriber(true), "p", rows);
+        catalogues.setRecords(numbered(doctorFromJson, doctor(), "d", rows),
+                              numbered(distanceCategoryFromJson, distanceCategory(), "c", rows), prescribers);
+        catalogues.setMedicines(
+            numbered(medicineInfoFromJson, medicine("CABIN MEDICINE"), "m", rows, [](const QCborMap &record, int i) {
+                return edited(record, "valueType", medicineTypes.at(i % 4));
+            }));
+
+        for (const RecordListModel *model : models) {
+            QCOMPARE(model->count(), rows);
+            if (rows > 0)
+                QVERIFY(
+                    model->index(rows - 1).data(roleOf(*model, "id")).toString().endsWith(QString::number(rows - 1)));
+        }
+        const auto ofType = [rows](int type) { return rows / 4 + (rows % 4 > type ? 1 : 0); };
+        QCOMPARE(catalogues.doctorChoices().size(), rows);
+        QCOMPARE(catalogues.prescriberChoices().size(), rows);
+        QCOMPARE(catalogues.cabinMedicineChoices().size(), ofType(0));
+        QCOMPARE(catalogues.cabinPosologyChoices().size(), ofType(1));
+        QCOMPARE(catalogues.cabinPosologyItems().size(), ofType(1));
+        QCOMPARE(catalogues.sachitPosologyItems().size(), ofType(2));
+        QCOMPARE(catalogues.vialRepetitionItems().size(), ofType(3));
+        if (rows > 0)
+            QCOMPARE(catalogues.prescriberFilterOf(prescribers.first().cabinNumber.id).size(), rows);
+        QVERIFY(catalogues.prescriberFilterOf("another cabin").isEmpty());
+    }
+    // A reload changes rows in place, so a list keeps its place.
+    for (const auto &spy : resets)
+        QCOMPARE(spy->count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsModel)

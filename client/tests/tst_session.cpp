@@ -1,7 +1,10 @@
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/main_binding.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
+#include "modules/login/login_controller.h"
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -21,7 +24,7 @@ constexpr int loadLimitMs = 30000;
 
 bool sessionLoaded(const GlobalController &session)
 {
-    return !session.userLoading() && !session.recordsLoading() && !session.staffFetching();
+    return !session.userLoading() && !Catalogues::instance().recordsLoading() && !session.staffFetching();
 }
 
 } // namespace
@@ -35,6 +38,8 @@ class TestSession : public QObject
     std::unique_ptr<AppDriver> m_app;
 
     GlobalController &session() const { return GlobalController::instance(); }
+    Catalogues &catalogues() const { return Catalogues::instance(); }
+    LoginController *login() const { return MainBinding::instance().find<LoginController>(); }
 
     // Stores a login made elsewhere and loads the session as after a sign-in.
     void loadSessionOf(const QString &user)
@@ -65,6 +70,11 @@ private slots:
     void signInWithTheDemoLoginOpensTheDashboardWithTheSession()
     {
         QSignalSpy menus(&session(), &GlobalController::prepareMenuRequested);
+        // The login page's button faces, kept after the page has gone.
+        QList<int> buttonFaces;
+        QObject faceWatch;
+        connect(login(), &ButtonPageController::buttonStateChanged, &faceWatch,
+                [&buttonFaces, login = login()] { buttonFaces.append(login->buttonState()); });
         QVERIFY(m_app->type("regContactInput", m_server->demoContact()));
         QVERIFY(m_app->type("loginUserNameInput", m_server->demoUser()));
         QVERIFY(m_app->type("loginPasswordInput", CampServer::demoPassword));
@@ -79,23 +89,23 @@ private slots:
         QCOMPARE(session().accessKind(), 2);
         QCOMPARE(session().currentStaff().value("staffContact").toString(), m_server->demoUser());
         QCOMPARE(session().businessInfoRecord()->businessContact, m_server->demoContact());
-        QCOMPARE(session().distanceCategoryList().size(), 3);
-        QCOMPARE(session().prescriberList().size(), 6);
-        QCOMPARE(session().prescriberChoices().size(), 6);
+        QCOMPARE(catalogues().distanceCategoryList().size(), 3);
+        QCOMPARE(catalogues().prescriberList().size(), 6);
+        QCOMPARE(catalogues().prescriberChoices().size(), 6);
         QVERIFY(session().ownPrescriberFilter().isEmpty()); // not a cabin
-        QVERIFY(!session().doctorChoices().isEmpty());
-        QVERIFY(!session().cabinMedicineChoices().isEmpty());
-        QVERIFY(!session().cabinPosologyItems().isEmpty());
-        QCOMPARE(session().cabinPosologyItems().size(), session().cabinPosologyChoices().size());
+        QVERIFY(!catalogues().doctorChoices().isEmpty());
+        QVERIFY(!catalogues().cabinMedicineChoices().isEmpty());
+        QVERIFY(!catalogues().cabinPosologyItems().isEmpty());
+        QCOMPARE(catalogues().cabinPosologyItems().size(), catalogues().cabinPosologyChoices().size());
         // Catalogues arrive sorted by name.
         QStringList doctors;
-        for (const QVariant &choice : session().doctorChoices())
+        for (const QVariant &choice : catalogues().doctorChoices())
             doctors << choice.toMap().value("mainValue").toString();
         QStringList sorted = doctors;
         sorted.sort();
         QCOMPARE(doctors, sorted);
         QCOMPARE(session().packageVersion(), QString(CURAVEL_VERSION));
-        QCOMPARE(session().buttonState(), int(ButtonState::Success));
+        QCOMPARE(buttonFaces.constLast(), int(ButtonState::Success));
     }
 
     void wrongPasswordShowsTheServersMessageAndTheFailedButton()
@@ -106,10 +116,10 @@ private slots:
         QVERIFY(m_app->type("loginPasswordInput", "not-the-password"));
         QVERIFY(m_app->click("signInButton"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(session().buttonState(), int(ButtonState::Fail), loadLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(login()->buttonState(), int(ButtonState::Fail), loadLimitMs);
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first(), QVariantList({"error", "Wrong Contact, User Name or Password"}));
-        QTRY_COMPARE(session().buttonState(), int(ButtonState::Idle));
+        QTRY_COMPARE(login()->buttonState(), int(ButtonState::Idle));
         QVERIFY(!CommonUtils::isLoggedIn());
         QCOMPARE(AppNavigator::instance().routes(), QStringList{"/login"});
     }
@@ -130,7 +140,7 @@ private slots:
                            admin);
         QCOMPARE(changed.status, 200);
 
-        session().fetchRecords();
+        catalogues().fetchRecords();
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().routes(), QStringList{"/splash"}, loadLimitMs);
         QVERIFY(!CommonUtils::isLoggedIn());
         QCOMPARE(resets.count(), 1);
@@ -144,7 +154,7 @@ private slots:
         loadSessionOf("1");
         QCOMPARE(session().accessKind(), 3);
         QJsonArray expected;
-        for (const Prescriber &prescriber : session().prescriberList()) {
+        for (const Prescriber &prescriber : catalogues().prescriberList()) {
             if (prescriber.cabinNumber.id == session().staff()->id)
                 expected.append(QJsonObject{{"prescribedBy", prescriber.id}});
         }

@@ -1,3 +1,4 @@
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/global_controller.h"
 #include "dynamicFiles/main_binding.h"
@@ -5,6 +6,7 @@
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
 #include "lockedFiles/user_delays.h"
+#include "modules/login/login_controller.h"
 #include "routes/app_navigator.h"
 #include "support/canned_http_server.h"
 #include "support/records_fixtures.h"
@@ -57,6 +59,7 @@ class TestSessionState : public QObject
     std::unique_ptr<CannedHttpServer> m_server;
 
     GlobalController &session() const { return GlobalController::instance(); }
+    Catalogues &catalogues() const { return Catalogues::instance(); }
     NoticeCenter &notices() const { return NoticeCenter::instance(); }
 
     QList<QByteArray> paths() const
@@ -136,25 +139,25 @@ private slots:
         QCOMPARE(body(3).value("useData").toArray().size(), 3);
 
         QVERIFY(!session().userLoading());
-        QVERIFY(!session().recordsLoading());
+        QVERIFY(!catalogues().recordsLoading());
         QCOMPARE(session().staff()->staffName, QString("Cabin 2"));
         QCOMPARE(session().businessInfo().value("businessName").toString(), QString("Free Camp"));
-        QCOMPARE(session().doctorChoices(),
+        QCOMPARE(catalogues().doctorChoices(),
                  QVariantList({QVariantMap{{"id", doctor().value("_id").toString()},
                                            {"searchValue", "dr. singh"},
                                            {"mainValue", "Dr. Singh"},
                                            {"subText", ""}}}));
-        QCOMPARE(session().cabinMedicineChoices().first().toMap().value("searchValue").toString(),
+        QCOMPARE(catalogues().cabinMedicineChoices().first().toMap().value("searchValue").toString(),
                  QString("bryonia albaarn"));
-        QCOMPARE(valuesOf(session().cabinMedicineChoices(), "id"), QStringList{"m1"});
-        QCOMPARE(valuesOf(session().cabinPosologyChoices(), "id"), QStringList{"p1"});
-        QCOMPARE(valuesOf(session().cabinPosologyItems(), "value"), QStringList{"p1"});
-        QCOMPARE(valuesOf(session().sachitPosologyItems(), "value"), QStringList{"s1"});
-        QCOMPARE(valuesOf(session().vialRepetitionItems(), "label"), QStringList{"Arnica"});
-        QCOMPARE(session().stateChoices().size(), 38);
-        QCOMPARE(valuesOf(session().favourOfChoices(), "label"), QStringList({"S/O", "D/O", "W/O"}));
-        QCOMPARE(valuesOf(session().languageChoices(), "value"), QStringList({"HINDI", "PUNJABI", "ENGLISH"}));
-        QCOMPARE(session().medicineTypeChoices().size(), 4);
+        QCOMPARE(valuesOf(catalogues().cabinMedicineChoices(), "id"), QStringList{"m1"});
+        QCOMPARE(valuesOf(catalogues().cabinPosologyChoices(), "id"), QStringList{"p1"});
+        QCOMPARE(valuesOf(catalogues().cabinPosologyItems(), "value"), QStringList{"p1"});
+        QCOMPARE(valuesOf(catalogues().sachitPosologyItems(), "value"), QStringList{"s1"});
+        QCOMPARE(valuesOf(catalogues().vialRepetitionItems(), "label"), QStringList{"Arnica"});
+        QCOMPARE(catalogues().stateChoices().size(), 38);
+        QCOMPARE(valuesOf(catalogues().favourOfChoices(), "label"), QStringList({"S/O", "D/O", "W/O"}));
+        QCOMPARE(valuesOf(catalogues().languageChoices(), "value"), QStringList({"HINDI", "PUNJABI", "ENGLISH"}));
+        QCOMPARE(catalogues().medicineTypeChoices().size(), 4);
     }
 
     void unreadableCatalogueLeavesTheListsLoading()
@@ -164,10 +167,10 @@ private slots:
                         envelope("[" + page("[]") + "," +
                                  page(jsonList({edited(distanceCategory(), "limitToNew", 30.0)})) + "," + page("[]") +
                                  "]"));
-        QFuture<bool> loaded = session().fetchRecords();
+        QFuture<bool> loaded = catalogues().fetchRecords();
         QTRY_VERIFY(loaded.isFinished());
         QVERIFY(!loaded.result());
-        QVERIFY(session().recordsLoading());
+        QVERIFY(catalogues().recordsLoading());
         QVERIFY(notices().toasts()->messages().constLast().contains("data[1].data.docs[0].limitToNew"));
     }
 
@@ -276,7 +279,8 @@ private slots:
         QVERIFY(logout.hasHeader("authorization"));
         QVERIFY(!CommonUtils::isLoggedIn());
         QCOMPARE(resets.count(), 1);
-        QCOMPARE(session().buttonState(), int(ButtonState::Idle));
+        // The login page that follows starts with an idle button.
+        QCOMPARE(MainBinding::instance().find<LoginController>()->buttonState(), int(ButtonState::Idle));
         const ToastListModel &toasts = *notices().toasts();
         QTRY_VERIFY(toasts.messages().contains("Logout Successfully"));
         QCOMPARE(toasts.kinds().at(toasts.messages().indexOf("Logout Successfully")), QString("error"));
@@ -292,13 +296,14 @@ private slots:
 
     void failedButtonReturnsToIdle()
     {
-        session().prepareButtonState("loading");
-        QCOMPARE(session().buttonState(), int(ButtonState::Loading));
-        session().prepareButtonState("unknown");
-        QCOMPARE(session().buttonState(), int(ButtonState::Loading));
-        session().apiFailButtonWork();
-        QCOMPARE(session().buttonState(), int(ButtonState::Fail));
-        QTRY_COMPARE(session().buttonState(), int(ButtonState::Idle));
+        ButtonPageController page;
+        page.prepareButtonState("loading");
+        QCOMPARE(page.buttonState(), int(ButtonState::Loading));
+        page.prepareButtonState("unknown");
+        QCOMPARE(page.buttonState(), int(ButtonState::Loading));
+        page.apiFailButtonWork();
+        QCOMPARE(page.buttonState(), int(ButtonState::Fail));
+        QTRY_COMPARE(page.buttonState(), int(ButtonState::Idle));
     }
 
     void connectivityReports()

@@ -1,10 +1,9 @@
 #include "dynamicFiles/global_controller.h"
 
-#include "dataModels/patient_records.h"
 #include "dynamicFiles/access_rule.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/connectivity.h"
 #include "dynamicFiles/main_binding.h"
-#include "dynamicFiles/session_choices.h"
 #include "dynamicFiles/version_check.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/api_utils.h"
@@ -14,7 +13,6 @@
 #include "routes/app_navigator.h"
 #include "routes/app_pages.h"
 
-#include <QDebug>
 #include <QJSEngine>
 
 using namespace Qt::StringLiterals;
@@ -22,7 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int logoutMessageDelayMs = 1500;
-constexpr int failedButtonMs = 2000;
 constexpr int forcedUpdateDelayMs = 10000;
 constexpr int releaseNoteDelayMs = 6000;
 constexpr int updatePageTransitionMs = 1000;
@@ -43,8 +40,6 @@ QJsonObject activeOnly() { return {{u"status"_s, 1}}; }
 
 GlobalController::GlobalController(QObject *parent) : BaseController(parent)
 {
-    connect(&BasicApiProvider::instance(), &BasicApiProvider::uploadProgressChanged, this,
-            &GlobalController::uploadProgressChanged);
     connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this, &GlobalController::localLogoutAction);
 }
 
@@ -74,7 +69,7 @@ void GlobalController::onClose() { Connectivity::instance().stop(); }
 QFuture<bool> GlobalController::fetchInitData()
 {
     setUserLoading(true);
-    setRecordsLoading(true);
+    Catalogues::instance().setRecordsLoading(true);
     setStaffFetching(false);
     if (!CommonUtils::isLoggedIn())
         return checkMyVersion();
@@ -92,7 +87,7 @@ QFuture<bool> GlobalController::fetchUserData()
     setStaffFetching(true);
     const Result<QJsonObject> claims = CommonUtils::decodeToken();
     if (!claims) {
-        reportUnreadable(claims.error());
+        ApiUtils::reportUnreadable(claims.error());
         return done(false);
     }
     const QJsonObject document{{u"useModel"_s, u"AdminStaff"_s},
@@ -105,7 +100,7 @@ QFuture<bool> GlobalController::fetchUserData()
                   Result<SingleStaffInfo> staff =
                       ApiUtils::apiSingleJsonHelper<SingleStaffInfo>(reply.value(), "SingleStaffInfo"_L1);
                   if (!staff) {
-                      reportUnreadable(staff.error());
+                      ApiUtils::reportUnreadable(staff.error());
                       return done(false);
                   }
                   m_staff = std::move(staff).value();
@@ -118,113 +113,27 @@ QFuture<bool> GlobalController::fetchUserData()
 
 QFuture<bool> GlobalController::fetchBackgroundRecords()
 {
-    setRecordsLoading(true);
+    Catalogues::instance().setRecordsLoading(true);
     const QJsonObject document{
         {u"useModel"_s, u"BusinessInfo"_s}, {u"useWhere"_s, activeOnly()}, {u"useMessage"_s, u"Business Info"_s}};
     return post(u"common/getOne"_s, document)
-        .then(this,
-              [this](const Result<ApiReply> &reply) {
-                  if (!reply)
-                      return done(false);
-                  Result<BusinessInfo> business =
-                      ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply.value(), "BusinessInfo"_L1);
-                  if (!business) {
-                      reportUnreadable(business.error());
-                      return done(false);
-                  }
-                  m_businessInfo = std::move(business).value();
-                  emit businessInfoChanged();
-                  // A failed version check has been reported; the catalogues are needed all the same.
-                  return checkMyVersion().then(this, [this](bool) { return fetchRecords(); }).unwrap();
-              })
-        .unwrap()
-        .then(this, [this](bool loaded) {
-            if (loaded)
-                setRecordsLoading(false);
-            return loaded;
-        });
-}
-
-QFuture<bool> GlobalController::fetchRecords()
-{
-    setRecordsLoading(true);
-    const auto query = [](const QString &model, const QString &sort) {
-        return QJsonObject{{u"useModel"_s, model}, {u"useWhere"_s, activeOnly()}, {u"useSort"_s, sort}};
-    };
-    const QJsonObject document{
-        {u"useData"_s,
-         QJsonArray{query(u"Doctor"_s, u"doctorName"_s), query(u"DistanceCategory"_s, u"distanceCategory"_s),
-                    query(u"Prescriber"_s, u"prescriberName"_s)}}};
-    return post(u"common/getMultipleAll"_s, document)
-        .then(this,
-              [this](const Result<ApiReply> &reply) {
-                  if (!reply)
-                      return done(false);
-                  auto lists = ApiUtils::apiMultipleJsonHelper<Doctor, DistanceCategory, Prescriber>(reply.value());
-                  if (!lists) {
-                      reportUnreadable(lists.error());
-                      return done(false);
-                  }
-                  auto [doctors, categories, prescribers] = std::move(lists).value();
-                  m_doctorChoices.clear();
-                  for (const Doctor &doctor : doctors)
-                      m_doctorChoices.append(SessionChoices::doctorChoice(doctor));
-                  m_distanceCategories = std::move(categories);
-                  m_prescribers = std::move(prescribers);
-                  m_prescriberChoices.clear();
-                  m_ownPrescriberFilter = {};
-                  // A cabin account works only with the prescribers seated in its cabin.
-                  const bool cabin = m_staff && m_staff->accessLevel.status == cabinKind;
-                  for (const Prescriber &prescriber : std::as_const(m_prescribers)) {
-                      m_prescriberChoices.append(SessionChoices::prescriberChoice(prescriber));
-                      if (cabin && prescriber.cabinNumber.id == m_staff->id)
-                          m_ownPrescriberFilter.append(QJsonObject{{u"prescribedBy"_s, prescriber.id}});
-                  }
-                  emit cataloguesChanged();
-                  return fetchMedicineData();
-              })
-        .unwrap()
-        .then(this, [this](bool loaded) {
-            if (loaded)
-                setRecordsLoading(false);
-            return loaded;
-        });
-}
-
-QFuture<bool> GlobalController::fetchMedicineData()
-{
-    // Without a page size the server sends the whole catalogue.
-    const QJsonObject document{
-        {u"useModel"_s, u"MedicineInfo"_s}, {u"useWhere"_s, activeOnly()}, {u"useSort"_s, u"valueName"_s}};
-    return post(u"common/getAll"_s, document).then(this, [this](const Result<ApiReply> &reply) {
-        if (!reply)
-            return false;
-        const Result<QList<MedicineInfo>> medicines =
-            ApiUtils::apiJsonHelper<MedicineInfo>(reply.value(), "MedicineInfo"_L1);
-        if (!medicines) {
-            reportUnreadable(medicines.error());
-            return false;
-        }
-        m_cabinMedicineChoices.clear();
-        m_cabinPosologyChoices.clear();
-        m_cabinPosologyItems.clear();
-        m_sachitPosologyItems.clear();
-        m_vialRepetitionItems.clear();
-        for (const MedicineInfo &medicine : medicines.value()) {
-            if (medicine.valueType == "CABIN MEDICINE"_L1) {
-                m_cabinMedicineChoices.append(SessionChoices::medicineChoice(medicine));
-            } else if (medicine.valueType == "CABIN POSOLOGY"_L1) {
-                m_cabinPosologyChoices.append(SessionChoices::medicineChoice(medicine));
-                m_cabinPosologyItems.append(SessionChoices::medicineItem(medicine));
-            } else if (medicine.valueType == "SACHIT POSOLOGY"_L1) {
-                m_sachitPosologyItems.append(SessionChoices::medicineItem(medicine));
-            } else if (medicine.valueType == "VIAL REPETITION"_L1) {
-                m_vialRepetitionItems.append(SessionChoices::medicineItem(medicine));
-            }
-        }
-        emit medicinesChanged();
-        return true;
-    });
+        .then(
+            this,
+            [this](const Result<ApiReply> &reply) {
+                if (!reply)
+                    return done(false);
+                Result<BusinessInfo> business =
+                    ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply.value(), "BusinessInfo"_L1);
+                if (!business) {
+                    ApiUtils::reportUnreadable(business.error());
+                    return done(false);
+                }
+                m_businessInfo = std::move(business).value();
+                emit businessInfoChanged();
+                // A failed version check has been reported; the catalogues are needed all the same.
+                return checkMyVersion().then(this, [](bool) { return Catalogues::instance().fetchRecords(); }).unwrap();
+            })
+        .unwrap();
 }
 
 // ---- version check ----
@@ -301,12 +210,16 @@ void GlobalController::showLimitedAccess() const
 
 int GlobalController::accessKind() const { return m_staff ? int(m_staff->accessLevel.status) : 0; }
 
+QJsonArray GlobalController::ownPrescriberFilter() const
+{
+    return accessKind() == cabinKind ? Catalogues::instance().prescriberFilterOf(m_staff->id) : QJsonArray();
+}
+
 // ---- logout ----
 
 void GlobalController::localLogoutAction(const QString &message)
 {
     CommonUtils::eraseMyStorage();
-    setButtonState(ButtonState::Idle);
     emit dashboardResetRequested();
     AppNavigator::instance().offAllNamed(QLatin1String(AppPages::splash));
     if (!message.isEmpty())
@@ -328,28 +241,6 @@ void GlobalController::serverLogoutAction()
     });
 }
 
-// ---- button state and small state ----
-
-void GlobalController::prepareButtonState(const QString &state)
-{
-    static const QHash<QString, int> states{{u"idle"_s, ButtonState::Idle},
-                                            {u"loading"_s, ButtonState::Loading},
-                                            {u"success"_s, ButtonState::Success},
-                                            {u"fail"_s, ButtonState::Fail}};
-    if (const auto found = states.constFind(state); found != states.cend())
-        setButtonState(*found);
-}
-
-void GlobalController::apiFailButtonWork()
-{
-    setButtonState(ButtonState::Fail);
-    QTimer::singleShot(UserDelays::ms(failedButtonMs), this, [this] {
-        // A new request may have started meanwhile; its face stays.
-        if (m_buttonState == ButtonState::Fail)
-            setButtonState(ButtonState::Idle);
-    });
-}
-
 void GlobalController::removeFirstWarning()
 {
     if (m_warningQueue.isEmpty())
@@ -358,37 +249,7 @@ void GlobalController::removeFirstWarning()
     emit warningQueueChanged();
 }
 
-void GlobalController::renewFormKey()
-{
-    ++m_formKey;
-    emit formKeyChanged();
-}
-
-void GlobalController::reportUnreadable(const QString &error)
-{
-    qWarning().noquote() << "Session load stopped:" << error;
-    NoticeCenter::instance().myMaterialBanner(u"The server's reply could not be read: "_s + error, u"error"_s);
-}
-
 // ---- properties ----
-
-void GlobalController::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-double GlobalController::uploadProgress() const { return BasicApiProvider::instance().uploadProgress(); }
-
-void GlobalController::setButtonState(int state)
-{
-    if (m_buttonState == state)
-        return;
-    m_buttonState = state;
-    emit buttonStateChanged();
-}
 
 void GlobalController::setUserLoading(bool loading)
 {
@@ -396,14 +257,6 @@ void GlobalController::setUserLoading(bool loading)
         return;
     m_userLoading = loading;
     emit userLoadingChanged();
-}
-
-void GlobalController::setRecordsLoading(bool loading)
-{
-    if (m_recordsLoading == loading)
-        return;
-    m_recordsLoading = loading;
-    emit recordsLoadingChanged();
 }
 
 void GlobalController::setStaffFetching(bool fetching)
@@ -420,27 +273,3 @@ QVariantMap GlobalController::businessInfo() const
 {
     return m_businessInfo ? toVariantMap(*m_businessInfo) : QVariantMap();
 }
-
-QVariantList GlobalController::distanceCategories() const
-{
-    QVariantList list;
-    for (const DistanceCategory &category : m_distanceCategories)
-        list.append(toVariantMap(category));
-    return list;
-}
-
-QVariantList GlobalController::prescribers() const
-{
-    QVariantList list;
-    for (const Prescriber &prescriber : m_prescribers)
-        list.append(toVariantMap(prescriber));
-    return list;
-}
-
-QVariantList GlobalController::stateChoices() const { return SessionChoices::stateChoices(); }
-
-QVariantList GlobalController::favourOfChoices() const { return SessionChoices::favourOfChoices(); }
-
-QVariantList GlobalController::languageChoices() const { return SessionChoices::languageChoices(); }
-
-QVariantList GlobalController::medicineTypeChoices() const { return SessionChoices::medicineTypeChoices(); }

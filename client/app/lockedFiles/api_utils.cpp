@@ -1,7 +1,9 @@
 #include "api_utils.h"
 
 #include "common_utils.h"
+#include "notice_center.h"
 
+#include <QDebug>
 #include <QJsonArray>
 
 namespace ApiUtils {
@@ -74,6 +76,13 @@ QFuture<Result<QString>> serverImageUpload(const QString &folder, const QByteArr
                     QStringLiteral("The server did not say under which name it stored the picture."));
             return Result<QString>::ok(name.toString());
         });
+}
+
+void reportUnreadable(const QString &error)
+{
+    qWarning().noquote() << "Session load stopped:" << error;
+    NoticeCenter::instance().myMaterialBanner(QStringLiteral("The server's reply could not be read: ") + error,
+                                              QStringLiteral("error"));
 }
 
 void releaseNote(const QJsonObject &document)

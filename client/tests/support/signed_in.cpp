@@ -1,5 +1,6 @@
 #include "support/signed_in.h"
 
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/notice_center.h"
@@ -18,7 +19,8 @@ bool openSignedIn(AppDriver &app, const CampServer &server, const QString &user,
     }
     GlobalController &session = GlobalController::instance();
     session.fetchInitData();
-    if (!QTest::qWaitFor([&session] { return !session.userLoading() && !session.recordsLoading(); }, 30000))
+    const Catalogues &catalogues = Catalogues::instance();
+    if (!QTest::qWaitFor([&] { return !session.userLoading() && !catalogues.recordsLoading(); }, 30000))
         return false;
     AppNavigator::instance().offAllNamed(route);
     return QTest::qWaitFor([&] { return AppNavigator::instance().currentRoute() == route; }, 5000);

@@ -11,8 +11,8 @@ Page {
     objectName: "commonAreaView"
 
     required property CommonAreaController controller
-    readonly property GlobalController session: GlobalController
-    readonly property bool busy: session !== null && session.busy
+    // Only this form's own save or delete holds its Save button.
+    readonly property bool busy: controller !== null && controller.session !== null && controller.session.busy
 
     // Typing goes to the first field at once; Escape and Tab work from the start.
     Component.onCompleted: {

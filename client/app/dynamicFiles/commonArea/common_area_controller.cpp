@@ -1,6 +1,5 @@
 #include "common_area_controller.h"
 
-#include "dynamicFiles/global_controller.h"
 #include "lockedFiles/notice_center.h"
 #include "routes/app_navigator.h"
 
@@ -11,6 +10,8 @@ CommonAreaController::CommonAreaController(QObject *parent) : BaseController(par
 void CommonAreaController::open()
 {
     m_session = AppNavigator::instance().arguments().value(sessionArgument).value<FormSession *>();
+    if (m_session)
+        ++m_formKey;
     emit handOverChanged();
     if (!m_session) {
         // Opened without a form: leave once the page is up, so the stack is not changed mid-push.
@@ -21,10 +22,7 @@ void CommonAreaController::open()
         });
         return;
     }
-    GlobalController::instance().renewFormKey();
 }
-
-void CommonAreaController::onReady() { GlobalController::instance().setBusy(false); }
 
 QString CommonAreaController::pageTitle() const
 {

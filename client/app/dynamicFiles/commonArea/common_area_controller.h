@@ -25,14 +25,14 @@ class CommonAreaController : public BaseController
     Q_PROPERTY(FormModel *form READ form NOTIFY handOverChanged)
     Q_PROPERTY(bool showDelete READ showDelete NOTIFY handOverChanged)
     Q_PROPERTY(FormListController *pictureHost READ pictureHost NOTIFY handOverChanged)
+    // Renewed for each form handed over.
+    Q_PROPERTY(int formKey READ formKey NOTIFY handOverChanged)
 
 public:
     // The navigation argument that carries the session.
     static inline const QString sessionArgument = QStringLiteral("formSession");
 
     explicit CommonAreaController(QObject *parent = nullptr);
-
-    void onReady() override;
 
     // Takes the form session handed to the page on top; a page opened without one closes. A page
     // opening while the previous form page is still leaving shares this controller, so each page
@@ -46,6 +46,7 @@ public:
     FormModel *form() const { return m_session ? m_session->form() : nullptr; }
     bool showDelete() const { return m_session && m_session->showDelete(); }
     FormListController *pictureHost() const { return m_session ? m_session->pictureHost() : nullptr; }
+    int formKey() const { return m_formKey; }
 
     // The Save button (the view has taken the keyboard focus away).
     Q_INVOKABLE void save();
@@ -57,4 +58,5 @@ signals:
 
 private:
     QPointer<FormSession> m_session;
+    int m_formKey = 0;
 };

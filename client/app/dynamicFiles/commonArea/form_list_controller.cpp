@@ -1,5 +1,6 @@
 #include "form_list_controller.h"
 
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/commonArea/form_documents.h"
 #include "dynamicFiles/commonArea/form_picture.h"
 #include "dynamicFiles/commonArea/form_session.h"
@@ -79,7 +80,7 @@ void FormListController::refreshCataloguesOnce()
 void FormListController::refreshCatalogues()
 {
     m_cataloguesStale = false;
-    GlobalController::instance().fetchRecords();
+    Catalogues::instance().fetchRecords();
 }
 
 QVariantMap FormListController::recordOf(int tab, const QString &id) const
@@ -95,11 +96,12 @@ QVariantMap FormListController::recordOf(int tab, const QString &id) const
 
 FormModel *FormListController::form() const { return m_session ? m_session->form() : nullptr; }
 
+FormSession *FormListController::formSession() const { return m_session; }
+
 void FormListController::innerPageValidation()
 {
     if (!form() || !form()->validate())
         return;
-    GlobalController::instance().setBusy(true);
     saveFormData(selectedTab());
 }
 
@@ -125,11 +127,9 @@ void FormListController::saveFormData(int tab)
 {
     if (!form() || !this->tab(tab))
         return;
-    GlobalController::instance().setBusy(true);
     const Result<QJsonObject> values = formValues(tab);
     if (!values) {
         NoticeCenter::instance().myMaterialBanner(values.error(), QStringLiteral("error"));
-        GlobalController::instance().setBusy(false);
         return;
     }
     QJsonObject useData = extraFormValues(tab);
@@ -143,11 +143,10 @@ void FormListController::saveFormData(int tab)
 void FormListController::commonDeleteFormData(int tab)
 {
     GlobalController &session = GlobalController::instance();
-    if (!this->tab(tab))
+    if (!this->tab(tab) || !m_session)
         return;
     if (!session.mayDo(QStringLiteral("delete_data")))
         return session.showLimitedAccess();
-    session.setBusy(true);
     const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab)->baseQuery(), formEditReference());
     sendFormRequest(tab, request);
 }
@@ -191,20 +190,23 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
     emit pictureChanged();
 }
 
-// A save or delete: on success the form closes, the server's message shows and the tab reloads from page 1,
-// superseding a page still loading; the busy flag is cleared either way.
+// A save or delete of the open form: it is busy until the answer; on success the form closes, the
+// server's message shows and the tab reloads from page 1, superseding a page still loading.
 void FormListController::sendFormRequest(int tab, const FormDocuments::Request &request)
 {
+    m_session->setBusy(true);
     BasicApiProvider::instance()
         .jsonApi(request.endpoint, request.method, request.document, true)
-        .then(this, [this, tab](const Result<ApiReply> &reply) {
+        .then(this, [this, tab, session = m_session](const Result<ApiReply> &reply) {
             if (reply) {
-                FormSession::closePage();
+                if (session)
+                    session->closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
                 if (ListTab *stored = this->tab(tab))
                     stored->reload();
                 emit formStored(tab);
             }
-            GlobalController::instance().setBusy(false);
+            if (session)
+                session->setBusy(false);
         });
 }

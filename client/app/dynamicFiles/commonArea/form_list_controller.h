@@ -37,8 +37,9 @@ public:
     bool isFileSelected() const { return m_isFileSelected; }
     bool isFileUploading() const { return m_isFileUploading; }
     QString imageFolder() const { return m_imageFolder; }
-    // The form open on the entry form page (or last opened).
+    // The form open on the entry form page (or last opened), and its session.
     FormModel *form() const;
+    FormSession *formSession() const;
 
     // The add button ("NEW") and a row's edit icon ("EDIT" with the record's `_id`): the selected
     // tab's form, always starting as a new record until an edit says otherwise.

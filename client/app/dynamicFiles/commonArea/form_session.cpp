@@ -35,6 +35,16 @@ void FormSession::show()
 
 void FormSession::closePage()
 {
-    if (AppNavigator::instance().currentRoute() == formRoute)
+    const AppNavigator &navigator = AppNavigator::instance();
+    if (navigator.currentRoute() == formRoute &&
+        navigator.arguments().value(CommonAreaController::sessionArgument).value<FormSession *>() == this)
         AppNavigator::instance().back();
+}
+
+void FormSession::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
 }

@@ -13,7 +13,8 @@ Q_MOC_INCLUDE("dynamicFiles/commonArea/form_list_controller.h")
 // One opened entry form, handed by its list screen to the entry form page: what the page shows
 // (title, mode, fields, whether Delete and the picture area are offered) and the two requests it
 // makes. The screen that opened the form owns it and answers save() and remove(); the page holds it
-// through a guarded pointer, so a screen that goes away leaves the page with nothing to call.
+// through a guarded pointer, so a screen that goes away leaves the page with nothing to call. While
+// its save or delete is under way the form is busy: only its own Save waits, other forms do not.
 class FormSession : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ class FormSession : public QObject
     Q_PROPERTY(FormModel *form READ form CONSTANT)
     Q_PROPERTY(bool showDelete READ showDelete CONSTANT)
     Q_PROPERTY(FormListController *pictureHost READ pictureHost CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     struct Setup
@@ -48,11 +50,13 @@ public:
     FormListController *pictureHost() const { return m_pictureHost; }
     // The list tab the form belongs to.
     int tab() const { return m_setup.tab; }
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy);
 
     // Opens the entry form page on this session (it slides up from below).
     void show();
-    // Closes the entry form page if it is the page on top.
-    static void closePage();
+    // Closes the entry form page if it is on top and shows this form (not one opened meanwhile).
+    void closePage();
 
     // The Save button (the view has taken the keyboard focus away).
     Q_INVOKABLE void save();
@@ -62,8 +66,10 @@ public:
 signals:
     void saveRequested();
     void removeRequested();
+    void busyChanged();
 
 private:
     Setup m_setup;
     QPointer<FormListController> m_pictureHost;
+    bool m_busy = false;
 };

@@ -11,7 +11,7 @@ Page {
     objectName: "caseAllocatedView"
 
     required property CaseAllocatedController controller
-    readonly property GlobalController session: GlobalController
+    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -19,13 +19,13 @@ Page {
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: view.session !== null && view.session.recordsLoading
+        visible: view.catalogues !== null && view.catalogues.recordsLoading
         running: visible
     }
 
     ListScreen {
         anchors.fill: parent
-        visible: view.session === null || !view.session.recordsLoading
+        visible: view.catalogues === null || !view.catalogues.recordsLoading
         controller: view.controller
         showAddNew: false
         rowDelegate: WaitingPatientRow {
@@ -34,7 +34,7 @@ Page {
             showDistrict: AppResponsive.isDesktop
             caseTaker: allocated.record.doctor ? allocated.record.doctor.doctorName : ""
             numberText: (AppResponsive.isDesktop ? "Regn # " : "") + allocated.record.allocatedNoDisplay
-            marked: view.session !== null && allocated.record.distanceCategory.id === view.session.markedDistanceCategory
+            marked: view.catalogues !== null && allocated.record.distanceCategory.id === view.catalogues.markedDistanceCategory
             onPressed: view.controller.openPatient(allocated.record)
         }
     }

@@ -1,6 +1,7 @@
 #include "case_allocation_controller.h"
 
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/commonArea/form_list_controller.h"
 #include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/global_controller.h"
@@ -78,7 +79,7 @@ void CaseAllocationController::openForm(const QString &patientId, qint64 proposa
         .hint = text("Select Case Taker"),
         .kind = FormField::SearchChoice,
         .validators = {FormValidators::required()},
-        .searchChoices = GlobalController::instance().doctorChoices(),
+        .searchChoices = Catalogues::instance().doctorChoices(),
     }});
     if (m_session)
         m_session->deleteLater();
@@ -94,27 +95,28 @@ void CaseAllocationController::openForm(const QString &patientId, qint64 proposa
 
 void CaseAllocationController::saveAllocation(const QString &patientId, qint64 proposal)
 {
-    GlobalController &session = GlobalController::instance();
-    if (!form() || session.busy() || !form()->validate())
+    if (!form() || m_session->busy() || !form()->validate())
         return;
     const QString doctor = form()->field(doctorField)->value();
     if (doctor.isEmpty()) {
         NoticeCenter::instance().myMaterialBanner(text("Case Taker Required"), text("error"));
         return;
     }
-    session.setBusy(true);
+    m_session->setBusy(true);
     const QJsonObject body{{text("patientId"), patientId},
                            {text("campNumber"), QString::number(proposal)},
-                           {text("campSeries"), session.businessInfoRecord()->newCampSeries},
+                           {text("campSeries"), GlobalController::instance().businessInfoRecord()->newCampSeries},
                            {text("doctor"), doctor}};
     BasicApiProvider::instance()
         .jsonApi(text("custom/assignAllocatedNo"), "POST", body, true)
-        .then(this, [this](const Result<ApiReply> &reply) {
+        .then(this, [this, session = m_session](const Result<ApiReply> &reply) {
             if (reply) {
-                FormSession::closePage();
+                if (session)
+                    session->closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
                 tab1()->reload();
             }
-            GlobalController::instance().setBusy(false);
+            if (session)
+                session->setBusy(false);
         });
 }

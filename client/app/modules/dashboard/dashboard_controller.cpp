@@ -2,7 +2,6 @@
 
 #include "dynamicFiles/global_controller.h"
 #include "dynamicFiles/main_binding.h"
-#include "dynamicFiles/project_constants.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/date_time_handler.h"
@@ -204,7 +203,6 @@ void DashboardController::reloadApplication()
     ConfirmRequest request;
     request.confirmLabel = QStringLiteral("Reload Application");
     NoticeCenter::instance().confirm(request, [this] {
-        GlobalController::instance().setButtonState(ButtonState::Idle);
         logOutHelper();
         AppNavigator::instance().offAllNamed(QLatin1String(AppPages::splash));
     });

@@ -2,7 +2,7 @@
 
 #include "dataModels/patient_records.h"
 #include "dataModels/side_records.h"
-#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/catalogues.h"
 #include "lockedFiles/date_time_handler.h"
 #include "modules/dashboard/notify_types.h"
 
@@ -71,10 +71,9 @@ QVariantMap SideBarTab::rowTexts(int index) const
                 {QStringLiteral("time"), clockTime(batch.createdAt)}};
     }
     const PatientInfo &patient = rows()->records<PatientInfo>().at(index);
-    return {
-        {QStringLiteral("age"), DateTimeHandler::ageText(QString::fromLatin1(patient.patientDob.toIso()))},
-        {QStringLiteral("time"), clockTime(patient.rxSeries != 0 ? patient.cabinOutAt : patient.checkInAt)},
-        {QStringLiteral("markedCategory"), patient.distanceCategory.id == GlobalController::markedDistanceCategory()}};
+    return {{QStringLiteral("age"), DateTimeHandler::ageText(QString::fromLatin1(patient.patientDob.toIso()))},
+            {QStringLiteral("time"), clockTime(patient.rxSeries != 0 ? patient.cabinOutAt : patient.checkInAt)},
+            {QStringLiteral("markedCategory"), patient.distanceCategory.id == Catalogues::markedDistanceCategory()}};
 }
 
 QString SideBarTab::rowId(int index) const

@@ -12,7 +12,7 @@ Page {
     objectName: "liveWaitingView"
 
     required property LiveWaitingController controller
-    readonly property GlobalController session: GlobalController
+    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -20,13 +20,13 @@ Page {
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: view.session !== null && view.session.recordsLoading
+        visible: view.catalogues !== null && view.catalogues.recordsLoading
         running: visible
     }
 
     ListScreen {
         anchors.fill: parent
-        visible: view.session === null || !view.session.recordsLoading
+        visible: view.catalogues === null || !view.catalogues.recordsLoading
         controller: view.controller
         showAddNew: false
         showSearch: false

@@ -50,7 +50,7 @@ FormPage {
         objectName: "signInButton"
         width: parent.width
         label: "Sign In"
-        buttonState: view.session ? view.session.buttonState : ButtonState.Idle
+        buttonState: view.controller ? view.controller.buttonState : ButtonState.Idle
         onTriggered: view.submit()
     }
 

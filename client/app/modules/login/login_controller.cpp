@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 using namespace FormValidators;
 
 LoginController::LoginController(QObject *parent)
-    : BaseController(parent),
+    : ButtonPageController(parent),
       m_form({
           {.name = u"regContact"_s,
            .label = u"Master Contact"_s,
@@ -29,8 +29,6 @@ LoginController::LoginController(QObject *parent)
            .validators = {required()}},
       })
 {}
-
-void LoginController::onInit() { DynamicUtils::resetButtonState(); }
 
 QUrl LoginController::logo() const { return DynamicUtils::themeLogo(); }
 
@@ -68,7 +66,7 @@ void LoginController::saveFormData()
     const QJsonObject values = m_form.values();
     for (auto it = values.begin(); it != values.end(); ++it)
         body.insert(it.key(), it.value());
-    DynamicUtils::sendWithButtonState(this, u"entry/signIn"_s, body, [](const QJsonObject &reply) {
+    sendWithButtonState(u"entry/signIn"_s, body, [](const QJsonObject &reply) {
         CommonUtils::setMyStorage(u"token"_s, CommonUtils::jsonToText(reply.value(u"data"_s)));
         GlobalController::instance().fetchInitData();
         AppNavigator::instance().offAllNamed(QLatin1String(AppPages::dashboard));

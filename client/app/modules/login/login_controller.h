@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dynamicFiles/base_controller.h"
+#include "dynamicFiles/button_page_controller.h"
 #include "lockedFiles/form_fields/form_model.h"
 
 #include <QUrl>
@@ -8,7 +8,7 @@
 
 // The login page: the camp's master contact, a user name and a password. A successful login keeps
 // the token, starts loading the session and opens the dashboard in place of everything before it.
-class LoginController : public BaseController
+class LoginController : public ButtonPageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,8 +19,6 @@ class LoginController : public BaseController
 
 public:
     explicit LoginController(QObject *parent = nullptr);
-
-    void onInit() override;
 
     FormModel *form() { return &m_form; }
     bool passwordHidden() const { return m_passwordHidden; }

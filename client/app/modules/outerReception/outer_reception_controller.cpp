@@ -1,7 +1,7 @@
 #include "outer_reception_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/catalogues.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/reception/patient_search.h"
 
@@ -39,7 +39,7 @@ QString OuterReceptionController::prepareTopData() const
 {
     const QList<PatientInfo> &rows = tab1()->rows()->records<PatientInfo>();
     QString caption = QStringLiteral("Outer Reception");
-    for (const DistanceCategory &category : GlobalController::instance().distanceCategoryList()) {
+    for (const DistanceCategory &category : Catalogues::instance().distanceCategoryList()) {
         const auto waiting = std::count_if(rows.begin(), rows.end(), [&category](const PatientInfo &patient) {
             return patient.distanceCategory.id == category.id;
         });

@@ -1,6 +1,7 @@
 #include "patient_profile_controller.h"
 
 #include "dataModels/prescription_records.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/date_time_handler.h"
 #include "lockedFiles/form_fields/form_model.h"
@@ -96,11 +97,12 @@ QString PatientProfileController::ageText() const
 
 FormModel *PatientProfileController::buildForm()
 {
-    GlobalController &session = GlobalController::instance();
+    const GlobalController &session = GlobalController::instance();
+    const Catalogues &catalogues = Catalogues::instance();
     QStringList prescriberIds;
     QStringList prescriberNames;
     const QString cabin = session.staff() ? session.staff()->id : QString();
-    for (const Prescriber &prescriber : session.prescriberList()) {
+    for (const Prescriber &prescriber : catalogues.prescriberList()) {
         if (prescriber.cabinNumber.id == cabin) {
             prescriberIds << prescriber.id;
             prescriberNames << prescriber.prescriberName;
@@ -121,13 +123,13 @@ FormModel *PatientProfileController::buildForm()
          .hint = text("Select Cabin Medicine"),
          .kind = FormField::SearchChoice,
          .parts = 3,
-         .searchChoices = session.cabinMedicineChoices()},
+         .searchChoices = catalogues.cabinMedicineChoices()},
         {.name = potencyKey, .label = text("Cabin Potency"), .hint = text("-"), .capitalizeWords = true, .parts = 3},
         {.name = posologyKey,
          .label = text("Cabin Posology"),
          .kind = FormField::SearchChoice,
          .parts = 3,
-         .searchChoices = session.cabinPosologyChoices()},
+         .searchChoices = catalogues.cabinPosologyChoices()},
         {.name = text("specialInstructions"), .label = text("Special Instructions"), .capitalizeWords = true},
         {.name = remarksKey, .label = text("Videography Remarks"), .hint = text("-"), .validators = {remarksRequired}},
         {.name = text("complaints"),

@@ -13,7 +13,7 @@ Page {
     objectName: "preRegisterView"
 
     required property PreRegisterController controller
-    readonly property GlobalController session: GlobalController
+    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -21,13 +21,13 @@ Page {
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: view.session !== null && view.session.recordsLoading
+        visible: view.catalogues !== null && view.catalogues.recordsLoading
         running: visible
     }
 
     Item {
         anchors.fill: parent
-        visible: view.session === null || !view.session.recordsLoading
+        visible: view.catalogues === null || !view.catalogues.recordsLoading
 
         ListScreen {
             anchors.fill: parent

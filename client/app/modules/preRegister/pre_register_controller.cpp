@@ -1,7 +1,7 @@
 #include "pre_register_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "dynamicFiles/global_controller.h"
+#include "dynamicFiles/catalogues.h"
 #include "lockedFiles/api_utils.h"
 #include "lockedFiles/date_time_handler.h"
 #include "modules/reception/patient_search.h"
@@ -111,7 +111,7 @@ FormField::Definition PreRegisterController::patientField(const char *name, cons
     Q_ASSERT(key == u"distanceCategory");
     QStringList categoryIds;
     QStringList categoryNames;
-    for (const DistanceCategory &category : GlobalController::instance().distanceCategoryList()) {
+    for (const DistanceCategory &category : Catalogues::instance().distanceCategoryList()) {
         categoryIds << category.id;
         categoryNames << category.distanceCategory;
     }

@@ -17,8 +17,8 @@ MyCard {
 
     signal activated
 
-    readonly property GlobalController session: GlobalController
-    readonly property bool marked: session !== null && record.distanceCategory.id === session.markedDistanceCategory
+    readonly property Catalogues catalogues: Catalogues
+    readonly property bool marked: catalogues !== null && record.distanceCategory.id === catalogues.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
     // The stored date of birth as a "yyyy-MM-dd" text, whether it arrives as a date or as a text.
     readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob

@@ -1,18 +1,15 @@
 #include "camp_config_forms.h"
 
-#include "dynamicFiles/commonArea/common_area_controller.h"
+#include "dynamicFiles/commonArea/form_list_controller.h"
 #include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/project_constants.h"
 #include "dynamicFiles/session_choices.h"
+#include "lockedFiles/api_service.h"
 #include "lockedFiles/notice_center.h"
-#include "routes/app_navigator.h"
 
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
-
-const QString formRoute = QStringLiteral("/common-area");
 
 BusinessInfo camp()
 {
@@ -106,9 +103,7 @@ void CampConfigForms::open(const QString &title, const QList<FormField::Definiti
     setup.showDelete = false;
     m_session = new FormSession(setup, this);
     connect(m_session, &FormSession::saveRequested, this, [this, label] { saveBusinessInfo(label); });
-    AppNavigator::instance().toNamed(formRoute,
-                                     {{CommonAreaController::sessionArgument, QVariant::fromValue(m_session.data())}},
-                                     ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
+    m_session->show();
 }
 
 void CampConfigForms::saveBusinessInfo(const QString &label)
@@ -116,8 +111,7 @@ void CampConfigForms::saveBusinessInfo(const QString &label)
     FormModel *open = form();
     if (!open || !open->validate())
         return;
-    GlobalController &session = GlobalController::instance();
-    session.setBusy(true);
+    m_session->setBusy(true);
     const QJsonObject document{{text("useModel"), text("BusinessInfo")},
                                {text("useWhere"), QJsonObject{{text("status"), 1}}},
                                {text("useMessage"), label + text(" Info")},
@@ -125,14 +119,14 @@ void CampConfigForms::saveBusinessInfo(const QString &label)
                                {text("useUpdateWhere"), camp().id}};
     BasicApiProvider::instance()
         .jsonApi(text("common/updateOne"), "PUT", document, true)
-        .then(this, [](const Result<ApiReply> &reply) {
-            GlobalController &session = GlobalController::instance();
+        .then(this, [session = m_session](const Result<ApiReply> &reply) {
             if (reply) {
-                if (AppNavigator::instance().currentRoute() == formRoute)
-                    AppNavigator::instance().back();
+                if (session)
+                    session->closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                session.fetchInitData();
+                GlobalController::instance().fetchInitData();
             }
-            session.setBusy(false);
+            if (session)
+                session->setBusy(false);
         });
 }

@@ -11,9 +11,10 @@ ReceptionPatientCard {
     id: row
 
     property SearchOldTokenController controller: null
+    readonly property GlobalController session: GlobalController
     signal editRequested(string id)
 
-    pressable: controller !== null && controller.timelineAvailable && session.mayDo("search_open_profile")
+    pressable: controller !== null && controller.timelineAvailable && row.session.mayDo("search_open_profile")
     onActivated: controller.openTimeline(record)
 
     AgeDistrictLine {

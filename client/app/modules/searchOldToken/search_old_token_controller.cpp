@@ -1,6 +1,7 @@
 #include "search_old_token_controller.h"
 
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/reception/patient_search.h"
@@ -63,7 +64,7 @@ FormModel *SearchOldTokenController::buildForm(int, const QVariantMap &record)
                         .value = record.value(text("prescribedBy")).toMap().value(text("id")).toString(),
                         .validators = {FormValidators::required()},
                         .parts = 2,
-                        .searchChoices = GlobalController::instance().prescriberChoices()});
+                        .searchChoices = Catalogues::instance().prescriberChoices()});
     return patientForm(definitions, record);
 }
 

@@ -8,7 +8,6 @@ FormPage {
     logo: controller ? controller.logo : ""
 
     required property SignUpFormController controller
-    readonly property GlobalController session: GlobalController
 
     function submit() {
         view.unfocus()
@@ -28,7 +27,7 @@ FormPage {
         objectName: "signUpButton"
         width: parent.width
         label: "SIGN UP"
-        buttonState: view.session ? view.session.buttonState : ButtonState.Idle
+        buttonState: view.controller ? view.controller.buttonState : ButtonState.Idle
         onTriggered: view.submit()
     }
 

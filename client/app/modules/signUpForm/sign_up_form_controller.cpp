@@ -14,7 +14,6 @@ using namespace FormValidators;
 
 void SignUpFormController::onInit()
 {
-    DynamicUtils::resetButtonState();
     m_args = AppNavigator::instance().arguments();
     if (m_args.isEmpty()) {
         // Opened without the first step: leave at once (to the login page when nothing lies beneath).
@@ -69,7 +68,7 @@ void SignUpFormController::saveFormData()
     };
     add(m_form->values());
     add(QJsonObject::fromVariantMap(m_args));
-    DynamicUtils::sendWithButtonState(this, u"entry/signUp"_s, body, [](const QJsonObject &reply) {
+    sendWithButtonState(u"entry/signUp"_s, body, [](const QJsonObject &reply) {
         NoticeCenter::instance().myMaterialBanner(reply.toVariantMap(), u"success"_s);
         AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));
     });

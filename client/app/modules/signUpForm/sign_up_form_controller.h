@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dynamicFiles/base_controller.h"
+#include "dynamicFiles/button_page_controller.h"
 #include "lockedFiles/form_fields/form_model.h"
 
 #include <QUrl>
@@ -11,7 +11,7 @@
 
 // Second step of registering a camp: its name, e-mail, address, state, country and a referral code.
 // It needs the first step's contact number and country code (`args`); without them it closes.
-class SignUpFormController : public BaseController
+class SignUpFormController : public ButtonPageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,7 +20,7 @@ class SignUpFormController : public BaseController
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
 
 public:
-    using BaseController::BaseController;
+    using ButtonPageController::ButtonPageController;
 
     void onInit() override;
 

@@ -9,7 +9,6 @@ FormPage {
     logo: controller ? controller.logo : ""
 
     required property SignUpInitController controller
-    readonly property GlobalController session: GlobalController
 
     function submit() {
         view.unfocus()
@@ -46,7 +45,7 @@ FormPage {
         objectName: "proceedButton"
         width: parent.width
         label: "Proceed"
-        buttonState: view.session ? view.session.buttonState : ButtonState.Idle
+        buttonState: view.controller ? view.controller.buttonState : ButtonState.Idle
         onTriggered: view.submit()
     }
 

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 using namespace FormValidators;
 
 SignUpInitController::SignUpInitController(QObject *parent)
-    : BaseController(parent),
+    : ButtonPageController(parent),
       m_form({
           {.name = u"regContact"_s,
            .label = u"Register Master Contact"_s,
@@ -18,8 +18,6 @@ SignUpInitController::SignUpInitController(QObject *parent)
            .validators = {numeric(), minLength(10), maxLength(10)}},
       })
 {}
-
-void SignUpInitController::onInit() { DynamicUtils::resetButtonState(); }
 
 QUrl SignUpInitController::logo() const { return DynamicUtils::themeLogo(); }
 
@@ -33,7 +31,7 @@ void SignUpInitController::signIn() { AppNavigator::instance().back(); }
 void SignUpInitController::saveFormData()
 {
     const QJsonObject body{{u"countryCode"_s, u"91"_s}, {u"regContact"_s, m_form.field(u"regContact"_s)->value()}};
-    DynamicUtils::sendWithButtonState(this, u"entry/createOtp"_s, body, [body](const QJsonObject &reply) {
+    sendWithButtonState(u"entry/createOtp"_s, body, [body](const QJsonObject &reply) {
         const QJsonValue otpId = reply.value(u"data"_s).toObject().value(u"_id"_s);
         CommonUtils::setMyStorage(u"otpId"_s, CommonUtils::jsonToText(otpId));
         AppNavigator::instance().offAllNamed(u"/sign-up-form"_s, body.toVariantMap());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dynamicFiles/base_controller.h"
+#include "dynamicFiles/button_page_controller.h"
 #include "lockedFiles/form_fields/form_model.h"
 
 #include <QUrl>
@@ -8,7 +8,7 @@
 
 // First step of registering a camp: its master contact number. The server answers with an OTP id,
 // kept in the login store, and the second step opens in place of everything before it.
-class SignUpInitController : public BaseController
+class SignUpInitController : public ButtonPageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -18,8 +18,6 @@ class SignUpInitController : public BaseController
 
 public:
     explicit SignUpInitController(QObject *parent = nullptr);
-
-    void onInit() override;
 
     FormModel *form() { return &m_form; }
     QUrl logo() const;
