@@ -52,8 +52,6 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
         return session.showLimitedAccess();
     }
 
-    if (m_session)
-        m_session->deleteLater();
     FormSession::Setup setup;
     setup.formTitle = formTitle(tab);
     setup.editing = formMode == editMode;
@@ -61,8 +59,15 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
     setup.showDelete = showDelete(tab);
     setup.pictureHost = hasPicture(tab) ? this : nullptr;
     setup.tab = tab;
+    showForm(setup, [this] { innerPageValidation(); });
+}
+
+void FormListController::showForm(const FormSession::Setup &setup, const std::function<void()> &save)
+{
+    if (m_session)
+        m_session->deleteLater();
     m_session = new FormSession(setup, this);
-    connect(m_session, &FormSession::saveRequested, this, &FormListController::innerPageValidation);
+    connect(m_session, &FormSession::saveRequested, this, save);
     connect(m_session, &FormSession::removeRequested, this, [this] {
         if (m_session)
             commonDeleteFormData(m_session->tab());
@@ -137,7 +142,7 @@ void FormListController::saveFormData(int tab)
         useData.insert(it.key(), it.value());
     const FormDocuments::Request request =
         FormDocuments::save(this->tab(tab)->baseQuery(), useData, formEditReference());
-    sendFormRequest(tab, request);
+    sendFormRequest(request, [this, tab] { tabStored(tab); });
 }
 
 void FormListController::commonDeleteFormData(int tab)
@@ -149,7 +154,7 @@ void FormListController::commonDeleteFormData(int tab)
         return session.showLimitedAccess();
     session.setBusy(true);
     const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab)->baseQuery(), formEditReference());
-    sendFormRequest(tab, request);
+    sendFormRequest(request, [this, tab] { tabStored(tab); });
 }
 
 void FormListController::uploadPickedPicture(const QUrl &file)
@@ -191,20 +196,26 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
     emit pictureChanged();
 }
 
-// A save or delete: on success the form closes, the server's message shows and the tab reloads from page 1,
-// superseding a page still loading; the busy flag is cleared either way.
-void FormListController::sendFormRequest(int tab, const FormDocuments::Request &request)
+// A save or delete: on success the form closes, the server's message shows and `stored` runs; the
+// busy flag is cleared either way.
+void FormListController::sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored)
 {
     BasicApiProvider::instance()
         .jsonApi(request.endpoint, request.method, request.document, true)
-        .then(this, [this, tab](const Result<ApiReply> &reply) {
+        .then(this, [stored](const Result<ApiReply> &reply) {
             if (reply) {
                 FormSession::closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                if (ListTab *stored = this->tab(tab))
-                    stored->reload();
-                emit formStored(tab);
+                stored();
             }
             GlobalController::instance().setBusy(false);
         });
+}
+
+// A record of `tab` was stored: the tab reloads from page 1, superseding a page still loading.
+void FormListController::tabStored(int tab)
+{
+    if (ListTab *stored = this->tab(tab))
+        stored->reload();
+    emit formStored(tab);
 }
