@@ -77,6 +77,7 @@ class TestCabinLists : public QObject
     // The window at 1280 and 700 wide into CURAVEL_SCREENSHOTS, when it names a folder.
     void shoot(const QString &name)
     {
+        QVERIFY(m_app->closeToasts());
         const QString folder = qEnvironmentVariable("CURAVEL_SCREENSHOTS");
         for (const int width : {1280, 700}) {
             m_app->window()->resize(width, 800);

@@ -122,7 +122,7 @@ Page {
             model: [{ value: "Cabin", name: "Cabin Number" }, { value: "Doctor", name: "Doctor Name" }]
             textRole: "name"
             valueRole: "value"
-            currentIndex: indexOfValue(view.controller.sortOrder)
+            currentIndex: view.controller.sortOrder === "Doctor" ? 1 : 0
             onActivated: view.controller.sortOrder = currentValue
             popup.background: PopupSurface {}
         }
