@@ -205,6 +205,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("path") << "../NewPatients";
         QTest::newRow("separator") << "a/b";
+        QTest::newRow("hidden") << ".NewPatients";
         QTest::newRow("empty") << "";
     }
 

@@ -35,6 +35,11 @@ void ListPageController::setSpreadsheetName(const QString &name)
     emit spreadsheetNameChanged();
 }
 
+void ListPageController::nameSpreadsheetAfterTitle()
+{
+    setSpreadsheetName(tab1()->title().remove(u'@').replace(u' ', u'_'));
+}
+
 ListTab *ListPageController::tab(int index) const
 {
     if (index >= 0 && index < m_tabs.size())
@@ -108,7 +113,7 @@ void ListPageController::onReady()
 
 QJsonObject ListPageController::pageDocument(const ListTab &tab, int page, int limit) const
 {
-    QJsonArray where;
+    QJsonArray where = leadingFilters(tab.index());
     const QStringList fields = searchFields(tab.index());
     if (!tab.searchText().isEmpty() && !fields.isEmpty())
         where.append(searchFilter(tab.searchText(), fields));
@@ -130,6 +135,8 @@ QJsonObject ListPageController::pageDocument(const ListTab &tab, int page, int l
 QString ListPageController::pageEndpoint(const ListTab &tab) const { return pageEndpoint(tab.index()); }
 
 QStringList ListPageController::searchFields(int) const { return {}; }
+
+QJsonArray ListPageController::leadingFilters(int) const { return {}; }
 
 QJsonArray ListPageController::ownFilters(int) const { return {}; }
 

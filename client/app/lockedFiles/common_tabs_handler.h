@@ -63,20 +63,21 @@ public:
     // that is still loading.
     Q_INVOKABLE void submitSearch(int tab);
     // Opens a tab; with `reset`, reloads it from its first page (a tap).
-    Q_INVOKABLE void selectTab(int tab, bool reset);
+    Q_INVOKABLE virtual void selectTab(int tab, bool reset);
     // The screen was chosen again while shown: the open tab reloads from its first page.
     void refresh(const QString &reason) override;
 
     // Writes tab 1's loaded rows as a workbook named after spreadsheetName into the downloads folder.
     Q_INVOKABLE void exportSpreadsheet();
     // Tab 1's rows as the usual export table, built from excelCaptions and excelValues.
-    Xlsx::Rows prepareExcel() const;
+    virtual Xlsx::Rows prepareExcel() const;
 
     // Tab 1's first page.
     void onReady() override;
 
     // The page document of a tab: useModel, useSort and useMessage of the base query, useWhere
-    // {"$and": [search filter when searching, own filters..., {"status": 1}]}, useLimit and usePage.
+    // {"$and": [leading filters..., search filter when searching, own filters..., {"status": 1}]},
+    // useLimit and usePage.
     QJsonObject pageDocument(const ListTab &tab, int page, int limit) const override;
     QString pageEndpoint(const ListTab &tab) const override;
 
@@ -95,9 +96,13 @@ protected:
         return addTab(title, baseQuery, pageSize, RecordListModel::of<R>(), pageReaderOf<R>(recordName));
     }
     void setSpreadsheetName(const QString &name);
+    // The spreadsheet named after tab 1's title: "@" dropped, spaces as "_" ("A @ B" gives A__B).
+    void nameSpreadsheetAfterTitle();
 
     // The fields a tab's search text is looked for in (none: the tab has no search).
     virtual QStringList searchFields(int tab) const;
+    // Filters of the screen before the search filter (a chosen cabin, prescriber...).
+    virtual QJsonArray leadingFilters(int tab) const;
     // Filters of the screen, between the search filter and the active-record filter.
     virtual QJsonArray ownFilters(int tab) const;
     // Where a tab's pages come from.
@@ -107,10 +112,12 @@ protected:
     virtual QStringList excelCaptions() const;
     virtual QStringList excelValues(int row) const;
 
-private:
-    void setExporting(bool exporting);
+    // The same with rows of any kind and the reader that puts each reply into them.
     ListTab *addTab(const QString &title, const QJsonObject &baseQuery, int pageSize, RecordListModel *rows,
                     PageReader reader);
+
+private:
+    void setExporting(bool exporting);
 
     QList<ListTab *> m_tabs;
     int m_selectedTab = 0;

@@ -99,7 +99,8 @@ Result<void> writeWorkbook(const Rows &rows, const QString &path)
 
 Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name)
 {
-    static const QRegularExpression plainStem(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    // Names carry people's names ("Dr. A"), so dots pass, but never first (no hidden file, no "..").
+    static const QRegularExpression plainStem(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
     if (!plainStem.match(name).hasMatch())
         return Result<SavedFile>::fail(QStringLiteral("\"%1\" cannot be used as a file name.").arg(name));
 

@@ -36,7 +36,7 @@ struct SavedFile
 // Writes the workbook as "<name>_<1000..100999>_<y-MM-dd>.xlsx" into the downloads folder (made when
 // missing; the home folder when that fails). The workbook is written aside and then renamed, so a
 // failure leaves no partial file and an existing file is never replaced. `name` must be a plain
-// file-name stem (letters, digits, "-", "_").
+// file-name stem (letters, digits, "-", "_", and "." after the first character).
 Result<SavedFile> saveToDownloads(const Rows &rows, const QString &name);
 
 } // namespace Xlsx

@@ -6,6 +6,7 @@
 #include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/dashboard/dashboard_controller.h"
 #include "modules/doctor/doctor_controller.h"
+#include "modules/folderCases/folder_cases_controller.h"
 #include "modules/homePage/home_page_controller.h"
 #include "modules/liveWaiting/live_waiting_controller.h"
 #include "modules/login/login_controller.h"
@@ -14,6 +15,7 @@
 #include "modules/outerReception/outer_reception_controller.h"
 #include "modules/patientProfile/patient_profile_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
+#include "modules/prescriber/prescriber_controller.h"
 #include "modules/resetNew/reset_new_controller.h"
 #include "modules/resetOld/reset_old_controller.h"
 #include "modules/searchOldToken/search_old_token_controller.h"
@@ -105,14 +107,18 @@ const QList<Screen> &screens()
              {P::Side, 0}, "caseAllocated", "Case Allocated", "clipboard_check"),
         route("/patient-profile", "PatientProfileController", view("modules/patientProfile/PatientProfileView.qml"),
               make<PatientProfileController>()),
-        menu(route("/prescriber", "PrescriberController"), {P::Sub, 1}, "prescriber", "Prescriber", "hospital"),
+        menu(route("/prescriber", "PrescriberController", view("modules/prescriber/PrescriberView.qml"),
+                   make<PrescriberController>()),
+             {P::Sub, 1}, "prescriber", "Prescriber", "hospital"),
         menu(route("/doctor", "DoctorController", view("modules/doctor/DoctorView.qml"), make<DoctorController>()),
              {P::Sub, 0}, "doctor", "Case Taker", "person"),
         menu(route("/follow-up", "FollowUpController"), {P::Side, 3}, "followUp", "Follow Up", "calendar"),
         menu(route("/search-old-token", "SearchOldTokenController",
                    view("modules/searchOldToken/SearchOldTokenView.qml"), make<SearchOldTokenController>()),
              {P::Side, 1}, "searchOldToken", "Search", "search"),
-        menu(route("/folder-cases", "FolderCasesController"), {P::Side, 8}, "folderCases", "Cases in Folder", "folder"),
+        menu(route("/folder-cases", "FolderCasesController", view("modules/folderCases/FolderCasesView.qml"),
+                   make<FolderCasesController>()),
+             {P::Side, 8}, "folderCases", "Cases in Folder", "folder"),
         menu(route("/old-tokened", "OldTokenedController", view("modules/oldTokened/OldTokenedView.qml"),
                    make<OldTokenedController>()),
              {P::Side, 9}, "oldTokened", " Old Tokened", "history"),

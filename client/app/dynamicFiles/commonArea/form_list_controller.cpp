@@ -53,8 +53,6 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
         return session.showLimitedAccess();
     }
 
-    if (m_session)
-        m_session->deleteLater();
     FormSession::Setup setup;
     setup.formTitle = formTitle(tab);
     setup.editing = formMode == editMode;
@@ -62,8 +60,15 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
     setup.showDelete = showDelete(tab);
     setup.pictureHost = hasPicture(tab) ? this : nullptr;
     setup.tab = tab;
+    showForm(setup, [this] { innerPageValidation(); });
+}
+
+void FormListController::showForm(const FormSession::Setup &setup, const std::function<void()> &save)
+{
+    if (m_session)
+        m_session->deleteLater();
     m_session = new FormSession(setup, this);
-    connect(m_session, &FormSession::saveRequested, this, &FormListController::innerPageValidation);
+    connect(m_session, &FormSession::saveRequested, this, save);
     connect(m_session, &FormSession::removeRequested, this, [this] {
         if (m_session)
             commonDeleteFormData(m_session->tab());
@@ -137,7 +142,7 @@ void FormListController::saveFormData(int tab)
         useData.insert(it.key(), it.value());
     const FormDocuments::Request request =
         FormDocuments::save(this->tab(tab)->baseQuery(), useData, formEditReference());
-    sendFormRequest(tab, request);
+    sendFormRequest(request, [this, tab] { tabStored(tab); });
 }
 
 void FormListController::commonDeleteFormData(int tab)
@@ -148,7 +153,7 @@ void FormListController::commonDeleteFormData(int tab)
     if (!session.mayDo(QStringLiteral("delete_data")))
         return session.showLimitedAccess();
     const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab)->baseQuery(), formEditReference());
-    sendFormRequest(tab, request);
+    sendFormRequest(request, [this, tab] { tabStored(tab); });
 }
 
 void FormListController::uploadPickedPicture(const QUrl &file)
@@ -191,22 +196,28 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
 }
 
 // A save or delete of the open form: it is busy until the answer; on success the form closes, the
-// server's message shows and the tab reloads from page 1, superseding a page still loading.
-void FormListController::sendFormRequest(int tab, const FormDocuments::Request &request)
+// server's message shows and `stored` runs.
+void FormListController::sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored)
 {
     m_session->setBusy(true);
     BasicApiProvider::instance()
         .jsonApi(request.endpoint, request.method, request.document, true)
-        .then(this, [this, tab, session = m_session](const Result<ApiReply> &reply) {
+        .then(this, [stored, session = m_session](const Result<ApiReply> &reply) {
             if (reply) {
                 if (session)
                     session->closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                if (ListTab *stored = this->tab(tab))
-                    stored->reload();
-                emit formStored(tab);
+                stored();
             }
             if (session)
                 session->setBusy(false);
         });
+}
+
+// A record of `tab` was stored: the tab reloads from page 1, superseding a page still loading.
+void FormListController::tabStored(int tab)
+{
+    if (ListTab *stored = this->tab(tab))
+        stored->reload();
+    emit formStored(tab);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dynamicFiles/commonArea/form_documents.h"
+#include "dynamicFiles/commonArea/form_session.h"
 #include "lockedFiles/common_tabs_handler.h"
 #include "lockedFiles/form_fields/form_model.h"
-
-class FormSession;
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -13,6 +12,8 @@ class FormSession;
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 // A list page whose records are entered and changed on the entry form page: it opens a tab's form
 // for a new or an existing record, saves it (insert or update), soft-deletes the record, and keeps
@@ -92,8 +93,15 @@ protected:
     // (the list's rows are reused by its view, so a drawn row is no dependable signal then).
     void refreshCatalogues();
 
+    // Opens `setup` on the entry form page as the screen's open form; its Save button runs `save`.
+    // For forms of the screen's own besides its tabs' (the setup's tab is then ignored).
+    void showForm(const FormSession::Setup &setup, const std::function<void()> &save);
+    // Sends a form's request; on success the form closes, the server's message shows and `stored`
+    // runs. The busy flag is cleared either way.
+    void sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored);
+
 private:
-    void sendFormRequest(int tab, const FormDocuments::Request &request);
+    void tabStored(int tab);
     void openForm(int tab, const QString &formMode, const QString &editReference);
     QVariantMap recordOf(int tab, const QString &id) const;
     void setPicture(const QString &name, bool selected, bool uploading);

@@ -4,14 +4,14 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// The drop-down of a Choice field over its choices.
+// The drop-down of a Choice field over its choices, shown by their labels where it has them.
 ComboBox {
     id: comboBox
 
     required property FormField field
 
     objectName: field.name + "Input"
-    model: field.choices
+    model: field.choiceLabels.length > 0 ? field.choiceLabels : field.choices
     currentIndex: field.choiceIndex
     displayText: currentIndex < 0 ? "" : currentText
     topInset: 0

@@ -18,6 +18,7 @@ TextField {
     objectName: field.name + "Input"
     text: field.value
     placeholderText: field.hint
+    readOnly: field.readOnly
     echoMode: field.kind === FormField.Password && obscured ? TextInput.Password : TextInput.Normal
     inputMethodHints: field.keyboard === FormField.Number ? Qt.ImhDigitsOnly
                     : field.keyboard === FormField.Email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone

@@ -36,6 +36,7 @@ class FormField : public QObject
     Q_PROPERTY(QVariantList searchChoices READ searchChoices NOTIFY searchChoicesChanged)
     Q_PROPERTY(int parts READ parts CONSTANT)
     Q_PROPERTY(QStringList choiceLabels READ choiceLabels CONSTANT)
+    Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
     Q_PROPERTY(QUrl actionIcon READ actionIcon CONSTANT)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
@@ -72,10 +73,11 @@ public:
         QString value;       // initial value
         QList<FormValidators::Validator> validators;
         int parts = 1;              // the grid cell it sits in: 1 to 4 share a row on a wide window
-        QStringList choiceLabels;   // for Radio, one per choice
+        QStringList choiceLabels;   // for Radio and Choice, one per choice
         QUrl actionIcon;            // a button at the field's end that emits actionTriggered
         QVariantList searchChoices; // for SearchChoice: maps {id, searchValue, mainValue, subText}
         Holds holds = Holds::Text;
+        bool readOnly = false; // shown, not typed into
         // For Group: the fields of one row, the rows it starts with (values by field name), the
         // fewest rows it may be saved with, and the caption of its add button.
         std::vector<Definition> rowFields;
@@ -103,6 +105,7 @@ public:
     QString shownText() const;
     int parts() const { return m_definition.parts; }
     const QStringList &choiceLabels() const { return m_definition.choiceLabels; }
+    bool readOnly() const { return m_definition.readOnly; }
     const QUrl &actionIcon() const { return m_definition.actionIcon; }
     const QStringList &suggestions() const { return m_suggestions; }
     Q_INVOKABLE void setSuggestions(const QStringList &suggestions);

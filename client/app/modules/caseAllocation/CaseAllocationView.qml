@@ -5,7 +5,7 @@ import QtQuick.Controls
 import Curavel
 
 // New patients with a token, waiting for their case taker and registration number; pressing one
-// opens the allocation form.
+// opens the allocation form, pressing a picture the picture form. "Add New" adds a case taker.
 Page {
     id: view
 
@@ -28,13 +28,14 @@ Page {
         anchors.fill: parent
         visible: view.catalogues === null || !view.catalogues.recordsLoading
         controller: view.controller
-        showAddNew: false
+        onAddNewClicked: view.controller.addCaseTaker()
         rowDelegate: WaitingPatientRow {
             id: waiting
 
             showPicture: true
             numberText: (AppResponsive.isDesktop ? "Token # " : "") + waiting.record.tokenNoDisplay
             onPressed: view.controller.allocate(waiting.record.id)
+            onPicturePressed: view.controller.editPicture(waiting.record.id)
         }
     }
 }

@@ -5,7 +5,7 @@ import Curavel
 
 // One patient waiting at a cabin-side desk: picture or gender avatar, name, relation, phone, age and
 // district, an optional case taker, and a number chip at the end. Pressing it (or Enter on it)
-// emits `pressed`.
+// emits `pressed`; with `showPicture`, pressing the picture emits `picturePressed`.
 MyCard {
     id: row
 
@@ -61,6 +61,30 @@ MyCard {
             y: 8
             visible: !picture.visible
             favourOf: row.record.favourOf
+        }
+
+        // With `showPicture` the picture (or avatar) is a button of its own, also reached by Tab.
+        Rectangle {
+            objectName: "pictureButton"
+            x: 6
+            y: 6
+            width: 44
+            height: 44
+            radius: 22
+            visible: row.showPicture
+            color: "transparent"
+            border.color: MaterialTheme.primary
+            border.width: activeFocus ? 2 : 0
+            activeFocusOnTab: row.showPicture
+            Keys.onReturnPressed: row.picturePressed()
+            Keys.onEnterPressed: row.picturePressed()
+            Keys.onSpacePressed: row.picturePressed()
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: row.picturePressed()
+            }
         }
 
         ColumnLayout {

@@ -2,11 +2,10 @@
 
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/catalogues.h"
-#include "dynamicFiles/commonArea/form_list_controller.h"
-#include "dynamicFiles/commonArea/form_session.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/count_caption.h"
 #include "lockedFiles/notice_center.h"
+#include "modules/doctor/doctor_controller.h"
 #include "modules/reception/patient_search.h"
 
 namespace {
@@ -17,7 +16,9 @@ const QString doctorField = QStringLiteral("select_doctor");
 
 } // namespace
 
-CaseAllocationController::CaseAllocationController(QObject *parent) : ListPageController(parent) {}
+CaseAllocationController::CaseAllocationController(QObject *parent)
+    : FormListController(QStringLiteral("profilePicture"), parent)
+{}
 
 void CaseAllocationController::onInit()
 {
@@ -38,7 +39,33 @@ QString CaseAllocationController::registrationText(const QString &series, qint64
     return series + u'-' + QString::number(number).rightJustified(3, u'0');
 }
 
-FormModel *CaseAllocationController::form() const { return m_session ? m_session->form() : nullptr; }
+FormModel *CaseAllocationController::buildForm(int, const QVariantMap &) { return new FormModel({}); }
+
+QString CaseAllocationController::formTitle(int) const { return text("Patient Pic"); }
+
+bool CaseAllocationController::showDelete(int) const { return false; }
+
+void CaseAllocationController::editPicture(const QString &patientId) { myFormTab1(text("EDIT"), patientId); }
+
+void CaseAllocationController::addCaseTaker()
+{
+    GlobalController &session = GlobalController::instance();
+    if (!session.mayDo(text("add_data")))
+        return session.showLimitedAccess();
+    showForm({.formTitle = DoctorController::baseQuery().value(text("useMessage")).toString(),
+              .editing = false,
+              .form = new FormModel({DoctorController::nameField({})}),
+              .showDelete = false},
+             [this] { saveCaseTaker(); });
+}
+
+void CaseAllocationController::saveCaseTaker()
+{
+    if (!form() || m_session->busy() || !form()->validate())
+        return;
+    sendFormRequest(FormDocuments::save(DoctorController::baseQuery(), form()->values(), FormDocuments::newRecord),
+                    [this] { refreshCatalogues(); });
+}
 
 void CaseAllocationController::allocate(const QString &patientId)
 {
@@ -81,16 +108,11 @@ void CaseAllocationController::openForm(const QString &patientId, qint64 proposa
         .validators = {FormValidators::required()},
         .searchChoices = Catalogues::instance().doctorChoices(),
     }});
-    if (m_session)
-        m_session->deleteLater();
-    m_session = new FormSession({.formTitle = text("Regn # : ") + registrationText(series, proposal),
-                                 .editing = false,
-                                 .form = form,
-                                 .showDelete = false},
-                                this);
-    connect(m_session, &FormSession::saveRequested, this,
-            [this, patientId, proposal] { saveAllocation(patientId, proposal); });
-    m_session->show();
+    showForm({.formTitle = text("Regn # : ") + registrationText(series, proposal),
+              .editing = false,
+              .form = form,
+              .showDelete = false},
+             [this, patientId, proposal] { saveAllocation(patientId, proposal); });
 }
 
 void CaseAllocationController::saveAllocation(const QString &patientId, qint64 proposal)
@@ -102,21 +124,10 @@ void CaseAllocationController::saveAllocation(const QString &patientId, qint64 p
         NoticeCenter::instance().myMaterialBanner(text("Case Taker Required"), text("error"));
         return;
     }
-    m_session->setBusy(true);
     const QJsonObject body{{text("patientId"), patientId},
                            {text("campNumber"), QString::number(proposal)},
                            {text("campSeries"), GlobalController::instance().businessInfoRecord()->newCampSeries},
                            {text("doctor"), doctor}};
-    BasicApiProvider::instance()
-        .jsonApi(text("custom/assignAllocatedNo"), "POST", body, true)
-        .then(this, [this, session = m_session](const Result<ApiReply> &reply) {
-            if (reply) {
-                if (session)
-                    session->closePage();
-                NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                tab1()->reload();
-            }
-            if (session)
-                session->setBusy(false);
-        });
+    sendFormRequest({.endpoint = text("custom/assignAllocatedNo"), .method = "POST", .document = body},
+                    [this] { tab1()->reload(); });
 }

@@ -7,30 +7,37 @@ DoctorController::DoctorController(QObject *parent) : FormListController(QString
     connect(this, &FormListController::formStored, this, [this] { refreshCatalogues(); });
 }
 
-void DoctorController::onInit()
+QJsonObject DoctorController::baseQuery()
 {
-    const QString title = QStringLiteral("Case Taker Info");
-    addTab<Doctor>(title,
-                   QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Doctor")},
-                               {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
-                               {QStringLiteral("useSort"), QStringLiteral("doctorName")},
-                               {QStringLiteral("useLimit"), 1000},
-                               {QStringLiteral("useMessage"), title}},
-                   1000, QLatin1StringView("Doctor"));
+    return {{QStringLiteral("useModel"), QStringLiteral("Doctor")},
+            {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
+            {QStringLiteral("useSort"), QStringLiteral("doctorName")},
+            {QStringLiteral("useLimit"), 1000},
+            {QStringLiteral("useMessage"), QStringLiteral("Case Taker Info")}};
 }
 
-FormModel *DoctorController::buildForm(int, const QVariantMap &record)
+FormField::Definition DoctorController::nameField(const QVariantMap &record)
 {
-    if (!record.isEmpty())
-        markCataloguesStale();
-    return new FormModel({{
+    return {
         .name = QStringLiteral("doctorName"),
         .label = QStringLiteral("Case Taker Name"),
         .hint = QStringLiteral("-"),
         .capitalizeWords = true,
         .value = record.value(QStringLiteral("doctorName")).toString(),
         .validators = {FormValidators::required()},
-    }});
+    };
+}
+
+void DoctorController::onInit()
+{
+    addTab<Doctor>(QStringLiteral("Case Taker Info"), baseQuery(), 1000, QLatin1StringView("Doctor"));
+}
+
+FormModel *DoctorController::buildForm(int, const QVariantMap &record)
+{
+    if (!record.isEmpty())
+        markCataloguesStale();
+    return new FormModel({nameField(record)});
 }
 
 QStringList DoctorController::searchFields(int) const { return {QStringLiteral("doctorName")}; }

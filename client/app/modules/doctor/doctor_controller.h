@@ -17,6 +17,12 @@ public:
 
     void onInit() override;
 
+    // The case takers' list query: {"useModel": "Doctor", "useWhere": {"status": 1}, "useSort":
+    // "doctorName", "useLimit": 1000, "useMessage": "Case Taker Info"}.
+    static QJsonObject baseQuery();
+    // The case taker's name field, starting at `record`'s name (empty for a new case taker).
+    static FormField::Definition nameField(const QVariantMap &record);
+
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     QStringList searchFields(int tab) const override;

@@ -1,17 +1,14 @@
 #include "old_tokened_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "lockedFiles/api_utils.h"
+#include "dynamicFiles/cabin_accounts.h"
 #include "modules/reception/patient_search.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
-
-constexpr qint64 cabinKind = 3;
 
 } // namespace
 
@@ -26,37 +23,18 @@ void OldTokenedController::onInit()
 
 void OldTokenedController::onReady() { fetchDropData(); }
 
-QVariantList OldTokenedController::cabins() const
-{
-    QVariantList list;
-    for (const StaffInfo &cabin : m_cabins)
-        list.append(QVariantMap{{text("id"), cabin.id}, {text("name"), cabin.staffName}});
-    return list;
-}
+QVariantList OldTokenedController::cabins() const { return CabinAccounts::choices(m_cabins); }
 
 void OldTokenedController::fetchDropData()
 {
-    const QJsonObject query{{text("useData"),
-                             QJsonArray{QJsonObject{{text("useModel"), text("AdminStaff")},
-                                                    {text("useWhere"), QJsonObject{{text("status"), 1}}},
-                                                    {text("useSort"), text("staffName")}}}}};
-    BasicApiProvider::instance()
-        .jsonApi(text("common/getMultipleAll"), "POST", query, true)
-        .then(this, [this](const Result<ApiReply> &reply) {
-            if (!reply)
-                return; // the server client has shown why; no cabin, nothing listed
-            const auto staff = ApiUtils::apiMultipleJsonHelper<StaffInfo>(reply.value());
-            if (!staff)
-                return;
-            m_cabins.clear();
-            for (const StaffInfo &member : std::get<0>(staff.value())) {
-                if (member.accessLevel.status == cabinKind)
-                    m_cabins.append(member);
-            }
-            emit cabinsChanged();
-            if (!m_cabins.isEmpty())
-                filterHelper(m_cabins.first().id);
-        });
+    CabinAccounts::fetch().then(this, [this](const Result<QList<StaffInfo>> &cabins) {
+        if (!cabins)
+            return; // the server client has shown why; no cabin, nothing listed
+        m_cabins = cabins.value();
+        emit cabinsChanged();
+        if (!m_cabins.isEmpty())
+            filterHelper(m_cabins.first().id);
+    });
 }
 
 void OldTokenedController::filterHelper(const QString &cabinId)
@@ -71,16 +49,11 @@ void OldTokenedController::filterHelper(const QString &cabinId)
     tab1()->reload();
 }
 
-QJsonObject OldTokenedController::pageDocument(const ListTab &tab, int page, int limit) const
+QJsonArray OldTokenedController::leadingFilters(int) const
 {
-    QJsonObject document = ListPageController::pageDocument(tab, page, limit);
     if (m_chosenCabin.isEmpty())
-        return document;
-    // The cabin leads the filters.
-    QJsonArray where = document.value(text("useWhere")).toObject().value(text("$and")).toArray();
-    where.prepend(QJsonObject{{text("tokenCabin"), m_chosenCabin}});
-    document.insert(text("useWhere"), QJsonObject{{text("$and"), where}});
-    return document;
+        return {};
+    return {QJsonObject{{text("tokenCabin"), m_chosenCabin}}};
 }
 
 QStringList OldTokenedController::searchFields(int) const { return PatientSearch::fields(); }

@@ -33,13 +33,12 @@ public:
     // Shows the patients tokened for the cabin `cabinId`.
     Q_INVOKABLE void filterHelper(const QString &cabinId);
 
-    QJsonObject pageDocument(const ListTab &tab, int page, int limit) const override;
-
 signals:
     void cabinsChanged();
 
 protected:
     QStringList searchFields(int tab) const override;
+    QJsonArray leadingFilters(int tab) const override;
     QJsonArray ownFilters(int tab) const override;
 
 private:

@@ -4,13 +4,16 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Curavel
 
-// One new patient in the list: picture or gender avatar, name, relation, phone, age, district and
-// category, the registration and token numbers, the doctor and prescriber, and the row's menu.
+// One patient in a list: picture or gender avatar, name, relation, phone, age, district and
+// category, the registration and token numbers, the doctor and prescriber, and the row's menu
+// (`showMenu`). Pressing the row (or Enter on it) emits `pressed`.
 MyCard {
     id: row
 
     required property var record
+    property bool showMenu: true
     signal editRequested(string id)
+    signal pressed
 
     // The list's controller, for the row's menu.
     property PreRegisterController controller: null
@@ -24,10 +27,27 @@ MyCard {
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
     x: 12
+    activeFocusOnTab: true
+    Keys.onReturnPressed: row.pressed()
+    Keys.onEnterPressed: row.pressed()
 
     Item {
         width: parent.width
         height: Math.max(details.implicitHeight + 8, 56)
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: row.pressed()
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: row.activeFocus
+            color: "transparent"
+            border.color: MaterialTheme.primary
+            border.width: 2
+            radius: 8
+        }
 
         MyThumbnail {
             id: picture
@@ -50,7 +70,8 @@ MyCard {
 
             anchors.left: parent.left
             anchors.leftMargin: 64
-            anchors.right: menuButton.left
+            anchors.right: row.showMenu ? menuButton.left : parent.right
+            anchors.rightMargin: 8
             y: 4
             spacing: 2
 
@@ -118,6 +139,7 @@ MyCard {
             id: menuButton
 
             objectName: "patientMenu"
+            visible: row.showMenu
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon.source: "qrc:/Curavel/assets/icons/more_vert.svg"

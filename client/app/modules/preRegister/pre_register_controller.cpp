@@ -125,6 +125,15 @@ FormField::Definition PreRegisterController::patientField(const char *name, cons
             .choiceLabels = categoryNames};
 }
 
+QList<FormField::Definition> PreRegisterController::oldPatientFields(const QVariantMap &record)
+{
+    QList<FormField::Definition> definitions;
+    for (const char *name :
+         {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "district", "distanceCategory"})
+        definitions.append(patientField(name, record));
+    return definitions;
+}
+
 FormModel *PreRegisterController::patientForm(const QList<FormField::Definition> &definitions,
                                               const QVariantMap &record)
 {

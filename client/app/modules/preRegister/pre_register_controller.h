@@ -41,6 +41,9 @@ protected:
     // `favourName`, `contactNo`, `patientDob`, `additionalContactNo`, `district`,
     // `distanceCategory`), starting from `record` (empty for a new patient).
     static FormField::Definition patientField(const char *name, const QVariantMap &record);
+    // The fields of an old patient's details after his registration number: those above but the
+    // WhatsApp contact.
+    static QList<FormField::Definition> oldPatientFields(const QVariantMap &record);
     // A patient form of `definitions` (which include the district and the date of birth) with the
     // stored values of `record`, its district suggestions and its date-of-birth label.
     FormModel *patientForm(const QList<FormField::Definition> &definitions, const QVariantMap &record);

@@ -54,9 +54,7 @@ FormModel *SearchOldTokenController::buildForm(int, const QVariantMap &record)
                                               .capitalizeWords = true,
                                               .validators = {FormValidators::required()},
                                               .parts = 2}};
-    for (const char *name :
-         {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "district", "distanceCategory"})
-        definitions.append(patientField(name, record));
+    definitions.append(oldPatientFields(record));
     definitions.append({.name = text("prescribedBy"),
                         .label = text("Prescribed By"),
                         .hint = text("Select Prescribed By"),

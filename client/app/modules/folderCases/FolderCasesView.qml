@@ -1,0 +1,70 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Curavel
+
+// The old patients in one prescriber's case folders: the list with its filter panel (prescriber,
+// export) and, for administrators, "Add New". Pressing a patient opens his timeline.
+Page {
+    id: view
+
+    objectName: "folderCasesView"
+
+    required property FolderCasesController controller
+    readonly property Catalogues catalogues: Catalogues
+
+    background: Rectangle {
+        color: MaterialTheme.surface
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: view.catalogues !== null && view.catalogues.recordsLoading
+        running: visible
+    }
+
+    ListScreen {
+        anchors.fill: parent
+        visible: view.catalogues === null || !view.catalogues.recordsLoading
+        controller: view.controller
+        resetOnTap: false
+        showAddNew: view.controller.mayAddCases
+        filters: [{ drawer: filters }]
+        onAddNewClicked: view.controller.prepareInputForm("NEW")
+        rowDelegate: PatientRow {
+            id: patient
+
+            controller: view.controller
+            showMenu: false
+            onPressed: view.controller.openTimeline(patient.record)
+        }
+    }
+
+    FilterDrawer {
+        id: filters
+
+        objectName: "folderFilters"
+        loading: view.controller.tab1.isLoading
+        firstChoice: prescriberChoice
+        onExportClicked: view.controller.exportSpreadsheet()
+
+        Label {
+            text: "Prescriber"
+            color: MaterialTheme.onSurfaceVariant
+        }
+        ComboBox {
+            id: prescriberChoice
+
+            objectName: "filter1Prescriber"
+            width: parent.width
+            model: view.controller.prescribers
+            textRole: "name"
+            valueRole: "id"
+            currentIndex: indexOfValue(view.controller.chosenPrescriber)
+            onActivated: view.controller.filterHelper(currentValue)
+            popup.background: PopupSurface {}
+        }
+    }
+}
