@@ -61,7 +61,7 @@ void CaseAllocationController::addCaseTaker()
 
 void CaseAllocationController::saveCaseTaker()
 {
-    if (!form() || m_session->busy() || !form()->validate())
+    if (!form() || formSession()->busy() || !form()->validate())
         return;
     sendFormRequest(FormDocuments::save(DoctorController::baseQuery(), form()->values(), FormDocuments::newRecord),
                     [this] { refreshCatalogues(); });
@@ -117,7 +117,7 @@ void CaseAllocationController::openForm(const QString &patientId, qint64 proposa
 
 void CaseAllocationController::saveAllocation(const QString &patientId, qint64 proposal)
 {
-    if (!form() || m_session->busy() || !form()->validate())
+    if (!form() || formSession()->busy() || !form()->validate())
         return;
     const QString doctor = form()->field(doctorField)->value();
     if (doctor.isEmpty()) {
