@@ -57,8 +57,6 @@ Drawer {
             filled: true
             text: "Download Excel"
             icon.source: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: drawer.exportClicked()
         }
     }

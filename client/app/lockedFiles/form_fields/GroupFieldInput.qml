@@ -80,8 +80,6 @@ FocusScope {
             text: group.field.addLabel
             icon.source: "qrc:/Curavel/assets/icons/add.svg"
             onClicked: group.field.group.addEmptyRow()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 }
