@@ -8,6 +8,7 @@
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/open_screen.h"
 #include "support/signed_in.h"
 
 #include <QJsonArray>
@@ -22,13 +23,7 @@ namespace {
 
 constexpr int serverMs = 30000;
 
-template <class C>
-C *screen(const char *name)
-{
-    return qobject_cast<C *>(MainBinding::instance().existing(name));
-}
-
-PatientProfileController *profile() { return screen<PatientProfileController>("PatientProfileController"); }
+PatientProfileController *profile() { return openScreen<PatientProfileController>("PatientProfileController"); }
 
 } // namespace
 
@@ -65,7 +60,7 @@ class TestCabinDesk : public QObject
     // Opens the profile of the allocated patient from the cabin's list, as the row press does.
     void openAllocatedProfile()
     {
-        CaseAllocatedController *allocated = screen<CaseAllocatedController>("CaseAllocatedController");
+        CaseAllocatedController *allocated = openScreen<CaseAllocatedController>("CaseAllocatedController");
         QTRY_VERIFY_WITH_TIMEOUT(!allocated->tab1()->isLoading() && allocated->tab1()->rows()->count() > 0, serverMs);
         QVariantMap row;
         for (int index = 0; index < allocated->tab1()->rows()->count(); ++index) {
@@ -92,7 +87,7 @@ private slots:
     void tokenedPatientIsAllocatedAndEntersTheCabin()
     {
         signIn(m_server->demoUser(), "/case-allocation", "caseAllocationView");
-        CaseAllocationController *desk = screen<CaseAllocationController>("CaseAllocationController");
+        CaseAllocationController *desk = openScreen<CaseAllocationController>("CaseAllocationController");
         QTRY_VERIFY_WITH_TIMEOUT(!desk->tab1()->isLoading() && desk->tab1()->rows()->count() == 4, serverMs);
         QTRY_COMPARE(desk->tab1()->title(), "Case Allocation @ 4 Patients");
         m_allocatedId = desk->tab1()->rows()->get(0).value("id").toString();
@@ -225,7 +220,7 @@ private slots:
         const QJsonObject patient = m_server->stored("Patient", {{"_id", m_allocatedId}});
         QCOMPARE(patient.value("patientLevel").toString(), "PRESCRIBED");
         QCOMPARE(patient.value("prescribedBy").toObject().value("_id").toString(), prescriber);
-        CaseAllocatedController *allocated = screen<CaseAllocatedController>("CaseAllocatedController");
+        CaseAllocatedController *allocated = openScreen<CaseAllocatedController>("CaseAllocatedController");
         QTRY_VERIFY_WITH_TIMEOUT(!allocated->tab1()->isLoading(), serverMs);
         for (int index = 0; index < allocated->tab1()->rows()->count(); ++index)
             QVERIFY(allocated->tab1()->rows()->get(index).value("id").toString() != m_allocatedId);

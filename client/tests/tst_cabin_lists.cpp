@@ -7,6 +7,7 @@
 #include "modules/prescriber/prescriber_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/open_screen.h"
 #include "support/signed_in.h"
 
 #include <QBuffer>
@@ -22,14 +23,8 @@ namespace {
 
 constexpr int serverMs = 30000;
 
-template <class C>
-C *screen(const char *name)
-{
-    return qobject_cast<C *>(MainBinding::instance().existing(name));
-}
-
-FolderCasesController *folderCases() { return screen<FolderCasesController>("FolderCasesController"); }
-PrescriberController *prescribers() { return screen<PrescriberController>("PrescriberController"); }
+FolderCasesController *folderCases() { return openScreen<FolderCasesController>("FolderCasesController"); }
+PrescriberController *prescribers() { return openScreen<PrescriberController>("PrescriberController"); }
 
 // The id of the session's prescriber called `name`; empty when there is none.
 QString prescriberId(const QString &name)
@@ -260,7 +255,7 @@ private slots:
     void allocationDeskAddsCaseTakersAndPictures()
     {
         signIn(m_server->demoUser(), "/case-allocation", "caseAllocationView");
-        auto *desk = screen<CaseAllocationController>("CaseAllocationController");
+        auto *desk = openScreen<CaseAllocationController>("CaseAllocationController");
         QTRY_VERIFY_WITH_TIMEOUT(!desk->tab1()->isLoading() && desk->tab1()->rowCount() > 0, serverMs);
 
         QVERIFY(m_app->click("addNewButton"));

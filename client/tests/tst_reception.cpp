@@ -9,6 +9,7 @@
 #include "modules/searchOldToken/search_old_token_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/open_screen.h"
 #include "support/signed_in.h"
 #include "theme/material_theme.h"
 
@@ -25,12 +26,6 @@ Q_IMPORT_QML_PLUGIN(CuravelPlugin)
 namespace {
 
 constexpr int serverMs = 30000;
-
-template <class C>
-C *controller(const char *name)
-{
-    return qobject_cast<C *>(MainBinding::instance().existing(QString::fromLatin1(name)));
-}
 
 // The record drawn by the row that holds `item`.
 QVariantMap recordAround(QQuickItem *item)
@@ -86,7 +81,7 @@ private slots:
     {
         QVERIFY(open("/outer-reception"));
         QTRY_COMPARE(m_app->currentView(), "outerReceptionView");
-        auto *desk = controller<OuterReceptionController>("OuterReceptionController");
+        auto *desk = openScreen<OuterReceptionController>("OuterReceptionController");
         QVERIFY(desk);
         QTRY_VERIFY_WITH_TIMEOUT(!desk->tab1()->isLoading() && desk->tab1()->rowCount() == 4, serverMs);
         QTRY_COMPARE(desk->tab1()->title(),
@@ -114,7 +109,7 @@ private slots:
     {
         QVERIFY(open("/search-old-token"));
         QTRY_COMPARE(m_app->currentView(), "searchOldTokenView");
-        auto *search = controller<SearchOldTokenController>("SearchOldTokenController");
+        auto *search = openScreen<SearchOldTokenController>("SearchOldTokenController");
         QVERIFY(search);
         // Nothing is asked for without a search.
         QTest::qWait(200);
@@ -162,7 +157,7 @@ private slots:
     {
         QVERIFY(open("/old-tokened"));
         QTRY_COMPARE(m_app->currentView(), "oldTokenedView");
-        auto *tokened = controller<OldTokenedController>("OldTokenedController");
+        auto *tokened = openScreen<OldTokenedController>("OldTokenedController");
         QVERIFY(tokened);
         QTRY_COMPARE_WITH_TIMEOUT(tokened->tab1()->title(), "Tokened Patients @ Cabin 1", serverMs);
         QCOMPARE(tokened->cabins().size(), 3);
@@ -200,7 +195,7 @@ private slots:
     {
         QVERIFY(open("/live-waiting"));
         QTRY_COMPARE(m_app->currentView(), "liveWaitingView");
-        auto *hall = controller<LiveWaitingController>("LiveWaitingController");
+        auto *hall = openScreen<LiveWaitingController>("LiveWaitingController");
         QVERIFY(hall);
         QTRY_VERIFY_WITH_TIMEOUT(!hall->tab1()->isLoading() && hall->tab1()->rowCount() > 0, serverMs);
         const QJsonObject sent = hall->tab1()->pageDocument();
@@ -242,7 +237,7 @@ private slots:
         }
         QVERIFY(open("/outer-reception"));
         QTRY_COMPARE(m_app->currentView(), "outerReceptionView");
-        auto *desk = controller<OuterReceptionController>("OuterReceptionController");
+        auto *desk = openScreen<OuterReceptionController>("OuterReceptionController");
         QCOMPARE(desk->tab1()->refreshIntervalMs(), OuterReceptionController::refreshMs);
         QVERIFY(m_app->type("searchTab1", "Queue"));
         QTest::keyClick(m_app->window(), Qt::Key_Return);
@@ -360,11 +355,13 @@ private slots:
         QVERIFY(NoticeCenter::instance().dialogDestructive());
         QTRY_VERIFY(m_app->click("alertCancel"));
         QTRY_COMPARE(NoticeCenter::instance().dialogKind(), NoticeCenter::NoDialog);
-        QTest::qWait(200);
+        // Until the closing dialog has gone, its shade takes the next press.
+        QTRY_VERIFY(!m_app->object("alertConfirmDialog")->property("visible").toBool());
         QVERIFY(patient("Joginder Singh").value("tokenNo").toInt() != 0);
         QCOMPARE(m_app->currentView(), "resetNewView");
 
         QVERIFY(m_app->click("resetOldTokening"));
+        QTRY_COMPARE(NoticeCenter::instance().dialogKind(), NoticeCenter::AlertDialog);
         QTRY_VERIFY(m_app->click("alertConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "splashView", serverMs);
         QVERIFY(CommonUtils::getMyStorage("token").toString().isEmpty());
