@@ -35,7 +35,12 @@ FormPage {
         font.pixelSize: 15
     }
 
+    // Typing goes to the first field at once.
+    Component.onCompleted: loginForm.focusFirst()
+
     FormLayout {
+        id: loginForm
+
         objectName: "loginForm"
         stacked: true
         width: parent.width
