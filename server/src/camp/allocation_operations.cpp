@@ -15,10 +15,9 @@ namespace {
 
 long long nextInSeries(store::CampStore &store, const Json &camp, const std::string &series)
 {
-    const auto highest = store.findAllRaw(
-        "Patient", {{"campSeries", series}, {"allocatedNo", {{"$ne", 0}}}, {"status", 1}}, {{"allocatedNo", -1}}, 1);
-    return highest.empty() ? std::max(1LL, camp.value("newCampStart", 1LL))
-                           : highest.front().value("allocatedNo", 0LL) + 1;
+    const std::optional<long long> highest = highestPatientNumber(
+        store, {{"campSeries", series}, {"allocatedNo", {{"$ne", 0}}}, {"status", 1}}, "allocatedNo");
+    return highest ? *highest + 1 : std::max(1LL, camp.value("newCampStart", 1LL));
 }
 
 bool isTaken(store::CampStore &store, const std::string &series, long long number)

@@ -2,6 +2,7 @@
 
 #include "camp/decimal_text.h"
 #include "camp/number_display.h"
+#include "camp/operation_lookups.h"
 #include "errors/refusal.h"
 
 #include <algorithm>
@@ -37,8 +38,8 @@ OldToken nextOldPatientToken(store::CampStore &store, const store::Json &cabin, 
     if (store.findRaw("Patient", holder)) {
         store::Json inSeries = series;
         inSeries["tokenNo"] = {{"$gte", first}, {"$lte", last}};
-        const auto highest = store.findAllRaw("Patient", inSeries, {{"tokenNo", -1}}, 1);
-        number = std::max(wanted, highest.empty() ? first : highest.front().value("tokenNo", 0LL) + 1);
+        const std::optional<long long> highest = highestPatientNumber(store, inSeries, "tokenNo");
+        number = std::max(wanted, highest ? *highest + 1 : first);
     }
     if (number > last)
         notAcceptable("Old Token Limit Reached For " + cabin.value("staffName", "") + ", " +

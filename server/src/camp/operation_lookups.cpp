@@ -26,4 +26,12 @@ void requireRunningSeries(const Json &camp, const std::string &campSeries)
         notAcceptable("Camp Series Changed, Reload");
 }
 
+std::optional<long long> highestPatientNumber(store::CampStore &store, const Json &where, const std::string &field)
+{
+    const auto highest = store.findAllRaw("Patient", where, {{field, -1}}, 1);
+    if (highest.empty())
+        return std::nullopt;
+    return highest.front().value(field, 0LL);
+}
+
 } // namespace curavel::camp

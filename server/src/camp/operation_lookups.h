@@ -3,6 +3,7 @@
 #include "camp/access_level.h"
 #include "store/camp_store.h"
 
+#include <optional>
 #include <string>
 
 namespace curavel::camp {
@@ -20,5 +21,9 @@ Json campConfiguration(store::CampStore &store);
 // Refuses (406 "Camp Series Changed, Reload") a request made for another series than the camp's
 // running one: the desk's form was opened before the series changed.
 void requireRunningSeries(const Json &camp, const std::string &campSeries);
+
+// The highest `field` among the patients matching `where`; none when no patient matches. The
+// running numbers (tokens, registrations, Rx, videography) each count on from it.
+std::optional<long long> highestPatientNumber(store::CampStore &store, const Json &where, const std::string &field);
 
 } // namespace curavel::camp

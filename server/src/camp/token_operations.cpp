@@ -3,6 +3,7 @@
 #include "camp/access_table.h"
 #include "camp/number_display.h"
 #include "camp/old_patient_token.h"
+#include "camp/operation_lookups.h"
 #include "camp/patient_visit.h"
 #include "camp/request_fields.h"
 #include "errors/refusal.h"
@@ -63,10 +64,7 @@ std::optional<std::int64_t> highestToken(store::CampStore &store, Json holders, 
 {
     holders["$and"].push_back({{"tokenNo", {{"$gte", first}}}});
     holders["$and"].push_back({{"tokenNo", {{"$lte", last}}}});
-    const auto found = store.findAllRaw("Patient", holders, {{"tokenNo", -1}}, 1);
-    if (found.empty())
-        return std::nullopt;
-    return found.front().value("tokenNo", std::int64_t{0});
+    return highestPatientNumber(store, holders, "tokenNo");
 }
 
 // The cabin account of the patient's prescriber, checked against the desk's `requestedCabin`.

@@ -13,10 +13,8 @@ namespace {
 
 long long nextVideographyNumber(store::CampStore &store, const std::string &series)
 {
-    const auto highest = store.findAllRaw(
-        "Patient", {{"videographySeries", series}, {"videographyTokenNo", {{"$ne", 0}}}, {"status", 1}},
-        {{"videographyTokenNo", -1}}, 1);
-    return highest.empty() ? 1 : highest.front().value("videographyTokenNo", 0LL) + 1;
+    const Json where{{"videographySeries", series}, {"videographyTokenNo", {{"$ne", 0}}}, {"status", 1}};
+    return highestPatientNumber(store, where, "videographyTokenNo").value_or(0) + 1;
 }
 
 void requireWaitingForVideography(const Json &patient)

@@ -1,6 +1,7 @@
 #include "camp/window_slots.h"
 
 #include "camp/number_display.h"
+#include "camp/operation_lookups.h"
 
 namespace curavel::camp {
 
@@ -19,9 +20,8 @@ QueueEntry queueEntryFor(store::CampStore &store, const store::Json &patient)
     const long long current = patient.value("rxSeries", 0LL);
     if (current != 0 && patient.value("isPrinted", store::Json(false)) != true)
         return {current, patient.value("rxNoDisplay", ""), static_cast<int>(patient.value("rxWindow", 0LL))};
-    const auto highest =
-        store.findAllRaw("Patient", {{"rxSeries", {{"$ne", 0}}}, {"status", 1}}, {{"rxSeries", -1}}, 1);
-    const long long next = highest.empty() ? 1 : highest.front().value("rxSeries", 0LL) + 1;
+    const long long next =
+        highestPatientNumber(store, {{"rxSeries", {{"$ne", 0}}}, {"status", 1}}, "rxSeries").value_or(0) + 1;
     return {next, paddedNumber(next), windowFor(next)};
 }
 
