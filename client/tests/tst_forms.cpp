@@ -275,6 +275,19 @@ private slots:
         QTRY_COMPARE(calendar->property("visible").toBool(), value == "1980-01-01");
     }
 
+    // A day typed into the field itself goes on in the calendar's day box, key after key.
+    void dayTypedIntoTheFieldIsTaken()
+    {
+        m_form = std::make_unique<FormModel>(
+            QList<FormField::Definition>{{.name = "patientDob", .kind = FormField::Date, .value = "1980-01-01"}});
+        show(QSize(1280, 700));
+        item("patientDobInput")->forceActiveFocus();
+        typeKeys("15-08-1990");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_form->field("patientDob")->value(), "1990-08-15");
+        QTRY_VERIFY(!object("patientDobCalendar")->property("visible").toBool());
+    }
+
     void manualAgeIsTakenFromZeroTo120_data()
     {
         QTest::addColumn<QString>("years");

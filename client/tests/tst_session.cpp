@@ -8,6 +8,8 @@
 #include "routes/app_navigator.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/gallery_shot.h"
+#include "support/signed_in.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -160,6 +162,33 @@ private slots:
         }
         QCOMPARE(expected.size(), 2);
         QCOMPARE(session().ownPrescriberFilter(), expected);
+    }
+
+    // A session load that fails (the camp server out of reach) does not leave the list screens
+    // spinning: they offer to load again, and that works once the server answers.
+    void failedLoadOffersRetry()
+    {
+        QVERIFY(openSignedIn(*m_app, *m_server, m_server->demoUser(), "/pre-register"));
+        QTRY_COMPARE(m_app->currentView(), "preRegisterView");
+        useServer(QUrl("http://127.0.0.1:1"));
+        session().fetchBackgroundRecords();
+        QTRY_VERIFY_WITH_TIMEOUT(catalogues().recordsFailed(), loadLimitMs);
+        QVERIFY(catalogues().recordsLoading());
+        QTRY_VERIFY(m_app->item("retryRecordsButton") && m_app->item("retryRecordsButton")->isVisible());
+        QVERIFY(saveGalleryShot(m_app->window(), "records-failed"));
+
+        useServer(m_server->url());
+        QVERIFY(m_app->click("retryRecordsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(sessionLoaded(session()), loadLimitMs);
+        QVERIFY(!catalogues().recordsFailed());
+        QVERIFY(!m_app->item("recordsFailedView")->isVisible());
+    }
+
+private:
+    void useServer(const QUrl &url)
+    {
+        qputenv("CURAVEL_SERVER_URL", url.toString().toUtf8());
+        BasicApiProvider::instance().reloadSettings();
     }
 };
 

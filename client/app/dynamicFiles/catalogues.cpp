@@ -60,8 +60,7 @@ QFuture<bool> Catalogues::fetchRecords()
               })
         .unwrap()
         .then(this, [this](bool loaded) {
-            if (loaded)
-                setRecordsLoading(false);
+            loadEnded(loaded);
             return loaded;
         });
 }
@@ -125,9 +124,22 @@ void Catalogues::setMedicines(const QList<MedicineInfo> &medicines)
 
 void Catalogues::setRecordsLoading(bool loading)
 {
-    if (m_recordsLoading == loading)
+    if (m_recordsLoading == loading && !(loading && m_recordsFailed))
         return;
     m_recordsLoading = loading;
+    m_recordsFailed = false;
+    emit recordsLoadingChanged();
+}
+
+void Catalogues::loadEnded(bool loaded)
+{
+    if (loaded) {
+        setRecordsLoading(false);
+        return;
+    }
+    if (m_recordsFailed || !m_recordsLoading)
+        return;
+    m_recordsFailed = true;
     emit recordsLoadingChanged();
 }
 

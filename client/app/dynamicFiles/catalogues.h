@@ -20,7 +20,8 @@ class QJSEngine;
 // They are loaded after start-up and after each login, and again after a change to one of them.
 //
 // A failed load has been reported to the user by the server client (or, for a reply that cannot be
-// read, by ApiUtils::reportUnreadable) and leaves recordsLoading set.
+// read, by ApiUtils::reportUnreadable); it leaves recordsLoading set and sets recordsFailed, so the
+// list screens offer to load again instead of waiting without end.
 class Catalogues : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ class Catalogues : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(bool recordsLoading READ recordsLoading NOTIFY recordsLoadingChanged)
+    Q_PROPERTY(bool recordsFailed READ recordsFailed NOTIFY recordsLoadingChanged)
     Q_PROPERTY(RecordListModel *doctors READ doctors CONSTANT)
     Q_PROPERTY(RecordListModel *prescribers READ prescribers CONSTANT)
     Q_PROPERTY(RecordListModel *distanceCategories READ distanceCategories CONSTANT)
@@ -62,8 +64,11 @@ public:
     void setMedicines(const QList<MedicineInfo> &medicines);
 
     bool recordsLoading() const { return m_recordsLoading; }
+    bool recordsFailed() const { return m_recordsFailed; }
     // Set while a whole session load is under way, before the catalogues are asked for.
     void setRecordsLoading(bool loading);
+    // The end of a session or catalogue load: cleared when it succeeded, marked failed otherwise.
+    void loadEnded(bool loaded);
 
     RecordListModel *doctors() const { return m_doctors; }
     RecordListModel *prescribers() const { return m_prescribers; }
@@ -105,6 +110,7 @@ private:
     RecordListModel *m_distanceCategories;
     RecordListModel *m_medicines;
     bool m_recordsLoading = true;
+    bool m_recordsFailed = false;
     QVariantList m_doctorChoices;
     QVariantList m_prescriberChoices;
     QVariantList m_cabinMedicineChoices;

@@ -77,9 +77,19 @@ QFuture<bool> GlobalController::fetchInitData()
         if (loaded) {
             setUserLoading(false);
             emit prepareMenuRequested();
+        } else {
+            Catalogues::instance().loadEnded(false);
         }
         return loaded;
     });
+}
+
+void GlobalController::retryLoads()
+{
+    if (m_userLoading)
+        fetchInitData();
+    else
+        fetchBackgroundRecords();
 }
 
 QFuture<bool> GlobalController::fetchUserData()
@@ -133,7 +143,11 @@ QFuture<bool> GlobalController::fetchBackgroundRecords()
                 // A failed version check has been reported; the catalogues are needed all the same.
                 return checkMyVersion().then(this, [](bool) { return Catalogues::instance().fetchRecords(); }).unwrap();
             })
-        .unwrap();
+        .unwrap()
+        .then(this, [](bool loaded) {
+            Catalogues::instance().loadEnded(loaded);
+            return loaded;
+        });
 }
 
 // ---- version check ----

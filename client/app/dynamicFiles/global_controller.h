@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE QFuture<bool> fetchInitData();
     Q_INVOKABLE QFuture<bool> fetchUserData();
     Q_INVOKABLE QFuture<bool> fetchBackgroundRecords();
+    // Loads again what a failed start of the session left out.
+    Q_INVOKABLE void retryLoads();
     // Asks the server for the newest client version; may force the update page, queue the server's
     // message for everyone and show the release note.
     Q_INVOKABLE QFuture<bool> checkMyVersion();

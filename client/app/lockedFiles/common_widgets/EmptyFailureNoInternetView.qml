@@ -2,13 +2,14 @@ import QtQuick
 import Curavel
 
 // The centred page shown instead of a list that is empty or could not be loaded: a looping
-// animation, a title and a text.
+// animation, a title, a text and, when given, an action under them.
 Item {
     id: view
 
     property string title
     property string text
     property Component animation
+    property Component action
 
     objectName: "emptyFailureView"
 
@@ -41,6 +42,11 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 14
             color: MaterialTheme.onSurfaceVariant
+        }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            active: view.action !== null
+            sourceComponent: view.action
         }
     }
 }

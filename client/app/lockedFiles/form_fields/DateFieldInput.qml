@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// The input of a Date field: the day as "ddd, dd-MM-yyyy", a calendar on a tap (or Space), and,
-// when the field has an action icon, a button (reached with Tab) whose sheet sets the date from an
-// age in years.
+// The input of a Date field: the day as "ddd, dd-MM-yyyy", a calendar on a tap (or Space, or the
+// first digit of a typed day, which goes on in the calendar's day box), and, when the field has an
+// action icon, a button (reached with Tab) whose sheet sets the date from an age in years.
 TextField {
     id: dateField
 
@@ -25,6 +25,13 @@ TextField {
     }
 
     Keys.onSpacePressed: picker.open()
+    Keys.onPressed: event => {
+        if (event.text.length !== 1 || event.text < "0" || event.text > "9")
+            return
+        picker.open()
+        picker.startTyping(event.text)
+        event.accepted = true
+    }
 
     TapHandler {
         onTapped: picker.open()

@@ -43,6 +43,13 @@ Popup {
         return true
     }
 
+    // The calendar was opened by typing: the day box starts with what was typed.
+    function startTyping(text) {
+        typed.text = text
+        typed.failed = false
+        typed.forceActiveFocus()
+    }
+
     function step(months) {
         const total = year * 12 + month + months
         year = Math.floor(total / 12)

@@ -17,25 +17,22 @@ Page {
         color: MaterialTheme.surface
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: view.catalogues !== null && view.catalogues.recordsLoading
-        running: visible
-    }
-
-    ListScreen {
+    RecordsGate {
         anchors.fill: parent
-        visible: view.catalogues === null || !view.catalogues.recordsLoading
-        controller: view.controller
-        showAddNew: false
-        rowDelegate: WaitingPatientRow {
-            id: allocated
 
-            showDistrict: AppResponsive.isDesktop
-            caseTaker: allocated.record.doctor ? allocated.record.doctor.doctorName : ""
-            numberText: (AppResponsive.isDesktop ? "Regn # " : "") + allocated.record.allocatedNoDisplay
-            marked: view.catalogues !== null && allocated.record.distanceCategory.id === view.catalogues.markedDistanceCategory
-            onPressed: view.controller.openPatient(allocated.record)
+        ListScreen {
+            anchors.fill: parent
+            controller: view.controller
+            showAddNew: false
+            rowDelegate: WaitingPatientRow {
+                id: allocated
+
+                showDistrict: AppResponsive.isDesktop
+                caseTaker: allocated.record.doctor ? allocated.record.doctor.doctorName : ""
+                numberText: (AppResponsive.isDesktop ? "Regn # " : "") + allocated.record.allocatedNoDisplay
+                marked: view.catalogues !== null && allocated.record.distanceCategory.id === view.catalogues.markedDistanceCategory
+                onPressed: view.controller.openPatient(allocated.record)
+            }
         }
     }
 }

@@ -12,30 +12,26 @@ Page {
     objectName: "caseAllocationView"
 
     required property CaseAllocationController controller
-    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: view.catalogues !== null && view.catalogues.recordsLoading
-        running: visible
-    }
-
-    ListScreen {
+    RecordsGate {
         anchors.fill: parent
-        visible: view.catalogues === null || !view.catalogues.recordsLoading
-        controller: view.controller
-        onAddNewClicked: view.controller.addCaseTaker()
-        rowDelegate: WaitingPatientRow {
-            id: waiting
 
-            showPicture: true
-            numberText: (AppResponsive.isDesktop ? "Token # " : "") + waiting.record.tokenNoDisplay
-            onPressed: view.controller.allocate(waiting.record.id)
-            onPicturePressed: view.controller.editPicture(waiting.record.id)
+        ListScreen {
+            anchors.fill: parent
+            controller: view.controller
+            onAddNewClicked: view.controller.addCaseTaker()
+            rowDelegate: WaitingPatientRow {
+                id: waiting
+
+                showPicture: true
+                numberText: (AppResponsive.isDesktop ? "Token # " : "") + waiting.record.tokenNoDisplay
+                onPressed: view.controller.allocate(waiting.record.id)
+                onPicturePressed: view.controller.editPicture(waiting.record.id)
+            }
         }
     }
 }

@@ -13,32 +13,28 @@ Page {
     objectName: "folderCasesView"
 
     required property FolderCasesController controller
-    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: view.catalogues !== null && view.catalogues.recordsLoading
-        running: visible
-    }
-
-    ListScreen {
+    RecordsGate {
         anchors.fill: parent
-        visible: view.catalogues === null || !view.catalogues.recordsLoading
-        controller: view.controller
-        resetOnTap: false
-        showAddNew: view.controller.mayAddCases
-        filters: [{ drawer: filters }]
-        onAddNewClicked: view.controller.prepareInputForm("NEW")
-        rowDelegate: PatientRow {
-            id: patient
 
+        ListScreen {
+            anchors.fill: parent
             controller: view.controller
-            showMenu: false
-            onPressed: view.controller.openTimeline(patient.record)
+            resetOnTap: false
+            showAddNew: view.controller.mayAddCases
+            filters: [{ drawer: filters }]
+            onAddNewClicked: view.controller.prepareInputForm("NEW")
+            rowDelegate: PatientRow {
+                id: patient
+
+                controller: view.controller
+                showMenu: false
+                onPressed: view.controller.openTimeline(patient.record)
+            }
         }
     }
 

@@ -12,28 +12,24 @@ Page {
     objectName: "liveWaitingView"
 
     required property LiveWaitingController controller
-    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: view.catalogues !== null && view.catalogues.recordsLoading
-        running: visible
-    }
-
-    ListScreen {
+    RecordsGate {
         anchors.fill: parent
-        visible: view.catalogues === null || !view.catalogues.recordsLoading
-        controller: view.controller
-        showAddNew: false
-        showSearch: false
-        rowDelegates: [
-            countingRow,
-            tokenRow
-        ]
+
+        ListScreen {
+            anchors.fill: parent
+            controller: view.controller
+            showAddNew: false
+            showSearch: false
+            rowDelegates: [
+                countingRow,
+                tokenRow
+            ]
+        }
     }
 
     Component {

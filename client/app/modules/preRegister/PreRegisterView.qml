@@ -13,21 +13,13 @@ Page {
     objectName: "preRegisterView"
 
     required property PreRegisterController controller
-    readonly property Catalogues catalogues: Catalogues
 
     background: Rectangle {
         color: MaterialTheme.surface
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: view.catalogues !== null && view.catalogues.recordsLoading
-        running: visible
-    }
-
-    Item {
+    RecordsGate {
         anchors.fill: parent
-        visible: view.catalogues === null || !view.catalogues.recordsLoading
 
         ListScreen {
             anchors.fill: parent
