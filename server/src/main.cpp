@@ -162,6 +162,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string command = argv[1];
+    // Camp files hold patients and password hashes: everything the server creates is its user's
+    // alone (files 0600, folders 0700) from the moment it exists.
+    ::umask(077);
     try {
         crypto::initialiseCryptoLibrary();
         const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log"});

@@ -73,6 +73,34 @@ TEST_F(HostileInputTest, CatastrophicPatternsRunInLinearTime)
     EXPECT_TRUE(answer.body["data"]["docs"].is_array());
 }
 
+TEST_F(HostileInputTest, DeeplyNestedBodiesAreRefusedWhileTheServerKeepsAnswering)
+{
+    const auto nested = [](const std::string &open, const std::string &close, int depth) {
+        std::string text;
+        for (int level = 0; level < depth; ++level)
+            text += open;
+        text += "1";
+        for (int level = 0; level < depth; ++level)
+            text += close;
+        return "{\"useModel\": \"Patient\", \"useWhere\": " + text + "}";
+    };
+    const std::pair<const char *, std::string> bodies[] = {
+        {"100,000 lists", nested("[", "]", 100'000)},
+        {"50,000 $and", nested("{\"$and\":[", "]}", 50'000)},
+        {"one past the limit", nested("[", "]", 64)},
+    };
+    for (const auto &[what, body] : bodies) {
+        const Answer answer = server.postRaw("common/getAll", body, token);
+        expectCleanRefusal(answer, what);
+        EXPECT_EQ(answer.body["message"], "NotAcceptableError: The Request Is Nested Too Deeply") << what;
+    }
+    // At the limit the body is read, and refused only by the query's own rules.
+    const Answer atLimit = server.postRaw("common/getAll", nested("[", "]", 63), token);
+    expectCleanRefusal(atLimit, "at the limit");
+    EXPECT_NE(atLimit.body["message"], "NotAcceptableError: The Request Is Nested Too Deeply");
+    EXPECT_EQ(server.post("common/getAll", patients({{"status", 1}}), token).status, 200);
+}
+
 TEST_F(HostileInputTest, OversizeBodiesAreRefused)
 {
     const std::string big = "{\"useModel\": \"Patient\", \"padding\": \"" + std::string(2 << 20, 'x') + "\"}";

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <chrono>
 
 using namespace curavel;
@@ -76,13 +79,36 @@ TEST_F(LoginTest, DigitUserNamesMatchByValueAsTheStaffFormPadsThem)
     EXPECT_EQ(server.signIn("11", TestCampServer::kDemoPassword).status, 406);
 }
 
-TEST_F(LoginTest, RepeatedFailuresBlockTheAccountForAWhile)
+// Guessing slows down the desk that guesses, and locks nobody out: the right password from another
+// desk of the hall (another address) still signs in at once.
+TEST_F(LoginTest, RepeatedFailuresSlowThatDeskOnly)
 {
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(server.signIn("admin", "guess " + std::to_string(i)).status, 406);
-    const Answer blocked = server.signIn("admin", server.demo().loginPassword);
-    EXPECT_EQ(blocked.status, 429);
-    EXPECT_EQ(blocked.body["message"], "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
+    Answer answer;
+    for (int i = 0; i < 10 && answer.status != 429; ++i)
+        answer = server.signIn("admin", "guess " + std::to_string(i));
+    ASSERT_EQ(answer.status, 429);
+    const Answer slowed = server.signIn("admin", server.demo().loginPassword);
+    EXPECT_EQ(slowed.status, 429);
+    EXPECT_TRUE(slowed.body["message"].get<std::string>().starts_with(
+        "NotAcceptableError: Too Many Failed Logins, Try Again In "))
+        << slowed.raw;
+
+    httplib::Client otherDesk = server.client();
+    otherDesk.set_socket_options([](socket_t socket) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.2", &local.sin_addr);
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr *>(&local), sizeof local), 0);
+    });
+    const Json body = {{"deviceInfo", {{"deviceName", "desk 2"}}},
+                       {"loginType", "Admin"},
+                       {"countryCode", "91"},
+                       {"regContact", "9876543210"},
+                       {"loginUserName", "admin"},
+                       {"loginPassword", server.demo().loginPassword}};
+    const Answer fromOtherDesk =
+        toAnswer(otherDesk.Post("/curavel/_api/entry/signIn", body.dump(), "application/json"));
+    EXPECT_EQ(fromOtherDesk.status, 200) << fromOtherDesk.raw;
 }
 
 TEST_F(LoginTest, LogoutEndsOnlyThatSession)

@@ -20,6 +20,17 @@ unsigned mode(const std::filesystem::path &file)
     return info.st_mode & 0777;
 }
 
+// Everything the server keeps under its data folder is its user's alone.
+void expectPrivateTree(const std::filesystem::path &folder)
+{
+    int entries = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+        ++entries;
+        EXPECT_EQ(mode(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+    }
+    EXPECT_GT(entries, 0);
+}
+
 TEST(ServerCommand, DemoPrintsTheSameLoginEveryTimeAndChangesNothing)
 {
     TemporaryFolder folder;
@@ -40,6 +51,7 @@ TEST(ServerCommand, DemoPrintsTheSameLoginEveryTimeAndChangesNothing)
 
     for (const char *secret : {"demo-password", "registry.json"})
         EXPECT_EQ(mode(folder.path() / secret), 0600u) << secret;
+    expectPrivateTree(folder.path());
 }
 
 TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
@@ -59,6 +71,7 @@ TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
     serving.reset();
     EXPECT_EQ(mode(folder.path() / "token-key"), 0600u);
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "token-key"), 32u);
+    expectPrivateTree(folder.path());
 }
 
 TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)

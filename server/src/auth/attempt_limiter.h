@@ -7,17 +7,21 @@
 
 namespace curavel::auth {
 
-// Slows down guessing and flooding: after `maxAttempts` counted attempts for one key (an address, a
-// camp account, a phone number) within `window`, the key is blocked until the window has passed
-// since the last counted attempt. Clearing a key (a successful login) starts it afresh.
+// Slows down guessing and flooding without locking anyone out: a key (an address, an account at an
+// address, a phone number) has `freeAttempts` counted attempts; each further one must wait a delay
+// that starts at `firstDelay` and doubles up to `maxDelay`, counted from the last attempt. A key
+// untouched for `forgetAfter` starts afresh, as does a cleared one (a successful login).
 class AttemptLimiter
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    AttemptLimiter(int maxAttempts, Clock::duration window) : m_maxAttempts(maxAttempts), m_window(window) {}
+    AttemptLimiter(int freeAttempts, Clock::duration firstDelay, Clock::duration maxDelay, Clock::duration forgetAfter)
+        : m_freeAttempts(freeAttempts), m_firstDelay(firstDelay), m_maxDelay(maxDelay), m_forgetAfter(forgetAfter)
+    {}
 
-    bool blocked(const std::string &key);
+    // How long `key` must still wait before its next attempt; zero when it may try now.
+    Clock::duration wait(const std::string &key);
     void count(const std::string &key);
     void clear(const std::string &key);
 
@@ -27,12 +31,18 @@ private:
         int attempts = 0;
         Clock::time_point last;
     };
+    Clock::duration delayAfter(int attempts) const;
     void forgetOld(Clock::time_point now);
 
-    int m_maxAttempts;
-    Clock::duration m_window;
+    int m_freeAttempts;
+    Clock::duration m_firstDelay;
+    Clock::duration m_maxDelay;
+    Clock::duration m_forgetAfter;
     std::mutex m_mutex;
     std::map<std::string, Record> m_records;
 };
+
+// Whole seconds of `wait`, rounded up, for a message that tells the user when to try again.
+long long secondsToWait(AttemptLimiter::Clock::duration wait);
 
 } // namespace curavel::auth

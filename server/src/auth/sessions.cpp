@@ -100,8 +100,8 @@ Sessions::Sessions(camp::CampRegistry &registry, const SigningKey &key, std::chr
     : m_registry(registry),
       m_key(key),
       m_lifetime(lifetime),
-      m_byAddress(20, std::chrono::minutes(15)),
-      m_byAccount(5, std::chrono::minutes(15))
+      m_byAccountAtAddress(3, std::chrono::seconds(2), std::chrono::minutes(1), std::chrono::minutes(15)),
+      m_byAddress(20, std::chrono::seconds(1), std::chrono::seconds(30), std::chrono::minutes(15))
 {}
 
 std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)
@@ -127,10 +127,13 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string password = text(body, "loginPassword", 256);
 
     const std::string addressKey = "address " + remoteAddress;
-    const std::string accountKey = "account " + countryCode + " " + contact + " " +
-        (allDigits(userName) ? withoutLeadingZeros(userName) : userName);
-    if (m_byAddress.blocked(addressKey) || m_byAccount.blocked(accountKey))
-        throw Refusal(429, "NotAcceptableError: Too Many Failed Logins, Try Again In 15 Minutes");
+    const std::string deskKey = "account " + countryCode + " " + contact + " " +
+        (allDigits(userName) ? withoutLeadingZeros(userName) : userName) + " at " + remoteAddress;
+    const auto wait = std::max(m_byAccountAtAddress.wait(deskKey), m_byAddress.wait(addressKey));
+    if (wait > AttemptLimiter::Clock::duration::zero())
+        throw Refusal(429,
+                      "NotAcceptableError: Too Many Failed Logins, Try Again In " +
+                          std::to_string(secondsToWait(wait)) + (secondsToWait(wait) == 1 ? " Second" : " Seconds"));
 
     const auto newDbName = m_registry.findByContact(countryCode, contact);
     std::optional<Json> staff;
@@ -140,10 +143,10 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
         crypto::verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
-        m_byAccount.count(accountKey);
+        m_byAccountAtAddress.count(deskKey);
         throw Refusal(406, kWrongLogin);
     }
-    m_byAccount.clear(accountKey);
+    m_byAccountAtAddress.clear(deskKey);
 
     store::CampStore &store = m_registry.store(*newDbName);
     const std::string staffId = staff->value("_id", "");

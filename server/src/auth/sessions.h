@@ -37,8 +37,10 @@ private:
     camp::CampRegistry &m_registry;
     SigningKey m_key;
     std::chrono::seconds m_lifetime;
+    // Failed logins slow down the desk that makes them (the account at that address), and an address
+    // as a whole; the right password from another desk still signs in.
+    AttemptLimiter m_byAccountAtAddress;
     AttemptLimiter m_byAddress;
-    AttemptLimiter m_byAccount;
 };
 
 } // namespace curavel::auth

@@ -14,7 +14,9 @@ constexpr auto kTicketLifetime = std::chrono::minutes(10);
 }
 
 SignUpDesk::SignUpDesk(CampRegistry &registry, bool enabled)
-    : m_registry(registry), m_enabled(enabled), m_requests(5, std::chrono::hours(1))
+    : m_registry(registry),
+      m_enabled(enabled),
+      m_requests(5, std::chrono::hours(1), std::chrono::hours(1), std::chrono::hours(1))
 {}
 
 void SignUpDesk::requireOpen() const
@@ -34,7 +36,8 @@ Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
         notAcceptable("This Contact Already Has A Camp");
     const std::string numberKey = "number " + countryCode + contact;
     const std::string addressKey = "address " + remoteAddress;
-    if (m_requests.blocked(numberKey) || m_requests.blocked(addressKey))
+    if (m_requests.wait(numberKey) > auth::AttemptLimiter::Clock::duration::zero() ||
+        m_requests.wait(addressKey) > auth::AttemptLimiter::Clock::duration::zero())
         throw Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later");
     m_requests.count(numberKey);
     m_requests.count(addressKey);

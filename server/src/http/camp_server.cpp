@@ -144,7 +144,17 @@ ApiRequest CampServer::readRequest(const httplib::Request &request, Body body) c
     }
     if (request.body.size() > m_options.maxJsonBytes)
         throw Refusal(413, "NotAcceptableError: Request Too Large");
-    call.body = Json::parse(request.body, nullptr, false);
+    // Nesting is bounded while reading: a deeper value is dropped on the spot, so no deep document is
+    // ever built, copied or destroyed by recursion.
+    bool tooDeep = false;
+    const Json::parser_callback_t bounded = [&](int depth, Json::parse_event_t, Json &) {
+        if (depth > m_options.maxJsonDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    call.body = Json::parse(request.body, bounded, false);
+    if (tooDeep)
+        throw Refusal(400, "NotAcceptableError: The Request Is Nested Too Deeply");
     if (call.body.is_discarded())
         throw Refusal(400, "NotAcceptableError: The Request Is Not Valid JSON");
     if (!call.body.is_object())

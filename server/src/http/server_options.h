@@ -27,6 +27,7 @@ struct ServerOptions
     bool signUpEnabled = false;
     int workerThreads = 8;
     std::size_t maxJsonBytes = 1 << 20;
+    int maxJsonDepth = 64; // nesting of a request body; the deepest query the client sends is far shallower
     std::size_t maxUploadBytes = 3'000'000;
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
     bool accessLog = false; // one line per request on stderr: method, path, status (never bodies)

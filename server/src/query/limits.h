@@ -10,7 +10,7 @@ struct QueryLimits
 {
     std::int64_t defaultPageSize = 1000; // usePage without useLimit
     std::int64_t unpagedCap = 5000;      // neither useLimit nor usePage, and getMultipleAll sub-queries
-    std::int64_t maxPageSize = 5000;     // the largest useLimit accepted (the client asks at most 2000)
+    std::int64_t maxPageSize = 2000;     // the largest useLimit accepted: the largest page the client asks for
     std::int64_t maxPage = 1'000'000;
     int maxFilterDepth = 8; // nesting of $and / $or
     int maxFilterConditions = 256;
