@@ -4,16 +4,21 @@ import QtQuick.Layouts
 import Curavel
 
 // One earlier prescription: its date in a square box, the visit details, the medicine pills and the
-// instructions, with the patient's prescriber on a label over the top edge.
+// instructions, with the patient's prescriber on a label over the top edge, or, when the card has a
+// `footer`, in that line at its end. `byOldDate` dates a prescription carried over from before the
+// system by its old date.
 Item {
     id: card
 
     required property var record
     property string prescriberName
+    property bool byOldDate: false
+    property alias footer: footerLine.sourceComponent
     readonly property real lineWidth: width * (AppResponsive.isDesktop ? 0.8 : 0.65)
-    readonly property date created: new Date(record.createdAt)
+    readonly property date created: new Date(byOldDate && record.isOldData ? record.oldDate : record.createdAt)
+    readonly property real bodyHeight: Math.max(dateBox.height, entries.implicitHeight) + 22
 
-    implicitHeight: Math.max(dateBox.height, entries.implicitHeight) + 32
+    implicitHeight: bodyHeight + (footerLine.item ? footerLine.height + 4 : 0) + 10
 
     MyCard {
         anchors.fill: parent
@@ -96,8 +101,16 @@ Item {
         }
     }
 
+    Loader {
+        id: footerLine
+
+        x: 12
+        y: card.bodyHeight + 4
+        width: card.width - 24
+    }
+
     Rectangle {
-        visible: card.prescriberName !== ""
+        visible: card.prescriberName !== "" && !footerLine.item
         anchors.right: parent.right
         anchors.rightMargin: 16
         width: prescriber.implicitWidth + 20
