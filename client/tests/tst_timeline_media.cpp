@@ -77,14 +77,14 @@ class TestTimelineMedia : public QObject
     {
         AppNavigator::instance().toNamed("/timeline", {{"patientData", patient}});
         QTRY_COMPARE(m_app->currentView(), "timelineView");
-        QTRY_VERIFY_WITH_TIMEOUT(!timeline()->tab1()->isLoading(), serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!timeline()->tab1()->isLoading() && !timeline()->tab1()->moreData(), serverMs);
     }
 
     void openMedia(const QVariantMap &patient, const QString &title)
     {
         AppNavigator::instance().toNamed("/member-medical-info", {{"patientData", patient}, {"selectedTitle", title}});
         QTRY_COMPARE(m_app->currentView(), "memberMedicalInfoView");
-        QTRY_VERIFY_WITH_TIMEOUT(!media()->tab1()->isLoading(), serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!media()->tab1()->isLoading() && !media()->tab1()->moreData(), serverMs);
     }
 
     QJsonObject storedMedia(const QString &memberId, const QString &entryType, const QString &date,
@@ -158,8 +158,9 @@ private slots:
         QCOMPARE(folders->rowCount(), 1);
         QVERIFY(shootAtWidths(m_app->window(), "picture-chooser"));
         QTest::keyClick(m_app->window(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(media()->isFileSelected() && !media()->isFileUploading(), serverMs);
-        QVERIFY(!chooser->property("visible").toBool());
+        QTRY_VERIFY2_WITH_TIMEOUT(media()->isFileSelected() && !media()->isFileUploading(), qPrintable(lastToast()),
+                                  serverMs);
+        QTRY_VERIFY(!chooser->property("visible").toBool());
 
         media()->form()->field("remarks")->edit("Knee x-ray after the camp");
         QVERIFY(m_app->click("saveFormButton"));
@@ -203,21 +204,22 @@ private slots:
     void directPrescriptionAppearsOnTheTimeline()
     {
         signIn("1");
-        openTimeline(patient({{"patientLevel", "PREREG"}}));
+        openTimeline(patient({{"patientName", "Harbhajan Singh"}}));
         timeline()->addNew();
         QTRY_COMPARE(m_app->currentView(), "directPrescriptionView");
         QTRY_VERIFY(!direct()->busy());
         direct()->form()->field("visitDetails")->edit("Follow-up of knee pain");
         QVERIFY(m_app->click("savePrescriptionButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(lastToast().contains("No Recorded Prescriber"), serverMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastToast().contains("No Recorded Prescriber"), qPrintable(lastToast()), serverMs);
         QTRY_VERIFY(!direct()->busy());
         QCOMPARE(m_app->currentView(), "directPrescriptionView");
         QCOMPARE(direct()->form()->field("visitDetails")->value(), "Follow-up of knee pain");
         QVERIFY(AppNavigator::instance().back());
+        QTRY_VERIFY(!direct());
+        QVERIFY(AppNavigator::instance().back());
+        QTRY_VERIFY(!timeline());
 
-        const QVariantMap joginder = patient({{"patientName", "Joginder Singh"}});
-        AppNavigator::instance().back();
-        openTimeline(joginder);
+        openTimeline(patient({{"patientName", "Joginder Singh"}}));
         const int before = timeline()->tab1()->rowCount();
         timeline()->addNew();
         QTRY_COMPARE(m_app->currentView(), "directPrescriptionView");

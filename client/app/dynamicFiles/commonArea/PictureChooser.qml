@@ -31,19 +31,24 @@ Dialog {
 
     function take(row) {
         const file = folders.choose(row)
-        if (String(file) === "") {
-            list.currentIndex = 0
+        if (String(file) === "")
             return
-        }
         accept()
         finished(file)
     }
 
     PictureFolderModel {
         id: folders
+
+        // Another folder: the keys start at its first row.
+        onFolderChanged: {
+            list.currentIndex = 0
+            list.forceActiveFocus()
+        }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
 
         Label {
@@ -94,7 +99,6 @@ Dialog {
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Backspace) {
                     folders.goUp()
-                    currentIndex = 0
                     event.accepted = true
                 }
             }
@@ -111,6 +115,9 @@ Dialog {
                 height: 48
                 highlighted: ListView.isCurrentItem
                 focusPolicy: Qt.NoFocus
+                // The current row holds the keyboard focus; a button would take Enter as a click.
+                Keys.onReturnPressed: chooser.take(index)
+                Keys.onEnterPressed: chooser.take(index)
                 onClicked: list.currentIndex = index
                 onDoubleClicked: chooser.take(index)
                 background: Rectangle {

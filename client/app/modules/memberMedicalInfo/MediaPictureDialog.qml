@@ -33,9 +33,10 @@ Popup {
         NumberAnimation { property: "scale"; from: 0.6; to: 1; duration: 200; easing.type: Easing.OutBack }
     }
 
-    contentItem: Flickable {
+    Flickable {
         id: flick
 
+        anchors.fill: parent
         clip: true
         contentWidth: width * (dialog.zoomed ? 2.5 : 1)
         contentHeight: height * (dialog.zoomed ? 2.5 : 1)

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Curavel
 
 // A patient's prescriptions, newest first: each a prescription card ending in his prescriber and
@@ -13,7 +12,8 @@ Page {
     objectName: "timelineView"
 
     required property TimelineController controller
-    readonly property string prescriberName: controller.patient.prescribedBy ? controller.patient.prescribedBy.prescriberName : ""
+    readonly property var patient: controller.patient
+    readonly property string prescriberName: patient.prescribedBy ? patient.prescribedBy.prescriberName : ""
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -32,31 +32,8 @@ Page {
             x: 12
             byOldDate: true
             prescriberName: view.prescriberName
-            footer: ColumnLayout {
-                spacing: 4
-
-                Rectangle {
-                    Layout.fillWidth: true
-                    height: 1
-                    color: MaterialTheme.outline
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-
-                    Label {
-                        Layout.fillWidth: true
-                        text: view.prescriberName
-                        font.bold: true
-                        elide: Text.ElideRight
-                    }
-                    FlatButton {
-                        objectName: "modifyButton"
-                        text: "Modify"
-                        icon.source: "qrc:/Curavel/assets/icons/arrow_forward.svg"
-                        onClicked: view.controller.modify(card.record.id)
-                    }
-                }
-            }
+            modifiable: true
+            onModifyClicked: view.controller.modify(card.record.id)
         }
     }
 
