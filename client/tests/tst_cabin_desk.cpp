@@ -10,6 +10,7 @@
 #include "support/camp_server.h"
 #include "support/open_screen.h"
 #include "support/signed_in.h"
+#include "support/width_shots.h"
 
 #include <QJsonArray>
 #include <QtQml/qqmlextensionplugin.h>
@@ -139,7 +140,7 @@ private slots:
         form->field("cabinPosology")->edit(posology ? posologies.value(0).toMap().value("id").toString() : QString());
         form->field("visitDetails")->edit("Fever for two days");
         form->field("prescribedBy")->edit(form->field("prescribedBy")->choices().value(0));
-        QVERIFY(m_app->click("saveProfileButton"));
+        QVERIFY(m_app->click("savePrescriptionButton"));
         QTRY_COMPARE(lastToast(), notice);
         QVERIFY(!profile()->busy());
         QCOMPARE(m_app->currentView(), "patientProfileView");
@@ -156,16 +157,8 @@ private slots:
         openAllocatedProfile();
         QCOMPARE(profile()->form()->field("visitDetails")->value(), "Knee pain since winter");
         QVERIFY(profile()->videographyRequired());
-        // The profile and its form, wide and narrow; kept in CURAVEL_SCREENSHOTS when it names a folder.
-        for (const int width : {1280, 700}) {
-            m_app->window()->resize(width, 800);
-            QTest::qWait(300);
-            const QImage image = m_app->window()->grabWindow();
-            QVERIFY(!image.isNull());
-            const QString folder = qEnvironmentVariable("CURAVEL_SCREENSHOTS");
-            if (!folder.isEmpty())
-                QVERIFY(image.save(QDir(folder).filePath("patient-profile_" + QString::number(width) + ".png")));
-        }
+        // The profile and its form, wide and narrow.
+        QVERIFY(shootAtWidths(m_app->window(), "patient-profile"));
         profile()->setVideographyRequired(false);
     }
 
@@ -204,9 +197,9 @@ private slots:
             ->edit(Catalogues::instance().cabinPosologyChoices().value(0).toMap().value("id").toString());
         const QString prescriber = form->field("prescribedBy")->choices().value(1);
         form->field("prescribedBy")->edit(prescriber);
-        QVERIFY(m_app->click("saveProfileButton"));
+        QVERIFY(m_app->click("savePrescriptionButton"));
         QVERIFY(profile()->busy());
-        QVERIFY(m_app->click("saveProfileButton"));
+        QVERIFY(m_app->click("savePrescriptionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "caseAllocatedView", serverMs);
         QTRY_COMPARE(NoticeCenter::instance().dialogTitle(), "PATIENT PRESCRIBED");
         QVERIFY(NoticeCenter::instance().dialogMessage().startsWith("Rx # "));

@@ -34,6 +34,8 @@ bool AppNavigator::back()
     return true;
 }
 
+bool AppNavigator::backFrom(const QString &path) { return currentRoute() == path && back(); }
+
 QString AppNavigator::currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last().path; }
 
 QStringList AppNavigator::routes() const

@@ -47,6 +47,8 @@ public:
                                  int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight);
     // Closes the top route; false (and nothing happens) when it is the only one.
     Q_INVOKABLE bool back();
+    // Closes the top route only when it is `path` (a screen leaving itself, not one opened over it).
+    bool backFrom(const QString &path);
 
     QString currentRoute() const;
     QStringList routes() const;

@@ -5,12 +5,14 @@
 #include "modules/caseAllocated/case_allocated_controller.h"
 #include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/dashboard/dashboard_controller.h"
+#include "modules/directPrescription/direct_prescription_controller.h"
 #include "modules/doctor/doctor_controller.h"
 #include "modules/folderCases/folder_cases_controller.h"
 #include "modules/homePage/home_page_controller.h"
 #include "modules/liveWaiting/live_waiting_controller.h"
 #include "modules/login/login_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
+#include "modules/memberMedicalInfo/member_medical_info_controller.h"
 #include "modules/oldTokened/old_tokened_controller.h"
 #include "modules/outerReception/outer_reception_controller.h"
 #include "modules/patientProfile/patient_profile_controller.h"
@@ -22,6 +24,7 @@
 #include "modules/signUpForm/sign_up_form_controller.h"
 #include "modules/signUpInit/sign_up_init_controller.h"
 #include "modules/splash/splash_controller.h"
+#include "modules/timeline/timeline_controller.h"
 #include "modules/walkthrough/walkthrough_controller.h"
 
 namespace ScreenTable {
@@ -132,8 +135,9 @@ const QList<Screen> &screens()
              {P::Side, 13}, "resetNew", " Camp Config.", "tune", R::None),
         route("/reset-old", "ResetOldController", view("modules/resetOld/ResetOldView.qml"),
               make<ResetOldController>()),
-        route("/timeline", "TimelineController"),
-        route("/member-medical-info", "MemberMedicalInfoController"),
+        route("/timeline", "TimelineController", view("modules/timeline/TimelineView.qml"), make<TimelineController>()),
+        route("/member-medical-info", "MemberMedicalInfoController",
+              view("modules/memberMedicalInfo/MemberMedicalInfoView.qml"), make<MemberMedicalInfoController>()),
         // The three pharmacy windows are one screen given its window number.
         menu(route("/pharmacy-window1", "PharmacyWindow1Controller"), {P::Side, 5}, "pharmacyWindow1", "Windows 1",
              "pharmacy"),
@@ -143,7 +147,8 @@ const QList<Screen> &screens()
              "pharmacy"),
         menu(route("/repeat-medicine", "RepeatMedicineController"), {P::Side, 4}, "repeatMedicine", "Repeat Medicine",
              "repeat"),
-        route("/direct-prescription", "DirectPrescriptionController"),
+        route("/direct-prescription", "DirectPrescriptionController",
+              view("modules/directPrescription/DirectPrescriptionView.qml"), make<DirectPrescriptionController>()),
         menu(route("/all-prescribed", "AllPrescribedController"), {P::Side, 11}, "allPrescribed", " All Prescribed",
              "receipt"),
         menu(route("/search-all", "SearchAllController"), {P::Side, 2}, "SearchAll", "Pharmacy Search", "find_in_page"),

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Curavel
 
 // The picture of an entry form: the progress circle while it is sent, the stored picture (with its
@@ -48,13 +47,9 @@ Item {
 
     // qmllint enable unqualified
 
-    FileDialog {
+    PictureChooser {
         id: chooser
 
-        objectName: "pictureChooser"
-        title: "Choose a picture"
-        nameFilters: ["Images (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"]
-        onAccepted: area.host.uploadPickedPicture(selectedFile)
-        onRejected: area.host.uploadPickedPicture("")
+        onFinished: file => area.host.uploadPickedPicture(file)
     }
 }

@@ -8,7 +8,8 @@ import Curavel
 // the floating add button when `showAddNew` is set: a round "+" unless `extendedAddNew` asks for the
 // captioned one; the lists keep room under their last row for it. `showSearch` gives the tabs their
 // search box. Every tab draws its rows with
-// `rowDelegate`, unless `rowDelegates` gives a tab its own (by tab number). `filters` gives a tab
+// `rowDelegate`, unless `rowDelegates` gives a tab its own (by tab number); `rowModels` gives a tab
+// (by number) rows of the screen's own making instead of its records. `filters` gives a tab
 // (by number) its filter button: {icon, drawer}, either optional; a tap emits filterClicked.
 Item {
     id: screen
@@ -16,6 +17,7 @@ Item {
     required property ListPageController controller
     property Component rowDelegate
     property var rowDelegates: []
+    property var rowModels: []
     property bool showAddNew: true
     property bool extendedAddNew: false
     property bool showSearch: true
@@ -48,6 +50,7 @@ Item {
             readonly property var filter: screen.filters[modelData.index] ?? null
 
             rowDelegate: screen.rowDelegates[modelData.index] ?? screen.rowDelegate
+            rowModel: screen.rowModels[modelData.index] ?? modelData.rows
             bottomRoom: screen.showAddNew ? addNew.height + 2 * addNew.anchors.margins : 0
             showSearch: screen.showSearch
             showFilter: filter !== null

@@ -61,7 +61,7 @@ Column {
             case FormField.Group:
                 return null
             default:
-                return textInput
+                return root.field.lines > 1 ? noteInput : textInput
             }
         }
     }
@@ -77,6 +77,14 @@ Column {
             obscured: root.obscured
             onToggleObscured: root.toggleObscured()
             onAccepted: root.accepted()
+        }
+    }
+
+    Component {
+        id: noteInput
+
+        NoteFieldInput {
+            field: root.field
         }
     }
 

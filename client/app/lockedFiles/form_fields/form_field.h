@@ -35,6 +35,7 @@ class FormField : public QObject
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
     Q_PROPERTY(QVariantList searchChoices READ searchChoices NOTIFY searchChoicesChanged)
     Q_PROPERTY(int parts READ parts CONSTANT)
+    Q_PROPERTY(int lines READ lines CONSTANT)
     Q_PROPERTY(QStringList choiceLabels READ choiceLabels CONSTANT)
     Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
     Q_PROPERTY(QUrl actionIcon READ actionIcon CONSTANT)
@@ -73,6 +74,7 @@ public:
         QString value;       // initial value
         QList<FormValidators::Validator> validators;
         int parts = 1;              // the grid cell it sits in: 1 to 4 share a row on a wide window
+        int lines = 1;              // a Text field above 1 is a box of notes showing that many lines
         QStringList choiceLabels;   // for Radio and Choice, one per choice
         QUrl actionIcon;            // a button at the field's end that emits actionTriggered
         QVariantList searchChoices; // for SearchChoice: maps {id, searchValue, mainValue, subText}
@@ -104,6 +106,7 @@ public:
     // What the field shows for its value: a SearchChoice's mainValue, otherwise the value itself.
     QString shownText() const;
     int parts() const { return m_definition.parts; }
+    int lines() const { return m_definition.lines; }
     const QStringList &choiceLabels() const { return m_definition.choiceLabels; }
     bool readOnly() const { return m_definition.readOnly; }
     const QUrl &actionIcon() const { return m_definition.actionIcon; }

@@ -4,16 +4,23 @@ import QtQuick.Layouts
 import Curavel
 
 // One earlier prescription: its date in a square box, the visit details, the medicine pills and the
-// instructions, with the patient's prescriber on a label over the top edge.
+// instructions, with the patient's prescriber on a label over the top edge, or, when `modifiable`,
+// in a line at its end beside "Modify". `byOldDate` dates a prescription carried over from before
+// the system by its old date.
 Item {
     id: card
 
     required property var record
     property string prescriberName
-    readonly property real lineWidth: width * (AppResponsive.isDesktop ? 0.8 : 0.65)
-    readonly property date created: new Date(record.createdAt)
+    property bool byOldDate: false
+    property bool modifiable: false
 
-    implicitHeight: Math.max(dateBox.height, entries.implicitHeight) + 32
+    signal modifyClicked
+    readonly property real lineWidth: width * (AppResponsive.isDesktop ? 0.8 : 0.65)
+    readonly property date created: new Date(byOldDate && record.isOldData ? record.oldDate : record.createdAt)
+    readonly property real bodyHeight: Math.max(dateBox.height, entries.implicitHeight) + 22
+
+    implicitHeight: bodyHeight + (modifiable ? footerLine.implicitHeight + 4 : 0) + 10
 
     MyCard {
         anchors.fill: parent
@@ -96,8 +103,40 @@ Item {
         }
     }
 
+    ColumnLayout {
+        id: footerLine
+
+        x: 12
+        y: card.bodyHeight + 4
+        width: card.width - 24
+        visible: card.modifiable
+        spacing: 4
+
+        Rectangle {
+            Layout.fillWidth: true
+            height: 1
+            color: MaterialTheme.outline
+        }
+        RowLayout {
+            Layout.fillWidth: true
+
+            Label {
+                Layout.fillWidth: true
+                text: card.prescriberName
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            FlatButton {
+                objectName: "modifyButton"
+                text: "Modify"
+                icon.source: "qrc:/Curavel/assets/icons/arrow_forward.svg"
+                onClicked: card.modifyClicked()
+            }
+        }
+    }
+
     Rectangle {
-        visible: card.prescriberName !== ""
+        visible: card.prescriberName !== "" && !card.modifiable
         anchors.right: parent.right
         anchors.rightMargin: 16
         width: prescriber.implicitWidth + 20

@@ -1,272 +1,37 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Curavel
 
-// The cabin's prescription desk: the patient in the title bar, his phone and category, the
-// prescription form beside his picture and notes, his earlier prescriptions, and the save button.
-Page {
+// The cabin's prescription desk: the shared prescription page with videography, the feedback of a
+// returning patient and, for a new one, the choice of his prescriber.
+PrescriptionDeskPage {
     id: view
+
+    readonly property PatientProfileController profile: controller as PatientProfileController
 
     objectName: "patientProfileView"
 
-    required property PatientProfileController controller
-    readonly property var patient: controller.patient
-    readonly property FormModel form: controller.form
-    readonly property bool wide: width >= 1000
-
-    background: Rectangle {
-        color: MaterialTheme.surface
+    CheckBox {
+        objectName: "videographyRequired"
+        width: view.wide ? view.fieldsWidth / 2 : view.fieldsWidth
+        text: "Videography Required"
+        checked: view.profile.videographyRequired
+        onToggled: view.profile.videographyRequired = checked
+    }
+    FormFieldView {
+        width: view.wide ? view.fieldsWidth / 2 : view.fieldsWidth
+        visible: view.profile.videographyRequired
+        field: view.form ? view.form.field("videoGraphyRemarks") : null
+    }
+    FormFieldView {
+        width: view.fieldsWidth
+        visible: !view.controller.isNew
+        field: view.form ? view.form.field("docFeedback") : null
     }
 
-    header: ToolBar {
-        height: 64
-        background: Rectangle {
-            color: MaterialTheme.surfaceContainerHighest
-        }
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
-            spacing: 12
-
-            Column {
-                MyGenderAvatar {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    favourOf: view.patient.favourOf ?? ""
-                    size: 32
-                }
-                Label {
-                    objectName: "profileRegistration"
-                    text: view.patient.allocatedNoDisplay ?? ""
-                    font.pixelSize: 11
-                }
-            }
-            Column {
-                Layout.fillWidth: true
-
-                Label {
-                    objectName: "profileName"
-                    width: parent.width
-                    text: view.patient.patientName ?? ""
-                    font.bold: true
-                    font.pixelSize: 18
-                    elide: Text.ElideRight
-                }
-                Label {
-                    width: parent.width
-                    text: (view.patient.favourOf ?? "") + " " + (view.patient.favourName ?? "")
-                    opacity: 0.7
-                    elide: Text.ElideRight
-                }
-            }
-            Label {
-                visible: !AppResponsive.isSmallScreen
-                text: view.controller.ageText
-            }
-        }
-    }
-
-    Flickable {
-        id: page
-
-        anchors.fill: parent
-        contentHeight: content.implicitHeight + 96
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-
-        TapHandler {
-            onTapped: page.forceActiveFocus()
-        }
-
-        Column {
-            id: content
-
-            x: 16
-            y: 8
-            width: page.width - 32
-            spacing: 8
-
-            RowLayout {
-                width: parent.width
-
-                FlatButton {
-                    text: view.patient.contactNo ?? ""
-                    icon.source: "qrc:/Curavel/assets/icons/call.svg"
-                    onClicked: NoticeCenter.makePhoneCall(view.patient.contactNo)
-                }
-                Item {
-                    Layout.fillWidth: true
-                }
-                Label {
-                    objectName: "profileCategory"
-                    Layout.maximumWidth: AppResponsive.isMobile ? view.width * 0.45 : view.width
-                    text: view.patient.distanceCategory ? view.patient.distanceCategory.distanceCategory : ""
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-            }
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: MaterialTheme.outline
-            }
-
-            GridLayout {
-                width: parent.width
-                columns: view.wide ? 2 : 1
-                columnSpacing: 16
-                rowSpacing: 8
-
-                // The fields area.
-                Flow {
-                    id: fields
-
-                    Layout.preferredWidth: view.wide ? content.width * 0.75 - 16 : content.width
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 0
-                    readonly property real third: view.wide ? width / 3 : width
-                    readonly property real half: view.wide ? width / 2 : width
-
-                    FormFieldView {
-                        width: fields.third - (view.wide ? 8 : 0)
-                        field: view.form ? view.form.field("cabinMedicine") : null
-                    }
-                    Item {
-                        width: 8
-                        height: 1
-                        visible: view.wide
-                    }
-                    FormFieldView {
-                        width: fields.third - (view.wide ? 8 : 0)
-                        field: view.form ? view.form.field("cabinPotency") : null
-                    }
-                    Item {
-                        width: 8
-                        height: 1
-                        visible: view.wide
-                    }
-                    FormFieldView {
-                        width: fields.third
-                        field: view.form ? view.form.field("cabinPosology") : null
-                    }
-                    NoteArea {
-                        width: fields.width
-                        lines: 12
-                        field: view.form.field("specialInstructions")
-                    }
-                    CheckBox {
-                        objectName: "videographyRequired"
-                        width: fields.half
-                        text: "Videography Required"
-                        checked: view.controller.videographyRequired
-                        onToggled: view.controller.videographyRequired = checked
-                    }
-                    FormFieldView {
-                        width: fields.half
-                        visible: view.controller.videographyRequired
-                        field: view.form ? view.form.field("videoGraphyRemarks") : null
-                    }
-                    FormFieldView {
-                        width: fields.width
-                        visible: !view.controller.isNew
-                        field: view.form ? view.form.field("docFeedback") : null
-                    }
-                }
-
-                // The picture column.
-                Column {
-                    Layout.preferredWidth: view.wide ? content.width * 0.25 : content.width
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 8
-
-                    ZoomImage {
-                        objectName: "profilePicture"
-                        width: parent.width
-                        height: 170
-                        readonly property string picture: view.patient.profileImage ?? ""
-                        source: picture === "" ? "qrc:/Curavel/assets/images/sduser.png"
-                                               : BasicApiProvider.mediaUrl("profilePicture", picture)
-                        fillMode: picture === "" ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-                    }
-                    NoteArea {
-                        width: parent.width
-                        field: view.form.field("complaints")
-                    }
-                    NoteArea {
-                        width: parent.width
-                        field: view.form.field("visitDetails")
-                    }
-                    FormFieldView {
-                        width: parent.width
-                        visible: view.controller.isNew
-                        field: view.form ? view.form.field("prescribedBy") : null
-                    }
-                }
-            }
-
-            Repeater {
-                model: view.controller.tab1 ? view.controller.tab1.rows : null
-
-                HistoryCard {
-                    width: content.width
-                    prescriberName: view.patient.prescribedBy ? view.patient.prescribedBy.prescriberName : ""
-                }
-            }
-            BusyIndicator {
-                objectName: "historySpinner"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: view.controller.tab1 !== null && view.controller.tab1.moreData
-                running: visible
-            }
-        }
-    }
-
-    RoundButton {
-        id: saveButton
-
-        objectName: "saveProfileButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
-        width: 56
-        height: 56
-        icon.source: view.controller.busy ? "" : "qrc:/Curavel/assets/icons/save.svg"
-        icon.color: MaterialTheme.onPrimary
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.text: "Save"
-        Accessible.name: "Save"
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        background: Rectangle {
-            radius: width / 2
-            color: MaterialTheme.primary
-            border.width: saveButton.visualFocus ? 2 : 0
-            border.color: MaterialTheme.onSurface
-        }
-        onClicked: {
-            page.forceActiveFocus()
-            view.controller.save()
-        }
-
-        BusyIndicator {
-            anchors.centerIn: parent
-            width: 32
-            height: 32
-            visible: view.controller.busy
-            running: visible
-        }
-    }
-
-    Shortcut {
-        sequence: "Ctrl+S"
-        onActivated: view.controller.save()
-    }
-    Shortcut {
-        sequence: "Escape"
-        onActivated: AppNavigator.back()
+    pictureColumn: FormFieldView {
+        width: parent.width
+        visible: view.controller.isNew
+        field: view.form ? view.form.field("prescribedBy") : null
     }
 }

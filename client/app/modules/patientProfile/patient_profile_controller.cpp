@@ -1,16 +1,13 @@
 #include "patient_profile_controller.h"
 
-#include "dataModels/prescription_records.h"
 #include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
-#include "lockedFiles/date_time_handler.h"
 #include "lockedFiles/form_fields/form_model.h"
 #include "lockedFiles/notice_center.h"
 #include "lockedFiles/user_delays.h"
 #include "modules/patientProfile/prescription_drafts.h"
 #include "routes/app_navigator.h"
 
-#include <QDate>
 #include <QTimer>
 
 namespace {
@@ -18,16 +15,8 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 const QString route = QStringLiteral("/patient-profile");
-const QString medicineKey = QStringLiteral("cabinMedicine");
-const QString potencyKey = QStringLiteral("cabinPotency");
-const QString posologyKey = QStringLiteral("cabinPosology");
 const QString remarksKey = QStringLiteral("videoGraphyRemarks");
 const QString videographyDraftKey = QStringLiteral("isVideoGraphyRequired");
-
-QString nested(const QVariantMap &record, const char *reference, const char *key)
-{
-    return record.value(QLatin1String(reference)).toMap().value(QLatin1String(key)).toString();
-}
 
 // The result dialog opens over the list page the profile returned to.
 void showPrescribed(const QString &message)
@@ -39,7 +28,7 @@ void showPrescribed(const QString &message)
 
 } // namespace
 
-PatientProfileController::PatientProfileController(QObject *parent) : ListPageController(parent) {}
+PatientProfileController::PatientProfileController(QObject *parent) : PrescriptionDeskController(route, parent) {}
 
 void PatientProfileController::open(const QVariantMap &patient, ListPageController *opener, bool isRepeat)
 {
@@ -49,50 +38,16 @@ void PatientProfileController::open(const QVariantMap &patient, ListPageControll
                                       {text("isRepeat"), isRepeat}});
 }
 
-void PatientProfileController::onInit()
+void PatientProfileController::readArguments(const QVariantMap &arguments)
 {
-    const QVariantMap arguments = AppNavigator::instance().arguments();
-    m_patient = arguments.value(text("patientData")).toMap();
-    m_opener = qobject_cast<ListPageController *>(arguments.value(text("basePageController")).value<QObject *>());
     m_isRepeat = arguments.value(text("isRepeat")).toBool();
-    if (m_patient.isEmpty()) {
-        // Nothing to show: the profile closes at once.
-        QTimer::singleShot(0, this, [] {
-            if (AppNavigator::instance().currentRoute() == route)
-                AppNavigator::instance().back();
-        });
-        return;
-    }
-    addTab<PrescriptionInfo>(
-        text("Timeline Info"),
-        QJsonObject{{text("useModel"), text("Prescription")}, {text("useMessage"), text("Timeline Info")}}, 2000,
-        QLatin1StringView("PrescriptionInfo"));
-    m_form = buildForm();
+}
+
+void PatientProfileController::formReady()
+{
     restoreDraft();
-    for (FormField *field : m_form->fields())
+    for (FormField *field : form()->fields())
         connect(field, &FormField::valueChanged, this, &PatientProfileController::keepDraft);
-    emit patientChanged();
-    setBusy(false);
-}
-
-void PatientProfileController::onClose()
-{
-    if (m_opener && m_opener->tab1())
-        m_opener->tab1()->reload();
-}
-
-QJsonArray PatientProfileController::ownFilters(int) const { return {QJsonObject{{text("patientId"), patientId()}}}; }
-
-QString PatientProfileController::patientId() const { return m_patient.value(text("id")).toString(); }
-
-QString PatientProfileController::ownPrescriber() const { return nested(m_patient, "prescribedBy", "id"); }
-
-bool PatientProfileController::isNew() const { return m_patient.value(text("patientType")).toString() == text("NEW"); }
-
-QString PatientProfileController::ageText() const
-{
-    const QDate born = m_patient.value(text("patientDob")).toDate();
-    return born.isValid() ? DateTimeHandler::ageParts(born, QDate::currentDate()) : QString();
 }
 
 FormModel *PatientProfileController::buildForm()
@@ -117,26 +72,9 @@ FormModel *PatientProfileController::buildForm()
         return m_videographyRequired ? required(value) : QString();
     };
 
-    QList<FormField::Definition> fields{
-        {.name = medicineKey,
-         .label = text("Cabin Medicine"),
-         .hint = text("Select Cabin Medicine"),
-         .kind = FormField::SearchChoice,
-         .parts = 3,
-         .searchChoices = catalogues.cabinMedicineChoices()},
-        {.name = potencyKey, .label = text("Cabin Potency"), .hint = text("-"), .capitalizeWords = true, .parts = 3},
-        {.name = posologyKey,
-         .label = text("Cabin Posology"),
-         .kind = FormField::SearchChoice,
-         .parts = 3,
-         .searchChoices = catalogues.cabinPosologyChoices()},
-        {.name = text("specialInstructions"), .label = text("Special Instructions"), .capitalizeWords = true},
-        {.name = remarksKey, .label = text("Videography Remarks"), .hint = text("-"), .validators = {remarksRequired}},
-        {.name = text("complaints"),
-         .label = text("Complaints"),
-         .value = m_patient.value(text("complaints")).toString()},
-        {.name = text("visitDetails"), .label = text("Visit Details"), .validators = {FormValidators::required()}},
-    };
+    QList<FormField::Definition> fields = prescriptionFields();
+    fields << FormField::Definition{
+        .name = remarksKey, .label = text("Videography Remarks"), .hint = text("-"), .validators = {remarksRequired}};
     if (isNew())
         fields.push_back({.name = text("prescribedBy"),
                           .label = text("Prescribed By"),
@@ -166,50 +104,20 @@ void PatientProfileController::setVideographyRequired(bool required)
     keepDraft();
 }
 
-void PatientProfileController::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-Result<QJsonObject> PatientProfileController::prescription() const
-{
-    QJsonObject values = m_form->values();
-    if (values.value(medicineKey).toString().isEmpty()) {
-        // A potency or posology entered without a medicine is dropped.
-        values.remove(medicineKey);
-        values.remove(potencyKey);
-        values.remove(posologyKey);
-    } else if (values.value(potencyKey).toString().isEmpty()) {
-        return Result<QJsonObject>::fail(text("Cabin Potency Required"));
-    } else if (values.value(posologyKey).toString().isEmpty()) {
-        return Result<QJsonObject>::fail(text("Cabin Posology Required"));
-    }
-    return Result<QJsonObject>::ok(values);
-}
-
 void PatientProfileController::save()
 {
-    if (m_busy || !m_form || !m_form->validate())
-        return;
     const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
     if (!camp || (!isNew() && ownPrescriber().isEmpty()))
         return;
-    setBusy(true);
-    Result<QJsonObject> values = prescription();
-    if (!values) {
-        NoticeCenter::instance().myMaterialBanner(values.error(), text("error"));
-        setBusy(false);
+    const std::optional<QJsonObject> values = startSave();
+    if (!values)
         return;
-    }
-    QJsonObject body = values.value();
+    QJsonObject body = *values;
     if (!isNew())
         body.insert(text("prescribedBy"), ownPrescriber());
     body.insert(text("patientId"), patientId());
     body.insert(text("campSeries"), camp->newCampSeries);
-    body.insert(text("patientType"), m_patient.value(text("patientType")).toString());
+    body.insert(text("patientType"), patient().value(text("patientType")).toString());
     body.insert(text("isVideoGraphyRequired"), m_videographyRequired);
     body.insert(remarksKey, m_videographyRemarks);
     body.insert(text("isRepeat"), m_isRepeat);
@@ -227,7 +135,7 @@ void PatientProfileController::save()
                 return setBusy(false);
             const QJsonObject cabin =
                 reply.value().body.toObject().value(text("data")).toObject().value(text("cabinNumber")).toObject();
-            const QVariantMap category = m_patient.value(text("distanceCategory")).toMap();
+            const QVariantMap category = patient().value(text("distanceCategory")).toMap();
             const bool found = !cabin.isEmpty();
             send(body,
                  {{text("tokenCabin"), found ? cabin.value(text("_id")).toString() : QString()},
@@ -250,17 +158,16 @@ void PatientProfileController::send(QJsonObject body, const QJsonObject &repeatH
                 return; // told by the server client; the form stays as filled
             PrescriptionDrafts::drop(patientId());
             showPrescribed(reply.value().body.toObject().value(text("message")).toString());
-            if (AppNavigator::instance().currentRoute() == route)
-                AppNavigator::instance().back();
+            close();
         });
 }
 
 void PatientProfileController::keepDraft() const
 {
-    if (!m_form || m_busy)
+    if (!form() || busy())
         return;
     QJsonObject draft{{videographyDraftKey, m_videographyRequired}};
-    for (const FormField *field : m_form->fields())
+    for (const FormField *field : form()->fields())
         draft.insert(field->name(), field->value());
     PrescriptionDrafts::keep(patientId(), draft);
 }
@@ -270,7 +177,7 @@ void PatientProfileController::restoreDraft()
     const QJsonObject draft = PrescriptionDrafts::draftOf(patientId());
     if (draft.isEmpty())
         return;
-    for (FormField *field : m_form->fields()) {
+    for (FormField *field : form()->fields()) {
         if (draft.contains(field->name()))
             field->setValue(draft.value(field->name()).toString());
     }

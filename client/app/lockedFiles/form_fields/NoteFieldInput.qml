@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Curavel
+
+// The input of a Text field of several lines: a box showing up to `field.lines` lines before it
+// scrolls. Tab leaves the box instead of typing a tab.
+ScrollView {
+    id: note
+
+    required property FormField field
+
+    height: Math.min(area.implicitHeight, field.lines * 20 + 24)
+
+    TextArea {
+        id: area
+
+        objectName: note.field.name + "Input"
+        text: note.field.value
+        placeholderText: note.field.hint
+        wrapMode: TextEdit.Wrap
+        KeyNavigation.priority: KeyNavigation.BeforeItem
+        Keys.onTabPressed: event => {
+            nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            event.accepted = true
+        }
+        Keys.onBacktabPressed: event => {
+            nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            event.accepted = true
+        }
+        onTextChanged: if (text !== note.field.value) note.field.edit(text)
+        background: FieldFrame {
+            focused: area.activeFocus
+            failed: note.field.error !== ""
+        }
+    }
+}
