@@ -9,6 +9,7 @@
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
+#include "support/screenshots.h"
 #include "support/signed_in.h"
 
 #include <QJsonArray>
@@ -156,16 +157,8 @@ private slots:
         openAllocatedProfile();
         QCOMPARE(profile()->form()->field("visitDetails")->value(), "Knee pain since winter");
         QVERIFY(profile()->videographyRequired());
-        // The profile and its form, wide and narrow; kept in CURAVEL_SCREENSHOTS when it names a folder.
-        for (const int width : {1280, 700}) {
-            m_app->window()->resize(width, 800);
-            QTest::qWait(300);
-            const QImage image = m_app->window()->grabWindow();
-            QVERIFY(!image.isNull());
-            const QString folder = qEnvironmentVariable("CURAVEL_SCREENSHOTS");
-            if (!folder.isEmpty())
-                QVERIFY(image.save(QDir(folder).filePath("patient-profile_" + QString::number(width) + ".png")));
-        }
+        // The profile and its form, wide and narrow.
+        QVERIFY(saveScreenshots(m_app->window(), "patient-profile"));
         profile()->setVideographyRequired(false);
     }
 

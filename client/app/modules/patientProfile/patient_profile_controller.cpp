@@ -1,6 +1,7 @@
 #include "patient_profile_controller.h"
 
 #include "dataModels/prescription_records.h"
+#include "dynamicFiles/cabin_entry.h"
 #include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/date_time_handler.h"
@@ -18,6 +19,7 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 const QString route = QStringLiteral("/patient-profile");
+constexpr int cabinKind = 3;
 const QString medicineKey = QStringLiteral("cabinMedicine");
 const QString potencyKey = QStringLiteral("cabinPotency");
 const QString posologyKey = QStringLiteral("cabinPosology");
@@ -47,6 +49,16 @@ void PatientProfileController::open(const QVariantMap &patient, ListPageControll
                                      {{text("patientData"), patient},
                                       {text("basePageController"), QVariant::fromValue<QObject *>(opener)},
                                       {text("isRepeat"), isRepeat}});
+}
+
+bool PatientProfileController::mayEnterCabin() { return GlobalController::instance().accessKind() == cabinKind; }
+
+void PatientProfileController::enterCabin(const QVariantMap &patient, ListPageController *opener)
+{
+    if (!mayEnterCabin())
+        return;
+    CabinEntry::enterCabin(patient.value(text("id")).toString());
+    open(patient, opener, false);
 }
 
 void PatientProfileController::onInit()
