@@ -16,7 +16,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(CuravelPlugin)
@@ -38,6 +37,15 @@ QVariantMap rowNamed(const ListTab &tab, const QString &name)
             return tab.rows()->get(index);
     }
     return {};
+}
+
+// How many items named `name` are shown in the item tree under `root`.
+int visibleCount(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name && root->isVisible() ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        count += visibleCount(child, name);
+    return count;
 }
 
 } // namespace
@@ -184,8 +192,8 @@ private slots:
         waitForRows(desk->tab1(), 2);
         QTRY_COMPARE(desk->tab1()->title(), "Videography @ 2 Patients");
         // The note and remark lines only for the prescription that has them.
-        QList<QQuickItem *> notes = m_app->window()->contentItem()->findChildren<QQuickItem *>("noteLine");
-        QCOMPARE(std::count_if(notes.begin(), notes.end(), [](QQuickItem *line) { return line->isVisible(); }), 1);
+        QCOMPARE(visibleCount(m_app->window()->contentItem(), "noteLine"), 1);
+        QCOMPARE(visibleCount(m_app->window()->contentItem(), "remarksLine"), 1);
         QVERIFY(m_app->closeToasts());
         shoot("videography");
 
@@ -257,13 +265,12 @@ private slots:
                                       {"patientDob", "1970-05-01"},
                                       {"district", "ludhiana"},
                                       {"distanceCategory", category}};
+            QVERIFY(!call("common/insertOne",
+                          {{"useModel", "Patient"}, {"useWhere", is("status", 1)}, {"useData", patient}},
+                          m_server->demoUser())
+                         .isEmpty());
             const QString id =
-                call("common/insertOne", {{"useModel", "Patient"}, {"useWhere", is("status", 1)}, {"useData", patient}},
-                     m_server->demoUser())
-                    .value("data")
-                    .toObject()
-                    .value("_id")
-                    .toString();
+                m_server->stored("Patient", {{"patientName", patient.value("patientName")}}).value("_id").toString();
             QVERIFY(!id.isEmpty());
             QVERIFY(!call("custom/assignTokenOldPatient",
                           {{"patientId", id},
