@@ -9,6 +9,7 @@ Popup {
 
     required property VideographyController controller
     readonly property bool wanted: controller.confirmation !== null
+    readonly property var patient: controller.confirming
 
     objectName: "videographyConfirmDialog"
     parent: Overlay.overlay
@@ -30,7 +31,8 @@ Popup {
         color: MaterialTheme.surfaceContainerHighest
     }
 
-    contentItem: Column {
+    Column {
+        width: dialog.availableWidth
         spacing: 16
 
         Keys.onReturnPressed: dialog.controller.confirmVideography()
@@ -38,7 +40,7 @@ Popup {
 
         Text {
             width: parent.width
-            text: dialog.controller.confirming.patientName ?? ""
+            text: dialog.patient.patientName ?? ""
             wrapMode: Text.Wrap
             font.pixelSize: 20
             color: MaterialTheme.onSurface
