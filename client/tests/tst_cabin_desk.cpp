@@ -9,8 +9,8 @@
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
+#include "support/screenshots.h"
 #include "support/signed_in.h"
-#include "support/width_shots.h"
 
 #include <QJsonArray>
 #include <QtQml/qqmlextensionplugin.h>
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(profile()->form()->field("visitDetails")->value(), "Knee pain since winter");
         QVERIFY(profile()->videographyRequired());
         // The profile and its form, wide and narrow.
-        QVERIFY(shootAtWidths(m_app->window(), "patient-profile"));
+        QVERIFY(saveScreenshots(m_app->window(), "patient-profile"));
         profile()->setVideographyRequired(false);
     }
 

@@ -8,6 +8,7 @@
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
+#include "support/screenshots.h"
 #include "support/signed_in.h"
 
 #include <QBuffer>
@@ -74,15 +75,7 @@ class TestCabinLists : public QObject
     void shoot(const QString &name)
     {
         QVERIFY(m_app->closeToasts());
-        const QString folder = qEnvironmentVariable("CURAVEL_SCREENSHOTS");
-        for (const int width : {1280, 700}) {
-            m_app->window()->resize(width, 800);
-            QTest::qWait(400);
-            const QImage image = m_app->window()->grabWindow();
-            QVERIFY(!image.isNull());
-            if (!folder.isEmpty())
-                QVERIFY(image.save(QDir(folder).filePath(name + "_" + QString::number(width) + ".png")));
-        }
+        QVERIFY(saveScreenshots(m_app->window(), name));
     }
 
     // The filter panel opened from the list's filter button, shot, and closed with Escape.

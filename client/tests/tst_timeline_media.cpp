@@ -14,8 +14,8 @@
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
+#include "support/screenshots.h"
 #include "support/signed_in.h"
-#include "support/width_shots.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(folders);
         folders->openFolder(m_pictures.path());
         QCOMPARE(folders->rowCount(), 1);
-        QVERIFY(shootAtWidths(m_app->window(), "picture-chooser"));
+        QVERIFY(saveScreenshots(m_app->window(), "picture-chooser"));
         QTest::keyClick(m_app->window(), Qt::Key_Return);
         QTRY_VERIFY2_WITH_TIMEOUT(media()->isFileSelected() && !media()->isFileUploading(), qPrintable(lastToast()),
                                   serverMs);
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(item.value("profileImage").toString(), media()->firstImageName());
         QTRY_COMPARE_WITH_TIMEOUT(m_app->item("mediaThumbnail")->property("status").toInt(), int(CircleImage::Ready),
                                   serverMs);
-        QVERIFY(shootAtWidths(m_app->window(), "member-medical-info"));
+        QVERIFY(saveScreenshots(m_app->window(), "member-medical-info"));
         QVERIFY(m_app->click("mediaItem"));
         QTRY_VERIFY(m_app->object("mediaPictureDialog")->property("opened").toBool());
         QTest::keyClick(m_app->window(), Qt::Key_Escape);
@@ -230,7 +230,7 @@ private slots:
         form->field("cabinPotency")->edit("200");
         form->field("cabinPosology")->edit(firstChoice(Catalogues::instance().cabinPosologyChoices()));
         form->field("visitDetails")->edit("Knee better, sleep still poor");
-        QVERIFY(shootAtWidths(m_app->window(), "direct-prescription"));
+        QVERIFY(saveScreenshots(m_app->window(), "direct-prescription"));
         QVERIFY(m_app->click("savePrescriptionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "timelineView", serverMs);
         QTRY_COMPARE(lastToast(), "Direct Prescription Saved For Joginder Singh");
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(newest.campSeries, "DIRECT");
         QCOMPARE(newest.visitDetails, "Knee better, sleep still poor");
         QCOMPARE(newest.cabinPotency, "200");
-        QVERIFY(shootAtWidths(m_app->window(), "timeline"));
+        QVERIFY(saveScreenshots(m_app->window(), "timeline"));
     }
 
     // "Modify" rewrites the cabin medicine, instructions and visit details, and nothing else.

@@ -8,6 +8,7 @@
 #include "modules/directPrescription/direct_prescription_controller.h"
 #include "modules/doctor/doctor_controller.h"
 #include "modules/folderCases/folder_cases_controller.h"
+#include "modules/followUp/follow_up_controller.h"
 #include "modules/homePage/home_page_controller.h"
 #include "modules/liveWaiting/live_waiting_controller.h"
 #include "modules/login/login_controller.h"
@@ -18,6 +19,7 @@
 #include "modules/patientProfile/patient_profile_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "modules/prescriber/prescriber_controller.h"
+#include "modules/repeatMedicine/repeat_medicine_controller.h"
 #include "modules/resetNew/reset_new_controller.h"
 #include "modules/resetOld/reset_old_controller.h"
 #include "modules/searchOldToken/search_old_token_controller.h"
@@ -25,6 +27,7 @@
 #include "modules/signUpInit/sign_up_init_controller.h"
 #include "modules/splash/splash_controller.h"
 #include "modules/timeline/timeline_controller.h"
+#include "modules/videography/videography_controller.h"
 #include "modules/walkthrough/walkthrough_controller.h"
 
 namespace ScreenTable {
@@ -104,7 +107,9 @@ const QList<Screen> &screens()
         menu(route("/case-allocation", "CaseAllocationController",
                    view("modules/caseAllocation/CaseAllocationView.qml"), make<CaseAllocationController>()),
              {P::Top, 3}, "caseAllocation", "Case Allocation", "clipboard_person"),
-        menu(route("/videography", "VideographyController"), {P::Top, 4}, "videography", "Videography", "videocam"),
+        menu(route("/videography", "VideographyController", view("modules/videography/VideographyView.qml"),
+                   make<VideographyController>()),
+             {P::Top, 4}, "videography", "Videography", "videocam"),
         menu(route("/case-allocated", "CaseAllocatedController", view("modules/caseAllocated/CaseAllocatedView.qml"),
                    make<CaseAllocatedController>()),
              {P::Side, 0}, "caseAllocated", "Case Allocated", "clipboard_check"),
@@ -115,7 +120,9 @@ const QList<Screen> &screens()
              {P::Sub, 1}, "prescriber", "Prescriber", "hospital"),
         menu(route("/doctor", "DoctorController", view("modules/doctor/DoctorView.qml"), make<DoctorController>()),
              {P::Sub, 0}, "doctor", "Case Taker", "person"),
-        menu(route("/follow-up", "FollowUpController"), {P::Side, 3}, "followUp", "Follow Up", "calendar"),
+        menu(route("/follow-up", "FollowUpController", view("modules/followUp/FollowUpView.qml"),
+                   make<FollowUpController>()),
+             {P::Side, 3}, "followUp", "Follow Up", "calendar"),
         menu(route("/search-old-token", "SearchOldTokenController",
                    view("modules/searchOldToken/SearchOldTokenView.qml"), make<SearchOldTokenController>()),
              {P::Side, 1}, "searchOldToken", "Search", "search"),
@@ -145,8 +152,9 @@ const QList<Screen> &screens()
              "pharmacy"),
         menu(route("/pharmacy-window3", "PharmacyWindow3Controller"), {P::Side, 7}, "pharmacyWindow3", "Windows 3",
              "pharmacy"),
-        menu(route("/repeat-medicine", "RepeatMedicineController"), {P::Side, 4}, "repeatMedicine", "Repeat Medicine",
-             "repeat"),
+        menu(route("/repeat-medicine", "RepeatMedicineController",
+                   view("modules/repeatMedicine/RepeatMedicineView.qml"), make<RepeatMedicineController>()),
+             {P::Side, 4}, "repeatMedicine", "Repeat Medicine", "repeat"),
         route("/direct-prescription", "DirectPrescriptionController",
               view("modules/directPrescription/DirectPrescriptionView.qml"), make<DirectPrescriptionController>()),
         menu(route("/all-prescribed", "AllPrescribedController"), {P::Side, 11}, "allPrescribed", " All Prescribed",

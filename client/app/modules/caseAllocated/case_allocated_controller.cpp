@@ -1,8 +1,6 @@
 #include "case_allocated_controller.h"
 
 #include "dataModels/patient_records.h"
-#include "dynamicFiles/cabin_entry.h"
-#include "dynamicFiles/global_controller.h"
 #include "lockedFiles/count_caption.h"
 #include "modules/patientProfile/patient_profile_controller.h"
 #include "modules/reception/patient_search.h"
@@ -10,8 +8,6 @@
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
-
-constexpr int cabinLevel = 3;
 
 } // namespace
 
@@ -33,8 +29,5 @@ QJsonArray CaseAllocatedController::ownFilters(int) const
 
 void CaseAllocatedController::openPatient(const QVariantMap &patient)
 {
-    if (GlobalController::instance().accessKind() != cabinLevel)
-        return;
-    CabinEntry::enterCabin(patient.value(text("id")).toString());
-    PatientProfileController::open(patient, this, false);
+    PatientProfileController::enterCabin(patient, this);
 }

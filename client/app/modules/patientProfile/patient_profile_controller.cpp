@@ -1,5 +1,6 @@
 #include "patient_profile_controller.h"
 
+#include "dynamicFiles/cabin_entry.h"
 #include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/form_fields/form_model.h"
@@ -15,6 +16,7 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 const QString route = QStringLiteral("/patient-profile");
+constexpr int cabinKind = 3;
 const QString remarksKey = QStringLiteral("videoGraphyRemarks");
 const QString videographyDraftKey = QStringLiteral("isVideoGraphyRequired");
 
@@ -36,6 +38,16 @@ void PatientProfileController::open(const QVariantMap &patient, ListPageControll
                                      {{text("patientData"), patient},
                                       {text("basePageController"), QVariant::fromValue<QObject *>(opener)},
                                       {text("isRepeat"), isRepeat}});
+}
+
+bool PatientProfileController::mayEnterCabin() { return GlobalController::instance().accessKind() == cabinKind; }
+
+void PatientProfileController::enterCabin(const QVariantMap &patient, ListPageController *opener)
+{
+    if (!mayEnterCabin())
+        return;
+    CabinEntry::enterCabin(patient.value(text("id")).toString());
+    open(patient, opener, false);
 }
 
 void PatientProfileController::readArguments(const QVariantMap &arguments)

@@ -21,6 +21,12 @@ public:
 
     // Pushes the profile of `patient` over `opener`, whose first tab reloads when it closes.
     static void open(const QVariantMap &patient, ListPageController *opener, bool isRepeat);
+    // Whether the logged-in account is a cabin, the only kind that takes patients into the profile
+    // from its queues.
+    static bool mayEnterCabin();
+    // A cabin takes a waiting patient in: the entry is reported (not awaited, a failure does not
+    // stop the profile) and the profile opens for an ordinary prescription. Other accounts open nothing.
+    static void enterCabin(const QVariantMap &patient, ListPageController *opener);
 
     bool videographyRequired() const { return m_videographyRequired; }
     void setVideographyRequired(bool required);

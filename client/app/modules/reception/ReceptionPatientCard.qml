@@ -6,7 +6,7 @@ import Curavel
 
 // A patient of the reception lists: the gender avatar, the name, the relation and the phone, then
 // the lines a screen adds, and at the end what the screen puts there. With `pressable` the whole
-// card is one button (Tab reaches it, Enter or Space presses it).
+// card is one button (Tab reaches it, Enter or Space presses it). `showPhone` false leaves the phone out.
 MyCard {
     id: card
 
@@ -14,6 +14,7 @@ MyCard {
     default property alias lines: details.data
     property alias trailing: trailingSlot.data
     property bool pressable: false
+    property bool showPhone: true
 
     signal activated
 
@@ -80,6 +81,7 @@ MyCard {
                 elide: Text.ElideRight
             }
             Button {
+                visible: card.showPhone
                 flat: true
                 padding: 0
                 topInset: 0

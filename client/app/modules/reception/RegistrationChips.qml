@@ -4,11 +4,13 @@ import QtQuick.Layouts
 import Curavel
 
 // The numbers of an old patient: his registration number (on the error colour for the marked
-// distance category) and, once he holds one, his token; then whatever the screen adds.
+// distance category) and, once he holds one (or always, with `alwaysToken`), his token; then
+// whatever the screen adds.
 Flow {
     id: chips
 
     required property ReceptionPatientCard card
+    property bool alwaysToken: false
 
     Layout.fillWidth: true
     spacing: 6
@@ -21,7 +23,7 @@ Flow {
     }
     Chip {
         objectName: "tokenChip"
-        visible: chips.card.record.tokenNo !== 0
+        visible: chips.alwaysToken || chips.card.record.tokenNo !== 0
         text: (chips.card.wide ? "Token # " : "") + chips.card.record.tokenNoDisplay
         edge: MaterialTheme.tertiary
     }

@@ -15,7 +15,7 @@ ReceptionPatientCard {
     signal editRequested(string id)
 
     pressable: controller !== null && controller.timelineAvailable && row.session.mayDo("search_open_profile")
-    onActivated: controller.openTimeline(record)
+    onActivated: controller?.openTimeline(record)
 
     AgeDistrictLine {
         card: row

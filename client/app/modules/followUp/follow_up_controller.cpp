@@ -1,0 +1,39 @@
+#include "follow_up_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "lockedFiles/count_caption.h"
+#include "modules/patientProfile/patient_profile_controller.h"
+#include "modules/reception/patient_search.h"
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+constexpr int pageSize = 50;
+
+} // namespace
+
+FollowUpController::FollowUpController(QObject *parent) : PatientQueueController(parent) {}
+
+void FollowUpController::onInit()
+{
+    ListTab *tab = addTab<PatientInfo>(text("Follow Up"), PatientSearch::baseQuery(text("tokenNo"), pageSize), pageSize,
+                                       QLatin1StringView("PatientInfo"));
+    CountCaption::follow(tab, text("Follow Up"));
+}
+
+bool FollowUpController::mayOpenRows() const { return PatientProfileController::mayEnterCabin(); }
+
+void FollowUpController::openPatient(const QVariantMap &patient)
+{
+    PatientProfileController::enterCabin(patient, this);
+}
+
+// The account's own tokens: a patient's token names the cabin account he waits for.
+QJsonArray FollowUpController::ownFilters(int) const
+{
+    const QString staffId = GlobalController::instance().staff() ? GlobalController::instance().staff()->id : QString();
+    return {QJsonObject{{text("patientType"), text("OLD")}}, QJsonObject{{text("patientLevel"), text("TOKEN")}},
+            QJsonObject{{text("tokenCabin"), staffId}}};
+}

@@ -1,0 +1,35 @@
+#include "repeat_medicine_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "dynamicFiles/global_controller.h"
+#include "modules/patientProfile/patient_profile_controller.h"
+#include "modules/reception/patient_search.h"
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+} // namespace
+
+RepeatMedicineController::RepeatMedicineController(QObject *parent) : PatientQueueController(parent) {}
+
+void RepeatMedicineController::onInit()
+{
+    addTab<PatientInfo>(text("Repeat Medicine"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                        QLatin1StringView("PatientInfo"));
+}
+
+bool RepeatMedicineController::sendsPage(const ListTab &tab) const { return !tab.searchText().isEmpty(); }
+
+bool RepeatMedicineController::mayOpenRows() const
+{
+    return GlobalController::instance().mayDo(text("allow_repeat_prescription"));
+}
+
+void RepeatMedicineController::openPatient(const QVariantMap &patient)
+{
+    if (mayOpenRows())
+        PatientProfileController::open(patient, this, true);
+}
+
+QJsonArray RepeatMedicineController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("OLD")}}}; }
