@@ -17,6 +17,8 @@ Item {
     property Component rowDelegate
     property var rowDelegates: []
     property bool showAddNew: true
+    // Room under the last row for a screen's own floating button.
+    property real floatingRoom: 0
     property bool extendedAddNew: false
     property bool showSearch: true
     property bool resetOnTap: true
@@ -48,7 +50,7 @@ Item {
             readonly property var filter: screen.filters[modelData.index] ?? null
 
             rowDelegate: screen.rowDelegates[modelData.index] ?? screen.rowDelegate
-            bottomRoom: screen.showAddNew ? addNew.height + 2 * addNew.anchors.margins : 0
+            bottomRoom: screen.showAddNew ? addNew.height + 2 * addNew.anchors.margins : screen.floatingRoom
             showSearch: screen.showSearch
             showFilter: filter !== null
             filterIcon: filter?.icon ?? "qrc:/Curavel/assets/icons/list_filter.svg"
