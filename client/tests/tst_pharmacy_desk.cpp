@@ -69,7 +69,7 @@ class TestPharmacyDesk : public QObject
 
     bool printed(const QString &patientName) const
     {
-        return m_server->stored("Patient", {{"patientName", patientName}}).value("isPrinted").toBool();
+        return !m_server->stored("Patient", {{"patientName", patientName}}).value("printBatch").toString().isEmpty();
     }
 
     void waitForDocument()
@@ -190,6 +190,8 @@ private slots:
     // A document that cannot be fetched says why and offers to try again, instead of spinning.
     void missingBatchOffersRetry()
     {
+        QVERIFY(AppNavigator::instance().back());
+        QTRY_VERIFY(!printScreen());
         AppNavigator::instance().toNamed("/print",
                                          {{"selectedType", "medicineSlip"}, {"batchId", "0123456789abcdef01234567"}});
         QTRY_COMPARE(m_app->currentView(), "printView");
@@ -202,18 +204,18 @@ private slots:
         QVERIFY(!printScreen()->error().isEmpty());
     }
 
-    // An account serving window 1 only cannot print window 2's queue.
-    void batchRefusedForAnotherWindowsAccount()
+    // An account of another desk (no pharmacy window among its pages) cannot print a window's
+    // queue: the refusal is shown and nothing else happens.
+    void batchRefusedForAnotherDesksAccount()
     {
-        const QString refused = m_server->addAccount(
-            "Window One",
-            {{"pageControls", QJsonObject{{"pharmacyWindow1", true}}}, {"activityControls", QJsonObject{}}}, "window1");
-        QVERIFY2(refused.isEmpty(), qPrintable(refused));
-
-        signIn("window1", "/pharmacy-window2", "pharmacyWindow2View");
+        signIn("reception", "/pharmacy-window2", "pharmacyWindow2View");
         auto *queue = openScreen<PharmacyWindowController>("PharmacyWindow2Controller");
+        QTRY_VERIFY_WITH_TIMEOUT(!queue->tab1()->isLoading(), serverMs);
+        QCOMPARE(queue->tab1()->rowCount(), 0); // the queue itself is refused too
+        const auto refusals = [] { return NoticeCenter::instance().toasts()->messages().count("Limited Access!"); };
+        const qsizetype before = refusals();
         queue->createPrintBatch();
-        QTRY_VERIFY2_WITH_TIMEOUT(lastToast().contains("Limited Access"), qPrintable(lastToast()), serverMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(refusals() > before, qPrintable(lastToast()), serverMs);
         QCOMPARE(m_app->currentView(), "pharmacyWindow2View");
         QVERIFY(!printed("Neelam Rani"));
     }

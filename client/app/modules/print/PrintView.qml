@@ -43,7 +43,8 @@ Page {
         FlatButton {
             objectName: "printTitle"
             anchors.centerIn: parent
-            text: "Print & Share"
+            // "&&" is a plain "&" (a single one marks a shortcut letter).
+            text: "Print && Share"
             font.pixelSize: 20
             tint: MaterialTheme.onSurface
             ToolTip.visible: hovered || visualFocus
