@@ -2,9 +2,9 @@
 #include "dynamicFiles/project_strings.h"
 #include "routes/app_pages.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -122,7 +122,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QGuiApplication app(argc, argv);
+    // A widgets application: the system print dialog is a widget.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Curavel"));
     QGuiApplication::setApplicationDisplayName(ProjectStrings::appTitle());
     QGuiApplication::setApplicationVersion(QStringLiteral(CURAVEL_VERSION));

@@ -228,30 +228,12 @@ private slots:
     void accountWithoutEditRightGetsNoForm()
     {
         // An administrator makes an access level without "edit_data" and an account holding it.
-        const QString admin = m_server->login(m_server->demoUser());
-        const CampServer::Answer level =
-            m_server->call("POST", "common/insertOne",
-                           {{"useModel", "AccessLevel"},
-                            {"useMessage", "Access"},
-                            {"useData",
-                             QJsonObject{{"accessName", "No Editing"},
-                                         {"pageControls", QJsonObject{}},
-                                         {"activityControls", QJsonObject{{"add_data", true}, {"edit_data", false}}}}}},
-                           admin);
-        QVERIFY2(level.status == 200, qPrintable(level.body.value("message").toString()));
-        const QString levelId = m_server->stored("AccessLevel", {{"accessName", "No Editing"}}).value("_id").toString();
-        QVERIFY(!levelId.isEmpty());
-        const CampServer::Answer staff = m_server->call("POST", "common/insertOne",
-                                                        {{"useModel", "AdminStaff"},
-                                                         {"useMessage", "Staff"},
-                                                         {"useData",
-                                                          QJsonObject{{"staffName", "No Edit"},
-                                                                      {"staffContact", "noedit"},
-                                                                      {"staffPassword", CampServer::demoPassword},
-                                                                      {"profileImage", ""},
-                                                                      {"accessLevel", levelId}}}},
-                                                        admin);
-        QVERIFY2(staff.status == 200, qPrintable(staff.body.value("message").toString()));
+        const QString refused =
+            m_server->addAccount("No Editing",
+                                 {{"pageControls", QJsonObject{}},
+                                  {"activityControls", QJsonObject{{"add_data", true}, {"edit_data", false}}}},
+                                 "noedit");
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
 
         openDoctors("noedit");
         const QString first = doctors()->tab1()->rows()->records<Doctor>().first().id;

@@ -13,7 +13,9 @@
 #include <QPromise>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -155,6 +157,14 @@ QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply)
 {
     auto promise = std::make_shared<QPromise<Result<ApiReply>>>();
     promise->start();
+    // A caller watching the future sees how much of the reply has come: the range is the reply's
+    // length once the server has told it.
+    connect(reply, &QNetworkReply::downloadProgress, this, [promise](qint64 received, qint64 total) {
+        constexpr qint64 most = std::numeric_limits<int>::max();
+        if (total > 0)
+            promise->setProgressRange(0, int(std::min(total, most)));
+        promise->setProgressValue(int(std::min(received, most)));
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, promise] {
         reply->deleteLater();
         promise->addResult(readReply(reply));

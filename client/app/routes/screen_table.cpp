@@ -1,6 +1,7 @@
 #include "routes/screen_table.h"
 
 #include "dynamicFiles/commonArea/common_area_controller.h"
+#include "modules/allPrescribed/all_prescribed_controller.h"
 #include "modules/appUpdate/app_update_controller.h"
 #include "modules/caseAllocated/case_allocated_controller.h"
 #include "modules/caseAllocation/case_allocation_controller.h"
@@ -17,11 +18,14 @@
 #include "modules/oldTokened/old_tokened_controller.h"
 #include "modules/outerReception/outer_reception_controller.h"
 #include "modules/patientProfile/patient_profile_controller.h"
+#include "modules/pharmacyWindow/pharmacy_window_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "modules/prescriber/prescriber_controller.h"
+#include "modules/print/print_controller.h"
 #include "modules/repeatMedicine/repeat_medicine_controller.h"
 #include "modules/resetNew/reset_new_controller.h"
 #include "modules/resetOld/reset_old_controller.h"
+#include "modules/searchAll/search_all_controller.h"
 #include "modules/searchOldToken/search_old_token_controller.h"
 #include "modules/signUpForm/sign_up_form_controller.h"
 #include "modules/signUpInit/sign_up_init_controller.h"
@@ -75,6 +79,7 @@ const QList<Screen> &screens()
 {
     // A new screen: its folder under modules/, and one entry here.
     // The controllers are registered in this order; the menus are in the order of their positions.
+    static const QUrl window = view("modules/pharmacyWindow/PharmacyWindowView.qml");
     static const QList<Screen> table{
         route("", "NotFoundController"),
         route("/app-update", "AppUpdateController", view("modules/appUpdate/AppUpdateView.qml"),
@@ -89,7 +94,7 @@ const QList<Screen> &screens()
               make<SignUpFormController>()),
         route("/common-area", "CommonAreaController", view("dynamicFiles/commonArea/CommonAreaView.qml"),
               make<CommonAreaController>()),
-        route("/print", "PrintController"),
+        route("/print", "PrintController", view("modules/print/PrintView.qml"), make<PrintController>()),
         menu(route("/login-controls", "LoginControlsController"), {P::Sub, 3}, "loginControls", "Login Controls",
              "key"),
         menu(route("/home-page", "HomePageController", view("modules/homePage/HomePageView.qml"),
@@ -146,20 +151,23 @@ const QList<Screen> &screens()
         route("/member-medical-info", "MemberMedicalInfoController",
               view("modules/memberMedicalInfo/MemberMedicalInfoView.qml"), make<MemberMedicalInfoController>()),
         // The three pharmacy windows are one screen given its window number.
-        menu(route("/pharmacy-window1", "PharmacyWindow1Controller"), {P::Side, 5}, "pharmacyWindow1", "Windows 1",
-             "pharmacy"),
-        menu(route("/pharmacy-window2", "PharmacyWindow2Controller"), {P::Side, 6}, "pharmacyWindow2", "Windows 2",
-             "pharmacy"),
-        menu(route("/pharmacy-window3", "PharmacyWindow3Controller"), {P::Side, 7}, "pharmacyWindow3", "Windows 3",
-             "pharmacy"),
+        menu(route("/pharmacy-window1", "PharmacyWindow1Controller", window, make<PharmacyWindowController>(1)),
+             {P::Side, 5}, "pharmacyWindow1", "Windows 1", "pharmacy"),
+        menu(route("/pharmacy-window2", "PharmacyWindow2Controller", window, make<PharmacyWindowController>(2)),
+             {P::Side, 6}, "pharmacyWindow2", "Windows 2", "pharmacy"),
+        menu(route("/pharmacy-window3", "PharmacyWindow3Controller", window, make<PharmacyWindowController>(3)),
+             {P::Side, 7}, "pharmacyWindow3", "Windows 3", "pharmacy"),
         menu(route("/repeat-medicine", "RepeatMedicineController",
                    view("modules/repeatMedicine/RepeatMedicineView.qml"), make<RepeatMedicineController>()),
              {P::Side, 4}, "repeatMedicine", "Repeat Medicine", "repeat"),
         route("/direct-prescription", "DirectPrescriptionController",
               view("modules/directPrescription/DirectPrescriptionView.qml"), make<DirectPrescriptionController>()),
-        menu(route("/all-prescribed", "AllPrescribedController"), {P::Side, 11}, "allPrescribed", " All Prescribed",
-             "receipt"),
-        menu(route("/search-all", "SearchAllController"), {P::Side, 2}, "SearchAll", "Pharmacy Search", "find_in_page"),
+        menu(route("/all-prescribed", "AllPrescribedController", view("modules/allPrescribed/AllPrescribedView.qml"),
+                   make<AllPrescribedController>()),
+             {P::Side, 11}, "allPrescribed", " All Prescribed", "receipt"),
+        menu(route("/search-all", "SearchAllController", view("modules/searchAll/SearchAllView.qml"),
+                   make<SearchAllController>()),
+             {P::Side, 2}, "SearchAll", "Pharmacy Search", "find_in_page"),
         // The side menu's group of the Sub entries; no screen of its own.
         menu(Screen{}, {P::Group, 14}, "master", "Master", "settings", R::None),
         [] {

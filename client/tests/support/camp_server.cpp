@@ -116,6 +116,34 @@ QJsonObject CampServer::stored(const QString &model, const QJsonObject &where) c
     return docs.isEmpty() ? QJsonObject() : docs.first().toObject();
 }
 
+QString CampServer::addAccount(const QString &levelName, const QJsonObject &controls, const QString &contact) const
+{
+    const QString admin = login(m_demoUser);
+    QJsonObject level = controls;
+    level.insert(QStringLiteral("accessName"), levelName);
+    const Answer levelAnswer = call("POST", QStringLiteral("common/insertOne"),
+                                    {{QStringLiteral("useModel"), QStringLiteral("AccessLevel")},
+                                     {QStringLiteral("useMessage"), QStringLiteral("Access")},
+                                     {QStringLiteral("useData"), level}},
+                                    admin);
+    if (levelAnswer.status != 200)
+        return levelAnswer.body.value(QStringLiteral("message")).toString();
+    const QString levelId = stored(QStringLiteral("AccessLevel"), {{QStringLiteral("accessName"), levelName}})
+                                .value(QStringLiteral("_id"))
+                                .toString();
+    const Answer staff = call("POST", QStringLiteral("common/insertOne"),
+                              {{QStringLiteral("useModel"), QStringLiteral("AdminStaff")},
+                               {QStringLiteral("useMessage"), QStringLiteral("Staff")},
+                               {QStringLiteral("useData"),
+                                QJsonObject{{QStringLiteral("staffName"), levelName},
+                                            {QStringLiteral("staffContact"), contact},
+                                            {QStringLiteral("staffPassword"), QLatin1String(demoPassword)},
+                                            {QStringLiteral("profileImage"), QString()},
+                                            {QStringLiteral("accessLevel"), levelId}}}},
+                              admin);
+    return staff.status == 200 ? QString() : staff.body.value(QStringLiteral("message")).toString();
+}
+
 QString CampServer::login(const QString &user) const
 {
     const Answer answer = call("POST", QStringLiteral("entry/signIn"),

@@ -39,6 +39,10 @@ public:
                 const QString &token = {}) const;
     // Signs in to the demo camp as `user` and returns the token (empty when refused).
     QString login(const QString &user) const;
+    // As the demo administrator, adds the access level `levelName` with `controls` (its
+    // `pageControls` and `activityControls`) and an account `contact` holding it, with the demo
+    // password; empty when that worked, else the server's message.
+    QString addAccount(const QString &levelName, const QJsonObject &controls, const QString &contact) const;
     // The first stored `model` record matching `where`, active or not, read as the demo administrator;
     // empty when there is none.
     QJsonObject stored(const QString &model, const QJsonObject &where) const;

@@ -19,6 +19,8 @@ Item {
     property var rowDelegates: []
     property var rowModels: []
     property bool showAddNew: true
+    // Room under the last row for a screen's own floating button.
+    property real floatingRoom: 0
     property bool extendedAddNew: false
     property bool showSearch: true
     property bool resetOnTap: true
@@ -51,7 +53,7 @@ Item {
 
             rowDelegate: screen.rowDelegates[modelData.index] ?? screen.rowDelegate
             rowModel: screen.rowModels[modelData.index] ?? modelData.rows
-            bottomRoom: screen.showAddNew ? addNew.height + 2 * addNew.anchors.margins : 0
+            bottomRoom: screen.showAddNew ? addNew.height + 2 * addNew.anchors.margins : screen.floatingRoom
             showSearch: screen.showSearch
             showFilter: filter !== null
             filterIcon: filter?.icon ?? "qrc:/Curavel/assets/icons/list_filter.svg"

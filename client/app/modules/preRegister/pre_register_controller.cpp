@@ -224,15 +224,21 @@ Result<QJsonObject> PreRegisterController::formValues(int tab) const
     return Result<QJsonObject>::ok(document);
 }
 
-QStringList PreRegisterController::excelCaptions() const
+QStringList PreRegisterController::excelCaptions() const { return patientCaptions(); }
+
+QStringList PreRegisterController::excelValues(int row) const
+{
+    return patientValues(tab1()->rows()->records<PatientInfo>().at(row));
+}
+
+QStringList PreRegisterController::patientCaptions()
 {
     return {text("Reg. #"),  text("Patient Name"), text("Favour Name"), text("Age"),
             text("Contact"), text("Address"),      text("Category"),    text("Prescriber")};
 }
 
-QStringList PreRegisterController::excelValues(int row) const
+QStringList PreRegisterController::patientValues(const PatientInfo &patient)
 {
-    const PatientInfo &patient = tab1()->rows()->records<PatientInfo>().at(row);
     const std::optional<int> years =
         DateTimeHandler::ageInYears(QString::fromLatin1(patient.patientDob.toIso()), QDate::currentDate());
     return {patient.allocatedNoDisplay,

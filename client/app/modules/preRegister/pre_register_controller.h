@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataModels/patient_records.h"
 #include "dynamicFiles/commonArea/form_list_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -28,6 +29,11 @@ public:
     static bool mediaAvailable();
     // Opens the patient's media screen on "Report" or "Case Taking".
     Q_INVOKABLE void openMedia(const QString &selectedTitle, const QVariantMap &patient);
+
+    // The spreadsheet columns of a patient after "#" (registration number, name, relation, age,
+    // contact, address, category, prescriber), and one patient's values for them.
+    static QStringList patientCaptions();
+    static QStringList patientValues(const PatientInfo &patient);
 
     // The WhatsApp field takes the contact number.
     Q_INVOKABLE void copyContactToWhatsapp();

@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Layouts
+import Curavel
+
+// A patient waiting at a pharmacy window: his numbers, age, district and prescriber, then the
+// medicines to hand out (cabin, sachit, vial) and the prescriber's note. The row does nothing when
+// pressed; Tab still reaches it, so a keyboard user can read the queue row by row.
+MyCard {
+    id: row
+
+    required property var record
+    readonly property var prescription: record.patientPrescription
+    readonly property Catalogues catalogues: Catalogues
+    readonly property bool marked: catalogues !== null && record.distanceCategory.id === catalogues.markedDistanceCategory
+    readonly property bool wide: AppResponsive.isDesktop
+    readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob
+                                                                                 : Qt.formatDate(record.patientDob, "yyyy-MM-dd")
+
+    function nameOf(entry) {
+        return entry ? entry.valueName : "-"
+    }
+
+    width: ListView.view ? ListView.view.width - 24 : 0
+    height: implicitHeight + 4
+    x: 12
+    activeFocusOnTab: true
+
+    Item {
+        width: parent.width
+        height: Math.max(details.implicitHeight + 8, 56)
+
+        Rectangle {
+            anchors.fill: parent
+            visible: row.activeFocus
+            color: "transparent"
+            border.color: MaterialTheme.primary
+            border.width: 2
+            radius: 8
+        }
+
+        MyGenderAvatar {
+            x: 8
+            y: 8
+            favourOf: row.record.favourOf
+        }
+
+        ColumnLayout {
+            id: details
+
+            anchors.left: parent.left
+            anchors.leftMargin: 64
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            y: 4
+            spacing: 2
+
+            FitLine {
+                objectName: "patientName"
+                text: row.record.patientName
+                font.bold: true
+                font.pixelSize: 16
+            }
+            FitLine {
+                text: row.record.favourOf + " " + row.record.favourName
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Chip {
+                    objectName: "registrationChip"
+                    text: (row.wide ? "Regn # " : "") + row.record.allocatedNoDisplay
+                    fill: row.marked ? MaterialTheme.error : MaterialTheme.surface
+                    ink: row.marked ? MaterialTheme.onError : MaterialTheme.onSurface
+                }
+                Chip {
+                    objectName: "tokenChip"
+                    text: (row.wide ? "Token # " : "") + row.record.tokenNoDisplay
+                }
+                Chip {
+                    objectName: "rxChip"
+                    text: (row.wide ? "Rx # " : "") + row.record.rxNoDisplay
+                    edge: MaterialTheme.tertiary
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                FitLine {
+                    Layout.fillWidth: false
+                    text: DateTimeHandler.ageText(row.dateOfBirth) + " | " + row.record.district + " | "
+                }
+                Chip {
+                    objectName: "prescriberChip"
+                    visible: row.wide && !!row.record.prescribedBy
+                    text: row.record.prescribedBy ? row.record.prescribedBy.prescriberName : ""
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+            }
+            FitLine {
+                objectName: "cabinLine"
+                visible: !!row.prescription.cabinMedicine
+                text: "Cabin : " + row.nameOf(row.prescription.cabinMedicine) + " | " + row.prescription.cabinPotency
+                      + " | " + row.nameOf(row.prescription.cabinPosology)
+            }
+            FitLine {
+                objectName: "sachitLine"
+                visible: row.prescription.sachitMedicine !== ""
+                text: "Sachit : " + row.prescription.sachitMedicine + " | " + row.prescription.noOfSachit + " | "
+                      + row.nameOf(row.prescription.sachitPosology)
+            }
+            FitLine {
+                objectName: "vialLine"
+                text: "Vial : " + row.prescription.vialMedicine + " | " + row.nameOf(row.prescription.vialRepeat) + " | "
+                      + row.prescription.vialDays
+            }
+            FitLine {
+                objectName: "noteLine"
+                visible: row.prescription.specialInstructions !== ""
+                text: "Note : " + row.prescription.specialInstructions
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#include "pharmacy_window_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "modules/print/print_batches.h"
+#include "modules/reception/patient_search.h"
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+// {"$or": [{field: false}, {field: {"$exists": false}}]}: the flag is off or was never set.
+QJsonObject flagOff(const QString &field)
+{
+    return {{text("$or"),
+             QJsonArray{QJsonObject{{field, false}}, QJsonObject{{field, QJsonObject{{text("$exists"), false}}}}}}};
+}
+
+} // namespace
+
+PharmacyWindowController::PharmacyWindowController(int window, QObject *parent)
+    : ListPageController(parent), m_window(window)
+{}
+
+void PharmacyWindowController::onInit()
+{
+    ListTab *tab = addTab<PrescriptionWindow>(text("Window ") + QString::number(m_window),
+                                              PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                                              QLatin1StringView("PrescriptionWindow"));
+    tab->setRefreshIntervalMs(refreshMs);
+}
+
+void PharmacyWindowController::createPrintBatch() { PrintBatches::create(QString::number(rxWindow()), *tab1()); }
+
+QStringList PharmacyWindowController::searchFields(int) const { return PatientSearch::fields(); }
+
+QJsonArray PharmacyWindowController::ownFilters(int) const
+{
+    return {QJsonObject{{text("rxWindow"), rxWindow()}}, flagOff(text("isVideoGraphyRequired")),
+            flagOff(text("isPrinted"))};
+}
+
+QString PharmacyWindowController::pageEndpoint(int) const { return text("custom/getWindowsData"); }

@@ -1,0 +1,32 @@
+#include "search_all_controller.h"
+
+#include "dataModels/patient_records.h"
+#include "modules/reception/patient_search.h"
+#include "modules/searchAll/patient_timeline.h"
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+} // namespace
+
+SearchAllController::SearchAllController(QObject *parent) : ListPageController(parent) {}
+
+void SearchAllController::onInit()
+{
+    addTab<PatientInfo>(text("All Patients"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                        QLatin1StringView("PatientInfo"));
+}
+
+bool SearchAllController::sendsPage(const ListTab &tab) const { return !tab.searchText().isEmpty(); }
+
+void SearchAllController::openTimeline(const QVariantMap &patient) { PatientTimeline::open(patient); }
+
+QStringList SearchAllController::searchFields(int) const { return PatientSearch::fields(); }
+
+QJsonArray SearchAllController::ownFilters(int) const
+{
+    return {QJsonObject{{text("$or"),
+                         QJsonArray{QJsonObject{{text("patientType"), text("OLD")}},
+                                    QJsonObject{{text("patientType"), text("NEW")}}}}}};
+}
