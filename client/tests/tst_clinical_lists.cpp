@@ -344,7 +344,7 @@ private slots:
             QVERIFY(AppNavigator::instance().arguments().value("isRepeat").toBool());
             QTRY_VERIFY(!profile()->busy());
             profile()->form()->field("visitDetails")->edit("Same complaints, asks for the same medicine");
-            QVERIFY(m_app->click("saveProfileButton"));
+            QVERIFY(m_app->click("savePrescriptionButton"));
         };
 
         saveRepeat("Rajwinder");
