@@ -124,7 +124,7 @@ void Catalogues::setMedicines(const QList<MedicineInfo> &medicines)
 
 void Catalogues::setRecordsLoading(bool loading)
 {
-    if (m_recordsLoading == loading && !(loading && m_recordsFailed))
+    if (m_recordsLoading == loading && !m_recordsFailed)
         return;
     m_recordsLoading = loading;
     m_recordsFailed = false;

@@ -4,7 +4,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "modules/reception/patient_search.h"
-#include "modules/searchAll/patient_timeline.h"
+#include "modules/timeline/timeline_controller.h"
 
 #include <QDate>
 
@@ -63,7 +63,7 @@ void AllPrescribedController::setPrescriptionDate(const QString &day)
 void AllPrescribedController::openTimeline(const QVariantMap &patient)
 {
     if (mayOpenPatients())
-        PatientTimeline::open(patient);
+        TimelineController::open(patient);
 }
 
 void AllPrescribedController::selectTab(int index, bool reset)

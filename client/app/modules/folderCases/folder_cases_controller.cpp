@@ -4,8 +4,7 @@
 #include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
 #include "modules/reception/patient_search.h"
-#include "routes/app_navigator.h"
-#include "routes/app_pages.h"
+#include "modules/timeline/timeline_controller.h"
 
 #include <algorithm>
 
@@ -14,7 +13,6 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 const QString title = QStringLiteral("Cases In Folder");
-const QString timelineRoute = QStringLiteral("/timeline");
 constexpr int administratorKind = 2;
 
 // The prescribers of the session, the one place this screen reads them.
@@ -75,11 +73,7 @@ void FolderCasesController::filterHelper(const QString &prescriberId)
     tab1()->reload();
 }
 
-void FolderCasesController::openTimeline(const QVariantMap &patient)
-{
-    if (AppPages::screenPathFor(timelineRoute) == timelineRoute)
-        AppNavigator::instance().toNamed(timelineRoute, {{text("patientData"), patient}});
-}
+void FolderCasesController::openTimeline(const QVariantMap &patient) { TimelineController::open(patient); }
 
 QJsonArray FolderCasesController::leadingFilters(int) const
 {

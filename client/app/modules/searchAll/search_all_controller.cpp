@@ -2,7 +2,7 @@
 
 #include "dataModels/patient_records.h"
 #include "modules/reception/patient_search.h"
-#include "modules/searchAll/patient_timeline.h"
+#include "modules/timeline/timeline_controller.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void SearchAllController::onInit()
 
 bool SearchAllController::sendsPage(const ListTab &tab) const { return !tab.searchText().isEmpty(); }
 
-void SearchAllController::openTimeline(const QVariantMap &patient) { PatientTimeline::open(patient); }
+void SearchAllController::openTimeline(const QVariantMap &patient) { TimelineController::open(patient); }
 
 QStringList SearchAllController::searchFields(int) const { return PatientSearch::fields(); }
 

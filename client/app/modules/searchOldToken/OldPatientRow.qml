@@ -14,7 +14,7 @@ ReceptionPatientCard {
     readonly property GlobalController session: GlobalController
     signal editRequested(string id)
 
-    pressable: controller !== null && controller.timelineAvailable && row.session.mayDo("search_open_profile")
+    pressable: controller !== null && row.session.mayDo("search_open_profile")
     onActivated: controller?.openTimeline(record)
 
     AgeDistrictLine {

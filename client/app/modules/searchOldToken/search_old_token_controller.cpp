@@ -5,16 +5,13 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/notice_center.h"
 #include "modules/reception/patient_search.h"
-#include "routes/app_navigator.h"
-#include "routes/app_pages.h"
+#include "modules/timeline/timeline_controller.h"
 
 #include <algorithm>
 
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
-
-const QString timelineRoute = QStringLiteral("/timeline");
 
 QJsonObject dataOf(const ApiReply &reply) { return reply.body.toObject().value(text("data")).toObject(); }
 
@@ -32,19 +29,10 @@ bool SearchOldTokenController::sendsPage(const ListTab &tab) const { return !tab
 
 QJsonArray SearchOldTokenController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("OLD")}}}; }
 
-bool SearchOldTokenController::timelineAvailable()
-{
-    for (const AppPages::Route &route : AppPages::routes()) {
-        if (route.path == timelineRoute)
-            return !route.view.isEmpty();
-    }
-    return false;
-}
-
 void SearchOldTokenController::openTimeline(const QVariantMap &patient)
 {
-    if (timelineAvailable() && GlobalController::instance().mayDo(text("search_open_profile")))
-        AppNavigator::instance().toNamed(timelineRoute, {{text("patientData"), patient}});
+    if (GlobalController::instance().mayDo(text("search_open_profile")))
+        TimelineController::open(patient);
 }
 
 FormModel *SearchOldTokenController::buildForm(int, const QVariantMap &record)

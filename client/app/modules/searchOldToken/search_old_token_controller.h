@@ -14,7 +14,6 @@ class SearchOldTokenController : public PreRegisterController
     QML_ELEMENT
     QML_UNCREATABLE("A screen's controller is made by its route")
 
-    Q_PROPERTY(bool timelineAvailable READ timelineAvailable CONSTANT)
     // A token is being proposed and asked for.
     Q_PROPERTY(bool tokenBusy READ tokenBusy NOTIFY tokenBusyChanged)
 
@@ -27,8 +26,6 @@ public:
     bool sendsPage(const ListTab &tab) const override;
 
     bool tokenBusy() const { return m_tokenBusy; }
-    // Whether this build has the patient's timeline screen.
-    static bool timelineAvailable();
     // A pressed row: the patient's timeline, for members allowed to open it.
     Q_INVOKABLE void openTimeline(const QVariantMap &patient);
     // "Create Token": proposes the next token of the patient's cabin and distance category, asks the

@@ -22,6 +22,11 @@ FormField::Definition noteField(const char *name, const char *label, const QVari
 
 TimelineController::TimelineController(QObject *parent) : FormListController({}, parent) {}
 
+void TimelineController::open(const QVariantMap &patient)
+{
+    AppNavigator::instance().toNamed(QStringLiteral("/timeline"), {{text("patientData"), patient}});
+}
+
 QJsonObject TimelineController::baseQuery()
 {
     return {{text("useModel"), text("Prescription")},

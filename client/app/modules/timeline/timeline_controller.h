@@ -21,6 +21,9 @@ class TimelineController : public FormListController
 public:
     explicit TimelineController(QObject *parent = nullptr);
 
+    // Opens the timeline of `patient` (a list row): the one way every list opens it.
+    static void open(const QVariantMap &patient);
+
     void onInit() override;
 
     QVariantMap patient() const { return m_patient; }
