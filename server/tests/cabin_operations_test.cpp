@@ -2,10 +2,13 @@
 // and the prescription that puts a patient in a pharmacy queue.
 #include "camp/access_level.h"
 #include "camp/number_display.h"
+#include "store/timestamps.h"
 #include "support/test_camp_server.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -223,7 +226,7 @@ TEST_F(CabinOperationsTest, APrescriptionIsStoredWholeAndQueuedAtExactlyOneWindo
         EXPECT_EQ(saved["complaints"], "Knee pain");
         EXPECT_EQ(saved["isPrinted"], false);
         EXPECT_EQ(saved["isVideoGraphyRequired"], false);
-        EXPECT_EQ(saved["lastPrescribed"], saved["cabinOutAt"].get<std::string>().substr(0, 10));
+        EXPECT_EQ(saved["lastPrescribed"], store::campDay(std::chrono::system_clock::now()));
         const long long rx = saved["rxSeries"];
         if (previousRx != 0)
             EXPECT_EQ(rx, previousRx + 1);
@@ -274,6 +277,23 @@ TEST_F(CabinOperationsTest, APrescriptionIsStoredWholeAndQueuedAtExactlyOneWindo
     EXPECT_TRUE(answer.body["message"].get<std::string>().ends_with(" | Videography"));
     for (int w : {100, 200, 300})
         EXPECT_TRUE(windowQueue(w, "Filmed Patient").empty());
+}
+
+// The all-prescribed list asks for the day on the desks' clocks: a camp at UTC+5:30 prescribing
+// before 05:30 must not file the patient under yesterday.
+TEST(CampDayTest, IsTheDayOfTheServersTimeZone)
+{
+    const char *before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    ::setenv("TZ", "IST-5:30", 1);
+    ::tzset();
+    using namespace std::chrono;
+    const sys_days day = year{2024} / 3 / 5;
+    EXPECT_EQ(store::campDay(day + hours(18) + minutes(29)), "2024-03-05");
+    EXPECT_EQ(store::campDay(day + hours(18) + minutes(30)), "2024-03-06");
+    EXPECT_EQ(store::campDay(day - hours(1)), "2024-03-05");
+    before ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(CabinOperationsTest, TheCabinMedicineRuleHoldsAndARefusedSaveChangesNothing)

@@ -21,7 +21,7 @@ const char *const kMarkedCategoryId = "6346e5cecd81c6d6951d3c1b";
 
 std::string minutesAgo(int count) { return store::isoTimestamp(std::chrono::system_clock::now() - minutes(count)); }
 
-std::string today() { return store::isoTimestamp(std::chrono::system_clock::now()).substr(0, 10); }
+std::string today() { return store::campDay(std::chrono::system_clock::now()); }
 
 struct Catalogues
 {

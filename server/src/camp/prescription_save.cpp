@@ -165,7 +165,8 @@ Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest 
         requireRunningSeries(campConfiguration(store), request.campSeries);
         const std::string prescriber = prescriberOf(caller, patient, request);
         requireVisitDetails(request);
-        const std::string at = now();
+        const auto moment = std::chrono::system_clock::now();
+        const std::string at = store::isoTimestamp(moment);
 
         const std::string prescriptionId =
             store.insertRaw("Prescription", prescriptionRecord(store, request, prescriber, at));
@@ -177,7 +178,7 @@ Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest 
                        {"rxSeries", entry.rxSeries},
                        {"rxNoDisplay", entry.rxNoDisplay},
                        {"rxWindow", entry.rxWindow},
-                       {"lastPrescribed", at.substr(0, 10)},
+                       {"lastPrescribed", store::campDay(moment)},
                        {"isPrinted", false},
                        {"printBatch", ""},
                        {"isVideoGraphyRequired", request.isVideoGraphyRequired},

@@ -30,13 +30,14 @@ Outcome createPrintBatch(const Caller &caller, const PrintBatchRequest &request)
         if (patients.empty())
             notAcceptable("No Prescription To Print");
         const Json camp = campConfiguration(store);
-        const std::string now = store::isoTimestamp(std::chrono::system_clock::now());
+        const auto moment = std::chrono::system_clock::now();
+        const std::string now = store::isoTimestamp(moment);
         Json patientIds = Json::array(), prescriptionIds = Json::array(), slips = Json::array();
         for (const Json &patient : patients) {
             const Json prescription = *store.findRaw("Prescription", {{"_id", patient["currentPrescription"]}});
             patientIds.push_back(patient["_id"]);
             prescriptionIds.push_back(prescription["_id"]);
-            slips.push_back(slipFor(store, camp, patient, prescription, request.window, now.substr(0, 10)));
+            slips.push_back(slipFor(store, camp, patient, prescription, request.window, store::campDay(moment)));
         }
         // The slips are kept as printed: a reprint shows this visit even after the patient's next
         // one, or after a catalogue or prescription edit.

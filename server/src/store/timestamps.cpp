@@ -40,6 +40,16 @@ std::string isoTimestamp(std::chrono::system_clock::time_point when)
     return text;
 }
 
+std::string campDay(std::chrono::system_clock::time_point when)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+    return text;
+}
+
 std::optional<std::string> dayToTimestamp(const std::string &day)
 {
     if (day.size() != 10 || !digitsAt(day, 0, 4) || day[4] != '-' || !digitsAt(day, 5, 2) || day[7] != '-' ||
