@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <filesystem>
 #include <thread>
 
 using curavel::store::Json;
@@ -119,6 +121,48 @@ TEST_F(StoreDatabase, ManyThreadsWriteAndReadAtOnce)
         worker.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(store->getAll({{"useModel", "Doctor"}})["docs"].size(), static_cast<std::size_t>(threads * each));
+}
+
+} // namespace
+
+namespace {
+
+// Readers that always overlap keep a write-ahead journal from ever starting over; the journal must
+// still be brought back to a bounded size instead of growing with every write of the day.
+TEST_F(StoreDatabase, TheJournalStaysBoundedWhileReadsOverlapWrites)
+{
+    const std::filesystem::path journal = folder / "camp.sqlite-wal";
+    std::atomic<bool> writing{true};
+    std::atomic<std::uintmax_t> largest{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            while (writing)
+                store->getAll({{"useModel", "Patient"}, {"useWhere", {{"status", 1}}}, {"useLimit", 20}});
+        });
+    std::thread watcher([&] {
+        while (writing) {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(journal, error);
+            if (!error && size > largest)
+                largest = size;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const std::string note(2000, 'n');
+    for (int round = 0; round < 100; ++round)
+        store->transaction([&] {
+            for (int i = 0; i < 40; ++i)
+                patient({{"patientName", "Journal " + std::to_string(round) + "-" + std::to_string(i)},
+                         {"favourName", note}});
+        });
+    writing = false;
+    for (auto &reader : readers)
+        reader.join();
+    watcher.join();
+    // 100 rounds leave about 40 MB of journal when nothing bounds it; the bound is 16 MB.
+    EXPECT_LT(largest.load(), std::uintmax_t{24} << 20)
+        << "database " << std::filesystem::file_size(folder / "camp.sqlite") << " bytes";
 }
 
 } // namespace

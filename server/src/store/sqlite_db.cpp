@@ -10,6 +10,22 @@ namespace {
 // stream of odd shapes from growing the cache without end.
 constexpr std::size_t statementCacheLimit = 256;
 
+// A passive checkpoint every 1000 pages of journal, as SQLite does by default. Readers that always
+// overlap keep such a journal from ever starting over, so past 4000 pages (16 MB) the committing
+// writer waits for the readers of the moment to end their short reads and empties the journal.
+// A checkpoint that cannot finish is tried again after the next commit.
+constexpr int passiveCheckpointPages = 1000;
+constexpr int truncatingCheckpointPages = 4000;
+
+int checkpointAfterCommit(void *, sqlite3 *db, const char *schema, int journalPages)
+{
+    if (journalPages >= truncatingCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    else if (journalPages >= passiveCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 [[noreturn]] void throwFor(sqlite3 *db, int code, const std::string &doing)
 {
     throw DatabaseError(doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), code);
@@ -85,7 +101,9 @@ Connection::Connection(const std::filesystem::path &file)
     // Memory-mapped reads share the operating system's page cache between the worker threads'
     // connections instead of copying pages into each one.
     execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
-            "PRAGMA trusted_schema=OFF; PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192;");
+            "PRAGMA trusted_schema=OFF; PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192; "
+            "PRAGMA journal_size_limit=67108864;");
+    sqlite3_wal_hook(db_, checkpointAfterCommit, nullptr);
     registerRegexFunction(db_);
 }
 
