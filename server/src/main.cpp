@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -96,6 +97,10 @@ int serve(const Arguments &args)
     options.maxUploadBytes =
         number(args.get("max-upload-bytes", "CURAVEL_MAX_UPLOAD_BYTES", std::to_string(options.maxUploadBytes)),
                "--max-upload-bytes");
+    options.mediaQuotaBytes = std::uint64_t(number(args.get("media-quota-mb", "CURAVEL_MEDIA_QUOTA_MB",
+                                                            std::to_string(options.mediaQuotaBytes >> 20)),
+                                                   "--media-quota-mb"))
+        << 20;
     options.version.softVersion = args.get("soft-version", "CURAVEL_SOFT_VERSION", options.version.softVersion);
     options.version.forceUpdate = args.get("force-update", "CURAVEL_FORCE_UPDATE") == "1";
     options.version.specialMessage = args.get("special-message", "CURAVEL_SPECIAL_MESSAGE");
@@ -147,6 +152,7 @@ void usage()
     std::cerr << "usage:\n"
                  "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
                  "                       [--enable-signup] [--threads N] [--access-log] [--max-upload-bytes N]\n"
+                 "                       [--media-quota-mb N]\n"
                  "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
                  "  curavel-server demo --data DIR\n"
                  "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"

@@ -1,8 +1,10 @@
 // Picture uploads and reads: folders, kinds, sizes, and who may read what.
 #include "camp/new_camp.h"
+#include "media/picture_reencode.h"
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +14,20 @@ using namespace curavel;
 using namespace curavel::testing;
 
 namespace {
+
+// A real picture of one colour, `type` "jpeg" or "png".
+std::string picture(int width, int height, const char *type)
+{
+    GdkPixbuf *pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+    gdk_pixbuf_fill(pixels, 0x3366ccff);
+    gchar *buffer = nullptr;
+    gsize size = 0;
+    gdk_pixbuf_save_to_buffer(pixels, &buffer, &size, type, nullptr, nullptr);
+    std::string bytes(buffer, size);
+    g_free(buffer);
+    g_object_unref(pixels);
+    return bytes;
+}
 
 class MediaTest : public ::testing::Test
 {
@@ -47,7 +63,7 @@ TEST_F(MediaTest, AnUploadedPictureIsReadBackWithTheTokenOnly)
 
     const Answer picture = read(mediaPath("profilePicture", name), token);
     ASSERT_EQ(picture.status, 200);
-    EXPECT_EQ(picture.raw, tinyPng());
+    EXPECT_EQ(picture.raw, media::reencodePicture(tinyPng(), *media::sniffImage(tinyPng()))->bytes);
     EXPECT_EQ(picture.contentType, "image/png");
     const auto result =
         server.client().Get(mediaPath("profilePicture", name).c_str(), {{"Authorization", "Bearer " + token}});
@@ -69,8 +85,7 @@ TEST_F(MediaTest, AnUploadedPictureIsReadBackWithTheTokenOnly)
 
 TEST_F(MediaTest, OnlyPicturesOfKnownKindsInKnownFoldersAreStored)
 {
-    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, '\0');
-    const Answer document = upload("documents", jpeg, token);
+    const Answer document = upload("documents", picture(40, 30, "jpeg"), token);
     ASSERT_EQ(document.status, 200) << document.raw;
     EXPECT_TRUE(document.body["data"].get<std::string>().ends_with(".jpg"));
 
@@ -87,6 +102,10 @@ TEST_F(MediaTest, OnlyPicturesOfKnownKindsInKnownFoldersAreStored)
          "ELF\x02\x01\x01",
          406},
         {"nothing", "profilePicture", "", 406},
+        {"a JPEG's first bytes alone", "profilePicture", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, '\0'),
+         406},
+        {"a page behind a GIF's first bytes", "documents", "GIF89a<html><script>alert(1)</script></html>", 406},
+        {"a picture too large to decode", "profilePicture", picture(5000, 1, "png"), 406},
         {"an unknown folder", "scripts", tinyPng(), 404},
         {"a climbing folder", "..", tinyPng(), 404},
         {"too large", "profilePicture", tinyPng() + std::string(3'000'001, '\0'), 413},
@@ -97,6 +116,45 @@ TEST_F(MediaTest, OnlyPicturesOfKnownKindsInKnownFoldersAreStored)
         EXPECT_TRUE(answer.body["message"].is_string()) << c.what;
     }
     EXPECT_EQ(upload("profilePicture", tinyPng(), "").status, 401);
+}
+
+// What is stored is the picture alone, written again from its pixels: bytes that rode along after it
+// are not kept, so they are never served from the camp's address.
+TEST_F(MediaTest, OnlyThePicturesPixelsAreStored)
+{
+    const std::string rider = "<html><script>alert(1)</script></html>";
+    const Answer stored = upload("profilePicture", picture(20, 20, "png") + rider, token);
+    ASSERT_EQ(stored.status, 200) << stored.raw;
+    const Answer back = read(mediaPath("profilePicture", stored.body["data"]), token);
+    ASSERT_EQ(back.status, 200);
+    EXPECT_EQ(back.raw.find("<html>"), std::string::npos);
+    EXPECT_TRUE(media::reencodePicture(back.raw, *media::sniffImage(back.raw)).has_value());
+}
+
+TEST(MediaQuotaTest, AFullCampIsRefusedAndOtherCampsGoOn)
+{
+    http::ServerOptions options;
+    const std::string first = picture(64, 64, "jpeg");
+    options.mediaQuotaBytes = first.size() * 3;
+    TestCampServer server(options);
+    const std::string token = server.loginAdmin();
+    int stored = 0;
+    Answer answer;
+    while ((answer = server.upload("documents", first, token)).status == 200)
+        ++stored;
+    EXPECT_GE(stored, 1);
+    EXPECT_LE(stored, 3);
+    EXPECT_EQ(answer.status, 406);
+    EXPECT_EQ(answer.body["message"], "NotAcceptableError: The Camp's Space For Pictures Is Full");
+
+    camp::NewCamp other;
+    other.contact = "9123456780";
+    other.businessName = "Second Camp";
+    other.adminUserName = "admin";
+    other.adminPassword = "second-camp-password";
+    camp::createCamp(server.registry(), other);
+    EXPECT_EQ(server.upload("documents", first, server.login("admin", "second-camp-password", "9123456780")).status,
+              200);
 }
 
 TEST_F(MediaTest, PathsThatLeaveTheMediaFolderFindNothing)

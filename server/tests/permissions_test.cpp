@@ -376,7 +376,16 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          [](T &t) { return remove("AdminNote", t.fresh("AdminNote")); }},
 
         // Pictures.
-        {"profile picture upload", {{"registerEnquiry"}}, none, [](T &) { return Call{.upload = "profilePicture"}; }},
+        {"profile picture upload",
+         {{"registerEnquiry"}, {"edit_data"}},
+         {{"registerEnquiry"}},
+         [](T &) { return Call{.upload = "profilePicture"}; }},
+        {"profile picture upload on case allocation",
+         {{"caseAllocation"}, {"edit_data"}},
+         {{"caseAllocation"}},
+         [](T &) { return Call{.upload = "profilePicture"}; }},
+        {"profile picture upload on the login controls", master("loginControls", "add_data"), master("loginControls"),
+         [](T &) { return Call{.upload = "profilePicture"}; }},
         {"document upload",
          {{"searchOldToken"}, {"add_data"}},
          {{"searchOldToken"}},

@@ -84,6 +84,20 @@ Grants patientScreens()
 const Grants windows = onScreens({"pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3"});
 const Grants cabinDesks = {{.pages = {"caseAllocated"}, .kinds = {Cabin}}, {.pages = {"followUp"}, .kinds = {Cabin}}};
 
+// The grants of every insert and update of `models`.
+Grants writersOf(const std::vector<AccessRule> &rules, std::initializer_list<std::string_view> models)
+{
+    Grants grants;
+    for (const AccessRule &rule : rules)
+        if ((rule.action == Action::Insert || rule.action == Action::Update) &&
+            std::find(models.begin(), models.end(), rule.subject) != models.end())
+            for (Grant grant : rule.grants) {
+                grant.onlyKeys.clear();
+                grants.push_back(std::move(grant));
+            }
+    return grants;
+}
+
 std::vector<AccessRule> describe()
 {
     using enum Action;
@@ -177,19 +191,6 @@ std::vector<AccessRule> describe()
         {"PrintBatch", Update, "", {}},
         {"PrintBatch", Delete, "", {}},
 
-        // Pictures: the forms that carry one.
-        {"common/media/profilePicture",
-         Run,
-         "",
-         {master("loginControls"),
-          master("prescriber"),
-          master("doctor"),
-          {.pages = {"registerEnquiry"}},
-          {.pages = {"caseAllocation"}},
-          {.pages = {"folderCases"}},
-          {.pages = {"searchOldToken"}, .activities = {"search_edit_profile"}}}},
-        {"common/media/documents", Run, "", memberMedia("add_data")},
-
         // Camp operations.
         {"custom/releaseNote", Run, "", {{.kinds = {Administrator, Cabin}}}},
         {"custom/assignTokenNewPatient", Run, "", onScreens({"outerReception"})},
@@ -216,6 +217,11 @@ std::vector<AccessRule> describe()
         {"custom/getHallWaiting", Run, "", onScreens({"liveWaiting"})},
         {"custom/resetData", Run, "", {{.pages = {"resetNew"}, .kinds = {Administrator}}}},
     };
+    // A picture is uploaded by whoever may add or change a record that carries one; the keys a grant
+    // is limited to do not apply, as an upload writes no record.
+    rules.push_back(
+        {"common/media/profilePicture", Run, "", writersOf(rules, {"AdminStaff", "Prescriber", "Doctor", "Patient"})});
+    rules.push_back({"common/media/documents", Run, "", writersOf(rules, {"MemberMedia"})});
     return rules;
 }
 

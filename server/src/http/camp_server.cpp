@@ -68,7 +68,7 @@ CampServer::CampServer(ServerOptions options)
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
     addCampEndpoints(m_endpoints, m_options.version);
-    addMediaUploadEndpoints(m_endpoints, m_registry, m_options.maxUploadBytes);
+    addMediaUploadEndpoints(m_endpoints, m_registry, m_options.maxUploadBytes, m_options.mediaQuotaBytes);
 
     const int threads = std::max(1, m_options.workerThreads);
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };

@@ -15,13 +15,15 @@
 
 namespace curavel::http {
 
-void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry, std::size_t maxUploadBytes)
+void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry, std::size_t maxUploadBytes,
+                             std::uint64_t mediaQuotaBytes)
 {
+    auto quota = std::make_shared<media::MediaQuota>(mediaQuotaBytes);
     for (const std::string folder : {"profilePicture", "documents"}) {
         const std::string name = "common/media/" + folder;
         table[name] = {"POST", Body::Upload,
-                       CallerHandler([&registry, maxUploadBytes, folder, name](const camp::Caller &caller,
-                                                                               const ApiRequest &call) {
+                       CallerHandler([&registry, maxUploadBytes, quota, folder, name](const camp::Caller &caller,
+                                                                                      const ApiRequest &call) {
                            camp::requireAccess(caller, {.subject = name, .action = camp::Action::Run});
                            if (!call.http.has_file("mediaFile"))
                                notAcceptable("No Picture In The Upload");
@@ -31,7 +33,7 @@ void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry,
                                              "NotAcceptableError: Picture Larger Than " +
                                                  std::to_string(maxUploadBytes) + " Bytes");
                            media::MediaFiles files(registry.mediaFolder(caller.newDbName));
-                           return Reply{files.save(folder, file.content), "Picture Uploaded Successfully"};
+                           return Reply{files.save(folder, file.content, *quota), "Picture Uploaded Successfully"};
                        })};
     }
 }

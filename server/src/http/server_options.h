@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,7 @@ struct ServerOptions
     std::size_t maxJsonBytes = 1 << 20;
     int maxJsonDepth = 64; // nesting of a request body; the deepest query the client sends is far shallower
     std::size_t maxUploadBytes = 3'000'000;
+    std::uint64_t mediaQuotaBytes = std::uint64_t{20} << 30; // pictures each camp may keep
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
     bool accessLog = false; // one line per request on stderr: method, path, status (never bodies)
     SoftwareVersion version;

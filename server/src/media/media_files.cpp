@@ -1,6 +1,7 @@
 #include "media/media_files.h"
 
 #include "auth/random_text.h"
+#include "media/picture_reencode.h"
 #include "store/camp_store.h"
 
 #include <fcntl.h>
@@ -24,20 +25,34 @@ bool MediaFiles::isFileName(const std::string &name)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::string MediaFiles::save(const std::string &folder, const std::string &bytes)
+std::string MediaFiles::save(const std::string &folder, const std::string &upload, MediaQuota &quota)
 {
     if (!isFolder(folder))
         notAcceptable("Unknown Media Folder");
-    const auto kind = sniffImage(bytes);
-    if (!kind)
+    const auto kind = sniffImage(upload);
+    const auto picture = kind ? reencodePicture(upload, *kind) : std::nullopt;
+    if (!picture)
         notAcceptable("Only JPEG, PNG, WebP Or GIF Pictures Can Be Uploaded");
-    const std::string name = auth::randomHex(16) + "." + kind->extension;
+    if (!quota.take(m_root, picture->bytes.size()))
+        notAcceptable("The Camp's Space For Pictures Is Full");
+    try {
+        return write(folder, *picture);
+    } catch (...) {
+        quota.giveBack(m_root, picture->bytes.size());
+        throw;
+    }
+}
+
+std::string MediaFiles::write(const std::string &folder, const Picture &picture)
+{
+    const std::string &bytes = picture.bytes;
+    const std::string name = auth::randomHex(16) + "." + picture.kind.extension;
 
     const std::filesystem::path directory = m_root / folder;
     std::filesystem::create_directories(directory);
     const std::filesystem::path path = directory / name;
     // O_EXCL: a name is never reused, not even by a race.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::runtime_error("cannot create " + path.string() + ": " + std::strerror(errno));
     size_t written = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "media/image_kind.h"
+#include "media/media_quota.h"
+#include "media/picture_reencode.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,8 +21,9 @@ public:
     // 32 lower-case hex digits, a dot and a known image extension.
     static bool isFileName(const std::string &name);
 
-    // Stores an upload; 406 when it is not a picture of a known kind. Returns the new file name.
-    std::string save(const std::string &folder, const std::string &bytes);
+    // Stores an upload as a picture written again from its pixels; 406 when it is not a whole
+    // picture of a known kind or the camp's pictures would outgrow `quota`. Returns the new file name.
+    std::string save(const std::string &folder, const std::string &bytes, MediaQuota &quota);
 
     struct Found
     {
@@ -31,6 +34,8 @@ public:
     std::optional<Found> find(const std::string &folder, const std::string &name) const;
 
 private:
+    std::string write(const std::string &folder, const Picture &picture);
+
     std::filesystem::path m_root;
 };
 
