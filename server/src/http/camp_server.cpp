@@ -4,6 +4,7 @@
 #include "http/camp_endpoints.h"
 #include "http/entry_endpoints.h"
 #include "http/generic_endpoints.h"
+#include "http/json_body.h"
 #include "http/media_endpoints.h"
 #include "media/media_files.h"
 
@@ -142,23 +143,7 @@ ApiRequest CampServer::readRequest(const httplib::Request &request, Body body) c
             notAcceptable("Upload The Picture As A Multipart Form");
         return call;
     }
-    if (request.body.size() > m_options.maxJsonBytes)
-        throw Refusal(413, "NotAcceptableError: Request Too Large");
-    // Nesting is bounded while reading: a deeper value is dropped on the spot, so no deep document is
-    // ever built, copied or destroyed by recursion.
-    bool tooDeep = false;
-    const Json::parser_callback_t bounded = [&](int depth, Json::parse_event_t, Json &) {
-        if (depth > m_options.maxJsonDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    call.body = Json::parse(request.body, bounded, false);
-    if (tooDeep)
-        throw Refusal(400, "NotAcceptableError: The Request Is Nested Too Deeply");
-    if (call.body.is_discarded())
-        throw Refusal(400, "NotAcceptableError: The Request Is Not Valid JSON");
-    if (!call.body.is_object())
-        throw Refusal(400, "NotAcceptableError: The Request Must Be A JSON Object");
+    call.body = readJsonBody(request.body, m_options.maxJsonBytes, m_options.maxJsonDepth);
     return call;
 }
 
