@@ -3,13 +3,18 @@
 //   curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--enable-signup]
 //   curavel-server demo --data DIR
 //   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
+//   curavel-server backup --data DIR --to FILE
+//   curavel-server restore --from FILE --data DIR
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
 // CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
-// CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_DEMO_PASSWORD (demo only).
+// CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
+// CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
 
 #include "auth/random_text.h"
+#include "backup/backup_schedule.h"
+#include "backup/camp_backup.h"
 #include "camp/demo_camp.h"
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
@@ -22,6 +27,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 
 using namespace curavel;
@@ -106,6 +112,12 @@ int serve(const Arguments &args)
     options.version.specialMessage = args.get("special-message", "CURAVEL_SPECIAL_MESSAGE");
     options.version.softMessage = args.get("soft-message", "CURAVEL_SOFT_MESSAGE");
 
+    std::unique_ptr<backup::BackupSchedule> backups;
+    if (const std::string folder = args.get("backup-dir", "CURAVEL_BACKUP_DIR"); !folder.empty())
+        backups = std::make_unique<backup::BackupSchedule>(
+            options.dataFolder, folder, backup::parseInterval(args.get("backup-every", "CURAVEL_BACKUP_EVERY", "1h")),
+            number(args.get("backup-keep", "CURAVEL_BACKUP_KEEP", "48"), "--backup-keep"));
+
     http::CampServer server(options);
     const int port = server.bind();
     std::cout << "listening on " << options.listenAddress << ":" << port << std::endl;
@@ -147,16 +159,40 @@ int createCamp(const Arguments &args)
     return 0;
 }
 
+Json summaryOf(const backup::BackupSummary &summary)
+{
+    return {{"camps", summary.camps}, {"files", summary.files}, {"bytes", summary.bytes}};
+}
+
+int backupNow(const Arguments &args)
+{
+    const std::string archive = args.required("to", nullptr);
+    Json reply = summaryOf(backup::backupData(args.required("data", "CURAVEL_DATA"), archive));
+    reply["archive"] = archive;
+    std::cout << reply.dump() << std::endl;
+    return 0;
+}
+
+int restore(const Arguments &args)
+{
+    std::cout
+        << summaryOf(backup::restoreData(args.required("from", nullptr), args.required("data", "CURAVEL_DATA"))).dump()
+        << std::endl;
+    return 0;
+}
+
 void usage()
 {
     std::cerr << "usage:\n"
                  "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
                  "                       [--enable-signup] [--threads N] [--access-log] [--max-upload-bytes N]\n"
-                 "                       [--media-quota-mb N]\n"
+                 "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
                  "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
                  "  curavel-server demo --data DIR\n"
                  "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
-                 "                       (the password is read from standard input, or generated and printed)\n";
+                 "                       (the password is read from standard input, or generated and printed)\n"
+                 "  curavel-server backup --data DIR --to FILE\n"
+                 "  curavel-server restore --from FILE --data DIR   (into an empty data folder)\n";
 }
 
 } // namespace
@@ -180,6 +216,10 @@ int main(int argc, char **argv)
             return demo(args);
         if (command == "create-camp")
             return createCamp(args);
+        if (command == "backup")
+            return backupNow(args);
+        if (command == "restore")
+            return restore(args);
         usage();
         return 2;
     } catch (const std::exception &error) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace curavel::backup {
+
+struct BackupSummary
+{
+    int camps = 0;
+    int files = 0;           // every file in the archive but its manifest
+    std::uint64_t bytes = 0; // their size before compression
+};
+
+// Writes one archive holding a consistent copy of every camp of `dataFolder` (each database through
+// SQLite's online backup, so desks go on working) with its pictures, the camp registry and a manifest
+// of every file's size and SHA-256. The archive appears under `archive` only once complete. The
+// token signing key is left out on purpose: whoever holds it can sign logins, and a restored server
+// makes a new one (desks sign in again).
+BackupSummary backupData(const std::filesystem::path &dataFolder, const std::filesystem::path &archive);
+
+// Restores `archive` into `dataFolder`, which must be empty or missing: every file is checked against
+// the manifest and every camp database against SQLite's integrity check before anything appears in
+// `dataFolder`. Throws with the reason when the archive is damaged, incomplete or not a backup.
+BackupSummary restoreData(const std::filesystem::path &archive, const std::filesystem::path &dataFolder);
+
+} // namespace curavel::backup
