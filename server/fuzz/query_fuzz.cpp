@@ -1,18 +1,11 @@
 // The query compiler and the reads behind common/getAll, getOne, typeData and getMultipleAll: any
 // document is answered or refused, never a database error or a crash.
-#include "http/json_body.h"
-
-#include "fuzz_camp_store.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace curavel;
-    store::Json query;
-    fuzz::refusalsAllowed(
-        [&] { query = http::readJsonBody(std::string_view(reinterpret_cast<const char *>(data), size), 1 << 20, 64); });
+    const store::Json query = fuzz::requestBody(data, size);
     if (!query.is_object())
         return 0;
     store::CampStore &store = fuzz::fuzzCampStore();

@@ -1,19 +1,11 @@
 // The record writes behind common/insertOne and common/updateOne: any document is stored within
 // its collection's rules or refused, never a database error or a crash.
-#include "http/json_body.h"
-
-#include "fuzz_camp_store.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace curavel;
-    store::Json request;
-    fuzz::refusalsAllowed([&] {
-        request = http::readJsonBody(std::string_view(reinterpret_cast<const char *>(data), size), 1 << 20, 64);
-    });
+    const store::Json request = fuzz::requestBody(data, size);
     if (!request.is_object() || !request.value("useModel", store::Json()).is_string())
         return 0;
     store::CampStore &store = fuzz::fuzzCampStore();

@@ -1,6 +1,7 @@
-#include "fuzz_camp_store.h"
+#include "fuzz_support.h"
 
 #include "crypto/crypto_library.h"
+#include "http/json_body.h"
 
 #include <unistd.h>
 
@@ -42,6 +43,14 @@ std::unique_ptr<store::CampStore> seededStore()
 }
 
 } // namespace
+
+store::Json requestBody(const std::uint8_t *data, std::size_t size)
+{
+    store::Json body;
+    refusalsAllowed(
+        [&] { body = http::readJsonBody(std::string_view(reinterpret_cast<const char *>(data), size), 1 << 20, 64); });
+    return body;
+}
 
 store::CampStore &fuzzCampStore()
 {
