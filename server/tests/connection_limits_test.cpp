@@ -83,7 +83,8 @@ TEST(ConnectionLimits, AHeaderFloodIsRefusedWithoutBeingKept)
     asio::write(socket, asio::buffer(flood));
     EXPECT_EQ(replyStatus(socket), 431);
     const long long grown = residentBytes() - before;
-    EXPECT_LT(grown, 4 << 20) << "resident memory grew by " << grown << " bytes";
+    // Kept whole, the flood would cost hundreds of MB; the bound leaves room for sanitizer bookkeeping.
+    EXPECT_LT(grown, 16 << 20) << "resident memory grew by " << grown << " bytes";
 
     // Many short lines within the size limit are refused too.
     std::string many = "POST /curavel/_api/common/getSoftwareVersion HTTP/1.1\r\n";
