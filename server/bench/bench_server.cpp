@@ -4,7 +4,7 @@
 #include "camp/demo_camp.h"
 #include "crypto/crypto_library.h"
 
-#include <httplib.h>
+#include "support/http_client.h"
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -30,16 +30,15 @@ BenchServer::BenchServer(int workers, const std::function<void(store::CampStore 
     m_port = m_server->bind();
     m_serving = std::thread([this] { m_server->serve(); });
 
-    httplib::Client client("127.0.0.1", m_port);
     const nlohmann::ordered_json signIn = {{"loginType", "Admin"},
                                            {"countryCode", "91"},
                                            {"regContact", login.regContact},
                                            {"loginUserName", login.loginUserName},
                                            {"loginPassword", login.loginPassword}};
-    const auto reply = client.Post("/curavel/_api/entry/signIn", signIn.dump(), "application/json");
-    if (!reply || reply->status != 200)
+    const testing::Answer reply = testing::HttpClient(m_port).post("/curavel/_api/entry/signIn", signIn.dump());
+    if (reply.status != 200)
         throw std::runtime_error("the demo administrator could not sign in");
-    m_token = nlohmann::ordered_json::parse(reply->body)["data"];
+    m_token = reply.body["data"];
 }
 
 BenchServer::~BenchServer()

@@ -4,7 +4,7 @@
 //   cmake --build build --target benchmarks && build/server/bench/server_patients_bench [patients] [seconds]
 #include "bench_server.h"
 
-#include <httplib.h>
+#include "support/http_client.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -98,18 +98,15 @@ Result measure(int port, const std::string &token, int connections, double secon
     std::vector<std::thread> threads;
     for (int c = 0; c < connections; ++c)
         threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            client.set_read_timeout(60);
+            testing::HttpClient client(port);
             std::mt19937 random(c);
-            const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+            const testing::Headers headers = testing::bearer(token);
             while (Clock::now() < end) {
                 const std::string body = document(random).dump();
                 const auto start = Clock::now();
-                const auto reply = client.Post("/curavel/_api/common/getAll", headers, body, "application/json");
+                const testing::Answer reply = client.post("/curavel/_api/common/getAll", body, headers);
                 latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-                if (!reply || reply->status != 200)
+                if (reply.status != 200)
                     ++failures;
             }
         });

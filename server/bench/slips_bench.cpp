@@ -7,7 +7,7 @@
 #include "bench_server.h"
 #include "pdf/slip_document.h"
 
-#include <httplib.h>
+#include "support/http_client.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -84,19 +84,16 @@ int main(int argc, char **argv)
     const int slipCount = argc > 1 ? std::atoi(argv[1]) : 50;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     bench::BenchServer server(2, [&](store::CampStore &store) { queuePatients(store, slipCount); });
-    httplib::Client client("127.0.0.1", server.port());
-    client.set_keep_alive(true);
-    client.set_read_timeout(120);
-    const httplib::Headers headers = {{"Authorization", "Bearer " + server.token()}};
+    testing::HttpClient client(server.port());
+    const testing::Headers headers = testing::bearer(server.token());
     // The reply's text as it arrives, not parsed: the time is the server's and the wire's.
     const auto post = [&](const char *endpoint, const Json &body) {
-        const auto answer =
-            client.Post(std::string("/curavel/_api/") + endpoint, headers, body.dump(), "application/json");
-        if (!answer || answer->status != 200) {
-            std::fprintf(stderr, "%s failed: %s\n", endpoint, answer ? answer->body.c_str() : "no reply");
+        const testing::Answer answer = client.post(std::string("/curavel/_api/") + endpoint, body.dump(), headers);
+        if (answer.status != 200) {
+            std::fprintf(stderr, "%s failed: %s\n", endpoint, answer.status ? answer.raw.c_str() : "no reply");
             std::exit(1);
         }
-        return answer->body;
+        return answer.raw;
     };
 
     const Json patients = {{"useModel", "Patient"},

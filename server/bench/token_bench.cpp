@@ -7,7 +7,7 @@
 #include "bench_server.h"
 #include "store/sqlite_db.h"
 
-#include <httplib.h>
+#include "support/http_client.h"
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -77,16 +77,13 @@ int main(int argc, char **argv)
     std::vector<std::thread> threads;
     for (int d = 0; d < desks; ++d)
         threads.emplace_back([&, d] {
-            httplib::Client desk("127.0.0.1", server.port());
-            desk.set_keep_alive(true);
-            desk.set_tcp_nodelay(true);
-            desk.set_read_timeout(60);
-            const httplib::Headers headers = {{"Authorization", "Bearer " + server.token()}};
+            testing::HttpClient desk(server.port());
+            const testing::Headers headers = testing::bearer(server.token());
             for (std::size_t i = d; i < patients.size(); i += desks) {
                 const Json body = {{"patientId", patients[i].first}, {"distanceCategoryId", patients[i].second}};
-                const auto answer =
-                    desk.Post("/curavel/_api/custom/assignTokenNewPatient", headers, body.dump(), "application/json");
-                ++(answer && answer->status == 200 ? assigned : refused);
+                const testing::Answer answer =
+                    desk.post("/curavel/_api/custom/assignTokenNewPatient", body.dump(), headers);
+                ++(answer.status == 200 ? assigned : refused);
             }
         });
     for (auto &thread : threads)

@@ -7,7 +7,7 @@
 //   curavel-server restore --from FILE --data DIR
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
-// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS,
+// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
@@ -21,6 +21,7 @@
 #include "http/camp_server.h"
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -98,7 +99,10 @@ int serve(const Arguments &args)
     options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");
     options.tlsPrivateKey = args.get("tls-key", "CURAVEL_TLS_KEY");
     options.signUpEnabled = args.get("enable-signup", "CURAVEL_ENABLE_SIGNUP") == "1";
-    options.workerThreads = number(args.get("threads", "CURAVEL_THREADS", "8"), "--threads");
+    options.workerThreads =
+        number(args.get("threads", "CURAVEL_THREADS", std::to_string(options.workerThreads)), "--threads");
+    options.queuedRequests =
+        number(args.get("queue", "CURAVEL_QUEUE", std::to_string(options.queuedRequests)), "--queue");
     options.accessLog = args.get("access-log", "CURAVEL_ACCESS_LOG") == "1";
     options.maxUploadBytes =
         number(args.get("max-upload-bytes", "CURAVEL_MAX_UPLOAD_BYTES", std::to_string(options.maxUploadBytes)),
@@ -121,7 +125,8 @@ int serve(const Arguments &args)
     http::CampServer server(options);
     const int port = server.bind();
     std::cout << "listening on " << options.listenAddress << ":" << port << std::endl;
-    return server.serve() ? 0 : 1;
+    server.serve();
+    return 0;
 }
 
 int demo(const Arguments &args)
@@ -183,16 +188,17 @@ int restore(const Arguments &args)
 
 void usage()
 {
-    std::cerr << "usage:\n"
-                 "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
-                 "                       [--enable-signup] [--threads N] [--access-log] [--max-upload-bytes N]\n"
-                 "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
-                 "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
-                 "  curavel-server demo --data DIR\n"
-                 "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
-                 "                       (the password is read from standard input, or generated and printed)\n"
-                 "  curavel-server backup --data DIR --to FILE\n"
-                 "  curavel-server restore --from FILE --data DIR   (into an empty data folder)\n";
+    std::cerr
+        << "usage:\n"
+           "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
+           "                       [--enable-signup] [--threads N] [--queue N] [--access-log] [--max-upload-bytes N]\n"
+           "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
+           "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
+           "  curavel-server demo --data DIR\n"
+           "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
+           "                       (the password is read from standard input, or generated and printed)\n"
+           "  curavel-server backup --data DIR --to FILE\n"
+           "  curavel-server restore --from FILE --data DIR   (into an empty data folder)\n";
 }
 
 } // namespace

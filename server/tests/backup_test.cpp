@@ -117,14 +117,14 @@ TEST(Backup, ABackupTakenWhileDesksWriteRestoresToOneMomentOfTheCamp)
     // The restored folder serves, and the camp's own passwords sign in.
     ServerProcess serving(CURAVEL_SERVER_BINARY, restored);
     ASSERT_NE(serving.port(), 0) << serving.log();
-    httplib::Client client = serving.client();
+    HttpClient client = serving.client();
     const Json signIn = {{"deviceInfo", {{"deviceName", "restored"}}},
                          {"loginType", "Admin"},
                          {"countryCode", "91"},
                          {"regContact", server.demo().regContact},
                          {"loginUserName", server.demo().loginUserName},
                          {"loginPassword", server.demo().loginPassword}};
-    EXPECT_EQ(toAnswer(client.Post("/curavel/_api/entry/signIn", signIn.dump(), "application/json")).status, 200);
+    EXPECT_EQ(client.post("/curavel/_api/entry/signIn", signIn.dump()).status, 200);
 }
 
 TEST(Backup, ADamagedOrForeignArchiveRestoresNothing)

@@ -116,8 +116,8 @@ TEST_F(HostileInputTest, UnknownEndpointsAndMethodsAreRefused)
     expectCleanRefusal(server.post("common/dropAll", Json::object(), token), "unknown endpoint");
     expectCleanRefusal(server.put("common/getAll", {{"useModel", "Patient"}}, token), "PUT on a read");
     expectCleanRefusal(server.post("common/updateOne", {{"useModel", "Patient"}}, token), "POST on the update");
-    expectCleanRefusal(toAnswer(server.client().Get("/curavel/_api/common/getAll")), "GET");
-    expectCleanRefusal(toAnswer(server.client().Get("/etc/passwd")), "outside the API");
+    expectCleanRefusal(server.client().get("/curavel/_api/common/getAll"), "GET");
+    expectCleanRefusal(server.client().get("/etc/passwd"), "outside the API");
 }
 
 } // namespace

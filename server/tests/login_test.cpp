@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <chrono>
 
 using namespace curavel;
@@ -93,21 +90,14 @@ TEST_F(LoginTest, RepeatedFailuresSlowThatDeskOnly)
         "NotAcceptableError: Too Many Failed Logins, Try Again In "))
         << slowed.raw;
 
-    httplib::Client otherDesk = server.client();
-    otherDesk.set_socket_options([](socket_t socket) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.2", &local.sin_addr);
-        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr *>(&local), sizeof local), 0);
-    });
+    HttpClient otherDesk(server.port(), {.localAddress = "127.0.0.2"});
     const Json body = {{"deviceInfo", {{"deviceName", "desk 2"}}},
                        {"loginType", "Admin"},
                        {"countryCode", "91"},
                        {"regContact", "9876543210"},
                        {"loginUserName", "admin"},
                        {"loginPassword", server.demo().loginPassword}};
-    const Answer fromOtherDesk =
-        toAnswer(otherDesk.Post("/curavel/_api/entry/signIn", body.dump(), "application/json"));
+    const Answer fromOtherDesk = otherDesk.post("/curavel/_api/entry/signIn", body.dump());
     EXPECT_EQ(fromOtherDesk.status, 200) << fromOtherDesk.raw;
 }
 
@@ -156,11 +146,9 @@ TEST_F(LoginTest, MissingMalformedForgedAndExpiredTokensAreInvalid)
          "Bearer eyJhbGciOiJub25lIn0." + token.substr(token.find('.') + 1, token.rfind('.') - token.find('.'))},
     };
     for (const auto &[what, header] : headers) {
-        httplib::Headers sent;
-        if (!header.empty())
-            sent.emplace("Authorization", header);
-        const Answer answer = toAnswer(server.client().Post("/curavel/_api/common/getOne", sent,
-                                                            staffQuery(claims.staffId).dump(), "application/json"));
+        const Headers sent = header.empty() ? Headers{} : Headers{{"Authorization", header}};
+        const Answer answer =
+            server.client().post("/curavel/_api/common/getOne", staffQuery(claims.staffId).dump(), sent);
         EXPECT_EQ(answer.status, 401) << what;
         EXPECT_EQ(answer.body["message"], "Invalid Token") << what;
     }

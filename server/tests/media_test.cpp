@@ -37,16 +37,11 @@ protected:
 
     Answer upload(const std::string &folder, const std::string &bytes, const std::string &bearer)
     {
-        httplib::MultipartFormDataItems items = {{"mediaFile", bytes, "picture.jpg", "application/octet-stream"}};
-        return toAnswer(server.client().Post(("/curavel/_api/common/media/" + folder).c_str(),
-                                             {{"Authorization", "Bearer " + bearer}}, items));
+        return server.upload(folder, bytes, bearer);
     }
     Answer read(const std::string &path, const std::string &bearer)
     {
-        httplib::Headers headers;
-        if (!bearer.empty())
-            headers.emplace("Authorization", "Bearer " + bearer);
-        return toAnswer(server.client().Get(path.c_str(), headers));
+        return server.client().get(path, curavel::testing::bearer(bearer));
     }
     std::string mediaPath(const std::string &folder, const std::string &file)
     {
@@ -65,9 +60,7 @@ TEST_F(MediaTest, AnUploadedPictureIsReadBackWithTheTokenOnly)
     ASSERT_EQ(picture.status, 200);
     EXPECT_EQ(picture.raw, media::reencodePicture(tinyPng(), *media::sniffImage(tinyPng()))->bytes);
     EXPECT_EQ(picture.contentType, "image/png");
-    const auto result =
-        server.client().Get(mediaPath("profilePicture", name).c_str(), {{"Authorization", "Bearer " + token}});
-    EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(picture.header("X-Content-Type-Options"), "nosniff");
 
     EXPECT_EQ(read(mediaPath("profilePicture", name), "").status, 401);
     EXPECT_EQ(read(mediaPath("documents", name), token).status, 404);
@@ -211,24 +204,18 @@ TEST(MediaStreaming, ReadingALargeFileDoesNotHoldItInTheServersMemory)
                         {"regContact", demo["regContact"]},
                         {"loginUserName", demo["loginUserName"]},
                         {"loginPassword", demo["loginPassword"]}};
-    const Answer signedIn =
-        toAnswer(server.client().Post("/curavel/_api/entry/signIn", login.dump(), "application/json"));
+    const Answer signedIn = server.client().post("/curavel/_api/entry/signIn", login.dump());
     ASSERT_EQ(signedIn.status, 200) << signedIn.raw;
-    const httplib::Headers bearer{{"Authorization", "Bearer " + signedIn.body["data"].get<std::string>()}};
+    const Headers signedInBearer = bearer(signedIn.body["data"].get<std::string>());
     const std::string path = "/curavel/_media/" + camp + "/documents/" + name;
 
     const long long before = peakMemory(server.pid());
-    std::size_t received = 0;
-    const auto reply = server.client().Get(path.c_str(), bearer, [&](const char *, std::size_t length) {
-        received += length;
-        return true;
-    });
+    const Answer reply = server.client().get(path, signedInBearer);
     const long long after = peakMemory(server.pid());
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->status, 200);
-    EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
-    EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(size));
-    EXPECT_EQ(received, size);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentType, "image/png");
+    EXPECT_EQ(reply.header("Content-Length"), std::to_string(size));
+    EXPECT_EQ(reply.raw.size(), size);
     const double grown = static_cast<double>(after - before) / size;
     std::printf("server peak memory: %lld KiB before, %lld KiB after a %zu KiB read (growth %.3f of the file)\n",
                 before / 1024, after / 1024, size / 1024, grown);

@@ -60,12 +60,12 @@ TEST(ServerCommand, ServeAnnouncesItsAddressAndAnswers)
     std::optional<ServerProcess> serving;
     serving.emplace(CURAVEL_SERVER_BINARY, folder.path());
     ASSERT_NE(serving->port(), 0) << serving->log();
-    httplib::Client client = serving->client();
-    const Answer version = toAnswer(client.Post("/curavel/_api/common/getSoftwareVersion", "{}", "application/json"));
+    HttpClient client = serving->client();
+    const Answer version = client.post("/curavel/_api/common/getSoftwareVersion", "{}");
     EXPECT_EQ(version.status, 200);
     EXPECT_EQ(version.body["data"]["softVersion"], CURAVEL_VERSION);
-    const Answer signUp = toAnswer(client.Post(
-        "/curavel/_api/entry/createOtp", R"({"countryCode": "91", "regContact": "9000000001"})", "application/json"));
+    const Answer signUp =
+        client.post("/curavel/_api/entry/createOtp", R"({"countryCode": "91", "regContact": "9000000001"})");
     EXPECT_EQ(signUp.status, 406);
     EXPECT_EQ(signUp.body["message"], "NotAcceptableError: Sign Up Is Closed");
     serving.reset();
@@ -100,14 +100,14 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
     runCommand(base + " --contact 9555555555 --name 'Again' --admin-user boss < /dev/null 2>/dev/null", &exitCode);
     EXPECT_NE(exitCode, 0) << "a contact has one camp only";
 
-    httplib::Client client("127.0.0.1", port);
+    HttpClient client(port);
     auto signIn = [&](const std::string &contact, const std::string &password) {
         const Json body = {{"loginType", "Admin"},
                            {"countryCode", "91"},
                            {"regContact", contact},
                            {"loginUserName", "boss"},
                            {"loginPassword", password}};
-        return toAnswer(client.Post("/curavel/_api/entry/signIn", body.dump(), "application/json")).status;
+        return client.post("/curavel/_api/entry/signIn", body.dump()).status;
     };
     EXPECT_EQ(signIn("9555555555", "operator-chosen-pw"), 200);
     EXPECT_EQ(signIn("9666666666", generated["loginPassword"]), 200);

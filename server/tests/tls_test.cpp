@@ -16,10 +16,8 @@ TEST(Tls, WithCertificateAndKeyTheServerSpeaksHttpsOnly)
     options.tlsPrivateKey = files.privateKey;
     TestCampServer server(options);
 
-    httplib::SSLClient secure("127.0.0.1", server.port());
-    secure.set_ca_cert_path(files.certificate.c_str());
-    secure.enable_server_certificate_verification(true);
-    const Answer version = toAnswer(secure.Post("/curavel/_api/common/getSoftwareVersion", "{}", "application/json"));
+    HttpClient secure(server.port(), {.trustedCertificate = files.certificate});
+    const Answer version = secure.post("/curavel/_api/common/getSoftwareVersion", "{}");
     EXPECT_EQ(version.status, 200);
     EXPECT_EQ(version.body["data"]["softVersion"], CURAVEL_VERSION);
 

@@ -2,12 +2,13 @@
 
 #include "camp/caller.h"
 #include "camp/outcome.h"
+#include "http/multipart_upload.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,11 +16,13 @@ namespace curavel::http {
 
 using Json = store::Json;
 
-// One call of an endpoint: the HTTP request and its JSON body (an object; null for uploads).
+// One call of an endpoint: who sent it, its JSON body (an object; null for uploads) and, for
+// uploads, the part named "mediaFile".
 struct ApiRequest
 {
-    const httplib::Request &http;
+    std::string remoteAddress;
     Json body;
+    std::optional<UploadPart> upload;
 };
 
 // The reply envelope {"data", "message"} with its status.

@@ -14,12 +14,19 @@ namespace curavel::http {
 
 namespace {
 
-void send(httplib::Response &response, const Reply &reply)
+constexpr std::string_view kApiPrefix = "/curavel/_api/";
+constexpr std::string_view kMediaPrefix = "/curavel/_media/";
+// Room for the multipart framing around the largest picture.
+constexpr std::size_t kUploadFraming = 64 * 1024;
+
+HttpReply envelope(const Reply &reply)
 {
-    response.status = reply.status;
-    response.set_content(
-        Json{{"data", reply.data}, {"message", reply.message}}.dump(-1, ' ', false, Json::error_handler_t::replace),
-        "application/json; charset=utf-8");
+    HttpReply json;
+    json.status = reply.status;
+    json.contentType = "application/json; charset=utf-8";
+    json.body =
+        Json{{"data", reply.data}, {"message", reply.message}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return json;
 }
 
 // Messages for failures that happen before any endpoint runs (no route, body too large, ...).
@@ -30,6 +37,8 @@ std::string messageForStatus(int status)
     case 404: return "NotAcceptableError: Not Found";
     case 405: return "NotAcceptableError: Method Not Allowed";
     case 413: return "NotAcceptableError: Request Too Large";
+    case 431: return "NotAcceptableError: Request Headers Too Large";
+    case 503: return "NotAcceptableError: The Server Is Busy, Please Try Again";
     default: return status < 500 ? "NotAcceptableError: Request Refused" : "Something Went Wrong";
     }
 }
@@ -43,18 +52,21 @@ std::filesystem::path prepareDataFolder(const std::filesystem::path &folder)
     return folder;
 }
 
-std::unique_ptr<httplib::Server> makeListener(const ServerOptions &options)
+// The three segments <newDbName>/<folder>/<file> of a media path, none empty.
+std::optional<std::array<std::string, 3>> mediaSegments(std::string_view rest)
 {
-    const bool tls = !options.tlsCertificate.empty() || !options.tlsPrivateKey.empty();
-    if (!tls)
-        return std::make_unique<httplib::Server>();
-    if (options.tlsCertificate.empty() || options.tlsPrivateKey.empty())
-        throw std::runtime_error("HTTPS needs both --tls-cert and --tls-key");
-    auto server = std::make_unique<httplib::SSLServer>(options.tlsCertificate.c_str(), options.tlsPrivateKey.c_str());
-    if (!server->is_valid())
-        throw std::runtime_error("cannot load the TLS certificate " + options.tlsCertificate.string() + " or key " +
-                                 options.tlsPrivateKey.string());
-    return server;
+    std::array<std::string, 3> segments;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::size_t slash = rest.find('/');
+        const bool last = i + 1 == segments.size();
+        if ((slash == std::string_view::npos) != last)
+            return std::nullopt;
+        segments[i] = rest.substr(0, slash);
+        if (segments[i].empty())
+            return std::nullopt;
+        rest.remove_prefix(last ? rest.size() : slash + 1);
+    }
+    return segments;
 }
 
 } // namespace
@@ -63,64 +75,49 @@ CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
       m_registry(prepareDataFolder(m_options.dataFolder)),
       m_sessions(m_registry, auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key"), m_options.tokenLifetime),
-      m_signUp(m_registry, m_options.signUpEnabled),
-      m_http(makeListener(m_options))
+      m_signUp(m_registry, m_options.signUpEnabled)
 {
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
     addCampEndpoints(m_endpoints, m_options.version);
     addMediaUploadEndpoints(m_endpoints, m_registry, m_options.maxUploadBytes, m_options.mediaQuotaBytes);
-
-    const int threads = std::max(1, m_options.workerThreads);
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // The limit of the transport; JSON bodies get their own, smaller limit in answerApi.
-    m_http->set_payload_max_length(std::max(m_options.maxJsonBytes, m_options.maxUploadBytes + 64 * 1024));
-    // Replies go out at once instead of waiting for the client's delayed acknowledgement.
-    m_http->set_tcp_nodelay(true);
-    m_http->set_read_timeout(30);
-    m_http->set_write_timeout(30);
-
-    auto api = [this](const httplib::Request &request, httplib::Response &response) { answerApi(request, response); };
-    m_http->Post("/curavel/_api/(.+)", api);
-    m_http->Put("/curavel/_api/(.+)", api);
-    m_http->Get(
-        "/curavel/_media/([^/]+)/([^/]+)/([^/]+)",
-        [this](const httplib::Request &request, httplib::Response &response) { answerMedia(request, response); });
-    m_http->set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
-            if (!response.body.empty())
-                return httplib::Server::HandlerResponse::Unhandled;
-            send(response, {nullptr, messageForStatus(response.status), response.status});
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    m_http->set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
-        send(response, {nullptr, "Something Went Wrong", 500});
-    });
-    if (m_options.accessLog)
-        m_http->set_logger([](const httplib::Request &request, const httplib::Response &response) {
-            std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
-        });
+    m_listener = std::make_unique<HttpListener>(m_options, static_cast<HttpService &>(*this));
 }
 
-CampServer::~CampServer() { stop(); }
+CampServer::~CampServer() = default;
 
-int CampServer::bind()
+int CampServer::bind() { return m_listener->bind(); }
+
+void CampServer::serve() { m_listener->serve(); }
+
+void CampServer::stop() { m_listener->stop(); }
+
+std::size_t CampServer::bodyLimit(const HttpRequest &head) const
 {
-    const int port = m_options.port == 0
-        ? m_http->bind_to_any_port(m_options.listenAddress)
-        : (m_http->bind_to_port(m_options.listenAddress, m_options.port) ? m_options.port : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port));
-    return port;
+    if (head.path.starts_with(kApiPrefix)) {
+        const auto found = m_endpoints.find(head.path.substr(kApiPrefix.size()));
+        if (found != m_endpoints.end() && found->second.body == Body::Upload)
+            return m_options.maxUploadBytes + kUploadFraming;
+    }
+    return m_options.maxJsonBytes;
 }
 
-bool CampServer::serve() { return m_http->listen_after_bind(); }
+HttpReply CampServer::refusal(int status) const { return envelope({nullptr, messageForStatus(status), status}); }
 
-void CampServer::stop() { m_http->stop(); }
-
-Reply CampServer::runEndpoint(const httplib::Request &request)
+HttpReply CampServer::answer(const HttpRequest &request)
 {
-    const std::string name = request.matches[1];
+    const std::string_view path = request.path;
+    if (path.starts_with(kApiPrefix) && path.size() > kApiPrefix.size() &&
+        (request.method == "POST" || request.method == "PUT"))
+        return answerApi(request, std::string(path.substr(kApiPrefix.size())));
+    if (path.starts_with(kMediaPrefix) && request.method == "GET")
+        if (const auto segments = mediaSegments(path.substr(kMediaPrefix.size())))
+            return answerMedia(request, (*segments)[0], (*segments)[1], (*segments)[2]);
+    return refusal(404);
+}
+
+Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &name)
+{
     const auto found = m_endpoints.find(name);
     if (found == m_endpoints.end())
         throw Refusal(404, "NotAcceptableError: Unknown Endpoint " + name.substr(0, 80));
@@ -129,29 +126,30 @@ Reply CampServer::runEndpoint(const httplib::Request &request)
         throw Refusal(405, "NotAcceptableError: " + name + " Needs " + endpoint.method);
 
     if (const auto *run = std::get_if<CallerHandler>(&endpoint.run)) {
-        const camp::Caller caller = m_sessions.authenticate(request.get_header_value("Authorization"));
+        const camp::Caller caller = m_sessions.authenticate(request.authorization);
         return (*run)(caller, readRequest(request, endpoint.body));
     }
     return std::get<PublicHandler>(endpoint.run)(readRequest(request, endpoint.body));
 }
 
-ApiRequest CampServer::readRequest(const httplib::Request &request, Body body) const
+ApiRequest CampServer::readRequest(const HttpRequest &request, Body body) const
 {
-    ApiRequest call{request, nullptr};
+    ApiRequest call{request.remoteAddress, nullptr, std::nullopt};
     if (body == Body::Upload) {
-        if (!request.is_multipart_form_data())
-            notAcceptable("Upload The Picture As A Multipart Form");
+        UploadPart part = readMultipartUpload(request.contentType, request.body);
+        if (part.name == "mediaFile")
+            call.upload = std::move(part);
         return call;
     }
     call.body = readJsonBody(request.body, m_options.maxJsonBytes, m_options.maxJsonDepth);
     return call;
 }
 
-void CampServer::answerApi(const httplib::Request &request, httplib::Response &response)
+HttpReply CampServer::answerApi(const HttpRequest &request, const std::string &name)
 {
     Reply reply;
     try {
-        reply = runEndpoint(request);
+        reply = runEndpoint(request, name);
     } catch (const Refusal &refusal) {
         reply = {nullptr, refusal.what(), refusal.status >= 400 && refusal.status <= 599 ? refusal.status : 500};
     } catch (const std::exception &error) {
@@ -159,28 +157,31 @@ void CampServer::answerApi(const httplib::Request &request, httplib::Response &r
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
         reply = {nullptr, "Something Went Wrong", 500};
     }
-    send(response, reply);
+    return envelope(reply);
 }
 
-void CampServer::answerMedia(const httplib::Request &request, httplib::Response &response)
+HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string &newDbName, const std::string &folder,
+                                  const std::string &file)
 {
     try {
-        const camp::Caller caller = m_sessions.authenticate(request.get_header_value("Authorization"));
-        const std::string newDbName = request.matches[1];
+        const camp::Caller caller = m_sessions.authenticate(request.authorization);
         // Another camp's pictures do not exist for this caller.
         const auto found = newDbName == caller.newDbName
-            ? media::MediaFiles(m_registry.mediaFolder(newDbName)).find(request.matches[2], request.matches[3])
+            ? media::MediaFiles(m_registry.mediaFolder(newDbName)).find(folder, file)
             : std::nullopt;
         if (!found)
             throw Refusal(404, "NotAcceptableError: Not Found");
-        response.set_header("X-Content-Type-Options", "nosniff");
-        response.set_header("Cache-Control", "private, max-age=86400");
-        sendFile(response, found->path, found->kind.contentType);
+        // The file is streamed from disk by the connection, piece by piece, its length given up front.
+        HttpReply picture;
+        picture.contentType = found->kind.contentType;
+        picture.file = found->path;
+        picture.headers = {{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "private, max-age=86400"}};
+        return picture;
     } catch (const Refusal &refusal) {
-        send(response, {nullptr, refusal.what(), refusal.status});
+        return envelope({nullptr, refusal.what(), refusal.status});
     } catch (const std::exception &error) {
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
-        send(response, {nullptr, "Something Went Wrong", 500});
+        return refusal(500);
     }
 }
 

@@ -4,9 +4,9 @@
 #include "camp/camp_registry.h"
 #include "camp/sign_up_desk.h"
 #include "http/api_call.h"
+#include "http/http_exchange.h"
+#include "http/http_listener.h"
 #include "http/server_options.h"
-
-#include <httplib.h>
 
 #include <memory>
 
@@ -15,33 +15,39 @@ namespace curavel::http {
 // The camp server: JSON endpoints under /curavel/_api/, pictures under /curavel/_media/, every
 // reply in the envelope {"data", "message"}, every refusal a non-2xx status with a message a
 // person can read, nothing internal in any reply.
-class CampServer
+class CampServer : private HttpService
 {
 public:
     explicit CampServer(ServerOptions options);
-    ~CampServer();
+    ~CampServer() override;
 
     // Opens the listening socket and returns its port (the chosen one when the port is 0).
-    // Throws when the address cannot be used or the TLS files cannot be loaded.
+    // Throws when the address cannot be used.
     int bind();
-    // Serves on the bound socket until stop(); false when the listener failed.
-    bool serve();
+    // Serves on the bound socket until stop().
+    void serve();
     void stop();
 
     camp::CampRegistry &registry() { return m_registry; }
 
 private:
-    void answerApi(const httplib::Request &request, httplib::Response &response);
-    void answerMedia(const httplib::Request &request, httplib::Response &response);
-    Reply runEndpoint(const httplib::Request &request);
-    ApiRequest readRequest(const httplib::Request &request, Body body) const;
+    std::size_t bodyLimit(const HttpRequest &head) const override;
+    HttpReply answer(const HttpRequest &request) override;
+    HttpReply refusal(int status) const override;
+
+    HttpReply answerApi(const HttpRequest &request, const std::string &name);
+    HttpReply answerMedia(const HttpRequest &request, const std::string &newDbName, const std::string &folder,
+                          const std::string &file);
+    Reply runEndpoint(const HttpRequest &request, const std::string &name);
+    ApiRequest readRequest(const HttpRequest &request, Body body) const;
 
     ServerOptions m_options;
     camp::CampRegistry m_registry;
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;
     EndpointTable m_endpoints;
-    std::unique_ptr<httplib::Server> m_http;
+    // Last: its connections and workers end before what they answer with.
+    std::unique_ptr<HttpListener> m_listener;
 };
 
 } // namespace curavel::http

@@ -5,7 +5,7 @@ namespace curavel::http {
 void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::SignUpDesk &signUp)
 {
     table["entry/signIn"] = publicPost([&sessions](const ApiRequest &call) {
-        return Reply{sessions.signIn(call.body, call.http.remote_addr), "Login Successfully"};
+        return Reply{sessions.signIn(call.body, call.remoteAddress), "Login Successfully"};
     });
     // `skipMiddleWare` in the body changes nothing: a logout needs a valid login like every call.
     table["entry/logOut"] = loggedInPost([&sessions](const camp::Caller &caller, const ApiRequest &) {
@@ -13,7 +13,7 @@ void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::Sig
         return Reply{nullptr, "Logout Successfully"};
     });
     table["entry/createOtp"] = publicPost([&signUp](const ApiRequest &call) {
-        return Reply{signUp.createOtp(call.body, call.http.remote_addr), "OTP Sent Successfully"};
+        return Reply{signUp.createOtp(call.body, call.remoteAddress), "OTP Sent Successfully"};
     });
     table["entry/signUp"] = publicPost([&signUp](const ApiRequest &call) {
         return Reply{nullptr, signUp.signUp(call.body)};

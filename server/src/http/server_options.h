@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace curavel::http {
 
@@ -26,7 +28,15 @@ struct ServerOptions
     std::filesystem::path tlsCertificate;    // both set → HTTPS
     std::filesystem::path tlsPrivateKey;
     bool signUpEnabled = false;
-    int workerThreads = 8;
+    // Threads for the blocking work of requests (the store); reading and writing needs none of them.
+    int workerThreads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    // Requests that may wait for a busy worker; beyond them a request is answered 503 at once.
+    std::size_t queuedRequests = 64;
+    std::size_t maxHeaderBytes = 16 * 1024;
+    std::size_t maxHeaderFields = 100;
+    std::chrono::seconds headerDeadline{10}; // from a request's first byte to the end of its header
+    std::chrono::seconds bodyDeadline{60};   // for reading a body, and for writing a reply
+    std::chrono::seconds idleDeadline{60};   // a kept-alive connection with no request
     std::size_t maxJsonBytes = 1 << 20;
     int maxJsonDepth = 64; // nesting of a request body; the deepest query the client sends is far shallower
     std::size_t maxUploadBytes = 3'000'000;

@@ -80,11 +80,4 @@ std::string ServerProcess::log() const
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-httplib::Client ServerProcess::client() const
-{
-    httplib::Client client("127.0.0.1", m_port);
-    client.set_read_timeout(60);
-    return client;
-}
-
 } // namespace curavel::testing

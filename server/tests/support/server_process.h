@@ -1,6 +1,7 @@
 #pragma once
 
-#include <httplib.h>
+#include "support/http_client.h"
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ public:
     int port() const { return m_port; }
     pid_t pid() const { return m_pid; }
     std::string log() const;
-    httplib::Client client() const;
+    HttpClient client() const { return HttpClient(m_port); }
 
 private:
     std::filesystem::path m_log;

@@ -36,7 +36,6 @@ TestCampServer::TestCampServer(http::ServerOptions options)
     options.dataFolder = m_folder.path();
     options.listenAddress = "127.0.0.1";
     options.port = 0;
-    options.workerThreads = 4;
     m_server = std::make_unique<http::CampServer>(options);
     m_port = m_server->bind();
     m_thread = std::thread([this] { m_server->serve(); });
@@ -55,33 +54,7 @@ std::string TestCampServer::demoCampName() const
     return *m_server->registry().findByContact("91", m_demo.regContact);
 }
 
-httplib::Client TestCampServer::client() const
-{
-    httplib::Client client("127.0.0.1", m_port);
-    client.set_read_timeout(60);
-    return client;
-}
-
-Answer toAnswer(const httplib::Result &result)
-{
-    Answer answer;
-    if (!result)
-        return answer;
-    answer.status = result->status;
-    answer.raw = result->body;
-    answer.contentType = result->get_header_value("Content-Type");
-    answer.body = Json::parse(result->body, nullptr, false);
-    if (answer.body.is_discarded())
-        answer.body = nullptr;
-    return answer;
-}
-
-namespace {
-httplib::Headers bearer(const std::string &token)
-{
-    return token.empty() ? httplib::Headers{} : httplib::Headers{{"Authorization", "Bearer " + token}};
-}
-} // namespace
+HttpClient TestCampServer::client() const { return HttpClient(m_port); }
 
 Answer TestCampServer::post(const std::string &endpoint, const Json &body, const std::string &token) const
 {
@@ -90,13 +63,12 @@ Answer TestCampServer::post(const std::string &endpoint, const Json &body, const
 
 Answer TestCampServer::postRaw(const std::string &endpoint, const std::string &body, const std::string &token) const
 {
-    return toAnswer(client().Post(("/curavel/_api/" + endpoint).c_str(), bearer(token), body, "application/json"));
+    return client().post("/curavel/_api/" + endpoint, body, bearer(token));
 }
 
 Answer TestCampServer::put(const std::string &endpoint, const Json &body, const std::string &token) const
 {
-    return toAnswer(
-        client().Put(("/curavel/_api/" + endpoint).c_str(), bearer(token), body.dump(), "application/json"));
+    return client().request("PUT", "/curavel/_api/" + endpoint, body.dump(), bearer(token));
 }
 
 Answer TestCampServer::signIn(const std::string &userName, const std::string &password,
@@ -145,8 +117,8 @@ std::string TestCampServer::tokenForLevel(const Json &pageControls, const Json &
 
 Answer TestCampServer::upload(const std::string &folder, const std::string &bytes, const std::string &token) const
 {
-    const httplib::MultipartFormDataItems items = {{"mediaFile", bytes, "picture.jpg", "application/octet-stream"}};
-    return toAnswer(client().Post(("/curavel/_api/common/media/" + folder).c_str(), bearer(token), items));
+    const auto [contentType, body] = multipartFile("mediaFile", bytes, "picture.jpg");
+    return client().request("POST", "/curavel/_api/common/media/" + folder, body, bearer(token), contentType);
 }
 
 Json tokenClaims(const std::string &token)

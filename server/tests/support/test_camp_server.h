@@ -3,7 +3,8 @@
 #include "camp/demo_camp.h"
 #include "http/camp_server.h"
 
-#include <httplib.h>
+#include "support/http_client.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -12,8 +13,6 @@
 #include <thread>
 
 namespace curavel::testing {
-
-using Json = nlohmann::ordered_json;
 
 // A folder under the system's temporary directory, removed with everything in it at the end.
 class TemporaryFolder
@@ -25,14 +24,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-};
-
-struct Answer
-{
-    int status = 0; // 0: no reply at all
-    Json body;      // the parsed reply (null when it is not JSON)
-    std::string raw;
-    std::string contentType;
 };
 
 // The real camp server, in this process, on a free loopback port, over a fresh data folder that
@@ -53,7 +44,7 @@ public:
     store::CampStore &demoStore();
     std::string demoCampName() const;
 
-    httplib::Client client() const;
+    HttpClient client() const;
     Answer post(const std::string &endpoint, const Json &body, const std::string &token = "") const;
     Answer put(const std::string &endpoint, const Json &body, const std::string &token = "") const;
     // A raw request body, for inputs that are not JSON.
@@ -79,8 +70,6 @@ private:
     std::thread m_thread;
     int m_port = 0;
 };
-
-Answer toAnswer(const httplib::Result &result);
 
 // The decoded claims of a login token (its middle part), without any check.
 Json tokenClaims(const std::string &token);
