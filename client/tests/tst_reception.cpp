@@ -198,7 +198,7 @@ private slots:
         auto *hall = openScreen<LiveWaitingController>("LiveWaitingController");
         QVERIFY(hall);
         QTRY_VERIFY_WITH_TIMEOUT(!hall->tab1()->isLoading() && hall->tab1()->rowCount() > 0, serverMs);
-        const QJsonObject sent = hall->tab1()->pageDocument();
+        const QCborMap sent = hall->tab1()->pageDocument();
         QCOMPARE(sent.value("useModel").toString(), "MedicineInfo");
         QCOMPARE(sent.value("useMessage").toString(), "Waiting Info");
         const QList<LiveWaiting> &rows = hall->tab1()->rows()->records<LiveWaiting>();
