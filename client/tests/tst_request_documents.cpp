@@ -69,7 +69,7 @@ public:
     std::unique_ptr<AppDriver> app;
     QHash<QByteArray, QByteArray> values;
 
-    static DashboardController &dashboard() { return DashboardController::instance(); }
+    static DashboardController &dashboard() { return *MainBinding::instance().find<DashboardController>(); }
     template <class C>
     static C *screen(const char *name)
     {
