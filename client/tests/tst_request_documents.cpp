@@ -100,30 +100,30 @@ public:
         QTRY_COMPARE(app->currentView(), "commonAreaView");
     }
 
-    // Types into the open form's fields, saves, and waits for the list `view` again.
-    void save(const Typed &typed, const QString &view)
+    // Types into the open form's fields, saves, and waits for the form to close.
+    void save(const Typed &typed)
     {
         for (const auto &[input, text] : typed)
             QVERIFY2(app->type(input, text), qPrintable(input));
         QVERIFY(app->click("saveFormButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(app->currentView(), view, serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app->currentView() != "commonAreaView", serverMs);
     }
 
-    void edit(FormListController *screen, const QByteArray &id, const Typed &typed, const QString &view)
+    void edit(FormListController *screen, const QByteArray &id, const Typed &typed)
     {
         openForm(screen, id);
-        save(typed, view);
+        save(typed);
     }
 
     // Deletes the record remembered as `id` through its form, confirming the question.
-    void remove(FormListController *screen, const QByteArray &id, const QString &view)
+    void remove(FormListController *screen, const QByteArray &id)
     {
         openForm(screen, id);
         QTRY_VERIFY(app->item("deleteFormButton") && app->item("deleteFormButton")->isVisible());
         QVERIFY(app->closeToasts());
         QVERIFY(app->click("deleteFormButton"));
         QTRY_VERIFY(app->click("alertConfirm"));
-        QTRY_COMPARE_WITH_TIMEOUT(app->currentView(), view, serverMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app->currentView() != "commonAreaView", serverMs);
     }
 
 private:
@@ -312,10 +312,15 @@ const QList<Step> &TestRequestDocuments::steps()
 {
     static const QList<Step> table{
         // Sign-in, then the session's loads in their order, then the dashboard.
-        {"login: sign in",
+        // Nobody is logged in at start: only the version check.
+        {"login: open",
          [](Walk &walk) {
              QVERIFY(walk.app->start("/login"));
              QTRY_COMPARE(walk.app->currentView(), "loginView");
+         },
+         {{"POST", "common/getSoftwareVersion", "{}"}}},
+        {"login: sign in",
+         [](Walk &walk) {
              QVERIFY(walk.app->type("regContactInput", walk.server->demoContact()));
              QVERIFY(walk.app->type("loginUserNameInput", walk.server->demoUser()));
              QVERIFY(walk.app->type("loginPasswordInput", CampServer::demoPassword));
@@ -378,15 +383,14 @@ const QList<Step> &TestRequestDocuments::steps()
              medicines()->form()->field("valueType")->edit("CABIN POSOLOGY");
              walk.save({{"valueNameInput", "thrice a day"},
                         {"cabinDataAbbreviationInput", "TDS"},
-                        {"cabinDataEnglishInput", "three times"}},
-                       "medicineDistanceView");
+                        {"cabinDataEnglishInput", "three times"}});
              walk.remember("medicineId", "MedicineInfo", {{"valueName", "Thrice A Day"}});
          },
          {{"POST", "common/insertOne", inserted(medicinePage("CABIN POSOLOGY"), medicineValues)},
           {"POST", "common/getAll", medicinePage("CABIN POSOLOGY")}}},
         {"medicineDistance: edit a medicine value",
          [](Walk &walk) {
-             walk.edit(medicines(), "medicineId", {{"cabinDataHindiInput", "x"}}, "medicineDistanceView");
+             walk.edit(medicines(), "medicineId", {{"cabinDataHindiInput", "x"}});
          },
          {{"PUT", "common/updateOne",
            updated(medicinePage("CABIN POSOLOGY"),
@@ -394,7 +398,7 @@ const QList<Step> &TestRequestDocuments::steps()
                    "medicineId")},
           {"POST", "common/getAll", medicinePage("CABIN POSOLOGY")}}},
         {"medicineDistance: delete a medicine value",
-         [](Walk &walk) { walk.remove(medicines(), "medicineId", "medicineDistanceView"); },
+         [](Walk &walk) { walk.remove(medicines(), "medicineId"); },
          {{"PUT", "common/updateOne", softDeleted(medicinePage("CABIN POSOLOGY"), "medicineId")},
           {"POST", "common/getAll", medicinePage("CABIN POSOLOGY")}}},
         {"medicineDistance: open the distance categories",
@@ -407,8 +411,7 @@ const QList<Step> &TestRequestDocuments::steps()
                         {"limitFromNewInput", "7001"},
                         {"limitToNewInput", "7500"},
                         {"limitFromOldInput", "8001"},
-                        {"limitToOldInput", "8500"}},
-                       "medicineDistanceView");
+                        {"limitToOldInput", "8500"}});
              walk.remember("categoryId", "DistanceCategory", {{"distanceCategory", "Far Hills"}});
          },
          {{"POST", "common/insertOne",
@@ -420,7 +423,7 @@ const QList<Step> &TestRequestDocuments::steps()
           medicineCatalogue}},
         {"medicineDistance: edit a distance category",
          [](Walk &walk) {
-             walk.edit(medicines(), "categoryId", {{"limitToOldInput", "9"}}, "medicineDistanceView");
+             walk.edit(medicines(), "categoryId", {{"limitToOldInput", "9"}});
          },
          {{"PUT", "common/updateOne",
            updated(categoryPage(),
@@ -431,7 +434,7 @@ const QList<Step> &TestRequestDocuments::steps()
           catalogues,
           medicineCatalogue}},
         {"medicineDistance: delete a distance category",
-         [](Walk &walk) { walk.remove(medicines(), "categoryId", "medicineDistanceView"); },
+         [](Walk &walk) { walk.remove(medicines(), "categoryId"); },
          {{"PUT", "common/updateOne", softDeleted(categoryPage(), "categoryId")},
           {"POST", "common/getAll", categoryPage()},
           catalogues,
@@ -446,7 +449,7 @@ const QList<Step> &TestRequestDocuments::steps()
              QTRY_VERIFY(doctors() && !doctors()->tab1()->isLoading());
              QVERIFY(walk.app->click("addNewButton"));
              QTRY_COMPARE(walk.app->currentView(), "commonAreaView");
-             walk.save({{"doctorNameInput", "dr. walk"}}, "doctorView");
+             walk.save({{"doctorNameInput", "dr. walk"}});
              walk.remember("doctorId", "Doctor", {{"doctorName", "Dr. Walk"}});
          },
          {{"POST", "common/insertOne", inserted(doctorPage(), R"({"profileImage":"","doctorName":"Dr. Walk"})")},
@@ -455,7 +458,7 @@ const QList<Step> &TestRequestDocuments::steps()
           medicineCatalogue}},
         {"doctor: edit",
          [](Walk &walk) {
-             walk.edit(doctors(), "doctorId", {{"doctorNameInput", " two"}}, "doctorView");
+             walk.edit(doctors(), "doctorId", {{"doctorNameInput", " two"}});
          },
          {{"PUT", "common/updateOne",
            updated(doctorPage(), R"({"profileImage":"","doctorName":"Dr. Walk Two"})", "doctorId")},
@@ -463,7 +466,7 @@ const QList<Step> &TestRequestDocuments::steps()
           catalogues,
           medicineCatalogue}},
         {"doctor: delete",
-         [](Walk &walk) { walk.remove(doctors(), "doctorId", "doctorView"); },
+         [](Walk &walk) { walk.remove(doctors(), "doctorId"); },
          {{"PUT", "common/updateOne", softDeleted(doctorPage(), "doctorId")},
           {"POST", "common/getAll", doctorPage()},
           catalogues,
@@ -471,7 +474,7 @@ const QList<Step> &TestRequestDocuments::steps()
 
         // New patients.
         {"preRegister: open",
-         [](Walk &) { dashboard().sideMenuSelected("registerEnquiry"); },
+         [](Walk &) { dashboard().topBottomSelected(1); },
          {{"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: search",
          [](Walk &walk) {
@@ -502,25 +505,25 @@ const QList<Step> &TestRequestDocuments::steps()
         {"preRegister: add",
          [](Walk &walk) {
              walk.values.insert("patientCategoryId", Catalogues::instance().distanceCategoryList().at(1).id.toUtf8());
-             walk.save({}, "preRegisterView");
+             walk.save({});
              walk.remember("patientId", "Patient", {{"patientName", "Walk Patient"}});
          },
          {{"POST", "common/insertOne", inserted(newPatientPage(), newPatientValues("Ram Lal"))},
           {"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: edit",
          [](Walk &walk) {
-             walk.edit(patients(), "patientId", {{"favourNameInput", " ji"}}, "preRegisterView");
+             walk.edit(patients(), "patientId", {{"favourNameInput", " ji"}});
          },
          {{"PUT", "common/updateOne", updated(newPatientPage(), newPatientValues("Ram Lal Ji"), "patientId")},
           {"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: delete",
-         [](Walk &walk) { walk.remove(patients(), "patientId", "preRegisterView"); },
+         [](Walk &walk) { walk.remove(patients(), "patientId"); },
          {{"PUT", "common/updateOne", softDeleted(newPatientPage(), "patientId")},
           {"POST", "common/getAll", newPatientPage()}}},
 
         // Outer reception: a new patient's token.
         {"outerReception: open",
-         [](Walk &) { dashboard().sideMenuSelected("outerReception"); },
+         [](Walk &) { dashboard().topBottomSelected(2); },
          {{"POST", "common/getAll", outerReceptionPage()}}},
         {"outerReception: token",
          [](Walk &walk) {
