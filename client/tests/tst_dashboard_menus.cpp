@@ -1,5 +1,5 @@
-#include "modules/dashboard/connected_screen.h"
 #include "dataModels/json_writer.h"
+#include "modules/dashboard/connected_screen.h"
 #include "modules/dashboard/notify_types.h"
 
 #include <QCborValue>
@@ -187,7 +187,9 @@ private slots:
         QVERIFY(NotificationHelper::hasList(type));
         QCOMPARE(NotificationHelper::nameOf(type), name);
         QCOMPARE(NotificationHelper::listsPrintBatches(type), printBatches);
-        QCOMPARE(compact(NotificationHelper::sideTabQuery(type, QCborArray::fromJsonArray(QJsonDocument::fromJson(ownFilter).array()))), query);
+        QCOMPARE(compact(NotificationHelper::sideTabQuery(
+                     type, QCborArray::fromJsonArray(QJsonDocument::fromJson(ownFilter).array()))),
+                 query);
     }
 
     void typesWithoutAList()
