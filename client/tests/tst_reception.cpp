@@ -209,7 +209,7 @@ private slots:
         ListTab *tokens = hall->tab(1);
         QTRY_VERIFY_WITH_TIMEOUT(!tokens->isLoading() && tokens->rowCount() > 0, serverMs);
         QCOMPARE(tokens->pageDocument().value("useModel").toString(), "DistanceCategory");
-        QVERIFY(!tokens->pageDocument().contains("useLimit"));
+        QVERIFY(!tokens->pageDocument().contains(QStringLiteral("useLimit")));
     }
 
     // Several desks work one queue: the list refreshes in place, keeping its scroll and its search.
