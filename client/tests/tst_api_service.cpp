@@ -32,8 +32,6 @@ T await(QFuture<T> future)
     return future.result();
 }
 
-QJsonObject parse(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
-
 QString tokenFor(const QString &camp)
 {
     const auto part = [](const QByteArray &bytes) {
@@ -96,7 +94,7 @@ private slots:
         QSignalSpy notices(&api, &BasicApiProvider::notice);
         const QJsonObject reply{{"data", QJsonObject{{"docs", QJsonArray{}}}}, {"message", "Fetched"}};
         m_server->reply(200, QJsonDocument(reply).toJson());
-        const QJsonObject body{{"useModel", "Patient"}, {"useWhere", QJsonObject{{"status", 1}}}, {"useLimit", 20}};
+        const QCborMap body{{"useModel", "Patient"}, {"useWhere", QCborMap{{"status", 1}}}, {"useLimit", 20}};
 
         const Result<ApiReply> result = await(api.jsonApi(endpoint, method, body, true));
 
@@ -107,7 +105,8 @@ private slots:
         const auto &request = lastRequest();
         QCOMPARE(request.method, method);
         QCOMPARE(request.path, "/curavel/_api/" + endpoint.toUtf8());
-        QCOMPARE(parse(request.body), body);
+        QCOMPARE(request.body,
+                 QByteArray(R"({"useModel":"Patient","useWhere":{"status":1},"useLimit":20})")); // keys as inserted
         QCOMPARE(request.header("content-type"), QByteArray("application/json"));
         QCOMPARE(request.header("authorization"), "Bearer " + tokenFor("camp_7").toUtf8());
         QCOMPARE(request.header("content-length"), QByteArray::number(request.body.size()));
@@ -309,26 +308,27 @@ private slots:
     void typeAheadGivesTexts()
     {
         m_server->reply(200, R"({"data":[1,"A",2.5]})");
-        const QJsonObject where{{"district", QJsonObject{{"$regex", "amr"}, {"$options", "i"}}}};
+        const QCborMap where{{"district", QCborMap{{"$regex", "amr"}, {"$options", "i"}}}};
 
         const Result<QStringList> values = await(ApiUtils::searchTypeaHead(where));
 
         QCOMPARE(values.value(), QStringList({"1", "A", "2.5"}));
         QCOMPARE(lastRequest().path, QByteArray("/curavel/_api/common/typeData"));
-        QCOMPARE(
-            parse(lastRequest().body),
-            QJsonObject(
-                {{"textId", "district"}, {"useModel", "Patient"}, {"useWhere", where}, {"useMessage", "Type Data"}}));
+        QCOMPARE(lastRequest().body,
+                 QByteArray(R"({"textId":"district","useModel":"Patient",)"
+                            R"("useWhere":{"district":{"$regex":"amr","$options":"i"}},)"
+                            R"("useMessage":"Type Data"})"));
         QVERIFY(lastRequest().hasHeader("authorization"));
     }
 
     void releaseNoteIsSentWithToken()
     {
-        const QJsonObject document{{"softVersion", "1.0.0"}, {"countryCode", "91"}, {"businessContact", "98"}};
+        const QCborMap document{{"softVersion", "1.0.0"}, {"countryCode", "91"}, {"businessContact", "98"}};
         ApiUtils::releaseNote(document);
         QTRY_COMPARE(m_server->requests().size(), 1);
         QCOMPARE(lastRequest().path, QByteArray("/curavel/_api/custom/releaseNote"));
-        QCOMPARE(parse(lastRequest().body), document);
+        QCOMPARE(lastRequest().body,
+                 QByteArray(R"({"softVersion":"1.0.0","countryCode":"91","businessContact":"98"})"));
         QVERIFY(lastRequest().hasHeader("authorization"));
     }
 

@@ -113,14 +113,14 @@ private slots:
 
     void deviceInfo()
     {
-        const QJsonObject info = MyDeviceInfo::initPlatformState();
-        QCOMPARE(info.keys(), QStringList({"deviceId", "deviceName", "deviceOsVersion", "devicePlatform"}));
-        QCOMPARE(info["deviceId"].toInt(), QThread::idealThreadCount());
+        const QCborMap info = MyDeviceInfo::initPlatformState();
+        QCOMPARE(info.keys(), QList<QCborValue>({"deviceId", "deviceName", "deviceOsVersion", "devicePlatform"}));
+        QCOMPARE(info["deviceId"].toInteger(), QThread::idealThreadCount());
         QCOMPARE(info["deviceOsVersion"], info["deviceId"]);
         QCOMPARE(info["deviceName"].toString(), QSysInfo::machineHostName());
         QCOMPARE(MyDeviceInfo::describe(8, "desk-1", "winnt")["devicePlatform"].toString(), QString("Windows"));
         QCOMPARE(MyDeviceInfo::describe(8, "desk-1", "linux")["devicePlatform"].toString(), QString("Linux"));
-        QCOMPARE(MyDeviceInfo::describe(8, "", "linux"), QJsonObject({{"Error:", "Failed to get platform version."}}));
+        QCOMPARE(MyDeviceInfo::describe(8, "", "linux"), QCborMap({{"Error:", "Failed to get platform version."}}));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "dataModels/json_writer.h"
 #include "modules/dashboard/connected_screen.h"
 #include "modules/dashboard/notify_types.h"
 
@@ -25,10 +26,7 @@ QString keys(const QList<ConnectedScreen> &screens)
     return all.join(QLatin1Char(','));
 }
 
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
+QString compact(const QCborMap &object) { return QString::fromUtf8(JsonWriter::textOf(object)); }
 
 const QString allSide = QStringLiteral("caseAllocated,searchOldToken,SearchAll,followUp,repeatMedicine,pharmacyWindow1,"
                                        "pharmacyWindow2,pharmacyWindow3,folderCases,oldTokened,feedback,allPrescribed,"
@@ -144,9 +142,9 @@ private slots:
         const QString tokened = R"({"$or":[{"patientLevel":"TOKEN"},{"patientLevel":"ALLOCATED"},)"
                                 R"({"patientLevel":"PRESCRIBED"},{"patientLevel":"VIDEOGRAPHY"}]})";
         const QString prescribed = R"({"$or":[{"patientLevel":"PRESCRIBED"},{"patientLevel":"VIDEOGRAPHY"}]})";
-        const QString patients = R"({"useMessage":"Patient Info","useModel":"Patient","useSort":{"%1":-1},)"
-                                 R"("useWhere":{"$and":[%2]}})";
-        const QString batches = R"({"useMessage":"Print Info","useModel":"PrintBatch",)"
+        const QString patients = R"({"useModel":"Patient","useMessage":"Patient Info",)"
+                                 R"("useWhere":{"$and":[%2]},"useSort":{"%1":-1}})";
+        const QString batches = R"({"useModel":"PrintBatch","useMessage":"Print Info",)"
                                 R"("useWhere":{"$and":[{"printWindow":"%1"},{"status":1}]}})";
         const QByteArray own = R"([{"prescribedBy":"p1"},{"prescribedBy":"p2"}])";
         const QString newTokened = patients.arg("checkInAt", R"({"patientType":"NEW"},{"status":1},)" + tokened);
@@ -189,7 +187,9 @@ private slots:
         QVERIFY(NotificationHelper::hasList(type));
         QCOMPARE(NotificationHelper::nameOf(type), name);
         QCOMPARE(NotificationHelper::listsPrintBatches(type), printBatches);
-        QCOMPARE(compact(NotificationHelper::sideTabQuery(type, QJsonDocument::fromJson(ownFilter).array())), query);
+        QCOMPARE(compact(NotificationHelper::sideTabQuery(
+                     type, QCborArray::fromJsonArray(QJsonDocument::fromJson(ownFilter).array()))),
+                 query);
     }
 
     void typesWithoutAList()

@@ -1,3 +1,4 @@
+#include "dataModels/json_writer.h"
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "modules/dashboard/dashboard_controller.h"
@@ -5,7 +6,6 @@
 #include "routes/app_navigator.h"
 #include "support/canned_http_server.h"
 
-#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -73,7 +73,7 @@ private slots:
         const CannedHttpServer::Request &request = m_server->requests().constLast();
         QCOMPARE(request.method, "POST");
         QVERIFY(request.path.endsWith("/common/getAll"));
-        QCOMPARE(QJsonDocument::fromJson(request.body).object(), NotificationHelper::sideTabQuery(9));
+        QCOMPARE(request.body, JsonWriter::textOf(NotificationHelper::sideTabQuery(9)));
         QCOMPARE(tab().rows()->count(), 5);
         QStringList titles;
         for (int row = 0; row < 5; ++row)

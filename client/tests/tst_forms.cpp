@@ -8,7 +8,7 @@
 #include "theme/app_responsive.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonArray>
+#include <QCborArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -138,14 +138,14 @@ private slots:
         fillRow(*medicines->addRow({}), "m1", "200c", "07");
         medicines->addRow({{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"}});
 
-        const QJsonObject values = form.values();
-        QCOMPARE(values.value("patientName"), QJsonValue("Asha Rani"));
-        QCOMPARE(values.value("visitDate"), QJsonValue("2026-12-14"));
+        const QCborMap values = form.values();
+        QCOMPARE(values.value("patientName"), QCborValue("Asha Rani"));
+        QCOMPARE(values.value("visitDate"), QCborValue("2026-12-14"));
         QCOMPARE(
             values.value("medicines").toArray(),
-            QJsonArray(
-                {QJsonObject{{"medicine", "m1"}, {"potency", "200c"}, {"posology", "BD"}, {"days", 7}},
-                 QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"}, {"days", QJsonValue::Null}}}));
+            QCborArray(
+                {QCborMap{{"medicine", "m1"}, {"potency", "200c"}, {"posology", "BD"}, {"days", 7}},
+                 QCborMap{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "OD"}, {"days", QCborValue(nullptr)}}}));
         QVERIFY(!form.validate()); // the second row has no days
         QCOMPARE(medicines->rows().at(1)->field("days")->error(), "Days must be a whole number from 1 to 90.");
     }
@@ -182,7 +182,7 @@ private slots:
         medicines->rows().at(0)->field("days")->edit("12");
         QVERIFY(form.validate());
         QCOMPARE(form.values().value("medicines").toArray(),
-                 QJsonArray({QJsonObject{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "BD"}, {"days", 12}}}));
+                 QCborArray({QCborMap{{"medicine", "m2"}, {"potency", "30C"}, {"posology", "BD"}, {"days", 12}}}));
     }
 
     // The medicine rows as a page draws them, at a desktop and a narrow width: Tab and Enter reach the

@@ -13,7 +13,7 @@
 #include "theme/material_theme.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonArray>
+#include <QCborArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -64,11 +64,11 @@ public:
 
 protected:
     QStringList searchFields(int) const override { return {"patientName", "district"}; }
-    QJsonArray ownFilters(int tab) const override
+    QCborArray ownFilters(int tab) const override
     {
         if (tab == 2)
             return {};
-        return {QJsonObject{{"patientType", tab == 0 ? "NEW" : "OLD"}}};
+        return {QCborMap{{"patientType", tab == 0 ? "NEW" : "OLD"}}};
     }
     QStringList excelCaptions() const override { return {"Patient Name", "Address"}; }
     QStringList excelValues(int row) const override
@@ -80,10 +80,10 @@ protected:
 private:
     const int m_tabs;
 
-    static QJsonObject baseQuery()
+    static QCborMap baseQuery()
     {
         return {{"useModel", "Patient"},
-                {"useWhere", QJsonObject()},
+                {"useWhere", QCborMap()},
                 {"useSort", "patientName"},
                 {"useLimit", pageSize},
                 {"useMessage", "Patient Info"}};
@@ -145,7 +145,7 @@ ApplicationWindow {
 }
 )";
 
-QJsonObject regex(const QString &text) { return {{"$regex", text}, {"$options", "i"}}; }
+QCborMap regex(const QString &text) { return {{"$regex", text}, {"$options", "i"}}; }
 
 } // namespace
 
@@ -277,12 +277,11 @@ private slots:
         QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
         QCOMPARE(m_pages->tab1()->usePage(), 2);
         QVERIFY(m_pages->tab1()->moreData());
-        const QJsonObject sent{
+        const QCborMap sent{
             {"useModel", "Patient"},
             {"useSort", "patientName"},
             {"useMessage", "Patient Info"},
-            {"useWhere",
-             QJsonObject{{"$and", QJsonArray{QJsonObject{{"patientType", "NEW"}}, QJsonObject{{"status", 1}}}}}},
+            {"useWhere", QCborMap{{"$and", QCborArray{QCborMap{{"patientType", "NEW"}}, QCborMap{{"status", 1}}}}}},
             {"useLimit", pageSize},
             {"usePage", 1}};
         QCOMPARE(m_pages->tab1()->pageDocument(), sent);
@@ -292,7 +291,7 @@ private slots:
         m_pages->loadMore(0);
         QVERIFY(m_pages->tab1()->isLoading());
         settle();
-        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInt(), 3);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInteger(), 3);
         QVERIFY(!m_pages->tab1()->moreData());
         QCOMPARE(m_pages->tab1()->usePage(), 3);
 
@@ -322,11 +321,11 @@ private slots:
         QVERIFY(m_pages->tab1()->isLoading());
         QCOMPARE(m_pages->tab1()->rows()->count(), 0);
         settle();
-        const QJsonArray where = m_pages->tab1()->pageDocument().value("useWhere").toObject().value("$and").toArray();
-        QCOMPARE(where.first().toObject(),
-                 QJsonObject({{"$or",
-                               QJsonArray{QJsonObject{{"patientName", regex("LUDH")}},
-                                          QJsonObject{{"district", regex("LUDH")}}}}}));
+        const QCborArray where = m_pages->tab1()->pageDocument().value("useWhere").toMap().value("$and").toArray();
+        QCOMPARE(
+            where.first().toMap(),
+            QCborMap({{"$or",
+                       QCborArray{QCborMap{{"patientName", regex("LUDH")}}, QCborMap{{"district", regex("LUDH")}}}}}));
         QCOMPARE(m_pages->tab1()->rows()->count(), 4);
         for (const PatientInfo &patient : m_pages->tab1()->rows()->records<PatientInfo>())
             QCOMPARE(patient.district, "ludhiana");
@@ -335,7 +334,7 @@ private slots:
         QVERIFY(m_pages->tab1()->isLoading());
         settle();
         QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
-        QCOMPARE(m_pages->tab1()->pageDocument().value("useWhere").toObject().value("$and").toArray().size(), 2);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("useWhere").toMap().value("$and").toArray().size(), 2);
     }
 
     void choosingALoadingTabSendsNoSecondRequest()
@@ -408,7 +407,7 @@ private slots:
         // Only the search's rows: the reply of the page it superseded was dropped.
         QCOMPARE(m_pages->tab1()->rows()->count(), 4);
         verifyAllFrom(*m_pages->tab1(), "ludhiana");
-        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInt(), 1);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInteger(), 1);
         QVERIFY(!m_pages->tab1()->isLoading());
     }
 
@@ -431,8 +430,8 @@ private slots:
         QVERIFY(m_pages->tab1()->isLoading());
         settle();
         // The two pages shown were asked for again as one, and replaced the rows where they are.
-        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInt(), 1);
-        QCOMPARE(m_pages->tab1()->pageDocument().value("useLimit").toInt(), 2 * pageSize);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("usePage").toInteger(), 1);
+        QCOMPARE(m_pages->tab1()->pageDocument().value("useLimit").toInteger(), 2 * pageSize);
         QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
         QCOMPARE(m_pages->tab1()->usePage(), 3);
         QCOMPARE(m_pages->tab1()->searchText(), "a");

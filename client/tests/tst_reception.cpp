@@ -198,7 +198,7 @@ private slots:
         auto *hall = openScreen<LiveWaitingController>("LiveWaitingController");
         QVERIFY(hall);
         QTRY_VERIFY_WITH_TIMEOUT(!hall->tab1()->isLoading() && hall->tab1()->rowCount() > 0, serverMs);
-        const QJsonObject sent = hall->tab1()->pageDocument();
+        const QCborMap sent = hall->tab1()->pageDocument();
         QCOMPARE(sent.value("useModel").toString(), "MedicineInfo");
         QCOMPARE(sent.value("useMessage").toString(), "Waiting Info");
         const QList<LiveWaiting> &rows = hall->tab1()->rows()->records<LiveWaiting>();
@@ -209,7 +209,7 @@ private slots:
         ListTab *tokens = hall->tab(1);
         QTRY_VERIFY_WITH_TIMEOUT(!tokens->isLoading() && tokens->rowCount() > 0, serverMs);
         QCOMPARE(tokens->pageDocument().value("useModel").toString(), "DistanceCategory");
-        QVERIFY(!tokens->pageDocument().contains("useLimit"));
+        QVERIFY(!tokens->pageDocument().contains(QStringLiteral("useLimit")));
     }
 
     // Several desks work one queue: the list refreshes in place, keeping its scroll and its search.

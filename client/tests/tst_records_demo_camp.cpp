@@ -24,7 +24,7 @@ class TestRecordsDemoCamp : public QObject
     std::unique_ptr<CampServer> m_server;
 
     // The raw reply of one authenticated call, waiting on the event loop.
-    QByteArray rawReply(const QString &endpoint, const QJsonObject &body)
+    QByteArray rawReply(const QString &endpoint, const QCborMap &body)
     {
         auto future = BasicApiProvider::instance().jsonApi(endpoint, "POST", body, true);
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, 30000))
@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(std::function<QString(const QByteArray &, qsizetype &)>, decode);
 
-        const QByteArray raw = rawReply("common/getAll", {{"useModel", model}, {"useWhere", QJsonObject{}}});
+        const QByteArray raw = rawReply("common/getAll", {{"useModel", model}, {"useWhere", QCborMap{}}});
         QVERIFY2(!raw.isEmpty(), qPrintable(model));
         qsizetype count = 0;
         const QString error = decode(raw, count);
@@ -96,7 +96,7 @@ private slots:
               {"PrintBatch", [](const QByteArray &raw) {
                    return readRecordList<PrintBatch>(raw, "PrintBatch"_L1, {"data"_L1, "docs"_L1}).error();
                }}}) {
-            const QByteArray raw = rawReply("common/getAll", {{"useModel", model}, {"useWhere", QJsonObject{}}});
+            const QByteArray raw = rawReply("common/getAll", {{"useModel", model}, {"useWhere", QCborMap{}}});
             QVERIFY2(!raw.isEmpty(), qPrintable(model));
             const QString error = read(raw);
             QVERIFY2(error.isEmpty(), qPrintable(model + ": " + error));
@@ -108,14 +108,14 @@ private slots:
     {
         const QString staffId = CommonUtils::decodeToken().value().value("_id").toString();
         const QByteArray staff =
-            rawReply("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", QJsonObject{{"_id", staffId}}}});
+            rawReply("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", QCborMap{{"_id", staffId}}}});
         const auto member = readRecord<SingleStaffInfo>(staff, "SingleStaffInfo"_L1, {"data"_L1});
         QVERIFY2(member.ok(), qPrintable(member.error()));
         QCOMPARE(member.value().id, staffId);
         QCOMPARE(member.value().staffPassword, QString());
 
         const QByteArray camp =
-            rawReply("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", QJsonObject{{"status", 1}}}});
+            rawReply("common/getOne", {{"useModel", "BusinessInfo"}, {"useWhere", QCborMap{{"status", 1}}}});
         const auto business = readRecord<BusinessInfo>(camp, "BusinessInfo"_L1, {"data"_L1});
         QVERIFY2(business.ok(), qPrintable(business.error()));
     }

@@ -155,10 +155,10 @@ private slots:
     {
         loadSessionOf("1");
         QCOMPARE(session().accessKind(), 3);
-        QJsonArray expected;
+        QCborArray expected;
         for (const Prescriber &prescriber : catalogues().prescriberList()) {
             if (prescriber.cabinNumber.id == session().staff()->id)
-                expected.append(QJsonObject{{"prescribedBy", prescriber.id}});
+                expected.append(QCborMap{{"prescribedBy", prescriber.id}});
         }
         QCOMPARE(expected.size(), 2);
         QCOMPARE(session().ownPrescriberFilter(), expected);

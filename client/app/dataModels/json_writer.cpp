@@ -99,6 +99,13 @@ void JsonWriter::quoted(QStringView value)
     m_out.append('"');
 }
 
+QByteArray JsonWriter::textOf(const QCborValue &value)
+{
+    JsonWriter writer;
+    writer.any(value);
+    return writer.take();
+}
+
 void JsonWriter::any(const QCborValue &value)
 {
     switch (value.type()) {

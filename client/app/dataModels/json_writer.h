@@ -27,6 +27,9 @@ public:
 
     QByteArray take() { return std::move(m_out); }
 
+    // The compact JSON text of one value, maps with their keys in their own order.
+    static QByteArray textOf(const QCborValue &value);
+
 private:
     void separate();
     void quoted(QStringView value);

@@ -42,7 +42,7 @@ void ButtonPageController::apiFailButtonWork()
     });
 }
 
-void ButtonPageController::sendWithButtonState(const QString &endpoint, const QJsonObject &body,
+void ButtonPageController::sendWithButtonState(const QString &endpoint, const QCborMap &body,
                                                const std::function<void(const QJsonObject &reply)> &onSuccess)
 {
     prepareButtonState(u"loading"_s);

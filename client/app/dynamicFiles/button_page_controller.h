@@ -3,6 +3,7 @@
 #include "dynamicFiles/base_controller.h"
 #include "dynamicFiles/project_constants.h"
 
+#include <QCborMap>
 #include <QJsonObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -31,7 +32,7 @@ public:
     // Sends one of the pages' unauthenticated requests with the button's faces: loading while it
     // runs, then success and `onSuccess` with the reply body, or the failed face. Nothing runs for a
     // page that has gone meanwhile.
-    void sendWithButtonState(const QString &endpoint, const QJsonObject &body,
+    void sendWithButtonState(const QString &endpoint, const QCborMap &body,
                              const std::function<void(const QJsonObject &reply)> &onSuccess);
 
 signals:

@@ -3,8 +3,8 @@
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/api_utils.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QCborArray>
+#include <QCborMap>
 
 namespace CabinAccounts {
 
@@ -16,11 +16,10 @@ constexpr qint64 cabinKind = 3;
 
 QFuture<Result<QList<StaffInfo>>> fetch()
 {
-    const QJsonObject query{
-        {QStringLiteral("useData"),
-         QJsonArray{QJsonObject{{QStringLiteral("useModel"), QStringLiteral("AdminStaff")},
-                                {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
-                                {QStringLiteral("useSort"), QStringLiteral("staffName")}}}}};
+    const QCborMap query{{QStringLiteral("useData"),
+                          QCborArray{QCborMap{{QStringLiteral("useModel"), QStringLiteral("AdminStaff")},
+                                              {QStringLiteral("useWhere"), QCborMap{{QStringLiteral("status"), 1}}},
+                                              {QStringLiteral("useSort"), QStringLiteral("staffName")}}}}};
     return BasicApiProvider::instance()
         .jsonApi(QStringLiteral("common/getMultipleAll"), "POST", query, true)
         .then([](const Result<ApiReply> &reply) -> Result<QList<StaffInfo>> {

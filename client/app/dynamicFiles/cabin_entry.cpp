@@ -2,14 +2,14 @@
 
 #include "lockedFiles/api_service.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 
 namespace CabinEntry {
 
 void enterCabin(const QString &patientId)
 {
     BasicApiProvider::instance().jsonApi(QStringLiteral("custom/cabinEntered"), "POST",
-                                         QJsonObject{{QStringLiteral("patientId"), patientId}}, true);
+                                         QCborMap{{QStringLiteral("patientId"), patientId}}, true);
 }
 
 } // namespace CabinEntry

@@ -5,7 +5,7 @@
 #include "lockedFiles/api_service.h"
 #include "lockedFiles/api_utils.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 
 using namespace Qt::StringLiterals;
 
@@ -13,12 +13,12 @@ namespace {
 
 QFuture<bool> done(bool completed) { return QtFuture::makeReadyFuture(completed); }
 
-QFuture<Result<ApiReply>> post(const QString &endpoint, const QJsonObject &body)
+QFuture<Result<ApiReply>> post(const QString &endpoint, const QCborMap &body)
 {
     return BasicApiProvider::instance().jsonApi(endpoint, "POST", body, true);
 }
 
-QJsonObject activeOnly() { return {{u"status"_s, 1}}; }
+QCborMap activeOnly() { return {{u"status"_s, 1}}; }
 
 } // namespace
 
@@ -38,11 +38,11 @@ QFuture<bool> Catalogues::fetchRecords()
 {
     setRecordsLoading(true);
     const auto query = [](const QString &model, const QString &sort) {
-        return QJsonObject{{u"useModel"_s, model}, {u"useWhere"_s, activeOnly()}, {u"useSort"_s, sort}};
+        return QCborMap{{u"useModel"_s, model}, {u"useWhere"_s, activeOnly()}, {u"useSort"_s, sort}};
     };
-    const QJsonObject document{
+    const QCborMap document{
         {u"useData"_s,
-         QJsonArray{query(u"Doctor"_s, u"doctorName"_s), query(u"DistanceCategory"_s, u"distanceCategory"_s),
+         QCborArray{query(u"Doctor"_s, u"doctorName"_s), query(u"DistanceCategory"_s, u"distanceCategory"_s),
                     query(u"Prescriber"_s, u"prescriberName"_s)}}};
     return post(u"common/getMultipleAll"_s, document)
         .then(this,
@@ -68,7 +68,7 @@ QFuture<bool> Catalogues::fetchRecords()
 QFuture<bool> Catalogues::fetchMedicineData()
 {
     // Without a page size the server sends the whole catalogue.
-    const QJsonObject document{
+    const QCborMap document{
         {u"useModel"_s, u"MedicineInfo"_s}, {u"useWhere"_s, activeOnly()}, {u"useSort"_s, u"valueName"_s}};
     return post(u"common/getAll"_s, document).then(this, [this](const Result<ApiReply> &reply) {
         if (!reply)
@@ -143,12 +143,12 @@ void Catalogues::loadEnded(bool loaded)
     emit recordsLoadingChanged();
 }
 
-QJsonArray Catalogues::prescriberFilterOf(const QString &cabinId) const
+QCborArray Catalogues::prescriberFilterOf(const QString &cabinId) const
 {
-    QJsonArray filter;
+    QCborArray filter;
     for (const Prescriber &prescriber : prescriberList()) {
         if (prescriber.cabinNumber.id == cabinId)
-            filter.append(QJsonObject{{u"prescribedBy"_s, prescriber.id}});
+            filter.append(QCborMap{{u"prescribedBy"_s, prescriber.id}});
     }
     return filter;
 }

@@ -5,8 +5,8 @@
 #include "dataModels/record_list_model.h"
 #include "dataModels/staff_records.h"
 
+#include <QCborArray>
 #include <QFuture>
-#include <QJsonArray>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -86,7 +86,7 @@ public:
     QVariantList doctorChoices() const { return m_doctorChoices; }
     QVariantList prescriberChoices() const { return m_prescriberChoices; }
     // {"prescribedBy": id} for each prescriber seated in the cabin account `cabinId`.
-    QJsonArray prescriberFilterOf(const QString &cabinId) const;
+    QCborArray prescriberFilterOf(const QString &cabinId) const;
     QVariantList cabinMedicineChoices() const { return m_cabinMedicineChoices; }
     QVariantList cabinPosologyChoices() const { return m_cabinPosologyChoices; }
     QVariantList cabinPosologyItems() const { return m_cabinPosologyItems; }

@@ -29,12 +29,12 @@ constexpr qint64 cabinKind = 3;
 
 QFuture<bool> done(bool completed) { return QtFuture::makeReadyFuture(completed); }
 
-QFuture<Result<ApiReply>> post(const QString &endpoint, const QJsonObject &body)
+QFuture<Result<ApiReply>> post(const QString &endpoint, const QCborMap &body)
 {
     return BasicApiProvider::instance().jsonApi(endpoint, "POST", body, true);
 }
 
-QJsonObject activeOnly() { return {{u"status"_s, 1}}; }
+QCborMap activeOnly() { return {{u"status"_s, 1}}; }
 
 } // namespace
 
@@ -100,8 +100,8 @@ QFuture<bool> GlobalController::fetchUserData()
         ApiUtils::reportUnreadable(claims.error());
         return done(false);
     }
-    const QJsonObject document{{u"useModel"_s, u"AdminStaff"_s},
-                               {u"useWhere"_s, QJsonObject{{u"_id"_s, claims.value().value(u"_id"_s)}}}};
+    const QCborMap document{{u"useModel"_s, u"AdminStaff"_s},
+                            {u"useWhere"_s, QCborMap{{u"_id"_s, claims.value().value(u"_id"_s).toString()}}}};
     return post(u"common/getOne"_s, document)
         .then(this,
               [this](const Result<ApiReply> &reply) {
@@ -124,7 +124,7 @@ QFuture<bool> GlobalController::fetchUserData()
 QFuture<bool> GlobalController::fetchBackgroundRecords()
 {
     Catalogues::instance().setRecordsLoading(true);
-    const QJsonObject document{
+    const QCborMap document{
         {u"useModel"_s, u"BusinessInfo"_s}, {u"useWhere"_s, activeOnly()}, {u"useMessage"_s, u"Business Info"_s}};
     return post(u"common/getOne"_s, document)
         .then(
@@ -155,7 +155,7 @@ QFuture<bool> GlobalController::fetchBackgroundRecords()
 QFuture<bool> GlobalController::checkMyVersion()
 {
     return BasicApiProvider::instance()
-        .jsonApi(u"common/getSoftwareVersion"_s, "POST", QJsonObject{}, false)
+        .jsonApi(u"common/getSoftwareVersion"_s, "POST", QCborMap{}, false)
         .then(this, [this](const Result<ApiReply> &reply) {
             if (!reply)
                 return false;
@@ -224,9 +224,9 @@ void GlobalController::showLimitedAccess() const
 
 int GlobalController::accessKind() const { return m_staff ? int(m_staff->accessLevel.status) : 0; }
 
-QJsonArray GlobalController::ownPrescriberFilter() const
+QCborArray GlobalController::ownPrescriberFilter() const
 {
-    return accessKind() == cabinKind ? Catalogues::instance().prescriberFilterOf(m_staff->id) : QJsonArray();
+    return accessKind() == cabinKind ? Catalogues::instance().prescriberFilterOf(m_staff->id) : QCborArray();
 }
 
 // ---- logout ----

@@ -4,8 +4,9 @@
 #include "dataModels/staff_records.h"
 #include "dynamicFiles/base_controller.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QFuture>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTimer>
@@ -74,7 +75,7 @@ public:
     Q_INVOKABLE int accessKind() const;
     // A cabin account works only with the prescribers seated in its cabin: {"prescribedBy": id} for
     // each of them; empty for every other account.
-    QJsonArray ownPrescriberFilter() const;
+    QCborArray ownPrescriberFilter() const;
 
     // Ends the session on this computer: the login store is erased and the splash screen shown;
     // a non-empty message follows as an error notice.

@@ -1,6 +1,7 @@
 #include "api_service.h"
 
 #include "common_utils.h"
+#include "dataModels/json_writer.h"
 
 #include <QHttpMultiPart>
 #include <QJSEngine>
@@ -112,11 +113,11 @@ QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
-                                                    const QJsonObject &body, bool authenticate)
+                                                    const QCborMap &body, bool authenticate)
 {
     if (!m_settings)
         return failNow(m_settings.error());
-    const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray encoded = JsonWriter::textOf(body);
     // Headers go out in this order: content-type, authorization, content-length.
     QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("content-type", "application/json");

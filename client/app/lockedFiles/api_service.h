@@ -4,6 +4,7 @@
 #include "result.h"
 
 #include <QByteArray>
+#include <QCborMap>
 #include <QFuture>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -58,8 +59,9 @@ public:
     static BasicApiProvider *create(QQmlEngine *, QJSEngine *);
 
     // `method` is "POST", or "PUT" for common/updateOne. The token goes along when `authenticate` is
-    // true, except to the four endpoints that are used before a login exists.
-    QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method, const QJsonObject &body,
+    // true, except to the four endpoints that are used before a login exists. The body's keys go out
+    // in the order they were inserted.
+    QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method, const QCborMap &body,
                                       bool authenticate);
     // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
     // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.

@@ -39,9 +39,9 @@ QString detail::readEachResult(QByteArrayView raw, const QList<std::function<voi
     return {};
 }
 
-QFuture<Result<QStringList>> searchTypeaHead(const QJsonObject &where)
+QFuture<Result<QStringList>> searchTypeaHead(const QCborMap &where)
 {
-    const QJsonObject document{
+    const QCborMap document{
         {QStringLiteral("textId"), QStringLiteral("district")},
         {QStringLiteral("useModel"), QStringLiteral("Patient")},
         {QStringLiteral("useWhere"), where},
@@ -85,7 +85,7 @@ void reportUnreadable(const QString &error)
                                               QStringLiteral("error"));
 }
 
-void releaseNote(const QJsonObject &document)
+void releaseNote(const QCborMap &document)
 {
     BasicApiProvider::instance().jsonApi(QStringLiteral("custom/releaseNote"), "POST", document, true);
 }

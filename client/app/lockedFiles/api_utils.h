@@ -5,8 +5,8 @@
 #include "result.h"
 
 #include <QByteArray>
+#include <QCborMap>
 #include <QFuture>
-#include <QJsonObject>
 #include <QLatin1StringView>
 #include <QStringList>
 
@@ -66,13 +66,13 @@ void reportUnreadable(const QString &error);
 
 // Type-ahead suggestions for the district field: the values of `common/typeData` as texts, in the
 // order received. Failures are passed on.
-QFuture<Result<QStringList>> searchTypeaHead(const QJsonObject &where);
+QFuture<Result<QStringList>> searchTypeaHead(const QCborMap &where);
 
 // Uploads a picture into a media folder ("profilePicture", "documents") and gives the file name the
 // server stored it under. Failures are passed on.
 QFuture<Result<QString>> serverImageUpload(const QString &folder, const QByteArray &bytes);
 
 // Tells the server this camp has read the release note; failures are dropped after their notice.
-void releaseNote(const QJsonObject &document);
+void releaseNote(const QCborMap &document);
 
 } // namespace ApiUtils

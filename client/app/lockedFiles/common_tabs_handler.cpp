@@ -2,15 +2,15 @@
 
 namespace {
 
-QJsonObject searchFilter(const QString &text, const QStringList &fields)
+QCborMap searchFilter(const QString &text, const QStringList &fields)
 {
-    QJsonArray alternatives;
+    QCborArray alternatives;
     for (const QString &field : fields)
-        alternatives.append(QJsonObject{
-            {field, QJsonObject{{QStringLiteral("$regex"), text}, {QStringLiteral("$options"), QStringLiteral("i")}}}});
+        alternatives.append(QCborMap{
+            {field, QCborMap{{QStringLiteral("$regex"), text}, {QStringLiteral("$options"), QStringLiteral("i")}}}});
     if (alternatives.size() == 1)
-        return alternatives.first().toObject();
-    return QJsonObject{{QStringLiteral("$or"), alternatives}};
+        return alternatives.first().toMap();
+    return QCborMap{{QStringLiteral("$or"), alternatives}};
 }
 
 } // namespace
@@ -48,7 +48,7 @@ ListTab *ListPageController::tab(int index) const
     return nullptr;
 }
 
-ListTab *ListPageController::addTab(const QString &title, const QJsonObject &baseQuery, int pageSize,
+ListTab *ListPageController::addTab(const QString &title, const QCborMap &baseQuery, int pageSize,
                                     RecordListModel *rows, PageReader reader)
 {
     auto *tab = new ListTab(int(m_tabs.size()), *this, this);
@@ -111,22 +111,22 @@ void ListPageController::onReady()
         first->loadMore();
 }
 
-QJsonObject ListPageController::pageDocument(const ListTab &tab, int page, int limit) const
+QCborMap ListPageController::pageDocument(const ListTab &tab, int page, int limit) const
 {
-    QJsonArray where = leadingFilters(tab.index());
+    QCborArray where = leadingFilters(tab.index());
     const QStringList fields = searchFields(tab.index());
     if (!tab.searchText().isEmpty() && !fields.isEmpty())
         where.append(searchFilter(tab.searchText(), fields));
-    for (const QJsonValue &filter : ownFilters(tab.index()))
+    for (const QCborValue &filter : ownFilters(tab.index()))
         where.append(filter);
-    where.append(QJsonObject{{QStringLiteral("status"), 1}});
+    where.append(QCborMap{{QStringLiteral("status"), 1}});
 
-    QJsonObject document;
+    QCborMap document;
     for (const QString &key : {QStringLiteral("useModel"), QStringLiteral("useSort"), QStringLiteral("useMessage")}) {
         if (tab.baseQuery().contains(key))
             document.insert(key, tab.baseQuery().value(key));
     }
-    document.insert(QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("$and"), where}});
+    document.insert(QStringLiteral("useWhere"), QCborMap{{QStringLiteral("$and"), where}});
     document.insert(QStringLiteral("useLimit"), limit);
     document.insert(QStringLiteral("usePage"), page);
     return document;
@@ -136,9 +136,9 @@ QString ListPageController::pageEndpoint(const ListTab &tab) const { return page
 
 QStringList ListPageController::searchFields(int) const { return {}; }
 
-QJsonArray ListPageController::leadingFilters(int) const { return {}; }
+QCborArray ListPageController::leadingFilters(int) const { return {}; }
 
-QJsonArray ListPageController::ownFilters(int) const { return {}; }
+QCborArray ListPageController::ownFilters(int) const { return {}; }
 
 QString ListPageController::pageEndpoint(int) const { return QStringLiteral("common/getAll"); }
 

@@ -4,8 +4,8 @@
 #include "list_tab.h"
 #include "xlsx_export.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QCborArray>
+#include <QCborMap>
 #include <QLatin1StringView>
 #include <QList>
 #include <QQmlListProperty>
@@ -78,7 +78,7 @@ public:
     // The page document of a tab: useModel, useSort and useMessage of the base query, useWhere
     // {"$and": [leading filters..., search filter when searching, own filters..., {"status": 1}]},
     // useLimit and usePage.
-    QJsonObject pageDocument(const ListTab &tab, int page, int limit) const override;
+    QCborMap pageDocument(const ListTab &tab, int page, int limit) const override;
     QString pageEndpoint(const ListTab &tab) const override;
 
 signals:
@@ -91,7 +91,7 @@ signals:
 protected:
     // Adds the next tab with its caption, base query, page size and the record type of its rows.
     template <Record R>
-    ListTab *addTab(const QString &title, const QJsonObject &baseQuery, int pageSize, QLatin1StringView recordName)
+    ListTab *addTab(const QString &title, const QCborMap &baseQuery, int pageSize, QLatin1StringView recordName)
     {
         return addTab(title, baseQuery, pageSize, RecordListModel::of<R>(), pageReaderOf<R>(recordName));
     }
@@ -102,9 +102,9 @@ protected:
     // The fields a tab's search text is looked for in (none: the tab has no search).
     virtual QStringList searchFields(int tab) const;
     // Filters of the screen before the search filter (a chosen cabin, prescriber...).
-    virtual QJsonArray leadingFilters(int tab) const;
+    virtual QCborArray leadingFilters(int tab) const;
     // Filters of the screen, between the search filter and the active-record filter.
-    virtual QJsonArray ownFilters(int tab) const;
+    virtual QCborArray ownFilters(int tab) const;
     // Where a tab's pages come from.
     virtual QString pageEndpoint(int tab) const;
 
@@ -113,7 +113,7 @@ protected:
     virtual QStringList excelValues(int row) const;
 
     // The same with rows of any kind and the reader that puts each reply into them.
-    ListTab *addTab(const QString &title, const QJsonObject &baseQuery, int pageSize, RecordListModel *rows,
+    ListTab *addTab(const QString &title, const QCborMap &baseQuery, int pageSize, RecordListModel *rows,
                     PageReader reader);
 
 private:

@@ -5,7 +5,7 @@
 #include "dataModels/record_list_model.h"
 #include "result.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QLatin1StringView>
 #include <QObject>
 #include <QPointer>
@@ -45,7 +45,7 @@ class ListTabSource
 public:
     virtual ~ListTabSource() = default;
     // The document asking for `limit` records from page `page` (a tab without paging ignores both).
-    virtual QJsonObject pageDocument(const ListTab &tab, int page, int limit) const = 0;
+    virtual QCborMap pageDocument(const ListTab &tab, int page, int limit) const = 0;
     virtual QString pageEndpoint(const ListTab &tab) const = 0;
     // Whether the tab asks for pages at all just now; when not, it shows no rows (a list that
     // waits for a search).
@@ -73,7 +73,7 @@ class ListTab : public QObject
 
     Q_PROPERTY(int index READ index CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    Q_PROPERTY(QJsonObject pageDocument READ pageDocument NOTIFY stateChanged)
+    Q_PROPERTY(QCborMap pageDocument READ pageDocument NOTIFY stateChanged)
     Q_PROPERTY(int usePage READ usePage NOTIFY stateChanged)
     Q_PROPERTY(bool moreData READ moreData NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
@@ -90,11 +90,14 @@ public:
     int index() const { return m_index; }
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    const QJsonObject &baseQuery() const { return m_baseQuery; }
-    void setBaseQuery(const QJsonObject &query) { m_baseQuery = query; }
+    const QCborMap &baseQuery() const { return m_baseQuery; }
+    void setBaseQuery(const QCborMap &query) { m_baseQuery = query; }
     int pageSize() const { return m_pageSize; }
     void setPageSize(int size) { m_pageSize = size; }
-    QJsonObject pageDocument() const { return m_pageDocument; }
+    QCborMap pageDocument() const { return m_pageDocument; }
+    // The query the server knows the tab by: the page document last sent, the base query before it.
+    // The tab's form documents start from it.
+    const QCborMap &currentQuery() const { return m_pageDocument.isEmpty() ? m_baseQuery : m_pageDocument; }
     int usePage() const { return m_usePage; }
     bool moreData() const { return m_moreData; }
     bool isLoading() const { return m_loading; }
@@ -148,9 +151,9 @@ private:
     const int m_index;
     const ListTabSource &m_source;
     QString m_title;
-    QJsonObject m_baseQuery;
+    QCborMap m_baseQuery;
     int m_pageSize = 0;
-    QJsonObject m_pageDocument;
+    QCborMap m_pageDocument;
     int m_usePage = 1;      // the page to ask for next
     bool m_moreData = true; // the server has more pages
     bool m_loading = false;

@@ -3,14 +3,14 @@
 #include <QSysInfo>
 #include <QThread>
 
-QJsonObject MyDeviceInfo::initPlatformState()
+QCborMap MyDeviceInfo::initPlatformState()
 {
-    static const QJsonObject state =
+    static const QCborMap state =
         describe(QThread::idealThreadCount(), QSysInfo::machineHostName(), QSysInfo::kernelType());
     return state;
 }
 
-QJsonObject MyDeviceInfo::describe(int processorCount, const QString &hostName, const QString &kernelType)
+QCborMap MyDeviceInfo::describe(int processorCount, const QString &hostName, const QString &kernelType)
 {
     if (processorCount < 1 || hostName.isEmpty() || kernelType.isEmpty())
         return {{QStringLiteral("Error:"), QStringLiteral("Failed to get platform version.")}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QString>
 
 // The description of this computer that the login request carries: "deviceId" and "deviceOsVersion"
@@ -11,7 +11,7 @@ class MyDeviceInfo
 {
 public:
     // Read once per run and reused.
-    static QJsonObject initPlatformState();
+    static QCborMap initPlatformState();
 
-    static QJsonObject describe(int processorCount, const QString &hostName, const QString &kernelType);
+    static QCborMap describe(int processorCount, const QString &hostName, const QString &kernelType);
 };

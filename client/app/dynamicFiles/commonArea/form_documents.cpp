@@ -2,9 +2,9 @@
 
 namespace FormDocuments {
 
-Request save(const QJsonObject &listQuery, const QJsonObject &useData, const QString &editReference)
+Request save(const QCborMap &listQuery, const QCborMap &useData, const QString &editReference)
 {
-    QJsonObject document = listQuery;
+    QCborMap document = listQuery;
     document.insert(QStringLiteral("useData"), useData);
     if (editReference == newRecord)
         return {QStringLiteral("common/insertOne"), "POST", document};
@@ -12,10 +12,10 @@ Request save(const QJsonObject &listQuery, const QJsonObject &useData, const QSt
     return {QStringLiteral("common/updateOne"), "PUT", document};
 }
 
-Request softDelete(const QJsonObject &listQuery, const QString &editReference)
+Request softDelete(const QCborMap &listQuery, const QString &editReference)
 {
-    QJsonObject document = listQuery;
-    document.insert(QStringLiteral("useData"), QJsonObject{{QStringLiteral("status"), 0}});
+    QCborMap document = listQuery;
+    document.insert(QStringLiteral("useData"), QCborMap{{QStringLiteral("status"), 0}});
     document.insert(QStringLiteral("useUpdateWhere"), editReference);
     document.insert(QStringLiteral("skipMiddleWare"), true);
     document.insert(QStringLiteral("isDelete"), true);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
+#include <QCborMap>
 #include <QString>
 
 // The documents an entry form sends. Each starts from the list tab's current query, so the server
@@ -15,13 +15,13 @@ struct Request
 {
     QString endpoint;
     QByteArray method;
-    QJsonObject document;
+    QCborMap document;
 };
 
 // Insert (new record) or update (an edit reference) carrying `useData`.
-Request save(const QJsonObject &listQuery, const QJsonObject &useData, const QString &editReference);
+Request save(const QCborMap &listQuery, const QCborMap &useData, const QString &editReference);
 
 // Records are never removed: the delete marks the record inactive.
-Request softDelete(const QJsonObject &listQuery, const QString &editReference);
+Request softDelete(const QCborMap &listQuery, const QString &editReference);
 
 } // namespace FormDocuments

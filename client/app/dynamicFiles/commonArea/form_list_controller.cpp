@@ -110,14 +110,14 @@ void FormListController::innerPageValidation()
     saveFormData(selectedTab());
 }
 
-QJsonObject FormListController::extraFormValues(int tab) const
+QCborMap FormListController::extraFormValues(int tab) const
 {
     if (!hasPicture(tab))
         return {};
     return {{pictureField(), m_firstImageName}};
 }
 
-Result<QJsonObject> FormListController::formValues(int) const { return Result<QJsonObject>::ok(form()->values()); }
+Result<QCborMap> FormListController::formValues(int) const { return Result<QCborMap>::ok(form()->values()); }
 
 QString FormListController::formTitle(int tab) const
 {
@@ -132,16 +132,16 @@ void FormListController::saveFormData(int tab)
 {
     if (!form() || !this->tab(tab))
         return;
-    const Result<QJsonObject> values = formValues(tab);
+    const Result<QCborMap> values = formValues(tab);
     if (!values) {
         NoticeCenter::instance().myMaterialBanner(values.error(), QStringLiteral("error"));
         return;
     }
-    QJsonObject useData = extraFormValues(tab);
+    QCborMap useData = extraFormValues(tab);
     for (auto it = values.value().begin(); it != values.value().end(); ++it)
         useData.insert(it.key(), it.value());
     const FormDocuments::Request request =
-        FormDocuments::save(this->tab(tab)->baseQuery(), useData, formEditReference());
+        FormDocuments::save(this->tab(tab)->currentQuery(), useData, formEditReference());
     sendFormRequest(request, [this, tab] { tabStored(tab); });
 }
 
@@ -152,7 +152,8 @@ void FormListController::commonDeleteFormData(int tab)
         return;
     if (!session.mayDo(QStringLiteral("delete_data")))
         return session.showLimitedAccess();
-    const FormDocuments::Request request = FormDocuments::softDelete(this->tab(tab)->baseQuery(), formEditReference());
+    const FormDocuments::Request request =
+        FormDocuments::softDelete(this->tab(tab)->currentQuery(), formEditReference());
     sendFormRequest(request, [this, tab] { tabStored(tab); });
 }
 

@@ -6,7 +6,7 @@
 #include "lockedFiles/form_fields/form_model.h"
 
 #include <QByteArray>
-#include <QJsonObject>
+#include <QCborMap>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -75,9 +75,9 @@ protected:
     // The fields of `tab`'s form, starting from `record` (empty for a new record).
     virtual FormModel *buildForm(int tab, const QVariantMap &record) = 0;
     // Values saved before the form's own, e.g. the picture name.
-    virtual QJsonObject extraFormValues(int tab) const;
+    virtual QCborMap extraFormValues(int tab) const;
     // The form's values as saved; a failure is shown as an error notice and nothing is sent.
-    virtual Result<QJsonObject> formValues(int tab) const;
+    virtual Result<QCborMap> formValues(int tab) const;
     // The title of a tab's form (after "New " or "Edit "): its base query's message.
     virtual QString formTitle(int tab) const;
     // Whether a tab's form offers Delete.

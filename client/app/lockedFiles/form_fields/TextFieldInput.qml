@@ -32,11 +32,6 @@ TextField {
         failed: textField.field.error !== ""
     }
 
-    function choose(suggestion) {
-        field.edit(suggestion)
-        field.setSuggestions([])
-    }
-
     onTextEdited: field.edit(textField.text)
 
     Keys.onPressed: event => {
@@ -49,7 +44,7 @@ TextField {
             suggestionList.currentIndex = Math.max(suggestionList.currentIndex - 1, 0)
             event.accepted = true
         } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && suggestionList.currentIndex >= 0) {
-            choose(field.suggestions[suggestionList.currentIndex])
+            field.choose(field.suggestions[suggestionList.currentIndex])
             event.accepted = true
         }
     }
@@ -108,7 +103,7 @@ TextField {
                 width: suggestionList.width
                 text: modelData
                 highlighted: ListView.isCurrentItem
-                onTriggered: textField.choose(modelData)
+                onTriggered: textField.field.choose(modelData)
             }
         }
     }

@@ -45,7 +45,7 @@ FormField::FormField(Definition definition, QObject *parent)
 
 bool FormField::isValid() const { return firstError().isEmpty() && (!m_group || m_group->isValid()); }
 
-QJsonValue FormField::jsonValue() const
+QCborValue FormField::jsonValue() const
 {
     if (m_group)
         return m_group->values();
@@ -55,8 +55,8 @@ QJsonValue FormField::jsonValue() const
         bool number = false;
         const double parsed = m_value.trimmed().toDouble(&number);
         if (!number)
-            return QJsonValue::Null;
-        return parsed == double(qint64(parsed)) ? QJsonValue(qint64(parsed)) : QJsonValue(parsed);
+            return QCborValue::Null;
+        return parsed == double(qint64(parsed)) ? QCborValue(qint64(parsed)) : QCborValue(parsed);
     }
     return m_value;
 }
@@ -71,6 +71,18 @@ void FormField::setValue(const QString &value)
 }
 
 void FormField::edit(const QString &text)
+{
+    store(text);
+    emit textEdited();
+}
+
+void FormField::choose(const QString &suggestion)
+{
+    store(suggestion);
+    setSuggestions({});
+}
+
+void FormField::store(const QString &text)
 {
     QString filtered = m_definition.digitsOnly ? digitsOf(text) : text;
     if (m_definition.capitalizeWords)

@@ -2,7 +2,7 @@
 
 #include "form_validators.h"
 
-#include <QJsonValue>
+#include <QCborValue>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -124,11 +124,14 @@ public:
     // The caption of a group's add button.
     const QString &addLabel() const { return m_definition.addLabel; }
     // The value as it is saved.
-    QJsonValue jsonValue() const;
+    QCborValue jsonValue() const;
 
     void setValue(const QString &value);
-    // The user typed or chose `text`: filtered, stored and checked.
+    // The user typed `text`: filtered, stored and checked.
     Q_INVOKABLE void edit(const QString &text);
+    // The user picked one of the suggestions: stored and checked like typed text, the suggestions
+    // close, and no textEdited follows (a pick asks for no new suggestions).
+    Q_INVOKABLE void choose(const QString &suggestion);
     // Why `years` cannot be taken as a manual age (only 0 to 120 can); empty when it can.
     Q_INVOKABLE static QString manualAgeError(const QString &years);
     // A Date field set from an age in whole years: 1 January of the year that many years ago.
@@ -140,6 +143,8 @@ public:
 
 signals:
     void valueChanged();
+    // The value changed through typing (edit), not through a pick or a program.
+    void textEdited();
     void errorChanged();
     void suggestionsChanged();
     void labelChanged();
@@ -149,6 +154,8 @@ signals:
     void actionTriggered();
 
 private:
+    // Filters, stores and checks a text the user gave.
+    void store(const QString &text);
     QString firstError() const;
     void setError(const QString &error);
 

@@ -83,9 +83,9 @@ QString FormGroup::countError(int minRows, const QString &label) const
                         : QStringLiteral("Add at least %1 rows under %2.").arg(minRows).arg(label);
 }
 
-QJsonArray FormGroup::values() const
+QCborArray FormGroup::values() const
 {
-    QJsonArray rows;
+    QCborArray rows;
     for (const FormModel *row : m_rows)
         rows.append(row->values());
     return rows;

@@ -3,7 +3,7 @@
 #include "form_field.h"
 
 #include <QAbstractListModel>
-#include <QJsonArray>
+#include <QCborArray>
 #include <QList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -43,7 +43,7 @@ public:
     void focusFirstInvalid();
     // Why a group with fewer than `minRows` rows cannot be saved; empty when it has enough.
     QString countError(int minRows, const QString &label) const;
-    QJsonArray values() const;
+    QCborArray values() const;
 
 signals:
     void rowsChanged();

@@ -49,9 +49,9 @@ bool FormModel::validate()
     return false;
 }
 
-QJsonObject FormModel::values() const
+QCborMap FormModel::values() const
 {
-    QJsonObject values;
+    QCborMap values;
     for (const FormField *field : m_fields)
         values.insert(field->name(), field->jsonValue());
     return values;

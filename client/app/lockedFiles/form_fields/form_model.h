@@ -2,7 +2,7 @@
 
 #include "form_field.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QList>
 #include <QObject>
 #include <QQmlListProperty>
@@ -32,7 +32,7 @@ public:
     // Checks every field and shows their messages, without moving the focus.
     bool validateQuietly();
     bool isValid() const;
-    QJsonObject values() const;
+    QCborMap values() const;
 
 signals:
     // The view moves the keyboard focus to the field at `index` and scrolls it into sight.

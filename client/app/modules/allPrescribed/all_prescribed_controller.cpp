@@ -83,8 +83,8 @@ Xlsx::Rows AllPrescribedController::prepareExcel() const
 
 QStringList AllPrescribedController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray AllPrescribedController::ownFilters(int tab) const
+QCborArray AllPrescribedController::ownFilters(int tab) const
 {
-    return {QJsonObject{{text("lastPrescribed"), m_prescriptionDate}},
-            QJsonObject{{text("patientType"), text(kinds[tab].patientType)}}};
+    return {QCborMap{{text("lastPrescribed"), m_prescriptionDate}},
+            QCborMap{{text("patientType"), text(kinds[tab].patientType)}}};
 }

@@ -39,7 +39,7 @@ signals:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
 private:
     QString m_prescriptionDate;

@@ -22,9 +22,9 @@ void CaseAllocatedController::onInit()
 
 QStringList CaseAllocatedController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray CaseAllocatedController::ownFilters(int) const
+QCborArray CaseAllocatedController::ownFilters(int) const
 {
-    return {QJsonObject{{text("patientType"), text("NEW")}}, QJsonObject{{text("patientLevel"), text("ALLOCATED")}}};
+    return {QCborMap{{text("patientType"), text("NEW")}}, QCborMap{{text("patientLevel"), text("ALLOCATED")}}};
 }
 
 void CaseAllocatedController::openPatient(const QVariantMap &patient)

@@ -29,9 +29,9 @@ void CaseAllocationController::onInit()
 
 QStringList CaseAllocationController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray CaseAllocationController::ownFilters(int) const
+QCborArray CaseAllocationController::ownFilters(int) const
 {
-    return {QJsonObject{{text("patientType"), text("NEW")}}, QJsonObject{{text("patientLevel"), text("TOKEN")}}};
+    return {QCborMap{{text("patientType"), text("NEW")}}, QCborMap{{text("patientLevel"), text("TOKEN")}}};
 }
 
 QString CaseAllocationController::registrationText(const QString &series, qint64 number)
@@ -76,14 +76,13 @@ void CaseAllocationController::allocate(const QString &patientId)
     const QString series = camp->newCampSeries;
     const qint64 start = camp->newCampStart;
     // Every patient of the running series counts, new and old.
-    const QJsonObject document{
-        {text("useModel"), text("Patient")},
-        {text("useWhere"),
-         QJsonObject{{text("$and"),
-                      QJsonArray{QJsonObject{{text("campSeries"), series}},
-                                 QJsonObject{{text("allocatedNo"), QJsonObject{{text("$ne"), 0}}}},
-                                 QJsonObject{{text("status"), 1}}}}}},
-        {text("useSort"), QJsonObject{{text("allocatedNo"), -1}}}};
+    const QCborMap document{{text("useModel"), text("Patient")},
+                            {text("useWhere"),
+                             QCborMap{{text("$and"),
+                                       QCborArray{QCborMap{{text("campSeries"), series}},
+                                                  QCborMap{{text("allocatedNo"), QCborMap{{text("$ne"), 0}}}},
+                                                  QCborMap{{text("status"), 1}}}}}},
+                            {text("useSort"), QCborMap{{text("allocatedNo"), -1}}}};
     BasicApiProvider::instance()
         .jsonApi(text("common/getOne"), "POST", document, true)
         .then(this, [this, patientId, start](const Result<ApiReply> &reply) {
@@ -124,10 +123,10 @@ void CaseAllocationController::saveAllocation(const QString &patientId, qint64 p
         NoticeCenter::instance().myMaterialBanner(text("Case Taker Required"), text("error"));
         return;
     }
-    const QJsonObject body{{text("patientId"), patientId},
-                           {text("campNumber"), QString::number(proposal)},
-                           {text("campSeries"), GlobalController::instance().businessInfoRecord()->newCampSeries},
-                           {text("doctor"), doctor}};
+    const QCborMap body{{text("patientId"), patientId},
+                        {text("campNumber"), QString::number(proposal)},
+                        {text("campSeries"), GlobalController::instance().businessInfoRecord()->newCampSeries},
+                        {text("doctor"), doctor}};
     sendFormRequest({.endpoint = text("custom/assignAllocatedNo"), .method = "POST", .document = body},
                     [this] { tab1()->reload(); });
 }

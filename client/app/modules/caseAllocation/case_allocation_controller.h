@@ -31,7 +31,7 @@ public:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
     // The list's own form is the patient's picture alone.
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     QString formTitle(int tab) const override;

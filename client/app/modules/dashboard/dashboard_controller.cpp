@@ -264,13 +264,13 @@ void DashboardController::prepareSidePanel()
     struct List
     {
         int type;
-        QJsonArray filter;
+        QCborArray filter;
     };
     QList<List> lists;
     if (NotificationHelper::hasList(first))
         lists.append(List{first, GlobalController::instance().ownPrescriberFilter()});
     if (NotificationHelper::hasList(second))
-        lists.append(List{second, QJsonArray()});
+        lists.append(List{second, QCborArray()});
 
     m_sideTabCount = int(lists.size());
     m_sideTabIndex = 0;

@@ -5,12 +5,12 @@
 namespace NotificationHelper {
 namespace {
 
-QJsonObject is(const char *key, const QJsonValue &value) { return QJsonObject{{QLatin1String(key), value}}; }
+QCborMap is(const char *key, const QCborValue &value) { return QCborMap{{QLatin1String(key), value}}; }
 
 // {"$or": [{"patientLevel": level}, ...]} in the order given.
-QJsonObject anyLevel(const QStringList &levels)
+QCborMap anyLevel(const QStringList &levels)
 {
-    QJsonArray any;
+    QCborArray any;
     for (const QString &level : levels)
         any.append(is("patientLevel", level));
     return is("$or", any);
@@ -21,25 +21,25 @@ const QStringList tokenedLevels{QStringLiteral("TOKEN"), QStringLiteral("ALLOCAT
 const QStringList prescribedLevels{QStringLiteral("PRESCRIBED"), QStringLiteral("VIDEOGRAPHY")};
 const QStringList cabinLevels{QStringLiteral("ALLOCATED"), QStringLiteral("PRESCRIBED"), QStringLiteral("VIDEOGRAPHY")};
 
-QJsonObject patientQuery(const QJsonArray &conditions, const char *newestFirstBy)
+QCborMap patientQuery(const QCborArray &conditions, const char *newestFirstBy)
 {
-    return QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Patient")},
-                       {QStringLiteral("useWhere"), is("$and", conditions)},
-                       {QStringLiteral("useSort"), is(newestFirstBy, -1)},
-                       {QStringLiteral("useMessage"), QStringLiteral("Patient Info")}};
+    return QCborMap{{QStringLiteral("useModel"), QStringLiteral("Patient")},
+                    {QStringLiteral("useMessage"), QStringLiteral("Patient Info")},
+                    {QStringLiteral("useWhere"), is("$and", conditions)},
+                    {QStringLiteral("useSort"), is(newestFirstBy, -1)}};
 }
 
-QJsonObject printBatchQuery(const char *window)
+QCborMap printBatchQuery(const char *window)
 {
-    return QJsonObject{
-        {QStringLiteral("useModel"), QStringLiteral("PrintBatch")},
-        {QStringLiteral("useWhere"), is("$and", QJsonArray{is("printWindow", QLatin1String(window)), is("status", 1)})},
-        {QStringLiteral("useMessage"), QStringLiteral("Print Info")}};
+    return QCborMap{{QStringLiteral("useModel"), QStringLiteral("PrintBatch")},
+                    {QStringLiteral("useMessage"), QStringLiteral("Print Info")},
+                    {QStringLiteral("useWhere"),
+                     is("$and", QCborArray{is("printWindow", QLatin1String(window)), is("status", 1)})}};
 }
 
-QJsonObject prescribedQuery(const char *patientType, const QJsonArray &ownPrescriberFilter)
+QCborMap prescribedQuery(const char *patientType, const QCborArray &ownPrescriberFilter)
 {
-    QJsonArray conditions{is("patientType", QLatin1String(patientType)), is("status", 1), anyLevel(prescribedLevels)};
+    QCborArray conditions{is("patientType", QLatin1String(patientType)), is("status", 1), anyLevel(prescribedLevels)};
     if (!ownPrescriberFilter.isEmpty())
         conditions.append(is("$or", ownPrescriberFilter));
     return patientQuery(conditions, "cabinOutAt");
@@ -78,9 +78,9 @@ bool hasList(int type) { return type != 0 && !nameOf(type).isEmpty(); }
 
 bool listsPrintBatches(int type) { return type >= 9 && type <= 11; }
 
-QJsonObject sideTabQuery(int type, const QJsonArray &ownPrescriberFilter)
+QCborMap sideTabQuery(int type, const QCborArray &ownPrescriberFilter)
 {
-    const QJsonArray newTokened{is("patientType", QStringLiteral("NEW")), is("status", 1), anyLevel(tokenedLevels)};
+    const QCborArray newTokened{is("patientType", QStringLiteral("NEW")), is("status", 1), anyLevel(tokenedLevels)};
     switch (type) {
     case 1:
         return patientQuery({is("patientType", QStringLiteral("OLD")), is("status", 1), anyLevel(tokenedLevels)},

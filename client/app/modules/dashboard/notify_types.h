@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QCborArray>
+#include <QCborMap>
 #include <QList>
 #include <QString>
 
@@ -28,6 +28,6 @@ QString nameOf(int type);
 // The `common/getAll` document of a side panel tab showing `type` (which must have a list).
 // `ownPrescriberFilter` ({"prescribedBy": id} entries) narrows types 3 and 4 to the logged-in
 // cabin's own prescribers; pass it only for the first tab.
-QJsonObject sideTabQuery(int type, const QJsonArray &ownPrescriberFilter = {});
+QCborMap sideTabQuery(int type, const QCborArray &ownPrescriberFilter = {});
 
 } // namespace NotificationHelper

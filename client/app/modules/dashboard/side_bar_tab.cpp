@@ -34,9 +34,9 @@ void SideBarTab::useRowsOf(bool printBatches)
         setRows(RecordListModel::of<PatientInfo>(this), pageReaderOf<PatientInfo>(QLatin1StringView("PatientInfo")));
 }
 
-void SideBarTab::configure(int type, const QJsonArray &ownPrescriberFilter)
+void SideBarTab::configure(int type, const QCborArray &ownPrescriberFilter)
 {
-    QJsonObject query = NotificationHelper::sideTabQuery(type, ownPrescriberFilter);
+    QCborMap query = NotificationHelper::sideTabQuery(type, ownPrescriberFilter);
     if (type == m_type && query == baseQuery())
         return;
     const bool printBatches = NotificationHelper::listsPrintBatches(type);
@@ -57,7 +57,7 @@ void SideBarTab::fetch()
         refreshNow();
 }
 
-QJsonObject SideBarTab::pageDocument(const ListTab &, int, int) const { return baseQuery(); }
+QCborMap SideBarTab::pageDocument(const ListTab &, int, int) const { return baseQuery(); }
 
 QString SideBarTab::pageEndpoint(const ListTab &) const { return QStringLiteral("common/getAll"); }
 

@@ -2,8 +2,8 @@
 
 #include "lockedFiles/list_tab.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QCborArray>
+#include <QCborMap>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -24,7 +24,7 @@ public:
     SideBarTab(int index, const QString &defaultTitle, QObject *parent);
 
     // Shows the list of `type` from now on (a type with a list; see NotificationHelper).
-    void configure(int type, const QJsonArray &ownPrescriberFilter);
+    void configure(int type, const QCborArray &ownPrescriberFilter);
 
     // Sends the tab's query; the rows are replaced in place by the reply's. A failed request keeps
     // the rows.
@@ -40,13 +40,13 @@ public:
 
     int type() const { return m_type; }
     bool printFlag() const { return m_printFlag; }
-    const QJsonObject &query() const { return baseQuery(); }
+    const QCborMap &query() const { return baseQuery(); }
 
 signals:
     void listChanged();
 
 private:
-    QJsonObject pageDocument(const ListTab &tab, int page, int limit) const override;
+    QCborMap pageDocument(const ListTab &tab, int page, int limit) const override;
     QString pageEndpoint(const ListTab &tab) const override;
     void useRowsOf(bool printBatches);
 

@@ -25,12 +25,12 @@ FormModel *DirectPrescriptionController::buildForm() { return new FormModel(pres
 
 void DirectPrescriptionController::save()
 {
-    const std::optional<QJsonObject> values = startSave();
+    const std::optional<QCborMap> values = startSave();
     if (!values)
         return;
     // A patient without a recorded prescriber is sent as he is: the server refuses him and says
     // how to give him one, which the notice then shows.
-    QJsonObject body = *values;
+    QCborMap body = *values;
     body.insert(text("prescribedBy"), ownPrescriber());
     body.insert(text("patientId"), patientId());
     body.insert(text("campSeries"), text("DIRECT"));

@@ -7,10 +7,10 @@ DoctorController::DoctorController(QObject *parent) : FormListController(QString
     connect(this, &FormListController::formStored, this, [this] { refreshCatalogues(); });
 }
 
-QJsonObject DoctorController::baseQuery()
+QCborMap DoctorController::baseQuery()
 {
     return {{QStringLiteral("useModel"), QStringLiteral("Doctor")},
-            {QStringLiteral("useWhere"), QJsonObject{{QStringLiteral("status"), 1}}},
+            {QStringLiteral("useWhere"), QCborMap{{QStringLiteral("status"), 1}}},
             {QStringLiteral("useSort"), QStringLiteral("doctorName")},
             {QStringLiteral("useLimit"), 1000},
             {QStringLiteral("useMessage"), QStringLiteral("Case Taker Info")}};

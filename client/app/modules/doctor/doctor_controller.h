@@ -19,7 +19,7 @@ public:
 
     // The case takers' list query: {"useModel": "Doctor", "useWhere": {"status": 1}, "useSort":
     // "doctorName", "useLimit": 1000, "useMessage": "Case Taker Info"}.
-    static QJsonObject baseQuery();
+    static QCborMap baseQuery();
     // The case taker's name field, starting at `record`'s name (empty for a new case taker).
     static FormField::Definition nameField(const QVariantMap &record);
 

@@ -75,14 +75,14 @@ void FolderCasesController::filterHelper(const QString &prescriberId)
 
 void FolderCasesController::openTimeline(const QVariantMap &patient) { TimelineController::open(patient); }
 
-QJsonArray FolderCasesController::leadingFilters(int) const
+QCborArray FolderCasesController::leadingFilters(int) const
 {
     if (m_chosenPrescriber.isEmpty())
         return {};
-    return {QJsonObject{{text("prescribedBy"), m_chosenPrescriber}}};
+    return {QCborMap{{text("prescribedBy"), m_chosenPrescriber}}};
 }
 
-QJsonArray FolderCasesController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("OLD")}}}; }
+QCborArray FolderCasesController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("OLD")}}}; }
 
 FormModel *FolderCasesController::buildForm(int, const QVariantMap &record)
 {
@@ -100,25 +100,25 @@ FormModel *FolderCasesController::buildForm(int, const QVariantMap &record)
     return patientForm(definitions, record);
 }
 
-QJsonObject FolderCasesController::extraFormValues(int tab) const
+QCborMap FolderCasesController::extraFormValues(int tab) const
 {
-    QJsonObject values = PreRegisterController::extraFormValues(tab);
+    QCborMap values = PreRegisterController::extraFormValues(tab);
     values.insert(text("patientType"), text("OLD"));
     values.insert(text("prescribedBy"), m_chosenPrescriber);
     return values;
 }
 
 // The registration number is stored as typed: series, "-" and number, nothing added.
-Result<QJsonObject> FolderCasesController::formValues(int tab) const
+Result<QCborMap> FolderCasesController::formValues(int tab) const
 {
-    Result<QJsonObject> values = PreRegisterController::formValues(tab);
+    Result<QCborMap> values = PreRegisterController::formValues(tab);
     if (!values)
         return values;
-    QJsonObject document = values.value();
+    QCborMap document = values.value();
     document.insert(text("allocatedNoDisplay"),
                     document.value(text("campSeries")).toString() + u'-' +
                         document.value(text("allocatedNo")).toString());
-    return Result<QJsonObject>::ok(document);
+    return Result<QCborMap>::ok(document);
 }
 
 // The new patients' columns without the prescriber, whose list this is.

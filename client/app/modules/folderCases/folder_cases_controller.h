@@ -42,11 +42,11 @@ signals:
 
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
-    QJsonObject extraFormValues(int tab) const override;
-    Result<QJsonObject> formValues(int tab) const override;
+    QCborMap extraFormValues(int tab) const override;
+    Result<QCborMap> formValues(int tab) const override;
     QString formTitle(int tab) const override { return this->tab(tab)->title(); }
-    QJsonArray leadingFilters(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray leadingFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
     QStringList excelCaptions() const override;
     QStringList excelValues(int row) const override;
 

@@ -31,9 +31,9 @@ void FollowUpController::openPatient(const QVariantMap &patient)
 }
 
 // The account's own tokens: a patient's token names the cabin account he waits for.
-QJsonArray FollowUpController::ownFilters(int) const
+QCborArray FollowUpController::ownFilters(int) const
 {
     const QString staffId = GlobalController::instance().staff() ? GlobalController::instance().staff()->id : QString();
-    return {QJsonObject{{text("patientType"), text("OLD")}}, QJsonObject{{text("patientLevel"), text("TOKEN")}},
-            QJsonObject{{text("tokenCabin"), staffId}}};
+    return {QCborMap{{text("patientType"), text("OLD")}}, QCborMap{{text("patientLevel"), text("TOKEN")}},
+            QCborMap{{text("tokenCabin"), staffId}}};
 }

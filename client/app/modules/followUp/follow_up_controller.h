@@ -22,5 +22,5 @@ public:
     void openPatient(const QVariantMap &patient) override;
 
 protected:
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 };

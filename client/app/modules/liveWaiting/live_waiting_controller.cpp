@@ -8,10 +8,10 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 // The model names the list the server computes; the sort key carries the hall limit.
-QJsonObject baseQuery(const char *model, qint64 hallLimit)
+QCborMap baseQuery(const char *model, qint64 hallLimit)
 {
     return {{text("useModel"), text(model)},
-            {text("useWhere"), QJsonObject{{text("status"), 1}}},
+            {text("useWhere"), QCborMap{{text("status"), 1}}},
             {text("useSort"), QString::number(hallLimit)},
             {text("useLimit"), 1000},
             {text("useMessage"), text("Waiting Info")}};
@@ -39,17 +39,17 @@ QString LiveWaitingController::countText(qint64 waitingCount)
     return QStringLiteral(": %1 %2").arg(waitingCount).arg(waitingCount > 1 ? text("Patients") : text("Patient"));
 }
 
-QJsonObject LiveWaitingController::pageDocument(const ListTab &tab, int page, int limit) const
+QCborMap LiveWaitingController::pageDocument(const ListTab &tab, int page, int limit) const
 {
-    QJsonObject document;
+    QCborMap document;
     for (const char *key : {"useModel", "useSort", "useMessage"})
         document.insert(text(key), tab.baseQuery().value(text(key)));
     if (tab.index() == 0) {
-        document.insert(text("useWhere"), QJsonObject{{text("status"), 1}});
+        document.insert(text("useWhere"), QCborMap{{text("status"), 1}});
         document.insert(text("useLimit"), limit);
     } else {
         // The token list is paged by the server's own page size.
-        document.insert(text("useWhere"), QJsonObject{{text("$and"), QJsonArray{QJsonObject{{text("status"), 1}}}}});
+        document.insert(text("useWhere"), QCborMap{{text("$and"), QCborArray{QCborMap{{text("status"), 1}}}}});
     }
     document.insert(text("usePage"), page);
     return document;

@@ -24,7 +24,7 @@ public:
     // ": 2 Patients", ": 1 Patient" (0 and 1 take the singular).
     Q_INVOKABLE static QString countText(qint64 waitingCount);
 
-    QJsonObject pageDocument(const ListTab &tab, int page, int limit) const override;
+    QCborMap pageDocument(const ListTab &tab, int page, int limit) const override;
 
 protected:
     QString pageEndpoint(int tab) const override;

@@ -60,10 +60,10 @@ void LoginController::openSignUp() { AppNavigator::instance().toNamed(u"/sign-up
 
 void LoginController::saveFormData()
 {
-    QJsonObject body{{u"deviceInfo"_s, MyDeviceInfo::initPlatformState()},
-                     {u"loginType"_s, u"Admin"_s},
-                     {u"countryCode"_s, u"91"_s}};
-    const QJsonObject values = m_form.values();
+    QCborMap body{{u"deviceInfo"_s, MyDeviceInfo::initPlatformState()},
+                  {u"loginType"_s, u"Admin"_s},
+                  {u"countryCode"_s, u"91"_s}};
+    const QCborMap values = m_form.values();
     for (auto it = values.begin(); it != values.end(); ++it)
         body.insert(it.key(), it.value());
     sendWithButtonState(u"entry/signIn"_s, body, [](const QJsonObject &reply) {

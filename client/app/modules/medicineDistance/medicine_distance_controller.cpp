@@ -6,12 +6,10 @@ namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
-const QStringList limitKeys{text("limitFromNew"), text("limitToNew"), text("limitFromOld"), text("limitToOld")};
-
-QJsonObject baseQuery(const char *model, const char *sort, int limit, const char *message)
+QCborMap baseQuery(const char *model, const char *sort, int limit, const char *message)
 {
     return {{text("useModel"), text(model)},
-            {text("useWhere"), QJsonObject{{text("status"), 1}}},
+            {text("useWhere"), QCborMap{{text("status"), 1}}},
             {text("useSort"), text(sort)},
             {text("useLimit"), limit},
             {text("useMessage"), text(message)}};
@@ -81,10 +79,11 @@ QStringList MedicineDistanceController::searchFields(int tab) const
     return {text("distanceCategory")};
 }
 
-QJsonArray MedicineDistanceController::ownFilters(int tab) const
+// The chosen value type leads the filters, before the search.
+QCborArray MedicineDistanceController::leadingFilters(int tab) const
 {
     if (tab == 0 && !m_valueType.isEmpty())
-        return {QJsonObject{{text("valueType"), m_valueType}}};
+        return {QCborMap{{text("valueType"), m_valueType}}};
     return {};
 }
 
@@ -127,16 +126,4 @@ FormModel *MedicineDistanceController::buildForm(int tab, const QVariantMap &rec
         limitField("limitFromOld", "Old Limit From", record),
         limitField("limitToOld", "Old Limit Till", record),
     });
-}
-
-// The limits are whole numbers in the records, so they go as numbers, not as the typed text.
-Result<QJsonObject> MedicineDistanceController::formValues(int tab) const
-{
-    Result<QJsonObject> values = FormListController::formValues(tab);
-    if (!values || tab != 1)
-        return values;
-    QJsonObject document = values.value();
-    for (const QString &key : limitKeys)
-        document.insert(key, document.value(key).toString().toLongLong());
-    return Result<QJsonObject>::ok(document);
 }

@@ -35,9 +35,8 @@ signals:
 
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
-    Result<QJsonObject> formValues(int tab) const override;
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray leadingFilters(int tab) const override;
 
 private:
     QString m_valueType;

@@ -20,11 +20,11 @@ MemberMedicalInfoController::MemberMedicalInfoController(QObject *parent)
     : FormListController(QStringLiteral("documents"), parent)
 {}
 
-QJsonObject MemberMedicalInfoController::baseQuery()
+QCborMap MemberMedicalInfoController::baseQuery()
 {
     return {{text("useModel"), text("MemberMedia")},
-            {text("useWhere"), QJsonObject{}},
-            {text("useSort"), QJsonObject{{dateKey, -1}}},
+            {text("useWhere"), QCborMap{}},
+            {text("useSort"), QCborMap{{dateKey, -1}}},
             {text("useLimit"), 20},
             {text("useMessage"), text("Media Entry")}};
 }
@@ -78,23 +78,23 @@ FormModel *MemberMedicalInfoController::buildForm(int, const QVariantMap &record
     });
 }
 
-QJsonObject MemberMedicalInfoController::extraFormValues(int tab) const
+QCborMap MemberMedicalInfoController::extraFormValues(int tab) const
 {
-    QJsonObject values = FormListController::extraFormValues(tab);
+    QCborMap values = FormListController::extraFormValues(tab);
     values.insert(text("memberId"), m_patient.value(text("id")).toString());
     values.insert(text("entryType"), m_selectedTitle);
     return values;
 }
 
-Result<QJsonObject> MemberMedicalInfoController::formValues(int tab) const
+Result<QCborMap> MemberMedicalInfoController::formValues(int tab) const
 {
     if (firstImageName().isEmpty())
-        return Result<QJsonObject>::fail(text("Media File is Required"));
+        return Result<QCborMap>::fail(text("Media File is Required"));
     return FormListController::formValues(tab);
 }
 
-QJsonArray MemberMedicalInfoController::ownFilters(int) const
+QCborArray MemberMedicalInfoController::ownFilters(int) const
 {
-    return {QJsonObject{{text("memberId"), m_patient.value(text("id")).toString()}},
-            QJsonObject{{text("entryType"), m_selectedTitle}}};
+    return {QCborMap{{text("memberId"), m_patient.value(text("id")).toString()}},
+            QCborMap{{text("entryType"), m_selectedTitle}}};
 }

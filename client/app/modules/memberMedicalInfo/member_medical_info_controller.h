@@ -31,16 +31,16 @@ public:
     QVariantList dateGroups() const { return m_dateGroups; }
 
     // The list's query: model, sort and message of every page, and the form's saves.
-    static QJsonObject baseQuery();
+    static QCborMap baseQuery();
 
 signals:
     void dateGroupsChanged();
 
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
-    QJsonObject extraFormValues(int tab) const override;
-    Result<QJsonObject> formValues(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborMap extraFormValues(int tab) const override;
+    Result<QCborMap> formValues(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
 private:
     void rebuildGroups();

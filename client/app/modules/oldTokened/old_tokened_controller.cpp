@@ -49,16 +49,16 @@ void OldTokenedController::filterHelper(const QString &cabinId)
     tab1()->reload();
 }
 
-QJsonArray OldTokenedController::leadingFilters(int) const
+QCborArray OldTokenedController::leadingFilters(int) const
 {
     if (m_chosenCabin.isEmpty())
         return {};
-    return {QJsonObject{{text("tokenCabin"), m_chosenCabin}}};
+    return {QCborMap{{text("tokenCabin"), m_chosenCabin}}};
 }
 
 QStringList OldTokenedController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray OldTokenedController::ownFilters(int) const
+QCborArray OldTokenedController::ownFilters(int) const
 {
-    return {QJsonObject{{text("patientType"), text("OLD")}}, QJsonObject{{text("patientLevel"), text("TOKEN")}}};
+    return {QCborMap{{text("patientType"), text("OLD")}}, QCborMap{{text("patientLevel"), text("TOKEN")}}};
 }

@@ -38,8 +38,8 @@ signals:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray leadingFilters(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray leadingFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
 private:
     void fetchDropData();

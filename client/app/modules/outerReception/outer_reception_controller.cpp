@@ -29,10 +29,10 @@ void OuterReceptionController::onInit()
 
 QStringList OuterReceptionController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray OuterReceptionController::ownFilters(int) const
+QCborArray OuterReceptionController::ownFilters(int) const
 {
-    return {QJsonObject{{QStringLiteral("patientType"), QStringLiteral("NEW")}},
-            QJsonObject{{QStringLiteral("patientLevel"), QStringLiteral("PREREG")}}};
+    return {QCborMap{{QStringLiteral("patientType"), QStringLiteral("NEW")}},
+            QCborMap{{QStringLiteral("patientLevel"), QStringLiteral("PREREG")}}};
 }
 
 QString OuterReceptionController::prepareTopData() const
@@ -56,10 +56,10 @@ void OuterReceptionController::assignToken(const QString &patientId)
     if (patient == rows.end())
         return;
     const DistanceCategory &category = patient->distanceCategory;
-    const QJsonObject body{{QStringLiteral("patientId"), patient->id},
-                           {QStringLiteral("distanceCategoryId"), category.id},
-                           {QStringLiteral("limitFromNew"), QString::number(category.limitFromNew)},
-                           {QStringLiteral("limitToNew"), QString::number(category.limitToNew)}};
+    const QCborMap body{{QStringLiteral("patientId"), patient->id},
+                        {QStringLiteral("distanceCategoryId"), category.id},
+                        {QStringLiteral("limitFromNew"), QString::number(category.limitFromNew)},
+                        {QStringLiteral("limitToNew"), QString::number(category.limitToNew)}};
     BasicApiProvider::instance()
         .jsonApi(QStringLiteral("custom/assignTokenNewPatient"), "POST", body, true)
         .then(this, [this](const Result<ApiReply> &reply) {

@@ -29,7 +29,7 @@ public:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
 private:
     QTimer m_caption;

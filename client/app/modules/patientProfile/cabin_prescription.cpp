@@ -48,18 +48,18 @@ QList<FormField::Definition> fields(const QVariantMap &prescription)
     };
 }
 
-Result<QJsonObject> apply(QJsonObject values)
+Result<QCborMap> apply(QCborMap values)
 {
     if (values.value(medicineKey).toString().isEmpty()) {
         values.remove(medicineKey);
         values.remove(potencyKey);
         values.remove(posologyKey);
     } else if (values.value(potencyKey).toString().isEmpty()) {
-        return Result<QJsonObject>::fail(QStringLiteral("Cabin Potency Required"));
+        return Result<QCborMap>::fail(QStringLiteral("Cabin Potency Required"));
     } else if (values.value(posologyKey).toString().isEmpty()) {
-        return Result<QJsonObject>::fail(QStringLiteral("Cabin Posology Required"));
+        return Result<QCborMap>::fail(QStringLiteral("Cabin Posology Required"));
     }
-    return Result<QJsonObject>::ok(values);
+    return Result<QCborMap>::ok(values);
 }
 
 } // namespace CabinPrescription

@@ -3,7 +3,7 @@
 #include "lockedFiles/form_fields/form_field.h"
 #include "lockedFiles/result.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QList>
 #include <QVariantMap>
 
@@ -18,6 +18,6 @@ QList<FormField::Definition> fields(const QVariantMap &prescription = {});
 // The form's values as saved: without a medicine the three keys are dropped (a potency or
 // posology typed alone goes with them); a medicine without its potency or posology is refused with
 // the notice saying which is missing.
-Result<QJsonObject> apply(QJsonObject values);
+Result<QCborMap> apply(QCborMap values);
 
 } // namespace CabinPrescription

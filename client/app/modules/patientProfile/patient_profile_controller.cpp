@@ -121,10 +121,10 @@ void PatientProfileController::save()
     const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
     if (!camp || (!isNew() && ownPrescriber().isEmpty()))
         return;
-    const std::optional<QJsonObject> values = startSave();
+    const std::optional<QCborMap> values = startSave();
     if (!values)
         return;
-    QJsonObject body = *values;
+    QCborMap body = *values;
     if (!isNew())
         body.insert(text("prescribedBy"), ownPrescriber());
     body.insert(text("patientId"), patientId());
@@ -138,8 +138,8 @@ void PatientProfileController::save()
 
     // A repeat gives the patient a token of his prescriber's cabin: the series starts at the cabin's
     // number followed by the category's first old number.
-    const QJsonObject lookup{{text("useModel"), text("Prescriber")},
-                             {text("useWhere"), QJsonObject{{text("_id"), ownPrescriber()}}}};
+    const QCborMap lookup{{text("useModel"), text("Prescriber")},
+                          {text("useWhere"), QCborMap{{text("_id"), ownPrescriber()}}}};
     BasicApiProvider::instance()
         .jsonApi(text("common/getOne"), "POST", lookup, true)
         .then(this, [this, body](const Result<ApiReply> &reply) {
@@ -159,7 +159,7 @@ void PatientProfileController::save()
         });
 }
 
-void PatientProfileController::send(QJsonObject body, const QJsonObject &repeatHelper)
+void PatientProfileController::send(QCborMap body, const QCborMap &repeatHelper)
 {
     body.insert(text("repeatHelper"), repeatHelper);
     BasicApiProvider::instance()

@@ -42,7 +42,7 @@ protected:
     void formReady() override;
 
 private:
-    void send(QJsonObject body, const QJsonObject &repeatHelper);
+    void send(QCborMap body, const QCborMap &repeatHelper);
     void keepDraft() const;
     void restoreDraft();
 

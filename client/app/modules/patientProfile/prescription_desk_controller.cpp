@@ -27,8 +27,8 @@ void PrescriptionDeskController::onInit()
     }
     readArguments(arguments);
     addTab<PrescriptionInfo>(QStringLiteral("Timeline Info"),
-                             QJsonObject{{QStringLiteral("useModel"), QStringLiteral("Prescription")},
-                                         {QStringLiteral("useMessage"), QStringLiteral("Timeline Info")}},
+                             QCborMap{{QStringLiteral("useModel"), QStringLiteral("Prescription")},
+                                      {QStringLiteral("useMessage"), QStringLiteral("Timeline Info")}},
                              2000, QLatin1StringView("PrescriptionInfo"));
     m_form = buildForm();
     formReady();
@@ -46,9 +46,9 @@ void PrescriptionDeskController::onClose()
 
 void PrescriptionDeskController::close() const { AppNavigator::instance().backFrom(m_route); }
 
-QJsonArray PrescriptionDeskController::ownFilters(int) const
+QCborArray PrescriptionDeskController::ownFilters(int) const
 {
-    return {QJsonObject{{QStringLiteral("patientId"), patientId()}}};
+    return {QCborMap{{QStringLiteral("patientId"), patientId()}}};
 }
 
 QString PrescriptionDeskController::patientId() const { return m_patient.value(QStringLiteral("id")).toString(); }
@@ -95,11 +95,11 @@ QList<FormField::Definition> PrescriptionDeskController::prescriptionFields() co
     return fields;
 }
 
-std::optional<QJsonObject> PrescriptionDeskController::startSave()
+std::optional<QCborMap> PrescriptionDeskController::startSave()
 {
     if (m_busy || !m_form || !m_form->validate())
         return std::nullopt;
-    Result<QJsonObject> values = CabinPrescription::apply(m_form->values());
+    Result<QCborMap> values = CabinPrescription::apply(m_form->values());
     if (!values) {
         NoticeCenter::instance().myMaterialBanner(values.error(), QStringLiteral("error"));
         return std::nullopt;

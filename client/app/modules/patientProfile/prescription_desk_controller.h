@@ -49,7 +49,7 @@ signals:
     void busyChanged();
 
 protected:
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
     // The form's fields for the patient.
     virtual FormModel *buildForm() = 0;
@@ -63,7 +63,7 @@ protected:
     QList<FormField::Definition> prescriptionFields() const;
     // A pressed save: the form checked and its values under the cabin medicine rule, the page busy
     // from then on; nothing when busy already or the form refuses (it or a notice says why).
-    std::optional<QJsonObject> startSave();
+    std::optional<QCborMap> startSave();
     void setBusy(bool busy);
     // Leaves the screen when it is still on top (back to its opener).
     void close() const;

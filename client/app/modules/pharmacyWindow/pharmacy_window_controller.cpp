@@ -9,10 +9,9 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 // {"$or": [{field: false}, {field: {"$exists": false}}]}: the flag is off or was never set.
-QJsonObject flagOff(const QString &field)
+QCborMap flagOff(const QString &field)
 {
-    return {{text("$or"),
-             QJsonArray{QJsonObject{{field, false}}, QJsonObject{{field, QJsonObject{{text("$exists"), false}}}}}}};
+    return {{text("$or"), QCborArray{QCborMap{{field, false}}, QCborMap{{field, QCborMap{{text("$exists"), false}}}}}}};
 }
 
 } // namespace
@@ -33,9 +32,9 @@ void PharmacyWindowController::createPrintBatch() { PrintBatches::create(QString
 
 QStringList PharmacyWindowController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray PharmacyWindowController::ownFilters(int) const
+QCborArray PharmacyWindowController::ownFilters(int) const
 {
-    return {QJsonObject{{text("rxWindow"), rxWindow()}}, flagOff(text("isVideoGraphyRequired")),
+    return {QCborMap{{text("rxWindow"), rxWindow()}}, flagOff(text("isVideoGraphyRequired")),
             flagOff(text("isPrinted"))};
 }
 

@@ -32,7 +32,7 @@ public:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
     QString pageEndpoint(int tab) const override;
 
 private:

@@ -33,18 +33,18 @@ PreRegisterController::PreRegisterController(QObject *parent)
 void PreRegisterController::onInit()
 {
     addTab<PatientInfo>(text("New Patients"),
-                        QJsonObject{{text("useModel"), text("Patient")},
-                                    {text("useWhere"), QJsonObject{}},
-                                    {text("useSort"), text("patientName")},
-                                    {text("useLimit"), 500},
-                                    {text("useMessage"), text("Patient Info")}},
+                        QCborMap{{text("useModel"), text("Patient")},
+                                 {text("useWhere"), QCborMap{}},
+                                 {text("useSort"), text("patientName")},
+                                 {text("useLimit"), 500},
+                                 {text("useMessage"), text("Patient Info")}},
                         500, QLatin1StringView("PatientInfo"));
     setSpreadsheetName(text("NewPatients"));
 }
 
 QStringList PreRegisterController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray PreRegisterController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("NEW")}}}; }
+QCborArray PreRegisterController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("NEW")}}}; }
 
 FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
 {
@@ -146,7 +146,11 @@ FormModel *PreRegisterController::patientForm(const QList<FormField::Definition>
     }
 
     FormField *district = form->field(text("district"));
-    connect(district, &FormField::valueChanged, this, [this, district] { districtEdited(*district); });
+    connect(district, &FormField::valueChanged, this, [this, district] {
+        m_chosenDistrict = district->value();
+        ++m_districtQuery; // a reply to an earlier text no longer applies
+    });
+    connect(district, &FormField::textEdited, this, [this, district] { districtEdited(*district); });
     if (FormField *whatsapp = form->field(text("additionalContactNo")))
         connect(whatsapp, &FormField::actionTriggered, this, &PreRegisterController::copyContactToWhatsapp);
     FormField *dateOfBirth = form->field(text("patientDob"));
@@ -161,14 +165,13 @@ FormModel *PreRegisterController::patientForm(const QList<FormField::Definition>
 
 void PreRegisterController::districtEdited(FormField &field)
 {
-    m_chosenDistrict = field.value();
     const int query = ++m_districtQuery;
     if (m_chosenDistrict.size() < 3) {
         field.setSuggestions({});
         return;
     }
-    const QJsonObject where{
-        {text("district"), QJsonObject{{text("$regex"), m_chosenDistrict.toLower()}, {text("$options"), text("i")}}}};
+    const QCborMap where{
+        {text("district"), QCborMap{{text("$regex"), m_chosenDistrict.toLower()}, {text("$options"), text("i")}}}};
     QPointer<FormField> target(&field);
     ApiUtils::searchTypeaHead(where).then(this, [this, target, query](const Result<QStringList> &districts) {
         if (target && districts && query == m_districtQuery)
@@ -210,18 +213,18 @@ void PreRegisterController::setDobLabel(const QString &dateOfBirth)
     emit dobLabelChanged();
 }
 
-Result<QJsonObject> PreRegisterController::formValues(int tab) const
+Result<QCborMap> PreRegisterController::formValues(int tab) const
 {
-    Result<QJsonObject> values = FormListController::formValues(tab);
+    Result<QCborMap> values = FormListController::formValues(tab);
     if (!values)
         return values;
     if (m_chosenDistrict.trimmed().isEmpty() || m_chosenDistrict == QLatin1String("null"))
-        return Result<QJsonObject>::fail(text("District Required"));
-    QJsonObject document = values.value();
+        return Result<QCborMap>::fail(text("District Required"));
+    QCborMap document = values.value();
     document.insert(text("district"), m_chosenDistrict);
     if (document.value(text("patientDob")).toString().isEmpty())
         document.insert(text("patientDob"), DateTimeHandler::myTodayDate());
-    return Result<QJsonObject>::ok(document);
+    return Result<QCborMap>::ok(document);
 }
 
 QStringList PreRegisterController::excelCaptions() const { return patientCaptions(); }

@@ -53,9 +53,9 @@ protected:
     // A patient form of `definitions` (which include the district and the date of birth) with the
     // stored values of `record`, its district suggestions and its date-of-birth label.
     FormModel *patientForm(const QList<FormField::Definition> &definitions, const QVariantMap &record);
-    Result<QJsonObject> formValues(int tab) const override;
+    Result<QCborMap> formValues(int tab) const override;
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
     QStringList excelCaptions() const override;
     QStringList excelValues(int row) const override;
 

@@ -33,11 +33,11 @@ void PrescriberController::onInit()
         });
     };
     addTab(title,
-           QJsonObject{{text("useModel"), text("Prescriber")},
-                       {text("useWhere"), QJsonObject{{text("status"), 1}}},
-                       {text("useSort"), text("prescriberName")},
-                       {text("useLimit"), 1000},
-                       {text("useMessage"), title}},
+           QCborMap{{text("useModel"), text("Prescriber")},
+                    {text("useWhere"), QCborMap{{text("status"), 1}}},
+                    {text("useSort"), text("prescriberName")},
+                    {text("useLimit"), 1000},
+                    {text("useMessage"), title}},
            1000, RecordListModel::of<Prescriber>(), sorted);
 }
 
@@ -155,9 +155,9 @@ FormModel *PrescriberController::buildForm(int, const QVariantMap &record)
 
 QStringList PrescriberController::searchFields(int) const { return {text("prescriberName")}; }
 
-QJsonArray PrescriberController::leadingFilters(int) const
+QCborArray PrescriberController::leadingFilters(int) const
 {
     if (m_cabinFilter.isEmpty())
         return {};
-    return {QJsonObject{{text("cabinNumber"), m_cabinFilter}}};
+    return {QCborMap{{text("cabinNumber"), m_cabinFilter}}};
 }

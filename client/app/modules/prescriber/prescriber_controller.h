@@ -58,7 +58,7 @@ signals:
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     QStringList searchFields(int tab) const override;
-    QJsonArray leadingFilters(int tab) const override;
+    QCborArray leadingFilters(int tab) const override;
 
 private:
     // `rows` in the sort order; rows with equal keys keep the server's order.

@@ -7,7 +7,7 @@
 #include "modules/print/page_printing.h"
 #include "routes/app_navigator.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -60,8 +60,7 @@ void PrintController::loadDocument()
     m_error.clear();
     emit stateChanged();
     setProgress(0, -1);
-    QFuture<Result<ApiReply>> fetch =
-        BasicApiProvider::instance().jsonApi(text("share/getPdf"), "POST", QJsonObject::fromVariantMap(m_args), true);
+    QFuture<Result<ApiReply>> fetch = BasicApiProvider::instance().jsonApi(text("share/getPdf"), "POST", m_args, true);
     m_fetch.setFuture(fetch);
     fetch.then(this, [this, generation](const Result<ApiReply> &reply) {
         if (generation != m_generation)

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCborMap>
 #include <QFutureWatcher>
 #include <QPdfDocument>
 #include <QUrl>
@@ -46,7 +47,7 @@ public:
     double receivedBytes() const { return double(m_received); }
     double progress() const { return m_progress; }
     QString fileName() const { return m_fileName; }
-    const QVariantMap &args() const { return m_args; }
+    const QCborMap &args() const { return m_args; }
     // The document's bytes, a fresh copy at each call.
     QByteArray documentBytes() const { return m_bytes; }
     // The document for drawing its pages.
@@ -72,7 +73,7 @@ private:
     void finish(const QString &error);
     void setProgress(qint64 received, qint64 total);
 
-    QVariantMap m_args;
+    QCborMap m_args;
     QString m_fileName = QStringLiteral("document.pdf");
     bool m_busy = true;
     QString m_error;

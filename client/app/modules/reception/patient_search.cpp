@@ -10,10 +10,10 @@ QStringList fields()
             QStringLiteral("rxNoDisplay"),    QStringLiteral("district")};
 }
 
-QJsonObject baseQuery(const QString &sort, int limit)
+QCborMap baseQuery(const QString &sort, int limit)
 {
     return {{QStringLiteral("useModel"), QStringLiteral("Patient")},
-            {QStringLiteral("useWhere"), QJsonObject{}},
+            {QStringLiteral("useWhere"), QCborMap{}},
             {QStringLiteral("useSort"), sort},
             {QStringLiteral("useLimit"), limit},
             {QStringLiteral("useMessage"), QStringLiteral("Patient Info")}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +12,6 @@ namespace PatientSearch {
 QStringList fields();
 
 // {"useModel": "Patient", "useWhere": {}, "useSort": sort, "useLimit": limit, "useMessage": "Patient Info"}.
-QJsonObject baseQuery(const QString &sort, int limit);
+QCborMap baseQuery(const QString &sort, int limit);
 
 } // namespace PatientSearch

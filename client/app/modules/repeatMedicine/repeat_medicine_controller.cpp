@@ -32,4 +32,4 @@ void RepeatMedicineController::openPatient(const QVariantMap &patient)
         PatientProfileController::open(patient, this, true);
 }
 
-QJsonArray RepeatMedicineController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("OLD")}}}; }
+QCborArray RepeatMedicineController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("OLD")}}}; }

@@ -112,11 +112,11 @@ void CampConfigForms::saveBusinessInfo(const QString &label)
     if (!open || !open->validate())
         return;
     m_session->setBusy(true);
-    const QJsonObject document{{text("useModel"), text("BusinessInfo")},
-                               {text("useWhere"), QJsonObject{{text("status"), 1}}},
-                               {text("useMessage"), label + text(" Info")},
-                               {text("useData"), open->values()},
-                               {text("useUpdateWhere"), camp().id}};
+    const QCborMap document{{text("useModel"), text("BusinessInfo")},
+                            {text("useWhere"), QCborMap{{text("status"), 1}}},
+                            {text("useMessage"), label + text(" Info")},
+                            {text("useData"), open->values()},
+                            {text("useUpdateWhere"), camp().id}};
     BasicApiProvider::instance()
         .jsonApi(text("common/updateOne"), "PUT", document, true)
         .then(this, [session = m_session](const Result<ApiReply> &reply) {

@@ -3,7 +3,7 @@
 #include "dynamicFiles/global_controller.h"
 #include "lockedFiles/api_service.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QPointer>
 
 namespace TokenReset {
@@ -12,7 +12,7 @@ namespace {
 constexpr int administratorKind = 2;
 }
 
-QJsonObject body(Target target)
+QCborMap body(Target target)
 {
     return {{QStringLiteral("resetFor"), target == Target::OldTokens ? QStringLiteral("old") : QStringLiteral("new")},
             {QStringLiteral("resetType"),

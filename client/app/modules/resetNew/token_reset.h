@@ -2,7 +2,7 @@
 
 #include "lockedFiles/notice_center.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace TokenReset {
 enum class Target { NewTokens, NewRecords, OldTokens };
 
 // The request body: {"resetFor": "new" | "old", "resetType": "token" | "record"}.
-QJsonObject body(Target target);
+QCborMap body(Target target);
 
 // Asks `question`; on its confirm button sends the reset and logs out locally. `context` owns the reply.
 void confirmAndReset(QObject *context, const ConfirmRequest &question, Target target);

@@ -24,9 +24,9 @@ void SearchAllController::openTimeline(const QVariantMap &patient) { TimelineCon
 
 QStringList SearchAllController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray SearchAllController::ownFilters(int) const
+QCborArray SearchAllController::ownFilters(int) const
 {
-    return {QJsonObject{{text("$or"),
-                         QJsonArray{QJsonObject{{text("patientType"), text("OLD")}},
-                                    QJsonObject{{text("patientType"), text("NEW")}}}}}};
+    return {QCborMap{
+        {text("$or"),
+         QCborArray{QCborMap{{text("patientType"), text("OLD")}}, QCborMap{{text("patientType"), text("NEW")}}}}}};
 }

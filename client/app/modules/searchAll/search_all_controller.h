@@ -25,5 +25,5 @@ public:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 };

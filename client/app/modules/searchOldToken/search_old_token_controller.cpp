@@ -27,7 +27,7 @@ void SearchOldTokenController::onInit()
 
 bool SearchOldTokenController::sendsPage(const ListTab &tab) const { return !tab.searchText().isEmpty(); }
 
-QJsonArray SearchOldTokenController::ownFilters(int) const { return {QJsonObject{{text("patientType"), text("OLD")}}}; }
+QCborArray SearchOldTokenController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("OLD")}}}; }
 
 void SearchOldTokenController::openTimeline(const QVariantMap &patient)
 {
@@ -68,21 +68,21 @@ Result<SearchOldTokenController::Registration> SearchOldTokenController::readReg
     return Result<Registration>::ok({display.left(dash), number, display});
 }
 
-Result<QJsonObject> SearchOldTokenController::formValues(int tab) const
+Result<QCborMap> SearchOldTokenController::formValues(int tab) const
 {
-    Result<QJsonObject> values = PreRegisterController::formValues(tab);
+    Result<QCborMap> values = PreRegisterController::formValues(tab);
     if (!values)
         return values;
     const Result<Registration> registration =
         readRegistration(values.value().value(text("allocatedNoDisplay")).toString());
     if (!registration)
-        return Result<QJsonObject>::fail(registration.error());
-    QJsonObject document{{text("campSeries"), registration.value().campSeries},
-                         {text("allocatedNo"), registration.value().allocatedNo}};
+        return Result<QCborMap>::fail(registration.error());
+    QCborMap document{{text("campSeries"), registration.value().campSeries},
+                      {text("allocatedNo"), registration.value().allocatedNo}};
     for (auto it = values.value().begin(); it != values.value().end(); ++it)
         document.insert(it.key(), it.value());
     document.insert(text("allocatedNoDisplay"), registration.value().display);
-    return Result<QJsonObject>::ok(document);
+    return Result<QCborMap>::ok(document);
 }
 
 void SearchOldTokenController::setTokenBusy(bool busy)
@@ -108,8 +108,8 @@ void SearchOldTokenController::createToken(const QString &patientId)
         return;
     }
     setTokenBusy(true);
-    const QJsonObject prescriberQuery{{text("useModel"), text("Prescriber")},
-                                      {text("useWhere"), QJsonObject{{text("_id"), patient.prescribedBy->id}}}};
+    const QCborMap prescriberQuery{{text("useModel"), text("Prescriber")},
+                                   {text("useWhere"), QCborMap{{text("_id"), patient.prescribedBy->id}}}};
     BasicApiProvider::instance()
         .jsonApi(text("common/getOne"), "POST", prescriberQuery, true)
         .then(this, [this, patient](const Result<ApiReply> &prescriber) {
@@ -120,13 +120,13 @@ void SearchOldTokenController::createToken(const QString &patientId)
             const QString cabinId = cabin.value(text("_id")).toString();
             const QString first =
                 cabin.value(text("staffContact")).toString() + QString::number(patient.distanceCategory.limitFromOld);
-            const QJsonArray where{
-                QJsonObject{{text("distanceCategory"), patient.distanceCategory.id}},
-                QJsonObject{{text("tokenCabin"), cabinId}}, QJsonObject{{text("patientType"), text("OLD")}},
-                QJsonObject{{text("tokenNo"), QJsonObject{{text("$ne"), 0}}}}, QJsonObject{{text("status"), 1}}};
-            const QJsonObject lastTokenQuery{{text("useModel"), text("Patient")},
-                                             {text("useWhere"), QJsonObject{{text("$and"), where}}},
-                                             {text("useSort"), QJsonObject{{text("tokenNo"), -1}}}};
+            const QCborArray where{
+                QCborMap{{text("distanceCategory"), patient.distanceCategory.id}},
+                QCborMap{{text("tokenCabin"), cabinId}}, QCborMap{{text("patientType"), text("OLD")}},
+                QCborMap{{text("tokenNo"), QCborMap{{text("$ne"), 0}}}}, QCborMap{{text("status"), 1}}};
+            const QCborMap lastTokenQuery{{text("useModel"), text("Patient")},
+                                          {text("useWhere"), QCborMap{{text("$and"), where}}},
+                                          {text("useSort"), QCborMap{{text("tokenNo"), -1}}}};
             BasicApiProvider::instance()
                 .jsonApi(text("common/getOne"), "POST", lastTokenQuery, true)
                 .then(this, [this, patient, cabinId, first](const Result<ApiReply> &last) {
@@ -145,10 +145,9 @@ void SearchOldTokenController::askForToken(const PatientInfo &patient, const QSt
 {
     setTokenBusy(false);
     const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
-    const QJsonObject body{
-        {text("patientId"), patient.id}, {text("distanceCategoryId"), patient.distanceCategory.id},
-        {text("tokenCabin"), cabin},     {text("possibleToken"), possibleToken},
-        {text("adminNote"), QString()},  {text("campSeries"), camp ? camp->newCampSeries : QString()}};
+    const QCborMap body{{text("patientId"), patient.id}, {text("distanceCategoryId"), patient.distanceCategory.id},
+                        {text("tokenCabin"), cabin},     {text("possibleToken"), possibleToken},
+                        {text("adminNote"), QString()},  {text("campSeries"), camp ? camp->newCampSeries : QString()}};
     BasicApiProvider::instance()
         .jsonApi(text("custom/assignTokenOldPatient"), "POST", body, true)
         .then(this, [this](const Result<ApiReply> &reply) {

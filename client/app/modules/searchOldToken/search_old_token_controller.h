@@ -47,9 +47,9 @@ signals:
 
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
-    Result<QJsonObject> formValues(int tab) const override;
+    Result<QCborMap> formValues(int tab) const override;
     QString formTitle(int tab) const override { return this->tab(tab)->title(); }
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
 private:
     void askForToken(const PatientInfo &patient, const QString &cabin, const QString &possibleToken);

@@ -61,13 +61,13 @@ void SignUpFormController::signIn() { AppNavigator::instance().offAllNamed(QLati
 
 void SignUpFormController::saveFormData()
 {
-    QJsonObject body{{u"otpId"_s, CommonUtils::getMyStorage(u"otpId"_s).toString()}};
-    const auto add = [&body](const QJsonObject &values) {
+    QCborMap body{{u"otpId"_s, CommonUtils::getMyStorage(u"otpId"_s).toString()}};
+    const auto add = [&body](const QCborMap &values) {
         for (auto it = values.begin(); it != values.end(); ++it)
             body.insert(it.key(), it.value());
     };
     add(m_form->values());
-    add(QJsonObject::fromVariantMap(m_args));
+    add(QCborMap::fromVariantMap(m_args));
     sendWithButtonState(u"entry/signUp"_s, body, [](const QJsonObject &reply) {
         NoticeCenter::instance().myMaterialBanner(reply.toVariantMap(), u"success"_s);
         AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));

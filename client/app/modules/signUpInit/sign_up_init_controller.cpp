@@ -30,7 +30,7 @@ void SignUpInitController::signIn() { AppNavigator::instance().back(); }
 
 void SignUpInitController::saveFormData()
 {
-    const QJsonObject body{{u"countryCode"_s, u"91"_s}, {u"regContact"_s, m_form.field(u"regContact"_s)->value()}};
+    const QCborMap body{{u"countryCode"_s, u"91"_s}, {u"regContact"_s, m_form.field(u"regContact"_s)->value()}};
     sendWithButtonState(u"entry/createOtp"_s, body, [body](const QJsonObject &reply) {
         const QJsonValue otpId = reply.value(u"data"_s).toObject().value(u"_id"_s);
         CommonUtils::setMyStorage(u"otpId"_s, CommonUtils::jsonToText(otpId));

@@ -27,11 +27,11 @@ void TimelineController::open(const QVariantMap &patient)
     AppNavigator::instance().toNamed(QStringLiteral("/timeline"), {{text("patientData"), patient}});
 }
 
-QJsonObject TimelineController::baseQuery()
+QCborMap TimelineController::baseQuery()
 {
     return {{text("useModel"), text("Prescription")},
-            {text("useWhere"), QJsonObject{}},
-            {text("useSort"), QJsonObject{{text("createdAt"), -1}}},
+            {text("useWhere"), QCborMap{}},
+            {text("useSort"), QCborMap{{text("createdAt"), -1}}},
             {text("useLimit"), 20},
             {text("useMessage"), text("Timeline Info")}};
 }
@@ -68,11 +68,11 @@ FormModel *TimelineController::buildForm(int, const QVariantMap &record)
     return new FormModel(fields);
 }
 
-Result<QJsonObject> TimelineController::formValues(int) const { return CabinPrescription::apply(form()->values()); }
+Result<QCborMap> TimelineController::formValues(int) const { return CabinPrescription::apply(form()->values()); }
 
 bool TimelineController::showDelete(int) const { return false; }
 
-QJsonArray TimelineController::ownFilters(int) const
+QCborArray TimelineController::ownFilters(int) const
 {
-    return {QJsonObject{{text("patientId"), m_patient.value(text("id")).toString()}}};
+    return {QCborMap{{text("patientId"), m_patient.value(text("id")).toString()}}};
 }

@@ -35,13 +35,13 @@ public:
     Q_INVOKABLE void modify(const QString &prescriptionId);
 
     // The list's query: model, sort and message of every page, and the form's saves.
-    static QJsonObject baseQuery();
+    static QCborMap baseQuery();
 
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
-    Result<QJsonObject> formValues(int tab) const override;
+    Result<QCborMap> formValues(int tab) const override;
     bool showDelete(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
 
 private:
     QVariantMap m_patient;

@@ -33,7 +33,7 @@ void VideographyController::onInit()
 
 QStringList VideographyController::searchFields(int) const { return PatientSearch::fields(); }
 
-QJsonArray VideographyController::ownFilters(int) const { return {QJsonObject{{text("isVideoGraphyRequired"), true}}}; }
+QCborArray VideographyController::ownFilters(int) const { return {QCborMap{{text("isVideoGraphyRequired"), true}}}; }
 
 // The queue is read with each patient's current prescription joined in.
 QString VideographyController::pageEndpoint(int) const { return text("custom/getWindowsData"); }
@@ -99,12 +99,12 @@ void VideographyController::recordNotFilmed(const QString &patientId)
 void VideographyController::proposeToken(const QString &patientId)
 {
     setBusy(true);
-    const QJsonArray where{QJsonObject{{text("campSeries"), campSeries()}},
-                           QJsonObject{{text("videographyTokenNo"), QJsonObject{{text("$ne"), 0}}}},
-                           QJsonObject{{text("status"), 1}}};
-    const QJsonObject query{{text("useModel"), text("Patient")},
-                            {text("useWhere"), QJsonObject{{text("$and"), where}}},
-                            {text("useSort"), QJsonObject{{text("videographyTokenNo"), -1}}}};
+    const QCborArray where{QCborMap{{text("campSeries"), campSeries()}},
+                           QCborMap{{text("videographyTokenNo"), QCborMap{{text("$ne"), 0}}}},
+                           QCborMap{{text("status"), 1}}};
+    const QCborMap query{{text("useModel"), text("Patient")},
+                         {text("useWhere"), QCborMap{{text("$and"), where}}},
+                         {text("useSort"), QCborMap{{text("videographyTokenNo"), -1}}}};
     BasicApiProvider::instance()
         .jsonApi(text("common/getOne"), "POST", query, true)
         .then(this, [this, patientId](const Result<ApiReply> &reply) {
@@ -132,7 +132,7 @@ void VideographyController::assignToken(const QString &patientId)
     sendAnswer({{text("patientId"), patientId}, {text("campSeries"), campSeries()}}, [] {});
 }
 
-void VideographyController::sendAnswer(const QJsonObject &body, const std::function<void()> &answered)
+void VideographyController::sendAnswer(const QCborMap &body, const std::function<void()> &answered)
 {
     setBusy(true);
     BasicApiProvider::instance()

@@ -53,7 +53,7 @@ signals:
 
 protected:
     QStringList searchFields(int tab) const override;
-    QJsonArray ownFilters(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
     QString pageEndpoint(int tab) const override;
 
 private:
@@ -63,7 +63,7 @@ private:
     void assignToken(const QString &patientId);
     // Sends the desk's answer; once the server has it, its reply is shown, the list reloads and
     // `answered` runs. A failure (told by the server client) changes nothing.
-    void sendAnswer(const QJsonObject &body, const std::function<void()> &answered);
+    void sendAnswer(const QCborMap &body, const std::function<void()> &answered);
     void setConfirming(const QVariantMap &patient);
     void setBusy(bool busy);
 
