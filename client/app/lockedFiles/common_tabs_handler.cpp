@@ -119,7 +119,7 @@ QJsonObject ListPageController::pageDocument(const ListTab &tab, int page, int l
         where.append(searchFilter(tab.searchText(), fields));
     for (const QJsonValue &filter : ownFilters(tab.index()))
         where.append(filter);
-    where.append(QJsonObject{{QStringLiteral("status"), 1}});
+    where.append(activeFilter(tab.index()));
 
     QJsonObject document;
     for (const QString &key : {QStringLiteral("useModel"), QStringLiteral("useSort"), QStringLiteral("useMessage")}) {
@@ -139,6 +139,8 @@ QStringList ListPageController::searchFields(int) const { return {}; }
 QJsonArray ListPageController::leadingFilters(int) const { return {}; }
 
 QJsonArray ListPageController::ownFilters(int) const { return {}; }
+
+QJsonObject ListPageController::activeFilter(int) const { return {{QStringLiteral("status"), 1}}; }
 
 QString ListPageController::pageEndpoint(int) const { return QStringLiteral("common/getAll"); }
 
