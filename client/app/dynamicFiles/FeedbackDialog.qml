@@ -24,7 +24,7 @@ Popup {
 
         function onOpenChanged() {
             if (dialog.feedback.open) {
-                score.currentIndex = dialog.feedback.scores.indexOf(dialog.feedback.currentScore)
+                score.currentIndex = dialog.feedback.currentIndex
                 dialog.open()
             } else {
                 dialog.close()

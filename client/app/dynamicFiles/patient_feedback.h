@@ -23,6 +23,7 @@ class PatientFeedback : public QObject
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     // The score the drop-down starts at: the patient's current one, or empty.
     Q_PROPERTY(QString currentScore READ currentScore NOTIFY openChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY openChanged)
     // Set only by a choice in the dialog; Save does nothing without it.
     Q_PROPERTY(QString chosenScore READ chosenScore NOTIFY chosenScoreChanged)
     Q_PROPERTY(QStringList scores READ scores CONSTANT)
@@ -33,6 +34,8 @@ public:
     bool isOpen() const { return m_open; }
     bool isBusy() const { return m_busy; }
     QString currentScore() const { return m_currentScore; }
+    // Where the current score stands among the scores; -1 for none.
+    int currentIndex() const { return int(scores().indexOf(m_currentScore)); }
     QString chosenScore() const { return m_chosenScore; }
     static QStringList scores();
 

@@ -61,7 +61,7 @@ Page {
             objectName: "filter1feedback"
             width: parent.width
             model: view.controller.feedbackTypes
-            currentIndex: view.controller.feedbackTypes.indexOf(view.controller.chosenType)
+            currentIndex: view.controller.chosenTypeIndex
             onActivated: index => view.controller.filterHelper(view.controller.feedbackTypes[index])
             popup.background: PopupSurface {}
         }

@@ -16,6 +16,7 @@ class FeedbacksController : public ListPageController
 
     Q_PROPERTY(QString chosenType READ chosenType NOTIFY chosenTypeChanged)
     Q_PROPERTY(QStringList feedbackTypes READ feedbackTypes CONSTANT)
+    Q_PROPERTY(int chosenTypeIndex READ chosenTypeIndex NOTIFY chosenTypeChanged)
 
 public:
     explicit FeedbacksController(QObject *parent = nullptr);
@@ -26,6 +27,7 @@ public:
 
     QString chosenType() const { return m_chosenType; }
     static QStringList feedbackTypes();
+    int chosenTypeIndex() const { return int(feedbackTypes().indexOf(m_chosenType)); }
     // Lists the scores of `feedbackType` only ("" for every type), from the first page.
     Q_INVOKABLE void filterHelper(const QString &feedbackType);
 
