@@ -301,7 +301,7 @@ private slots:
         QVERIFY(queue->mayOpenRows());
         waitForRows(queue->tab1(), 50);
         QTRY_COMPARE(queue->tab1()->title(), "Follow Up @ 50 Patients");
-        QCOMPARE(queue->tab1()->pageDocument().value("useLimit").toInt(), 50);
+        QCOMPARE(queue->tab1()->pageDocument().value(QStringLiteral("useLimit")).toInteger(), 50);
         QVERIFY(m_app->closeToasts());
         shoot("follow-up");
 
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(rows);
         QMetaObject::invokeMethod(rows, "positionViewAtEnd");
         waitForRows(queue->tab1(), queued);
-        QCOMPARE(queue->tab1()->pageDocument().value("usePage").toInt(), 2);
+        QCOMPARE(queue->tab1()->pageDocument().value(QStringLiteral("usePage")).toInteger(), 2);
         QTRY_COMPARE(queue->tab1()->title(), QString("Follow Up @ %1 Patients").arg(queued));
 
         const QVariantMap first = queue->tab1()->rows()->get(0);

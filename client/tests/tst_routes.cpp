@@ -116,8 +116,6 @@ private slots:
                                       << "qrc:/Curavel/app/modules/splash/SplashView.qml";
         QTest::newRow("login") << "/login"
                                << "qrc:/Curavel/app/modules/login/LoginView.qml";
-        QTest::newRow("screen not built yet") << "/admin-notes"
-                                              << "qrc:/Curavel/app/modules/splash/SplashView.qml";
     }
 
     void eachPathOpensItsView()

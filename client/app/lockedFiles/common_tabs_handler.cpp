@@ -119,7 +119,7 @@ QCborMap ListPageController::pageDocument(const ListTab &tab, int page, int limi
         where.append(searchFilter(tab.searchText(), fields));
     for (const QCborValue &filter : ownFilters(tab.index()))
         where.append(filter);
-    where.append(QCborMap{{QStringLiteral("status"), 1}});
+    where.append(activeFilter(tab.index()));
 
     QCborMap document;
     for (const QString &key : {QStringLiteral("useModel"), QStringLiteral("useSort"), QStringLiteral("useMessage")}) {
@@ -139,6 +139,8 @@ QStringList ListPageController::searchFields(int) const { return {}; }
 QCborArray ListPageController::leadingFilters(int) const { return {}; }
 
 QCborArray ListPageController::ownFilters(int) const { return {}; }
+
+QCborMap ListPageController::activeFilter(int) const { return {{QStringLiteral("status"), 1}}; }
 
 QString ListPageController::pageEndpoint(int) const { return QStringLiteral("common/getAll"); }
 

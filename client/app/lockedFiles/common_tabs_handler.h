@@ -76,7 +76,7 @@ public:
     void onReady() override;
 
     // The page document of a tab: useModel, useSort and useMessage of the base query, useWhere
-    // {"$and": [leading filters..., search filter when searching, own filters..., {"status": 1}]},
+    // {"$and": [leading filters..., search filter when searching, own filters..., active filter]},
     // useLimit and usePage.
     QCborMap pageDocument(const ListTab &tab, int page, int limit) const override;
     QString pageEndpoint(const ListTab &tab) const override;
@@ -105,6 +105,8 @@ protected:
     virtual QCborArray leadingFilters(int tab) const;
     // Filters of the screen, between the search filter and the active-record filter.
     virtual QCborArray ownFilters(int tab) const;
+    // The last filter of a tab's pages, keeping out deleted records: {"status": 1}.
+    virtual QCborMap activeFilter(int tab) const;
     // Where a tab's pages come from.
     virtual QString pageEndpoint(int tab) const;
 

@@ -1,6 +1,7 @@
 #include "routes/screen_table.h"
 
 #include "dynamicFiles/commonArea/common_area_controller.h"
+#include "modules/adminNotes/admin_notes_controller.h"
 #include "modules/allPrescribed/all_prescribed_controller.h"
 #include "modules/appUpdate/app_update_controller.h"
 #include "modules/caseAllocated/case_allocated_controller.h"
@@ -8,11 +9,13 @@
 #include "modules/dashboard/dashboard_controller.h"
 #include "modules/directPrescription/direct_prescription_controller.h"
 #include "modules/doctor/doctor_controller.h"
+#include "modules/feedbacks/feedbacks_controller.h"
 #include "modules/folderCases/folder_cases_controller.h"
 #include "modules/followUp/follow_up_controller.h"
 #include "modules/homePage/home_page_controller.h"
 #include "modules/liveWaiting/live_waiting_controller.h"
 #include "modules/login/login_controller.h"
+#include "modules/loginControls/login_controls_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
 #include "modules/memberMedicalInfo/member_medical_info_controller.h"
 #include "modules/oldTokened/old_tokened_controller.h"
@@ -95,8 +98,9 @@ const QList<Screen> &screens()
         route("/common-area", "CommonAreaController", view("dynamicFiles/commonArea/CommonAreaView.qml"),
               make<CommonAreaController>()),
         route("/print", "PrintController", view("modules/print/PrintView.qml"), make<PrintController>()),
-        menu(route("/login-controls", "LoginControlsController"), {P::Sub, 3}, "loginControls", "Login Controls",
-             "key"),
+        menu(route("/login-controls", "LoginControlsController", view("modules/loginControls/LoginControlsView.qml"),
+                   make<LoginControlsController>()),
+             {P::Sub, 3}, "loginControls", "Login Controls", "key"),
         menu(route("/home-page", "HomePageController", view("modules/homePage/HomePageView.qml"),
                    make<HomePageController>()),
              {P::Top, 0}, "home", "Home", "home", R::Redisplay),
@@ -137,8 +141,11 @@ const QList<Screen> &screens()
         menu(route("/old-tokened", "OldTokenedController", view("modules/oldTokened/OldTokenedView.qml"),
                    make<OldTokenedController>()),
              {P::Side, 9}, "oldTokened", " Old Tokened", "history"),
-        route("/admin-notes", "AdminNotesController"),
-        menu(route("/feedbacks", "FeedbacksController"), {P::Side, 10}, "feedback", " Feedback", "feedback"),
+        route("/admin-notes", "AdminNotesController", view("modules/adminNotes/AdminNotesView.qml"),
+              make<AdminNotesController>()),
+        menu(route("/feedbacks", "FeedbacksController", view("modules/feedbacks/FeedbacksView.qml"),
+                   make<FeedbacksController>()),
+             {P::Side, 10}, "feedback", " Feedback", "feedback"),
         menu(route("/live-waiting", "LiveWaitingController", view("modules/liveWaiting/LiveWaitingView.qml"),
                    make<LiveWaitingController>()),
              {P::Side, 12}, "liveWaiting", " Hall Waiting", "groups"),

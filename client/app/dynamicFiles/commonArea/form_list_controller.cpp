@@ -140,21 +140,29 @@ void FormListController::saveFormData(int tab)
     QCborMap useData = extraFormValues(tab);
     for (auto it = values.value().begin(); it != values.value().end(); ++it)
         useData.insert(it.key(), it.value());
-    const FormDocuments::Request request =
-        FormDocuments::save(this->tab(tab)->currentQuery(), useData, formEditReference());
-    sendFormRequest(request, [this, tab] { tabStored(tab); });
+    sendFormRequest(saveRequest(tab, useData), [this, tab] { tabStored(tab); });
+}
+
+FormDocuments::Request FormListController::saveRequest(int tab, const QCborMap &useData) const
+{
+    return FormDocuments::save(this->tab(tab)->currentQuery(), useData, formEditReference());
 }
 
 void FormListController::commonDeleteFormData(int tab)
 {
+    if (m_session)
+        deleteRecord(tab, formEditReference());
+}
+
+void FormListController::deleteRecord(int tab, const QString &id)
+{
     GlobalController &session = GlobalController::instance();
-    if (!this->tab(tab) || !m_session)
+    if (!this->tab(tab))
         return;
     if (!session.mayDo(QStringLiteral("delete_data")))
         return session.showLimitedAccess();
-    const FormDocuments::Request request =
-        FormDocuments::softDelete(this->tab(tab)->currentQuery(), formEditReference());
-    sendFormRequest(request, [this, tab] { tabStored(tab); });
+    setFormEditReference(id);
+    sendFormRequest(FormDocuments::softDelete(this->tab(tab)->currentQuery(), id), [this, tab] { tabStored(tab); });
 }
 
 void FormListController::uploadPickedPicture(const QUrl &file)
@@ -200,7 +208,8 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
 // server's message shows and `stored` runs.
 void FormListController::sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored)
 {
-    m_session->setBusy(true);
+    if (m_session)
+        m_session->setBusy(true);
     BasicApiProvider::instance()
         .jsonApi(request.endpoint, request.method, request.document, true)
         .then(this, [stored, session = m_session](const Result<ApiReply> &reply) {

@@ -58,6 +58,9 @@ public:
     void saveFormData(int tab);
     // Marks the edited record of `tab` inactive; on success the form closes and the tab reloads.
     void commonDeleteFormData(int tab);
+    // Marks the listed record `id` of `tab` inactive (a list that deletes without a form); on success
+    // the tab reloads.
+    Q_INVOKABLE void deleteRecord(int tab, const QString &id);
 
     // The file chosen for the form's picture (an empty address when none was chosen).
     Q_INVOKABLE void uploadPickedPicture(const QUrl &file);
@@ -80,6 +83,8 @@ protected:
     virtual Result<QCborMap> formValues(int tab) const;
     // The title of a tab's form (after "New " or "Edit "): its base query's message.
     virtual QString formTitle(int tab) const;
+    // The request that saves `useData` into `tab`: an insert or an update of its base query.
+    virtual FormDocuments::Request saveRequest(int tab, const QCborMap &useData) const;
     // Whether a tab's form offers Delete.
     virtual bool showDelete(int tab) const;
     // Whether a tab's form has the picture area.
@@ -99,11 +104,13 @@ protected:
     // Sends a form's request; on success the form closes, the server's message shows and `stored`
     // runs. The busy flag is cleared either way.
     void sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored);
+    // The listed record of `tab` with that `_id`; empty when it is not listed.
+    QVariantMap recordOf(int tab, const QString &id) const;
+    // A record of `tab` was stored: the tab reloads from page 1.
+    void tabStored(int tab);
 
 private:
-    void tabStored(int tab);
     void openForm(int tab, const QString &formMode, const QString &editReference);
-    QVariantMap recordOf(int tab, const QString &id) const;
     void setPicture(const QString &name, bool selected, bool uploading);
 
     const QString m_imageFolder;

@@ -4,11 +4,12 @@ import QtQuick.Controls.Material
 import Curavel
 
 // The filter panel of a list screen, from the window's end side: "Filters", a divider, the screen's
-// choices (the children), then "Download Excel", or a spinner while `loading`.
+// choices (the children), then "Download Excel" (unless not `exportable`), or a spinner while `loading`.
 Drawer {
     id: drawer
 
     property bool loading: false
+    property bool exportable: true
     // The choice that takes the keyboard when the panel opens.
     property Item firstChoice: null
     default property alias content: choices.data
@@ -53,7 +54,7 @@ Drawer {
         FlatButton {
             objectName: "downloadExcel"
             width: parent.width
-            visible: !drawer.loading
+            visible: drawer.exportable && !drawer.loading
             filled: true
             text: "Download Excel"
             icon.source: "qrc:/Curavel/assets/icons/list_spreadsheet.svg"

@@ -31,6 +31,7 @@ ResponsiveGrid {
 
             required property FormField modelData
 
+            visible: modelData.shown
             parts: layout.stacked ? 1 : modelData.parts
             margin: layout.stacked ? 0 : 5
 

@@ -43,6 +43,14 @@ FormField::FormField(Definition definition, QObject *parent)
     });
 }
 
+void FormField::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+}
+
 bool FormField::isValid() const { return firstError().isEmpty() && (!m_group || m_group->isValid()); }
 
 QCborValue FormField::jsonValue() const

@@ -46,6 +46,7 @@ class FormField : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(FormGroup *group READ group CONSTANT)
     Q_PROPERTY(QString addLabel READ addLabel CONSTANT)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
     // Date holds "yyyy-MM-dd"; Radio offers `choices` captioned by `choiceLabels`; TypeAhead offers
@@ -86,6 +87,8 @@ public:
         QVariantList rows;
         int minRows = 0;
         QString addLabel;
+        // The Switch field of the same form that shows this one while it is on; empty: always shown.
+        QString shownWhen;
     };
 
     explicit FormField(Definition definition, QObject *parent = nullptr);
@@ -125,6 +128,10 @@ public:
     const QString &addLabel() const { return m_definition.addLabel; }
     // The value as it is saved.
     QCborValue jsonValue() const;
+    // A field that is not shown is neither checked nor saved.
+    const QString &shownWhen() const { return m_definition.shownWhen; }
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     void setValue(const QString &value);
     // The user typed `text`: filtered, stored and checked.
@@ -150,6 +157,7 @@ signals:
     void labelChanged();
     void searchChoicesChanged();
     void shownTextChanged();
+    void shownChanged();
     // The button at the field's end was pressed.
     void actionTriggered();
 
@@ -164,4 +172,5 @@ private:
     QString m_error;
     QStringList m_suggestions;
     FormGroup *m_group = nullptr;
+    bool m_shown = true;
 };

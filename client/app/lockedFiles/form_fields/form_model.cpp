@@ -8,6 +8,14 @@ FormModel::FormModel(const QList<FormField::Definition> &definitions, QObject *p
 {
     for (const FormField::Definition &definition : definitions)
         m_fields.append(new FormField(definition, this));
+    for (FormField *dependent : std::as_const(m_fields)) {
+        FormField *toggle = dependent->shownWhen().isEmpty() ? nullptr : field(dependent->shownWhen());
+        if (!toggle)
+            continue;
+        auto follow = [dependent, toggle] { dependent->setShown(toggle->value() == QLatin1String("true")); };
+        follow();
+        connect(toggle, &FormField::valueChanged, dependent, follow);
+    }
 }
 
 QQmlListProperty<FormField> FormModel::fieldsProperty() { return QQmlListProperty<FormField>(this, &m_fields); }
@@ -25,21 +33,22 @@ bool FormModel::validateQuietly()
 {
     bool valid = true;
     for (FormField *field : std::as_const(m_fields))
-        valid = field->validate() && valid;
+        valid = (!field->shown() || field->validate()) && valid;
     return valid;
 }
 
 bool FormModel::isValid() const
 {
-    return std::all_of(m_fields.begin(), m_fields.end(), [](const FormField *field) { return field->isValid(); });
+    return std::all_of(m_fields.begin(), m_fields.end(),
+                       [](const FormField *field) { return !field->shown() || field->isValid(); });
 }
 
 bool FormModel::validate()
 {
     if (validateQuietly())
         return true;
-    const auto invalid =
-        std::find_if(m_fields.begin(), m_fields.end(), [](const FormField *field) { return !field->isValid(); });
+    const auto invalid = std::find_if(m_fields.begin(), m_fields.end(),
+                                      [](const FormField *field) { return field->shown() && !field->isValid(); });
     FormField *first = *invalid;
     // Rows that fail go first: the group's own message (too few rows) sits at its add button.
     if (first->group() && first->error().isEmpty())
@@ -52,7 +61,9 @@ bool FormModel::validate()
 QCborMap FormModel::values() const
 {
     QCborMap values;
-    for (const FormField *field : m_fields)
-        values.insert(field->name(), field->jsonValue());
+    for (const FormField *field : m_fields) {
+        if (field->shown())
+            values.insert(field->name(), field->jsonValue());
+    }
     return values;
 }

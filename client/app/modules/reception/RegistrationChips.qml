@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import Curavel
 
 // The numbers of an old patient: his registration number (on the error colour for the marked
-// distance category) and, once he holds one (or always, with `alwaysToken`), his token; then
-// whatever the screen adds.
+// distance category) and, once he holds one (or always, with `alwaysToken`; never without
+// `showToken`), his token; then whatever the screen adds.
 Flow {
     id: chips
 
     required property ReceptionPatientCard card
     property bool alwaysToken: false
+    property bool showToken: true
 
     Layout.fillWidth: true
     spacing: 6
@@ -23,7 +24,7 @@ Flow {
     }
     Chip {
         objectName: "tokenChip"
-        visible: chips.alwaysToken || chips.card.record.tokenNo !== 0
+        visible: chips.showToken && (chips.alwaysToken || chips.card.record.tokenNo !== 0)
         text: (chips.card.wide ? "Token # " : "") + chips.card.record.tokenNoDisplay
         edge: MaterialTheme.tertiary
     }

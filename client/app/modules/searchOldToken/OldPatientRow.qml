@@ -68,6 +68,13 @@ ReceptionPatientCard {
                 onTriggered: row.controller.openMedia("Case Taking", row.record)
             }
             MenuItem {
+                objectName: "patientFeedback"
+                text: "Feedback"
+                visible: row.session.mayDo("search_feedback")
+                height: visible ? implicitHeight : 0
+                onTriggered: row.controller.feedback.openFeedback(row.record.id)
+            }
+            MenuItem {
                 objectName: "editPatient"
                 text: "Edit"
                 visible: row.session.mayDo("search_edit_profile")

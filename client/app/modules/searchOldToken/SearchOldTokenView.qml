@@ -29,7 +29,11 @@ Page {
     }
 
     FloatingSearchButton {
-        busy: view.controller.tab1.isLoading || view.controller.tokenBusy
+        busy: view.controller.tab1.isLoading || view.controller.tokenBusy || view.controller.feedback.busy
         onClicked: view.controller.submitSearch(0)
+    }
+
+    FeedbackDialog {
+        feedback: view.controller.feedback
     }
 }

@@ -17,7 +17,9 @@ QJsonObject dataOf(const ApiReply &reply) { return reply.body.toObject().value(t
 
 } // namespace
 
-SearchOldTokenController::SearchOldTokenController(QObject *parent) : PreRegisterController(parent) {}
+SearchOldTokenController::SearchOldTokenController(QObject *parent)
+    : PreRegisterController(parent), m_feedback(new PatientFeedback(this, this))
+{}
 
 void SearchOldTokenController::onInit()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataModels/patient_records.h"
+#include "dynamicFiles/patient_feedback.h"
 #include "modules/preRegister/pre_register_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +17,8 @@ class SearchOldTokenController : public PreRegisterController
 
     // A token is being proposed and asked for.
     Q_PROPERTY(bool tokenBusy READ tokenBusy NOTIFY tokenBusyChanged)
+    // The "Feedback" entry of a patient's menu.
+    Q_PROPERTY(PatientFeedback *feedback READ feedback CONSTANT)
 
 public:
     explicit SearchOldTokenController(QObject *parent = nullptr);
@@ -26,6 +29,7 @@ public:
     bool sendsPage(const ListTab &tab) const override;
 
     bool tokenBusy() const { return m_tokenBusy; }
+    PatientFeedback *feedback() const { return m_feedback; }
     // A pressed row: the patient's timeline, for members allowed to open it.
     Q_INVOKABLE void openTimeline(const QVariantMap &patient);
     // "Create Token": proposes the next token of the patient's cabin and distance category, asks the
@@ -56,4 +60,5 @@ private:
     void setTokenBusy(bool busy);
 
     bool m_tokenBusy = false;
+    PatientFeedback *m_feedback;
 };
