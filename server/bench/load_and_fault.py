@@ -256,9 +256,13 @@ def probe_kills(binary, rows, rounds=3):
             server.start()
         # Counted through the server itself, as a desk would see them.
         _, token = server.sign_in()
-        _, raw = server.call("common/getAll", {"useModel": "Patient", "useWhere": {"favourName": "Probe"},
-                                               "useLimit": 2000, "usePage": 1}, token)
-        found = {doc["patientName"] for doc in json.loads(raw)["data"]["docs"]}
+        found, number, more = set(), 1, True
+        while more:
+            _, raw = server.call("common/getAll", {"useModel": "Patient", "useWhere": {"favourName": "Probe"},
+                                                   "useLimit": 1000, "usePage": number}, token)
+            reply = json.loads(raw)["data"]
+            found |= {doc["patientName"] for doc in reply["docs"]}
+            more, number = reply["hasNextPage"], number + 1
         server.stop()
         integrity = sqlite3.connect(server.camp_file()).execute("PRAGMA integrity_check").fetchone()[0]
         lost = len(acknowledged - found)
