@@ -20,6 +20,15 @@ namespace {
     throw std::runtime_error(doing + ": " + (reason ? reason : "unknown archive error"));
 }
 
+// A constructor that throws gets no destructor: the archive is freed here, its reason kept.
+[[noreturn]] void failOpening(struct archive *archive, int (*free)(struct archive *), const std::string &doing)
+{
+    const char *reason = archive_error_string(archive);
+    const std::string message = doing + ": " + (reason ? reason : "unknown archive error");
+    free(archive);
+    throw std::runtime_error(message);
+}
+
 void writeEntry(struct archive *archive, const std::string &name, std::int64_t size,
                 const std::function<void(const std::function<void(std::string_view)> &)> &content)
 {
@@ -48,7 +57,7 @@ ArchiveWriter::ArchiveWriter(const std::filesystem::path &file) : m_archive(arch
     archive_write_set_format_pax_restricted(m_archive);
     archive_write_add_filter_gzip(m_archive);
     if (archive_write_open_filename(m_archive, file.c_str()) != ARCHIVE_OK)
-        fail(m_archive, "creating the backup " + file.string());
+        failOpening(m_archive, archive_write_free, "creating the backup " + file.string());
 }
 
 ArchiveWriter::~ArchiveWriter()
@@ -92,7 +101,7 @@ ArchiveReader::ArchiveReader(const std::filesystem::path &file) : m_archive(arch
     archive_read_support_format_tar(m_archive);
     archive_read_support_filter_gzip(m_archive);
     if (archive_read_open_filename(m_archive, file.c_str(), 1 << 16) != ARCHIVE_OK)
-        fail(m_archive, "opening the backup " + file.string());
+        failOpening(m_archive, archive_read_free, "opening the backup " + file.string());
 }
 
 ArchiveReader::~ArchiveReader() { archive_read_free(m_archive); }
