@@ -7,9 +7,56 @@
 #include "support/http_client.h"
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace curavel::bench {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char *const kFirstNames[] = {"Harbhajan", "Sukhwinder", "Ramesh",   "Parminder", "Kuldeep", "Sunita", "Amarjit",
+                                   "Vikram",    "Gurleen",    "Mohinder", "Baljit",    "Satnam",  "Neelam", "Jagdish"};
+const char *const kLastNames[] = {"Singh", "Kaur",   "Kumar", "Sharma", "Verma",
+                                  "Gill",  "Sandhu", "Brar",  "Devi",   "Rani"};
+const char *const kDistricts[] = {"ludhiana", "moga",     "jalandhar", "sangrur",
+                                  "patiala",  "bathinda", "firozpur",  "hoshiarpur"};
+const char *const kLevels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED"};
+
+} // namespace
+
+void loadPatients(store::CampStore &store, int count)
+{
+    const std::vector<Json> categories = store.findAllRaw("DistanceCategory", {{"status", 1}});
+    std::mt19937 random(7);
+    for (int done = 0; done < count;) {
+        store.transaction([&] {
+            for (int i = 0; i < 5000 && done < count; ++i, ++done) {
+                const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
+                const int token = 10'000 + done; // above the demo camp's own tokens: unique among active patients
+                store.insertRaw("Patient",
+                                {{"patientType", done % 3 ? "NEW" : "OLD"},
+                                 {"patientLevel", kLevels[random() % 4]},
+                                 {"patientName", name},
+                                 {"favourOf", "S/O"},
+                                 {"favourName", std::string(kFirstNames[random() % 14]) + " Singh"},
+                                 {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
+                                 {"additionalContactNo", ""},
+                                 {"patientDob", "1970-01-01T00:00:00.000Z"},
+                                 {"district", kDistricts[random() % 8]},
+                                 {"distanceCategory", categories[random() % categories.size()]["_id"]},
+                                 {"tokenNo", token},
+                                 {"tokenNoDisplay", std::to_string(token)},
+                                 {"status", 1}});
+            }
+        });
+        std::fprintf(stderr, "\rloaded %d patients", done);
+    }
+    std::fprintf(stderr, "\n");
+}
 
 BenchServer::BenchServer(int workers, const std::function<void(store::CampStore &)> &prepare)
     : m_folder(std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6)))

@@ -10,6 +10,10 @@
 
 namespace curavel::bench {
 
+// Adds `count` synthetic patients (names, districts, tokens and levels of a real hall's mix) to the
+// camp, 5,000 to a transaction, showing progress on stderr.
+void loadPatients(store::CampStore &store, int count);
+
 // The real camp server on a free loopback port with `workers` threads, over a fresh data folder
 // under the system's temporary directory holding the demo camp (arranged first by `prepare`), with
 // the demo administrator signed in. Stopping it removes the folder.

@@ -21,44 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char *const kFirstNames[] = {"Harbhajan", "Sukhwinder", "Ramesh",   "Parminder", "Kuldeep", "Sunita", "Amarjit",
-                                   "Vikram",    "Gurleen",    "Mohinder", "Baljit",    "Satnam",  "Neelam", "Jagdish"};
-const char *const kLastNames[] = {"Singh", "Kaur",   "Kumar", "Sharma", "Verma",
-                                  "Gill",  "Sandhu", "Brar",  "Devi",   "Rani"};
-const char *const kDistricts[] = {"ludhiana", "moga",     "jalandhar", "sangrur",
-                                  "patiala",  "bathinda", "firozpur",  "hoshiarpur"};
-const char *const kLevels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED"};
-
-void loadPatients(store::CampStore &store, int count)
-{
-    const std::vector<Json> categories = store.findAllRaw("DistanceCategory", {{"status", 1}});
-    std::mt19937 random(7);
-    for (int done = 0; done < count;) {
-        store.transaction([&] {
-            for (int i = 0; i < 5000 && done < count; ++i, ++done) {
-                const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
-                const int token = done % 900 + 1;
-                store.insertRaw("Patient",
-                                {{"patientType", done % 3 ? "NEW" : "OLD"},
-                                 {"patientLevel", kLevels[random() % 4]},
-                                 {"patientName", name},
-                                 {"favourOf", "S/O"},
-                                 {"favourName", std::string(kFirstNames[random() % 14]) + " Singh"},
-                                 {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
-                                 {"additionalContactNo", ""},
-                                 {"patientDob", "1970-01-01T00:00:00.000Z"},
-                                 {"district", kDistricts[random() % 8]},
-                                 {"distanceCategory", categories[random() % categories.size()]["_id"]},
-                                 {"tokenNo", token},
-                                 {"tokenNoDisplay", std::to_string(token)},
-                                 {"status", 1}});
-            }
-        });
-        std::fprintf(stderr, "\rloaded %d patients", done);
-    }
-    std::fprintf(stderr, "\n");
-}
-
 Json searchPage(const std::string &text, int page)
 {
     Json s8 = Json::array();
@@ -127,7 +89,7 @@ int main(int argc, char **argv)
 {
     const int patients = argc > 1 ? std::atoi(argv[1]) : 100000;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
-    bench::BenchServer server(16, [&](store::CampStore &store) { loadPatients(store, patients); });
+    bench::BenchServer server(16, [&](store::CampStore &store) { bench::loadPatients(store, patients); });
     const int port = server.port();
     const std::string &token = server.token();
 
