@@ -5,6 +5,7 @@
 //   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
 //   curavel-server backup --data DIR --to FILE
 //   curavel-server restore --from FILE --data DIR
+//   curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since DATE] [--record ID] [--verify]
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
 // CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS, CURAVEL_QUEUE,
@@ -15,6 +16,7 @@
 #include "auth/random_text.h"
 #include "backup/backup_schedule.h"
 #include "backup/camp_backup.h"
+#include "camp/audit_trail_reading.h"
 #include "camp/demo_camp.h"
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
@@ -186,6 +188,30 @@ int restore(const Arguments &args)
     return 0;
 }
 
+// Prints the camp's audit entries, oldest first, one JSON object per line; with --verify, checks the
+// whole chain after them and fails when it is broken.
+int auditTrail(const Arguments &args)
+{
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    const std::string contact = args.required("camp", nullptr);
+    const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);
+    if (!newDbName)
+        throw std::runtime_error("no camp has the contact " + contact);
+    store::CampStore &store = registry.store(*newDbName);
+    const bool verify = args.get("verify", nullptr) == "1";
+    const audit::Query query{camp::auditSince(args.get("since", nullptr)), args.get("record", nullptr)};
+    for (const auto &entry : store.auditEntries(query))
+        std::cout << audit::toJson(entry).dump() << '\n';
+    if (!verify)
+        return 0;
+    const audit::Check check = store.verifyAudit();
+    Json summary = {{"entries", check.entries}, {"intact", !check.problem}};
+    if (check.problem)
+        summary["problem"] = *check.problem;
+    std::cout << summary.dump() << std::endl;
+    return check.problem ? 1 : 0;
+}
+
 void usage()
 {
     std::cerr
@@ -198,7 +224,9 @@ void usage()
            "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
            "                       (the password is read from standard input, or generated and printed)\n"
            "  curavel-server backup --data DIR --to FILE\n"
-           "  curavel-server restore --from FILE --data DIR   (into an empty data folder)\n";
+           "  curavel-server restore --from FILE --data DIR   (into an empty data folder)\n"
+           "  curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since yyyy-MM-dd] [--record ID]\n"
+           "                       [--verify]   (entries as JSON lines; --verify checks the chain)\n";
 }
 
 } // namespace
@@ -215,7 +243,7 @@ int main(int argc, char **argv)
     ::umask(077);
     try {
         crypto::initialiseCryptoLibrary();
-        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log"});
+        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log", "verify"});
         if (command == "serve")
             return serve(args);
         if (command == "demo")
@@ -226,6 +254,8 @@ int main(int argc, char **argv)
             return backupNow(args);
         if (command == "restore")
             return restore(args);
+        if (command == "audit")
+            return auditTrail(args);
         usage();
         return 2;
     } catch (const std::exception &error) {

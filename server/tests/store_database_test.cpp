@@ -32,10 +32,22 @@ protected:
 TEST_F(StoreDatabase, ReopeningKeepsRecordsAndAddsMissingColumnsWithTheirDefault)
 {
     const auto caseTaker = doctor("Dr. Mehta");
-    outside("ALTER TABLE Doctor DROP COLUMN profileImage; PRAGMA user_version = 1;");
+    outside("ALTER TABLE Doctor DROP COLUMN profileImage;");
     const Json again = store->getOne({{"useModel", "Doctor"}, {"useWhere", {{"_id", caseTaker}}}});
     EXPECT_EQ(again["doctorName"], "Dr. Mehta");
     EXPECT_EQ(again["profileImage"], "");
+}
+
+TEST_F(StoreDatabase, AFileFromBeforeTheAuditTrailGainsOneThatRecordsItsNextWrites)
+{
+    doctor("Dr. Mehta");
+    outside("DROP TABLE AuditTrail; DELETE FROM sqlite_sequence; PRAGMA user_version = 1;");
+    EXPECT_TRUE(store->auditEntries({}).empty());
+    const auto id = doctor("Dr. Gill");
+    const auto entries = store->auditEntries({});
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].recordId, id);
+    EXPECT_FALSE(store->verifyAudit().problem);
 }
 
 TEST_F(StoreDatabase, RefusesAFileFromANewerServer)

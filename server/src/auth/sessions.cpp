@@ -1,5 +1,6 @@
 #include "auth/sessions.h"
 
+#include "audit/audit_scope.h"
 #include "auth/login_token.h"
 #include "auth/random_text.h"
 #include "crypto/password.h"
@@ -71,11 +72,22 @@ Json sessionList(const Json &staff)
     return sessions;
 }
 
-bool listsSession(const Json &staff, const std::string &sessionId)
+std::optional<Json> listedSession(const Json &staff, const std::string &sessionId)
 {
-    const Json sessions = sessionList(staff);
-    return std::any_of(sessions.begin(), sessions.end(),
-                       [&](const Json &session) { return session["sid"] == sessionId; });
+    for (const Json &session : sessionList(staff))
+        if (session["sid"] == sessionId)
+            return session;
+    return std::nullopt;
+}
+
+// The computer name the desk reports at sign-in, for the audit trail; shortened, as it is the
+// desk's own word.
+std::string deviceName(const Json &body)
+{
+    const Json info = body.value("deviceInfo", Json::object());
+    if (!info.is_object() || !info.contains("deviceName") || !info["deviceName"].is_string())
+        return "";
+    return info["deviceName"].get<std::string>().substr(0, 100);
 }
 
 // Rewrites the account's session list, keeping the sessions `keep` accepts.
@@ -141,20 +153,30 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
         staff = findAccount(m_registry.store(*newDbName), userName);
     const bool passwordMatches =
         crypto::verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
+    const std::string device = deviceName(body);
+    const std::string staffId = staff ? staff->value("_id", "") : "";
+    const audit::Scope actor(
+        {staffId, staff ? staff->value("staffName", "") : "", device, remoteAddress, "entry/signIn"});
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
         m_byAccountAtAddress.count(deskKey);
+        // What was typed is not kept: a password typed into the wrong box must not reach the trail.
+        if (newDbName)
+            m_registry.store(*newDbName)
+                .recordEvent("failedLogin", "AdminStaff", staffId,
+                             {{"reason", staff ? "wrong password" : "no such active account"}});
         throw Refusal(406, kWrongLogin);
     }
     m_byAccountAtAddress.clear(deskKey);
 
     store::CampStore &store = m_registry.store(*newDbName);
-    const std::string staffId = staff->value("_id", "");
     const std::string sessionId = randomHex(16);
     store.transaction([&] {
         const auto current = store.findRaw("AdminStaff", {{"_id", staffId}});
         Json sessions = current ? sessionList(*current) : Json::array();
-        sessions.push_back({{"sid", sessionId}, {"createdAt", store::isoTimestamp(std::chrono::system_clock::now())}});
+        sessions.push_back({{"sid", sessionId},
+                            {"createdAt", store::isoTimestamp(std::chrono::system_clock::now())},
+                            {"device", device}});
         if (sessions.size() > kMaxSessionsPerAccount)
             sessions.erase(sessions.begin(), sessions.end() - kMaxSessionsPerAccount);
         store.updateRaw("AdminStaff", staffId, {{"loginToken", sessions}});
@@ -173,13 +195,19 @@ camp::Caller Sessions::authenticate(const std::string &authorizationHeader)
         throw invalidToken();
     store::CampStore &store = m_registry.store(claims->newDbName);
     const auto staff = store.findRaw("AdminStaff", {{"_id", claims->staffId}});
-    if (!staff || staff->value("status", 0) != 1 || !listsSession(*staff, claims->sessionId))
+    const auto session = staff ? listedSession(*staff, claims->sessionId) : std::nullopt;
+    if (!session || staff->value("status", 0) != 1)
         throw invalidToken();
     const auto level = store.findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
     if (!level || level->value("status", 0) == 0)
         throw invalidToken();
-    return {claims->newDbName, store, staff->value("_id", ""), claims->sessionId,
-            camp::AccessLevel::fromStored(*level)};
+    return {claims->newDbName,
+            store,
+            staff->value("_id", ""),
+            claims->sessionId,
+            camp::AccessLevel::fromStored(*level),
+            staff->value("staffName", ""),
+            session->value("device", "")};
 }
 
 void Sessions::logOut(const camp::Caller &caller)

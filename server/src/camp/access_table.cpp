@@ -216,6 +216,7 @@ std::vector<AccessRule> describe()
         {"share/getPdf", Run, "", joined(windows, {{.sidePanelLists = printLists}})},
         {"custom/getHallWaiting", Run, "", onScreens({"liveWaiting"})},
         {"custom/resetData", Run, "", {{.pages = {"resetNew"}, .kinds = {Administrator}}}},
+        {"custom/getAuditTrail", Run, "", {{.kinds = {Administrator}}}},
     };
     // A picture is uploaded by whoever may add or change a record that carries one; the keys a grant
     // is limited to do not apply, as an upload writes no record.

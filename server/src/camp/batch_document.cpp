@@ -26,6 +26,7 @@ Outcome batchDocument(const Caller &caller, const BatchDocumentRequest &request)
         pdf::renderMedicineSlips(slips,
                                  {"Medicine Slips, Window " + batch->value("printWindow", std::string()),
                                   batch->value("createdAt", std::string())});
+    caller.store.recordEvent("print", "PrintBatch", request.batchId, {{"slips", slips.size()}});
     Json data = Json::array();
     data.get_ref<Json::array_t &>().reserve(bytes.size());
     for (const char byte : bytes)

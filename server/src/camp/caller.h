@@ -16,6 +16,8 @@ struct Caller
     std::string staffId;
     std::string sessionId; // the login this request came with
     AccessLevel level;
+    std::string staffName;
+    std::string device; // the device name its desk gave at sign-in
 };
 
 } // namespace curavel::camp

@@ -1,6 +1,7 @@
 #include "http/camp_endpoints.h"
 
 #include "camp/allocation_operations.h"
+#include "camp/audit_trail_reading.h"
 #include "camp/batch_document.h"
 #include "camp/cabin_entry.h"
 #include "camp/hall_waiting.h"
@@ -37,6 +38,7 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     table["custom/getWindowsData"] = operation(camp::windowList);
     table["custom/createPrintBatch"] = operation(camp::createPrintBatch);
     table["share/getPdf"] = operation(camp::batchDocument);
+    table["custom/getAuditTrail"] = operation(camp::auditTrail);
 }
 
 } // namespace curavel::http

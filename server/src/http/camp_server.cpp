@@ -1,5 +1,6 @@
 #include "http/camp_server.h"
 
+#include "audit/audit_scope.h"
 #include "auth/signing_key.h"
 #include "http/camp_endpoints.h"
 #include "http/entry_endpoints.h"
@@ -127,8 +128,10 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
 
     if (const auto *run = std::get_if<CallerHandler>(&endpoint.run)) {
         const camp::Caller caller = m_sessions.authenticate(request.authorization);
+        const audit::Scope actor({caller.staffId, caller.staffName, caller.device, request.remoteAddress, name});
         return (*run)(caller, readRequest(request, endpoint.body));
     }
+    const audit::Scope actor({.address = request.remoteAddress, .action = name});
     return std::get<PublicHandler>(endpoint.run)(readRequest(request, endpoint.body));
 }
 
@@ -171,6 +174,12 @@ HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string 
             : std::nullopt;
         if (!found)
             throw Refusal(404, "NotAcceptableError: Not Found");
+        // Medical documents are patients' records: who looked at which is kept.
+        if (folder == "documents") {
+            const audit::Scope actor(
+                {caller.staffId, caller.staffName, caller.device, request.remoteAddress, "common/media"});
+            caller.store.recordEvent("fetch", "media/" + folder, file);
+        }
         // The file is streamed from disk by the connection, piece by piece, its length given up front.
         HttpReply picture;
         picture.contentType = found->kind.contentType;

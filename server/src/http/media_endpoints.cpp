@@ -11,20 +11,22 @@ void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry,
     auto quota = std::make_shared<media::MediaQuota>(mediaQuotaBytes);
     for (const std::string folder : {"profilePicture", "documents"}) {
         const std::string name = "common/media/" + folder;
-        table[name] = {"POST", Body::Upload,
-                       CallerHandler([&registry, maxUploadBytes, quota, folder, name](const camp::Caller &caller,
-                                                                                      const ApiRequest &call) {
-                           camp::requireAccess(caller, {.subject = name, .action = camp::Action::Run});
-                           if (!call.upload)
-                               notAcceptable("No Picture In The Upload");
-                           const UploadPart &file = *call.upload;
-                           if (file.content.size() > maxUploadBytes)
-                               throw Refusal(413,
-                                             "NotAcceptableError: Picture Larger Than " +
-                                                 std::to_string(maxUploadBytes) + " Bytes");
-                           media::MediaFiles files(registry.mediaFolder(caller.newDbName));
-                           return Reply{files.save(folder, file.content, *quota), "Picture Uploaded Successfully"};
-                       })};
+        table[name] = {
+            "POST", Body::Upload,
+            CallerHandler([&registry, maxUploadBytes, quota, folder, name](const camp::Caller &caller,
+                                                                           const ApiRequest &call) {
+                camp::requireAccess(caller, {.subject = name, .action = camp::Action::Run});
+                if (!call.upload)
+                    notAcceptable("No Picture In The Upload");
+                const UploadPart &file = *call.upload;
+                if (file.content.size() > maxUploadBytes)
+                    throw Refusal(
+                        413, "NotAcceptableError: Picture Larger Than " + std::to_string(maxUploadBytes) + " Bytes");
+                media::MediaFiles files(registry.mediaFolder(caller.newDbName));
+                const std::string saved = files.save(folder, file.content, *quota);
+                caller.store.recordEvent("upload", "media/" + folder, saved, {{"bytes", file.content.size()}});
+                return Reply{saved, "Picture Uploaded Successfully"};
+            })};
     }
 }
 

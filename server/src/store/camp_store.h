@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit/audit_entry.h"
 #include "errors/refusal.h"
 #include "query/limits.h"
 
@@ -88,6 +89,15 @@ public:
     // Calls to this store from `work` on the same thread join that transaction; a nested transaction()
     // is a savepoint, so an inner failure that `work` catches undoes only the inner part.
     virtual void transaction(const std::function<void()> &work) = 0;
+
+    // ---- The audit trail. Every write above appends an entry, in its own transaction, naming the
+    // actor of audit::Scope::current() and the fields written (never their values).
+
+    // Appends an entry for an action that writes no record (a failed login, an upload, a print).
+    virtual void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
+                             const Json &detail = Json::object()) = 0;
+    virtual std::vector<audit::Entry> auditEntries(const audit::Query &query) = 0;
+    virtual audit::Check verifyAudit() = 0;
 };
 
 } // namespace curavel::store

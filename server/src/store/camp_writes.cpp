@@ -2,6 +2,7 @@
 
 #include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
+#include "store/sqlite_audit_trail.h"
 #include "store/timestamps.h"
 #include "store/write_rules.h"
 
@@ -76,7 +77,10 @@ Json SqliteCampStore::insertOne(const std::string &model, const Json &useData)
         notAcceptable(std::string(collection.name) + " records cannot be added here");
     const Json values = clientWrite(collection, useData, true);
     std::string id;
-    transaction([&] { id = insertRecord(collection, values, Json::object()); });
+    transaction([&] {
+        id = insertRecord(collection, values, Json::object());
+        audited("insert", collection, id, values, Json::object());
+    });
     return storedReply(collection, id);
 }
 
@@ -98,6 +102,7 @@ Json SqliteCampStore::updateOne(const std::string &model, const std::string &id,
         if (isDelete)
             checkUnused(collection, id);
         updateRecord(collection, id, values, Json::object(), !isDelete);
+        audited(isDelete ? "delete" : "update", collection, id, values, Json::object());
     });
     return storedReply(collection, id);
 }
@@ -109,7 +114,10 @@ std::string SqliteCampStore::insertRaw(const std::string &model, Json document)
     if (write.values.contains("_id") && write.values["_id"] == "")
         notAcceptable("A given _id must be a valid id");
     std::string id;
-    transaction([&] { id = insertRecord(collection, write.values, write.extra); });
+    transaction([&] {
+        id = insertRecord(collection, write.values, write.extra);
+        audited("insert", collection, id, write.values, write.extra);
+    });
     return id;
 }
 
@@ -117,7 +125,10 @@ void SqliteCampStore::updateRaw(const std::string &model, const std::string &id,
 {
     const Collection &collection = collectionNamed(model);
     const ServerWrite write = serverWrite(collection, set);
-    transaction([&] { updateRecord(collection, id, write.values, write.extra, true); });
+    transaction([&] {
+        updateRecord(collection, id, write.values, write.extra, true);
+        audited("update", collection, id, write.values, write.extra);
+    });
 }
 
 std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json &where, const Json &set)
@@ -129,6 +140,8 @@ std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json
     transaction([&] {
         checkReferences(collection, write.values);
         changed = update(collection, filter, write.values, write.extra);
+        if (changed > 0)
+            audited("updateMany", collection, "", write.values, write.extra, {{"count", changed}});
     });
     return changed;
 }
@@ -169,6 +182,22 @@ void SqliteCampStore::checkUnused(const Collection &collection, const std::strin
                 notAcceptable("This " + fieldLabel(field.name) + " is still used by " + std::to_string(users) +
                               " active " + std::string(user.name) + " record" + (users > 1 ? "s" : ""));
         }
+}
+
+void SqliteCampStore::audited(const std::string &change, const Collection &collection, const std::string &recordId,
+                              const Json &values, const Json &extra, const Json &detail)
+{
+    audit::Entry entry{.who = audit::Scope::current(),
+                       .change = change,
+                       .collection = std::string(collection.name),
+                       .recordId = recordId,
+                       .detail = detail};
+    // The record's id and its timestamps are bookkeeping, not fields anyone changed.
+    for (const Json *keys : {&values, &extra})
+        for (const auto &item : keys->items())
+            if (item.key() != "_id" && item.key() != "createdAt" && item.key() != "updatedAt")
+                entry.fields.push_back(item.key());
+    appendAuditEntry(db(), std::move(entry));
 }
 
 void SqliteCampStore::runWrite(const Collection &collection, Statement &statement)

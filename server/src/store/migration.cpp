@@ -3,6 +3,7 @@
 #include "schema/collections.h"
 #include "sql/fragment.h"
 #include "sql/sqlite_dialect.h"
+#include "store/sqlite_audit_trail.h"
 #include "store/sqlite_db.h"
 #include "store/timestamps.h"
 
@@ -38,6 +39,8 @@ const std::vector<std::function<void(Connection &)>> &migrations()
                                    sqlName(schema::extraColumn) + " " + std::string(dialect().columnType(Kind::Map)) +
                                    " NOT NULL DEFAULT '{}')");
         },
+        // 2: the audit trail.
+        createAuditTrail,
     };
     return steps;
 }

@@ -5,6 +5,7 @@
 #include "store/migration.h"
 #include "store/object_id.h"
 #include "store/record_codec.h"
+#include "store/sqlite_audit_trail.h"
 
 namespace curavel::store {
 
@@ -22,6 +23,29 @@ SqliteCampStore::SqliteCampStore(std::filesystem::path file, const query::QueryL
 }
 
 void SqliteCampStore::transaction(const std::function<void()> &work) { connections_.transaction(work); }
+
+void SqliteCampStore::recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
+                                  const Json &detail)
+{
+    transaction([&] {
+        appendAuditEntry(db(),
+                         {.who = audit::Scope::current(),
+                          .change = change,
+                          .collection = collection,
+                          .recordId = recordId,
+                          .detail = detail});
+    });
+}
+
+std::vector<audit::Entry> SqliteCampStore::auditEntries(const audit::Query &query)
+{
+    return reading([&] { return readAuditEntries(db(), query); });
+}
+
+audit::Check SqliteCampStore::verifyAudit()
+{
+    return reading([&] { return verifyAuditChain(db()); });
+}
 
 Statement SqliteCampStore::prepare(const sql::Fragment &built)
 {

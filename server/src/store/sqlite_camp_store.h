@@ -37,6 +37,10 @@ public:
     std::int64_t updateManyRaw(const std::string &model, const Json &where, const Json &set) override;
     Json toReply(const std::string &model, const Json &stored) override;
     void transaction(const std::function<void()> &work) override;
+    void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
+                     const Json &detail) override;
+    std::vector<audit::Entry> auditEntries(const audit::Query &query) override;
+    audit::Check verifyAudit() override;
 
 private:
     // One page of matches in reply form; `more` tells whether matches follow it.
@@ -69,6 +73,9 @@ private:
     std::string campLanguage();
     void checkReferences(const schema::Collection &collection, const Json &values);
     void checkUnused(const schema::Collection &collection, const std::string &id);
+    // The audit entry of a write, inside its transaction.
+    void audited(const std::string &change, const schema::Collection &collection, const std::string &recordId,
+                 const Json &values, const Json &extra, const Json &detail = Json::object());
     void runWrite(const schema::Collection &collection, Statement &statement);
     std::string insertRecord(const schema::Collection &collection, const Json &values, const Json &extra);
     void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values,
