@@ -182,9 +182,17 @@ int backupNow(const Arguments &args)
 
 int restore(const Arguments &args)
 {
-    std::cout
-        << summaryOf(backup::restoreData(args.required("from", nullptr), args.required("data", "CURAVEL_DATA"))).dump()
-        << std::endl;
+    const backup::BackupSummary restored =
+        backup::restoreData(args.required("from", nullptr), args.required("data", "CURAVEL_DATA"));
+    Json reply = summaryOf(restored);
+    reply["auditTrails"] = Json::array();
+    for (const auto &trail : restored.auditTrails) {
+        Json state = {{"camp", trail.camp}, {"entries", trail.entries}, {"intact", !trail.problem}};
+        if (trail.problem)
+            state["problem"] = *trail.problem;
+        reply["auditTrails"].push_back(state);
+    }
+    std::cout << reply.dump() << std::endl;
     return 0;
 }
 

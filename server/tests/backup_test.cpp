@@ -91,6 +91,8 @@ TEST(Backup, ABackupTakenWhileDesksWriteRestoresToOneMomentOfTheCamp)
                                                 &exitCode));
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(summary["camps"], 1);
+    ASSERT_EQ(summary["auditTrails"].size(), 1u) << summary;
+    EXPECT_EQ(summary["auditTrails"][0]["intact"], true) << summary;
 
     const std::string camp = server.demoCampName();
     {
@@ -106,6 +108,15 @@ TEST(Backup, ABackupTakenWhileDesksWriteRestoresToOneMomentOfTheCamp)
             const Json where = {{"useModel", "Patient"}, {"useWhere", {{"_id", patient["_id"]}}}};
             EXPECT_EQ(copy->getOne(where), server.demoStore().getOne(where)) << name;
         }
+        // The trail was copied at the same moment as the records it describes: one entry per patient.
+        std::set<std::string> entered;
+        for (const auto &entry : copy->auditEntries({}))
+            if (entry.who.action == "common/insertOne" && entry.collection == "Patient")
+                entered.insert(entry.recordId);
+        std::set<std::string> stored;
+        for (const Json &patient : backedUp["docs"])
+            stored.insert(patient["_id"].get<std::string>());
+        EXPECT_EQ(entered, stored);
         for (int w = 0; w < writers; ++w) {
             const std::set<int> &numbers = byDesk[w];
             EXPECT_GE(numbers.size(), 3u) << "desk " << w;

@@ -4,6 +4,7 @@
 #include "backup/file_digest.h"
 #include "camp/camp_registry.h"
 #include "media/media_files.h"
+#include "store/camp_store.h"
 #include "store/timestamps.h"
 
 #include <fcntl.h>
@@ -236,6 +237,12 @@ BackupSummary restoreData(const fs::path &archive, const fs::path &dataFolder)
 
     for (const auto &entry : fs::directory_iterator(staging.path))
         fs::rename(entry.path(), dataFolder / entry.path().filename());
+    if (fs::exists(dataFolder / "camps"))
+        for (const auto &camp : fs::directory_iterator(dataFolder / "camps")) {
+            const auto store = store::CampStore::open(camp.path() / "camp.sqlite");
+            const audit::Check check = store->verifyAudit();
+            summary.auditTrails.push_back({camp.path().filename().string(), check.entries, check.problem});
+        }
     return summary;
 }
 
