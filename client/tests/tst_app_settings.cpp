@@ -7,9 +7,9 @@
 
 namespace {
 
-const QList<const char *> variables = {"CURAVEL_SERVER_URL",   "CURAVEL_UPDATE_HOST", "CURAVEL_SUPPORT_NUMBER",
-                                       "CURAVEL_DEMO_CONTACT", "CURAVEL_DEMO_USER",   "CURAVEL_DEMO_PASSWORD",
-                                       "CURAVEL_CONFIG"};
+const QList<const char *> variables = {"CURAVEL_SERVER_URL",   "CURAVEL_UPDATE_HOST",        "CURAVEL_SUPPORT_NUMBER",
+                                       "CURAVEL_DEMO_CONTACT", "CURAVEL_DEMO_USER",          "CURAVEL_DEMO_PASSWORD",
+                                       "CURAVEL_CONFIG",       "CURAVEL_INSTALLATION_CONFIG"};
 
 } // namespace
 
@@ -19,9 +19,9 @@ class TestAppSettings : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    void writeConfig(const QByteArray &contents)
+    void writeConfig(const QByteArray &contents, const QString &name = "curavel.conf")
     {
-        QFile file(m_dir->filePath("curavel.conf"));
+        QFile file(m_dir->filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
@@ -33,7 +33,24 @@ private slots:
             qunsetenv(variable);
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("CURAVEL_CONFIG", m_dir->filePath("curavel.conf").toUtf8());
+        // Whatever this machine has installed stays out of the tests.
+        qputenv("CURAVEL_INSTALLATION_CONFIG", m_dir->filePath("client.conf").toUtf8());
         writeConfig("");
+    }
+
+    void theInstallationsFileFillsWhatTheUsersDoesNotSet()
+    {
+        writeConfig("serverUrl=https://camp-server.example:8443\nsupportNumber=111\n", "client.conf");
+        writeConfig("supportNumber=222\n");
+        const Result<AppSettings> settings = AppSettings::load();
+        QVERIFY2(settings, qPrintable(settings.error()));
+        QCOMPARE(settings.value().serverUrl, QUrl("https://camp-server.example:8443"));
+        QCOMPARE(settings.value().supportNumber, QString("222"));
+
+        writeConfig("serverUrl=http://camp-server.example\n", "client.conf");
+        const Result<AppSettings> refused = AppSettings::load();
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().contains(m_dir->filePath("client.conf")), qPrintable(refused.error()));
     }
 
     void defaultsWithAnEmptyFile()

@@ -33,6 +33,12 @@ QString AppSettings::configFilePath()
         .filePath(QStringLiteral("curavel.conf"));
 }
 
+QString AppSettings::installationFilePath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("CURAVEL_INSTALLATION_CONFIG");
+    return fromEnvironment.isEmpty() ? QStringLiteral(CURAVEL_INSTALLATION_CONFIG) : fromEnvironment;
+}
+
 Result<QUrl> AppSettings::checkAddress(const QString &address, const QString &origin)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
@@ -63,17 +69,24 @@ Result<AppSettings> AppSettings::load()
         return Result<AppSettings>::fail(
             QStringLiteral("The settings file %1 named by CURAVEL_CONFIG does not exist.").arg(path));
     const QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        return Result<AppSettings>::fail(
-            QStringLiteral("The settings file %1 cannot be read; check that it is a valid INI file.").arg(path));
+    const QString installationPath = installationFilePath();
+    const QSettings installation(installationPath, QSettings::IniFormat);
+    for (const QSettings *settingsFile : {&file, &installation})
+        if (settingsFile->status() != QSettings::NoError)
+            return Result<AppSettings>::fail(
+                QStringLiteral("The settings file %1 cannot be read; check that it is a valid INI file.")
+                    .arg(settingsFile->fileName()));
 
     // Each value with a note of where it came from, for messages about it.
     const auto read = [&](const char *key, const char *variable, const QString &fallback = {}) {
         if (qEnvironmentVariableIsSet(variable))
             return std::pair{qEnvironmentVariable(variable),
                              QStringLiteral("environment variable %1").arg(QLatin1String(variable))};
-        return std::pair{file.value(QLatin1String(key), fallback).toString(),
-                         QStringLiteral("setting %1 in %2").arg(QLatin1String(key), path)};
+        for (const QSettings *settingsFile : {&file, &installation})
+            if (settingsFile->contains(QLatin1String(key)))
+                return std::pair{settingsFile->value(QLatin1String(key)).toString(),
+                                 QStringLiteral("setting %1 in %2").arg(QLatin1String(key), settingsFile->fileName())};
+        return std::pair{fallback, QStringLiteral("the built-in %1").arg(QLatin1String(key))};
     };
 
     AppSettings settings;

@@ -6,7 +6,9 @@
 #include <QUrl>
 
 // Settings of the installation. They come from an INI file ("curavel.conf" in the user's configuration
-// folder, or the file named by CURAVEL_CONFIG), each overridden by its environment variable:
+// folder, or the file named by CURAVEL_CONFIG), each overridden by its environment variable; a key the
+// user's file does not set is read from the installation's file ("curavel/client.conf" in the system
+// configuration folder, /etc for the packages, or the file named by CURAVEL_INSTALLATION_CONFIG):
 //
 //   key in the file   environment variable      meaning
 //   serverUrl         CURAVEL_SERVER_URL        camp server base address (default http://127.0.0.1:8080)
@@ -31,6 +33,7 @@ struct AppSettings
     QUrl updateDownloadUrl() const;
 
     static QString configFilePath();
+    static QString installationFilePath();
     static Result<AppSettings> load();
     // Checks one address; `origin` names where it came from, for the message.
     static Result<QUrl> checkAddress(const QString &address, const QString &origin);
