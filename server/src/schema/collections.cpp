@@ -2,6 +2,7 @@
 
 #include "errors/refusal.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -343,7 +344,10 @@ std::vector<Collection> describe()
                      {.columns = {"checkInAt"}},
                      {.columns = {"cabinInAt"}},
                      {.columns = {"cabinOutAt"}},
-                     {.columns = {"videoAt"}}}});
+                     {.columns = {"videoAt"}}},
+         // The reception search's fields.
+         .searchable = {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
+                        "allocatedNoDisplay", "rxNoDisplay", "district"}});
 
     all.push_back({.name = "Prescriber",
                    .fields = {id(),
@@ -407,6 +411,11 @@ const Field *Collection::field(std::string_view key) const
         if (candidate.name == key)
             return &candidate;
     return nullptr;
+}
+
+bool Collection::isSearchable(std::string_view key) const
+{
+    return std::find(searchable.begin(), searchable.end(), key) != searchable.end();
 }
 
 const std::vector<Collection> &collections()

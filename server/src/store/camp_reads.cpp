@@ -2,6 +2,7 @@
 
 #include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
+#include "store/search_index.h"
 
 #include <limits>
 
@@ -87,8 +88,9 @@ Json SqliteCampStore::typeData(const Json &document)
     if (!field)
         notAcceptable(std::string(query.collection->name) + " has no field \"district\"");
     return reading([&] {
+        const auto narrowed = narrowSearches(db(), *query.collection, query.filter, limits_.typeDataCap);
         auto statement = prepare(
-            sql::selectDistinct(sql::sqliteDialect(), *query.collection, *field, query.filter, limits_.typeDataCap));
+            sql::selectDistinct(sql::sqliteDialect(), *query.collection, *field, narrowed, limits_.typeDataCap));
         Json values = Json::array();
         while (statement.step())
             values.push_back(statement.text(0));

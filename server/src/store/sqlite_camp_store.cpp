@@ -5,10 +5,24 @@
 #include "store/migration.h"
 #include "store/object_id.h"
 #include "store/record_codec.h"
+#include "store/search_index.h"
+
+#include <limits>
 
 namespace curavel::store {
 
 using schema::Collection;
+
+namespace {
+
+// The rows a read walks past or returns: what the search narrowing weighs its candidates against.
+std::int64_t wanted(std::int64_t limit, std::int64_t offset)
+{
+    return limit > std::numeric_limits<std::int64_t>::max() - offset ? std::numeric_limits<std::int64_t>::max()
+                                                                     : limit + offset;
+}
+
+} // namespace
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
@@ -23,19 +37,14 @@ SqliteCampStore::SqliteCampStore(std::filesystem::path file, const query::QueryL
 
 void SqliteCampStore::transaction(const std::function<void()> &work) { connections_.transaction(work); }
 
-Statement SqliteCampStore::prepare(const sql::Fragment &built)
-{
-    Statement statement = db().prepare(built.sql);
-    for (std::size_t i = 0; i < built.params.size(); ++i)
-        statement.bind(static_cast<int>(i) + 1, built.params[i]);
-    return statement;
-}
+Statement SqliteCampStore::prepare(const sql::Fragment &built) { return db().prepare(built); }
 
 std::vector<Json> SqliteCampStore::select(const Collection &collection, const query::Filter &filter,
                                           const std::vector<query::SortKey> &sort, std::int64_t limit,
                                           std::int64_t offset)
 {
-    return readAll(collection, sql::selectStored(sql::sqliteDialect(), collection, filter, sort, limit, offset));
+    const auto narrowed = narrowSearches(db(), collection, filter, wanted(limit, offset));
+    return readAll(collection, sql::selectStored(sql::sqliteDialect(), collection, narrowed, sort, limit, offset));
 }
 
 std::vector<Json> SqliteCampStore::readAll(const Collection &collection, const sql::Fragment &built)
@@ -65,7 +74,9 @@ Populator SqliteCampStore::populator()
 SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
                                             Populator &populator, const Join *join)
 {
-    const auto rows = readAll(*query.collection, sql::selectPage(sql::sqliteDialect(), query, paging));
+    query::FindQuery narrowed = query;
+    narrowed.filter = narrowSearches(db(), *query.collection, query.filter, wanted(paging.size + 1, paging.offset()));
+    const auto rows = readAll(*query.collection, sql::selectPage(sql::sqliteDialect(), narrowed, paging));
     Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > paging.size};
     const schema::Collection *target = join ? &schema::collectionNamed(join->target) : nullptr;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i) {

@@ -1,5 +1,6 @@
 #include "store/sqlite_db.h"
 
+#include "sql/fragment.h"
 #include "store/sqlite_regex.h"
 
 namespace curavel::store {
@@ -129,6 +130,14 @@ Statement Connection::prepare(const std::string &sql)
     Cached &entry = recent_.emplace_front(Cached{sql, compile(sql), true});
     statements_.emplace(entry.sql, recent_.begin());
     return Statement(entry.statement, &entry.inUse);
+}
+
+Statement Connection::prepare(const sql::Fragment &built)
+{
+    Statement statement = prepare(built.sql);
+    for (std::size_t i = 0; i < built.params.size(); ++i)
+        statement.bind(static_cast<int>(i) + 1, built.params[i]);
+    return statement;
 }
 
 sqlite3_stmt *Connection::compile(const std::string &sql)
