@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     int loaded = 0;
     for (const int patients : sizes) {
         const auto loadStart = Clock::now();
-        bench::loadPatients(server.demoCamp(), patients - loaded);
+        bench::loadPatients(server.demoCamp(), patients - loaded, loaded);
         std::printf("\n%d patients (%d added in %.0f s), pages of %d, %.0f s per run\n", patients, patients - loaded,
                     std::chrono::duration<double>(Clock::now() - loadStart).count(), pageSize, seconds);
         loaded = patients;

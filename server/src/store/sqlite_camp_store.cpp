@@ -71,12 +71,19 @@ Populator SqliteCampStore::populator()
     return Populator([this](const Collection &target, const std::string &id) { return byId(target, id); });
 }
 
-SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
-                                            Populator &populator, const Join *join)
+Statement SqliteCampStore::pageStatement(const query::FindQuery &query, const query::Paging &paging)
 {
     query::FindQuery narrowed = query;
     narrowed.filter = narrowSearches(db(), *query.collection, query.filter, wanted(paging.size + 1, paging.offset()));
-    const auto rows = readAll(*query.collection, sql::selectPage(sql::sqliteDialect(), narrowed, paging));
+    return prepare(sql::selectPage(sql::sqliteDialect(), narrowed, paging));
+}
+
+SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
+                                            Populator &populator, const Join *join)
+{
+    std::vector<Json> rows;
+    for (auto statement = pageStatement(query, paging); statement.step();)
+        rows.push_back(readStored(*query.collection, statement));
     Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > paging.size};
     const schema::Collection *target = join ? &schema::collectionNamed(join->target) : nullptr;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i) {

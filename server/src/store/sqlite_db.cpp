@@ -79,11 +79,13 @@ void Statement::run()
     while (step()) {}
 }
 
-std::string Statement::text(int column) const
+std::string Statement::text(int column) const { return std::string(textView(column)); }
+
+std::string_view Statement::textView(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                 : std::string();
+    return bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                 : std::string_view();
 }
 
 Connection::Connection(const std::filesystem::path &file)

@@ -52,6 +52,8 @@ public:
     int columnType(int column) const { return sqlite3_column_type(statement_, column); }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) const;
+    // The same without a copy, valid until the statement moves on.
+    std::string_view textView(int column) const;
     bool isNull(int column) const { return columnType(column) == SQLITE_NULL; }
 
 private:
