@@ -28,7 +28,7 @@ const char *const kLevels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED"};
 
 } // namespace
 
-void loadPatients(store::CampStore &store, int count)
+void loadPatients(store::CampStore &store, int count, int loaded)
 {
     const std::vector<Json> categories = store.findAllRaw("DistanceCategory", {{"status", 1}});
     std::mt19937 random(7);
@@ -36,7 +36,8 @@ void loadPatients(store::CampStore &store, int count)
         store.transaction([&] {
             for (int i = 0; i < 5000 && done < count; ++i, ++done) {
                 const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
-                const int token = 10'000 + done; // above the demo camp's own tokens: unique among active patients
+                // Above the demo camp's own tokens: unique among active patients.
+                const int token = 10'000 + loaded + done;
                 store.insertRaw("Patient",
                                 {{"patientType", done % 3 ? "NEW" : "OLD"},
                                  {"patientLevel", kLevels[random() % 4]},

@@ -11,8 +11,9 @@
 namespace curavel::bench {
 
 // Adds `count` synthetic patients (names, districts, tokens and levels of a real hall's mix) to the
-// camp, 5,000 to a transaction, showing progress on stderr.
-void loadPatients(store::CampStore &store, int count);
+// camp, 5,000 to a transaction, showing progress on stderr. `loaded`: how many it added before, so
+// that tokens stay unique when a camp grows in steps.
+void loadPatients(store::CampStore &store, int count, int loaded = 0);
 
 // The real camp server on a free loopback port with `workers` threads, over a fresh data folder
 // under the system's temporary directory holding the demo camp (arranged first by `prepare`), with

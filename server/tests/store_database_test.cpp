@@ -50,6 +50,19 @@ TEST_F(StoreDatabase, AFileFromBeforeTheAuditTrailGainsOneThatRecordsItsNextWrit
     EXPECT_FALSE(store->verifyAudit().problem);
 }
 
+TEST_F(StoreDatabase, AFileWithoutTheSearchIndexIsIndexedWhenOpened)
+{
+    for (const char *name : {"Harjit Kaur", "Baljit Singh", "Harjit Singh"})
+        patient({{"patientName", name}});
+    outside("DROP TABLE Patient_search;");
+    const Json harjit = {{"patientName", {{"$regex", "harjit"}, {"$options", "i"}}}};
+    EXPECT_EQ(store->findAllRaw("Patient", harjit).size(), 2u);
+    curavel::store::Connection connection(folder / "camp.sqlite");
+    auto indexed = connection.prepare("SELECT count(*) FROM Patient_search WHERE Patient_search MATCH 'harjit'");
+    ASSERT_TRUE(indexed.step());
+    EXPECT_EQ(indexed.integer(0), 2);
+}
+
 TEST_F(StoreDatabase, RefusesAFileFromANewerServer)
 {
     store.reset();

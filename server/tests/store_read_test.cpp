@@ -1,3 +1,4 @@
+#include "schema/collections.h"
 #include "support/store_fixture.h"
 
 using curavel::store::Json;
@@ -135,6 +136,20 @@ TEST_F(StoreRead, GetOneAnswersNullWhenNothingMatches)
                               Json{{"_id", "0123456789abcdef01234567"}}, Json{{"_id", "'; DROP TABLE Patient; --"}}})
         EXPECT_TRUE(one("Prescriber", where).is_null()) << where.dump();
     EXPECT_EQ(one("Prescriber", {{"_id", kaur}})["cabinNumber"]["staffContact"], "3");
+}
+
+// List pages are written as text straight from the rows: byte for byte what dumping the reply gives,
+// for every collection, whole or paged, with texts that need escaping.
+TEST_F(StoreRead, ListTextsAreTheBytesOfTheirReplies)
+{
+    patient({{"patientName", "Quote \" back\\slash\ttab \x01 \x7F ਗੁਰਪ੍ਰੀਤ"}, {"district", "\u212Aelvin"}});
+    for (const auto &collection : curavel::schema::collections())
+        for (const Json &paging : {Json::object(), Json{{"useLimit", 1}, {"usePage", 1}}}) {
+            Json document = paging;
+            document["useModel"] = std::string(collection.name);
+            EXPECT_EQ(curavel::store::replyDump(store->getAll(document)), store->getAllText(document))
+                << document.dump();
+        }
 }
 
 } // namespace

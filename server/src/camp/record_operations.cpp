@@ -93,7 +93,7 @@ RecordChange RecordChange::parse(const Json &body)
 Outcome listRecords(const Caller &caller, const RecordQuery &query)
 {
     requireRead(caller, query);
-    return {caller.store.getAll(query.document), query.label};
+    return {nullptr, query.label, caller.store.getAllText(query.document)};
 }
 
 Outcome findRecord(const Caller &caller, const RecordQuery &query)

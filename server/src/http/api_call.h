@@ -25,15 +25,20 @@ struct ApiRequest
     std::optional<UploadPart> upload;
 };
 
-// The reply envelope {"data", "message"} with its status.
+// The reply envelope {"data", "message"} with its status; `encodedData`, when not empty, is the
+// data already as JSON text.
 struct Reply
 {
     Json data = nullptr;
     std::string message;
     int status = 200;
+    std::string encodedData;
 };
 
-inline Reply answer(camp::Outcome outcome) { return {std::move(outcome.data), std::move(outcome.message)}; }
+inline Reply answer(camp::Outcome outcome)
+{
+    return {std::move(outcome.data), std::move(outcome.message), 200, std::move(outcome.encodedData)};
+}
 
 // Endpoints open to anyone never see a caller; the others get the verified one.
 using PublicHandler = std::function<Reply(const ApiRequest &)>;

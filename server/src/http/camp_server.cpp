@@ -25,8 +25,9 @@ HttpReply envelope(const Reply &reply)
     HttpReply json;
     json.status = reply.status;
     json.contentType = "application/json; charset=utf-8";
-    json.body =
-        Json{{"data", reply.data}, {"message", reply.message}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+    json.body = reply.encodedData.empty()
+        ? store::replyDump(Json{{"data", reply.data}, {"message", reply.message}})
+        : "{\"data\":" + reply.encodedData + ",\"message\":" + store::replyDump(Json(reply.message)) + "}";
     return json;
 }
 

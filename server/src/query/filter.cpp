@@ -204,6 +204,8 @@ private:
         if (!compilePattern(text, condition.caseInsensitive))
             notAcceptable("Invalid Search Text");
         condition.value = pattern;
+        if (collection_.isSearchable(key))
+            condition.indexText = indexableText(text, condition.caseInsensitive).value_or("");
         return counted(std::move(condition));
     }
 

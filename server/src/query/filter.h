@@ -28,6 +28,9 @@ struct Condition
     Operator op = Operator::Equals;
     Json value;                   // the compared value; Exists: the flag; Regex: the pattern
     bool caseInsensitive = false; // Regex
+    // Regex on a searchable field: the plain text every match contains, when the search index can
+    // look it up (query/search_pattern.h); empty otherwise.
+    std::string indexText;
 };
 
 // A validated useWhere: a tree of $and / $or over conditions. A field holding null counts as absent
@@ -38,6 +41,9 @@ struct Filter
     Type type = Type::All;
     std::vector<Filter> children; // And / Or
     Condition test;               // Test
+    // Set by the store on a search part (query/search_parts.h) whose matches it reads through the
+    // search index of this collection: the index's candidates, each still tested in full.
+    const schema::Collection *narrowedBy = nullptr;
 };
 
 // Validates a useWhere document against `collection`; refuses (406) unknown fields and operators,

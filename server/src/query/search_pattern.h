@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace re2 {
@@ -16,5 +17,14 @@ constexpr std::size_t maxPatternLength = 256;
 // Compiles a search pattern with RE2 (linear-time matching, so no pattern can stall the server).
 // Returns null when the pattern is too long or not a valid expression.
 std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive);
+
+// Shortest text the trigram search index can look up, in characters.
+constexpr std::size_t shortestIndexedText = 3;
+
+// The text a valid `pattern` stands for when it is a plain text (escaped punctuation allowed) of at
+// least shortestIndexedText characters, so that every match contains it. A case-insensitive text
+// qualifies only when its characters fold the same in the index as in the pattern matcher: ASCII
+// and the caseless Indian scripts. Anything else is left to the full scan.
+std::optional<std::string> indexableText(const std::string &pattern, bool caseInsensitive);
 
 } // namespace curavel::query

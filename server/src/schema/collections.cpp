@@ -2,6 +2,7 @@
 
 #include "errors/refusal.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -339,11 +340,20 @@ std::vector<Collection> describe()
                      {.columns = {"distanceCategory"}},
                      {.columns = {"doctor"}},
                      {.columns = {"lastPrescribed"}},
-                     {.columns = {"rxWindow", "status"}},
+                     {.columns = {"rxWindow", "status", "tokenNo"}},
+                     {.columns = {"status", "tokenNo"}},
+                     {.columns = {"isVideoGraphyRequired", "status", "allocatedNo"}},
+                     {.columns = {"patientType", "status", "checkInAt"}},
+                     {.columns = {"patientType", "status", "cabinOutAt"}},
+                     {.columns = {"patientType", "patientLevel", "status", "videoAt"}},
+                     {.columns = {"isInCabin", "status", "cabinInAt"}},
                      {.columns = {"checkInAt"}},
                      {.columns = {"cabinInAt"}},
                      {.columns = {"cabinOutAt"}},
-                     {.columns = {"videoAt"}}}});
+                     {.columns = {"videoAt"}}},
+         // The reception search's fields.
+         .searchable = {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
+                        "allocatedNoDisplay", "rxNoDisplay", "district"}});
 
     all.push_back({.name = "Prescriber",
                    .fields = {id(),
@@ -407,6 +417,11 @@ const Field *Collection::field(std::string_view key) const
         if (candidate.name == key)
             return &candidate;
     return nullptr;
+}
+
+bool Collection::isSearchable(std::string_view key) const
+{
+    return std::find(searchable.begin(), searchable.end(), key) != searchable.end();
 }
 
 const std::vector<Collection> &collections()

@@ -87,8 +87,12 @@ struct Collection
     // Pairs (from, to) whose values must not be inverted after a client write.
     std::vector<std::pair<std::string_view, std::string_view>> ranges = {};
     std::vector<Index> indexes = {};
+    // Text fields held in the collection's search index: regex searches on them for a plain text
+    // read only the records the index names instead of every record.
+    std::vector<std::string_view> searchable = {};
 
     const Field *field(std::string_view key) const;
+    bool isSearchable(std::string_view key) const;
 };
 
 // The 13 collections of a camp.

@@ -7,10 +7,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace curavel::sql {
 
 struct Fragment;
+
+// One regex search the search index answers: records whose `field` contains `text`.
+struct SearchTerm
+{
+    std::string_view field;
+    std::string_view text;
+};
 
 // What differs between database engines in the text of statements. Everything else (filters,
 // sorting, paging, inserts, updates, the layout of tables) is built once for all engines
@@ -26,6 +34,15 @@ public:
     // is NULL).
     virtual void appendRegexMatch(Fragment &out, const std::function<void()> &appendValue, const std::string &pattern,
                                   bool caseInsensitive) const = 0;
+    // Appends a SELECT of the `seq` of the records of `table` whose field contains the text of at
+    // least one of `terms`, read through the table's search index. Letter case counts as the index's
+    // folding has it: the result may hold more records, never fewer.
+    virtual void appendSearchCandidates(Fragment &out, std::string_view table,
+                                        const std::vector<SearchTerm> &terms) const = 0;
+    // Appends the table a SELECT reads. `narrowed`: a search part of its filter reads candidates
+    // through the search index, so the rows are to be fetched by `seq` rather than walked in an
+    // index's order.
+    virtual void appendSource(Fragment &out, std::string_view table, bool narrowed) const = 0;
     // Appends the value of `key` in the JSON object column `column` (NULL where it is absent).
     virtual void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const = 0;
     // Appends the JSON object of column `column` with the keys of `keys` set to their values.

@@ -1,6 +1,6 @@
 #include "sql/filter_sql.h"
 
-#include "sql/dialect.h"
+#include "query/search_parts.h"
 
 namespace curavel::sql {
 
@@ -67,7 +67,18 @@ void appendTest(Fragment &out, const Condition &test)
 
 } // namespace
 
-void appendFilter(Fragment &out, const Filter &filter)
+std::vector<SearchTerm> searchTerms(const Filter &part)
+{
+    std::vector<SearchTerm> terms;
+    for (const Condition *test : query::searchTests(part))
+        terms.push_back({test->key, test->indexText});
+    return terms;
+}
+
+namespace {
+
+// The condition of `filter` itself, without the narrowing of a search part.
+void appendTests(Fragment &out, const Filter &filter)
 {
     switch (filter.type) {
     case Filter::Type::All: out << "TRUE"; return;
@@ -87,6 +98,22 @@ void appendFilter(Fragment &out, const Filter &filter)
     }
     case Filter::Type::Test: appendTest(out, filter.test); return;
     }
+}
+
+} // namespace
+
+void appendFilter(Fragment &out, const Filter &filter)
+{
+    if (!filter.narrowedBy) {
+        appendTests(out, filter);
+        return;
+    }
+    // The index's candidates are a superset: each is still tested in full.
+    out << "(seq IN (";
+    out.dialect->appendSearchCandidates(out, filter.narrowedBy->name, searchTerms(filter));
+    out << ") AND ";
+    appendTests(out, filter);
+    out << ")";
 }
 
 void appendOrder(Fragment &out, const std::vector<query::SortKey> &keys)

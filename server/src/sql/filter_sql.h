@@ -2,11 +2,15 @@
 
 #include "query/filter.h"
 #include "query/sort.h"
+#include "sql/dialect.h"
 #include "sql/fragment.h"
 
 #include <vector>
 
 namespace curavel::sql {
+
+// The search terms of a search part (query/search_parts.h).
+std::vector<SearchTerm> searchTerms(const query::Filter &part);
 
 // Appends the WHERE condition of `filter`.
 void appendFilter(Fragment &out, const query::Filter &filter);

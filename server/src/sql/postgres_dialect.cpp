@@ -6,6 +6,18 @@ namespace curavel::sql {
 
 namespace {
 
+// "%text%" with the wildcards and the escape character of the text escaped.
+std::string likePattern(std::string_view text)
+{
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
 class PostgresDialect final : public Dialect
 {
 public:
@@ -18,6 +30,24 @@ public:
         out << (caseInsensitive ? " ~* " : " ~ ");
         out.bind(pattern);
     }
+
+    // ILIKE, which trigram indexes (pg_trgm) serve.
+    void appendSearchCandidates(Fragment &out, std::string_view table,
+                                const std::vector<SearchTerm> &terms) const override
+    {
+        out << "SELECT seq FROM ";
+        out.name(table) << " WHERE (";
+        bool first = true;
+        for (const auto &term : terms) {
+            out << (first ? "" : " OR ");
+            first = false;
+            out.name(term.field) << " ILIKE ";
+            out.bind(likePattern(term.text));
+        }
+        out << ")";
+    }
+
+    void appendSource(Fragment &out, std::string_view table, bool) const override { out.name(table); }
 
     void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const override
     {

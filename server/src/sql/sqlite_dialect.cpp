@@ -9,6 +9,34 @@ namespace {
 // A key of a JSON object as a path: keys are plain names, so they need no escaping inside quotes.
 std::string jsonPath(const std::string &key) { return "$.\"" + key + "\""; }
 
+// A phrase of the full-text query language: the text in double quotes, its quotes doubled.
+std::string phrase(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// "{patientName favourName} : \"text\" OR {district} : \"other\"": the fields of each text together.
+std::string matchExpression(const std::vector<SearchTerm> &terms)
+{
+    std::string expression;
+    std::vector<bool> done(terms.size(), false);
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (done[i])
+            continue;
+        std::string fields;
+        for (std::size_t j = i; j < terms.size(); ++j)
+            if (!done[j] && terms[j].text == terms[i].text) {
+                fields += (fields.empty() ? "" : " ") + std::string(terms[j].field);
+                done[j] = true;
+            }
+        expression += (expression.empty() ? "{" : " OR {") + fields + "} : " + phrase(terms[i].text);
+    }
+    return expression;
+}
+
 class SqliteDialect final : public Dialect
 {
 public:
@@ -22,6 +50,23 @@ public:
         out << ", ";
         out.bind(pattern) << ", ";
         out.bind(std::int64_t{caseInsensitive ? 1 : 0}) << ")";
+    }
+
+    void appendSearchCandidates(Fragment &out, std::string_view table,
+                                const std::vector<SearchTerm> &terms) const override
+    {
+        const std::string index = quotedName(searchTableName(table));
+        out << "SELECT rowid FROM " << index << " WHERE " << index << " MATCH ";
+        out.bind(matchExpression(terms));
+    }
+
+    // Without statistics the planner would walk a sorting index and test every row against the
+    // candidates; NOT INDEXED leaves it the lookup of the candidates by seq.
+    void appendSource(Fragment &out, std::string_view table, bool narrowed) const override
+    {
+        out.name(table);
+        if (narrowed)
+            out << " NOT INDEXED";
     }
 
     void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const override

@@ -1,5 +1,6 @@
 #include "sql/statements.h"
 
+#include "query/search_parts.h"
 #include "sql/dialect.h"
 #include "sql/filter_sql.h"
 
@@ -18,7 +19,8 @@ Fragment selectStored(const Dialect &dialect, const schema::Collection &collecti
 {
     Fragment out(dialect);
     out << "SELECT " << storedColumns(collection) << " FROM ";
-    out.name(collection.name) << " WHERE ";
+    dialect.appendSource(out, collection.name, query::isNarrowed(filter));
+    out << " WHERE ";
     appendFilter(out, filter);
     out << " ORDER BY ";
     appendOrder(out, sort);
@@ -39,10 +41,31 @@ Fragment selectDistinct(const Dialect &dialect, const schema::Collection &collec
     const std::string column = quotedName(field.name);
     Fragment out(dialect);
     out << "SELECT DISTINCT " << column << " FROM ";
-    out.name(collection.name) << " WHERE ";
+    dialect.appendSource(out, collection.name, query::isNarrowed(filter));
+    out << " WHERE ";
     appendFilter(out, filter);
     out << " AND status = 1 AND " << column << " <> '' ORDER BY " << column << " LIMIT ";
     out.bind(limit);
+    return out;
+}
+
+Fragment countCandidates(const Dialect &dialect, const schema::Collection &collection, const query::Filter &part,
+                         std::int64_t limit)
+{
+    Fragment out(dialect);
+    out << "SELECT count(*) FROM (";
+    dialect.appendSearchCandidates(out, collection.name, searchTerms(part));
+    out << " LIMIT ";
+    out.bind(limit) << ") AS candidates";
+    return out;
+}
+
+Fragment selectSequences(const Dialect &dialect, const schema::Collection &collection, const query::Filter &filter)
+{
+    Fragment out(dialect);
+    out << "SELECT seq FROM ";
+    out.name(collection.name) << " WHERE ";
+    appendFilter(out, filter);
     return out;
 }
 

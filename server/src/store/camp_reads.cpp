@@ -2,6 +2,8 @@
 
 #include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
+#include "store/reply_text.h"
+#include "store/search_index.h"
 
 #include <limits>
 
@@ -14,6 +16,30 @@ using schema::Field;
 Json SqliteCampStore::getAll(const Json &document)
 {
     return pageReply(query::parseFind(document, limits_), query::parsePaging(document, limits_), nullptr);
+}
+
+std::string SqliteCampStore::getAllText(const Json &document)
+{
+    const auto query = query::parseFind(document, limits_);
+    const auto paging = query::parsePaging(document, limits_);
+    return reading([&] {
+        Populator shared = populator();
+        ReplyText records(shared);
+        std::string text = "{\"docs\":[";
+        std::int64_t rows = 0;
+        bool more = false;
+        for (auto statement = pageStatement(query, paging); statement.step();) {
+            more = rows == paging.size;
+            if (more)
+                break;
+            if (rows++ > 0)
+                text += ',';
+            records.appendRecord(text, *query.collection, statement);
+        }
+        text += more ? "],\"hasNextPage\":true,\"nextPage\":" + std::to_string(paging.page + 1) + "}"
+                     : "],\"hasNextPage\":false}";
+        return text;
+    });
 }
 
 Json SqliteCampStore::getAllJoined(const Json &document, const Join &join)
@@ -87,8 +113,9 @@ Json SqliteCampStore::typeData(const Json &document)
     if (!field)
         notAcceptable(std::string(query.collection->name) + " has no field \"district\"");
     return reading([&] {
+        const auto narrowed = narrowSearches(db(), *query.collection, query.filter, limits_.typeDataCap);
         auto statement = prepare(
-            sql::selectDistinct(sql::sqliteDialect(), *query.collection, *field, query.filter, limits_.typeDataCap));
+            sql::selectDistinct(sql::sqliteDialect(), *query.collection, *field, narrowed, limits_.typeDataCap));
         Json values = Json::array();
         while (statement.step())
             values.push_back(statement.text(0));

@@ -19,6 +19,9 @@ namespace curavel::store {
 // Ordered, so that records keep their keys in the order the client's readers list them.
 using Json = nlohmann::ordered_json;
 
+// How replies are dumped: compact, UTF-8 as it is, invalid bytes replaced.
+std::string replyDump(const Json &value);
+
 // One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
 // (each worker thread gets its own connection); destroy it only when no thread uses it any more.
 class CampStore
@@ -38,6 +41,8 @@ public:
     // Without useLimit, usePage pages by the default page size; with neither, every match comes
     // (up to the unpaged cap). Without useSort the newest record comes first.
     virtual Json getAll(const Json &query) = 0;
+    // The same reply as JSON text (compact, invalid UTF-8 replaced), written straight from the rows.
+    virtual std::string getAllText(const Json &query) = 0;
     // A getAll page whose every record also carries, as its last key `join.as`, the reply form of the
     // `join.target` record named by its own (usually hidden) id field `join.via`. Records whose `via`
     // is empty are not matched, so every row of the page has its joined record.

@@ -2,6 +2,7 @@
 
 #include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
+#include "store/search_index.h"
 #include "store/sqlite_audit_trail.h"
 #include "store/timestamps.h"
 #include "store/write_rules.h"
@@ -220,6 +221,7 @@ std::string SqliteCampStore::insertRecord(const Collection &collection, const Js
     checkReferences(collection, values);
     auto statement = prepare(sql::insertStored(sql::sqliteDialect(), collection, record, extra));
     runWrite(collection, statement);
+    refreshSearchText(db(), collection, {sqlite3_last_insert_rowid(db().handle())});
     return record["_id"].get<std::string>();
 }
 
@@ -245,9 +247,12 @@ std::int64_t SqliteCampStore::update(const Collection &collection, const query::
 {
     if (!values.contains("updatedAt"))
         values["updatedAt"] = isoTimestamp(std::chrono::system_clock::now());
+    const auto searched = searchTextChanges(db(), collection, filter, values);
     auto statement = prepare(sql::updateMatches(sql::sqliteDialect(), collection, filter, values, extra));
     runWrite(collection, statement);
-    return db().changes();
+    const std::int64_t changed = db().changes();
+    refreshSearchText(db(), collection, searched);
+    return changed;
 }
 
 } // namespace curavel::store

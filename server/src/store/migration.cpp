@@ -3,6 +3,7 @@
 #include "schema/collections.h"
 #include "sql/fragment.h"
 #include "sql/sqlite_dialect.h"
+#include "store/search_index.h"
 #include "store/sqlite_audit_trail.h"
 #include "store/sqlite_db.h"
 #include "store/timestamps.h"
@@ -128,6 +129,7 @@ void migrate(Connection &connection)
         for (auto step = static_cast<std::size_t>(version); step < steps.size(); ++step)
             steps[step](connection);
         syncDeclaredLayout(connection);
+        syncSearchIndexes(connection);
         connection.execute("PRAGMA user_version = " + std::to_string(steps.size()));
         connection.execute("COMMIT");
     } catch (...) {

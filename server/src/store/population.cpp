@@ -12,10 +12,7 @@ using schema::Field;
 using schema::findCollection;
 using schema::Kind;
 
-namespace {
-
-// What a secret shows in replies: the kind's empty value, never the stored one.
-Json blank(const Field &field)
+Json secretBlank(const Field &field)
 {
     switch (field.kind) {
     case Kind::List: return Json::array();
@@ -23,8 +20,6 @@ Json blank(const Field &field)
     default: return "";
     }
 }
-
-} // namespace
 
 Json Populator::reply(const Collection &collection, const Json &stored)
 {
@@ -41,7 +36,7 @@ Json Populator::reply(const Collection &collection, const Json &stored)
             next = static_cast<std::size_t>(found - given.begin()) + 1;
         const Json &value = found != given.end() ? found->second : Json();
         if (field.secret)
-            appendKey(record, std::move(key), blank(field));
+            appendKey(record, std::move(key), secretBlank(field));
         else if (field.kind == Kind::Reference && value.is_string())
             appendKey(record, std::move(key), embedded(*findCollection(field.target), value.get<std::string>()));
         else

@@ -5,11 +5,25 @@
 #include "store/migration.h"
 #include "store/object_id.h"
 #include "store/record_codec.h"
+#include "store/search_index.h"
 #include "store/sqlite_audit_trail.h"
+
+#include <limits>
 
 namespace curavel::store {
 
 using schema::Collection;
+
+namespace {
+
+// The rows a read walks past or returns: what the search narrowing weighs its candidates against.
+std::int64_t wanted(std::int64_t limit, std::int64_t offset)
+{
+    return limit > std::numeric_limits<std::int64_t>::max() - offset ? std::numeric_limits<std::int64_t>::max()
+                                                                     : limit + offset;
+}
+
+} // namespace
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
@@ -47,19 +61,14 @@ audit::Check SqliteCampStore::verifyAudit()
     return reading([&] { return verifyAuditChain(db()); });
 }
 
-Statement SqliteCampStore::prepare(const sql::Fragment &built)
-{
-    Statement statement = db().prepare(built.sql);
-    for (std::size_t i = 0; i < built.params.size(); ++i)
-        statement.bind(static_cast<int>(i) + 1, built.params[i]);
-    return statement;
-}
+Statement SqliteCampStore::prepare(const sql::Fragment &built) { return db().prepare(built); }
 
 std::vector<Json> SqliteCampStore::select(const Collection &collection, const query::Filter &filter,
                                           const std::vector<query::SortKey> &sort, std::int64_t limit,
                                           std::int64_t offset)
 {
-    return readAll(collection, sql::selectStored(sql::sqliteDialect(), collection, filter, sort, limit, offset));
+    const auto narrowed = narrowSearches(db(), collection, filter, wanted(limit, offset));
+    return readAll(collection, sql::selectStored(sql::sqliteDialect(), collection, narrowed, sort, limit, offset));
 }
 
 std::vector<Json> SqliteCampStore::readAll(const Collection &collection, const sql::Fragment &built)
@@ -86,10 +95,19 @@ Populator SqliteCampStore::populator()
     return Populator([this](const Collection &target, const std::string &id) { return byId(target, id); });
 }
 
+Statement SqliteCampStore::pageStatement(const query::FindQuery &query, const query::Paging &paging)
+{
+    query::FindQuery narrowed = query;
+    narrowed.filter = narrowSearches(db(), *query.collection, query.filter, wanted(paging.size + 1, paging.offset()));
+    return prepare(sql::selectPage(sql::sqliteDialect(), narrowed, paging));
+}
+
 SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
                                             Populator &populator, const Join *join)
 {
-    const auto rows = readAll(*query.collection, sql::selectPage(sql::sqliteDialect(), query, paging));
+    std::vector<Json> rows;
+    for (auto statement = pageStatement(query, paging); statement.step();)
+        rows.push_back(readStored(*query.collection, statement));
     Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > paging.size};
     const schema::Collection *target = join ? &schema::collectionNamed(join->target) : nullptr;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i) {

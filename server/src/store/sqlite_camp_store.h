@@ -23,6 +23,7 @@ public:
     SqliteCampStore(std::filesystem::path file, const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
+    std::string getAllText(const Json &document) override;
     Json getAllJoined(const Json &document, const Join &join) override;
     Json getOne(const Json &document) override;
     Json getMultipleAll(const Json &subQueries) override;
@@ -65,6 +66,8 @@ private:
     std::vector<Json> readAll(const schema::Collection &collection, const sql::Fragment &built);
     std::optional<Json> byId(const schema::Collection &collection, const std::string &id);
     Populator populator();
+    // The statement of a page of `query` and the row after it (search parts narrowed where it pays).
+    Statement pageStatement(const query::FindQuery &query, const query::Paging &paging);
     Page page(const query::FindQuery &query, const query::Paging &paging, Populator &populator,
               const Join *join = nullptr);
     Json pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join);

@@ -1,5 +1,6 @@
 #include "store/sqlite_db.h"
 
+#include "sql/fragment.h"
 #include "store/sqlite_regex.h"
 
 namespace curavel::store {
@@ -78,11 +79,13 @@ void Statement::run()
     while (step()) {}
 }
 
-std::string Statement::text(int column) const
+std::string Statement::text(int column) const { return std::string(textView(column)); }
+
+std::string_view Statement::textView(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                 : std::string();
+    return bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                 : std::string_view();
 }
 
 Connection::Connection(const std::filesystem::path &file)
@@ -129,6 +132,14 @@ Statement Connection::prepare(const std::string &sql)
     Cached &entry = recent_.emplace_front(Cached{sql, compile(sql), true});
     statements_.emplace(entry.sql, recent_.begin());
     return Statement(entry.statement, &entry.inUse);
+}
+
+Statement Connection::prepare(const sql::Fragment &built)
+{
+    Statement statement = prepare(built.sql);
+    for (std::size_t i = 0; i < built.params.size(); ++i)
+        statement.bind(static_cast<int>(i) + 1, built.params[i]);
+    return statement;
 }
 
 sqlite3_stmt *Connection::compile(const std::string &sql)

@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+namespace curavel::sql {
+struct Fragment;
+}
+
 namespace curavel::store {
 
 // Raised for failures of the database itself (disk full, corrupt file, locked too long). These are
@@ -48,6 +52,8 @@ public:
     int columnType(int column) const { return sqlite3_column_type(statement_, column); }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) const;
+    // The same without a copy, valid until the statement moves on.
+    std::string_view textView(int column) const;
     bool isNull(int column) const { return columnType(column) == SQLITE_NULL; }
 
 private:
@@ -68,6 +74,8 @@ public:
     // A cached statement. While it is alive, preparing the same text again gives a statement of
     // its own, and the cache never finalizes it.
     Statement prepare(const std::string &sql);
+    // The cached statement of a built one, its values bound.
+    Statement prepare(const sql::Fragment &built);
     // Runs one or more statements without parameters (schema changes, pragmas).
     void execute(const std::string &sql);
     // The same for clean-up on a failure path: errors are ignored, the first failure is what counts.

@@ -1,0 +1,149 @@
+#include "query/search_parts.h"
+#include "query/search_pattern.h"
+#include "store/search_index.h"
+#include "store/sqlite_db.h"
+#include "support/store_fixture.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using curavel::store::Json;
+using curavel::testing::StoreTest;
+
+namespace {
+
+// Patients whose names, relatives, numbers and districts cover what the reception searches for.
+class SearchIndex : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        const char *const names[] = {"Gurpreet Singh",   "Harjit Kaur",  "Baljit Singh", "Sunita Devi",
+                                     "S. K. Sharma",     "ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ",   "राम कुमार",     "Ro\u017Fs Taylor",
+                                     "\u212Aelvin Gill", "Amarjit SINGH"};
+        for (int i = 0; i < 40; ++i)
+            patient({{"patientName", names[i % 10]},
+                     {"favourName", i % 3 ? "Mohan Singh" : "Ram Lal"},
+                     {"contactNo", std::to_string(9876500000LL + i * 37)},
+                     {"district", i % 2 ? "Ludhiana" : "Moga"}});
+    }
+
+    static Json search(const std::string &pattern, const std::string &options)
+    {
+        Json fields = Json::array();
+        for (const char *field : {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
+                                  "allocatedNoDisplay", "rxNoDisplay", "district"})
+            fields.push_back({{field, {{"$regex", pattern}, {"$options", options}}}});
+        return {{"$or", fields}};
+    }
+
+    Json page(const Json &where, int limit)
+    {
+        return store->getAll({{"useModel", "Patient"},
+                              {"useSort", "patientName"},
+                              {"useWhere", {{"$and", {where, {{"status", 1}}}}}},
+                              {"useLimit", limit},
+                              {"usePage", 1}})["docs"];
+    }
+
+    // How many records the index holds `text` for, asked the way the store asks it.
+    long long indexed(const std::string &text)
+    {
+        curavel::store::Connection connection(folder / "camp.sqlite");
+        auto statement = connection.prepare("SELECT count(*) FROM Patient_search WHERE Patient_search MATCH ?");
+        statement.bind(1, "\"" + text + "\"");
+        statement.step();
+        return statement.integer(0);
+    }
+
+    // The search read through the index (where it applies) against the same search forced to scan
+    // every record: a group around the pattern changes no match but is no plain text.
+    void expectSameAsScan(const std::string &pattern)
+    {
+        for (const std::string options : {"i", ""}) {
+            SCOPED_TRACE(pattern + " options \"" + options + "\"");
+            const Json indexedSearch = search(pattern, options);
+            const Json scannedSearch = search("(?:" + pattern + ")", options);
+            for (const int limit : {5, 2000})
+                EXPECT_EQ(page(indexedSearch, limit), page(scannedSearch, limit)) << "limit " << limit;
+            EXPECT_EQ(store->findAllRaw("Patient", indexedSearch), store->findAllRaw("Patient", scannedSearch));
+        }
+    }
+
+    // Whether the store reads the search for `pattern` through the index when it wants `rows` rows.
+    bool narrowed(const std::string &pattern, long long rows)
+    {
+        const auto &patients = curavel::schema::collectionNamed("Patient");
+        const auto filter = curavel::query::parseFilter(patients, search(pattern, "i"), curavel::query::Access::Client,
+                                                        curavel::query::QueryLimits{});
+        curavel::store::Connection connection(folder / "camp.sqlite");
+        return curavel::query::isNarrowed(curavel::store::narrowSearches(connection, patients, filter, rows));
+    }
+};
+
+TEST(SearchPattern, OnlyPlainTextsOfThreeCharactersThatFoldAlikeUseTheIndex)
+{
+    const struct
+    {
+        const char *pattern;
+        bool caseInsensitive;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"singh", true, "singh"},        {"SiNgH", true, "SiNgH"},      {"Si", true, std::nullopt},
+        {"S\\. K", true, "S. K"},        {"S. K", true, std::nullopt},  {"98765", false, "98765"},
+        {"\\d{5}", false, std::nullopt}, {"^ram", true, std::nullopt},  {"ਸਿੰਘ", true, "ਸਿੰਘ"},
+        {"कुमार", true, "कुमार"},          {"Émile", true, std::nullopt}, // cased letters beyond ASCII fold differently in the index
+        {"Émile", false, "Émile"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(curavel::query::indexableText(c.pattern, c.caseInsensitive), c.text) << c.pattern;
+}
+
+TEST_F(SearchIndex, FindsExactlyWhatAScanFindsInTheSameOrder)
+{
+    for (const char *pattern : {"singh", "Harjit", "zzq", "Si", "sInGh", "ਸਿੰਘ", "कुमार", "K\\. Sh", "S\\. .\\. S",
+                                "98765", "ross", "kelvin", "(Baljit|Sunita)"})
+        expectSameAsScan(pattern);
+}
+
+TEST_F(SearchIndex, ReadsRareTextsThroughTheIndexAndCommonOnesInOrder)
+{
+    EXPECT_TRUE(narrowed("Harjit", 6));
+    EXPECT_TRUE(narrowed("zzq", 6));
+    EXPECT_FALSE(narrowed("singh", 6));   // most patients match: the first rows in order are matches
+    EXPECT_TRUE(narrowed("singh", 1000)); // every match is wanted anyway
+    EXPECT_FALSE(narrowed("Si", 1000));   // too short for the index
+}
+
+TEST_F(SearchIndex, FollowsInsertsUpdatesDeletesResetsAndRollbacks)
+{
+    const std::string id = patient({{"patientName", "Zorawar Sandhu"}})["_id"];
+    EXPECT_EQ(indexed("zorawar"), 1);
+    EXPECT_EQ(page(search("zorawar", "i"), 5).size(), 1u);
+
+    store->updateOne("Patient", id, {{"patientName", "Yadvinder Sandhu"}}, false);
+    EXPECT_EQ(indexed("zorawar"), 0);
+    EXPECT_EQ(indexed("yadvinder"), 1);
+    expectSameAsScan("Yadvinder");
+
+    store->updateOne("Patient", id, {{"status", 0}}, true);
+    EXPECT_TRUE(page(search("Yadvinder", "i"), 5).empty());
+    expectSameAsScan("Yadvinder");
+
+    store->updateManyRaw("Patient", {{"status", 1}}, {{"tokenNoDisplay", "T-777"}});
+    EXPECT_EQ(indexed("T-777"), 40);
+    store->updateManyRaw("Patient", {{"tokenNoDisplay", "T-777"}}, {{"tokenNoDisplay", ""}});
+    EXPECT_EQ(indexed("T-777"), 0);
+    expectSameAsScan("T-777");
+
+    EXPECT_THROW(store->transaction([&] {
+        patient({{"patientName", "Rolled Back"}});
+        throw std::runtime_error("the operation failed later");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(indexed("rolled back"), 0);
+}
+
+} // namespace
