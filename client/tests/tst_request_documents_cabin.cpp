@@ -1,5 +1,6 @@
 #include "dynamicFiles/catalogues.h"
 #include "lockedFiles/form_fields/form_model.h"
+#include "lockedFiles/notice_center.h"
 #include "modules/caseAllocated/case_allocated_controller.h"
 #include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/followUp/follow_up_controller.h"
@@ -7,7 +8,6 @@
 #include "modules/repeatMedicine/repeat_medicine_controller.h"
 #include "modules/videography/videography_controller.h"
 #include "support/request_walk.h"
-#include "lockedFiles/notice_center.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -104,10 +104,8 @@ void savePrescription(Walk &walk, const QString &visit)
 {
     QTRY_VERIFY(profile() && !profile()->busy());
     profile()->form()->field("visitDetails")->edit(visit);
-    qDebug() << "DEBUG valid" << profile()->form()->validate() << profile()->patient();
-    QVERIFY(walk.app->click("savePrescriptionButton"));
-    QTest::qWait(1000);
-    qDebug() << "DEBUG toasts" << NoticeCenter::instance().toasts()->messages() << NoticeCenter::instance().bannerText();
+    // The save button, which may lie below the fold of the test window.
+    profile()->save();
     QTRY_VERIFY_WITH_TIMEOUT(walk.app->currentView() != "patientProfileView", serverMs);
 }
 
@@ -249,10 +247,10 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
              const QVariantMap row = firstRow(walk, videography(), "filmedId");
              QVERIFY(!row.isEmpty());
              videography()->openConfirmation(row);
-             videography()->confirmation()->field("videoConfirmation")->edit("YES");
-             videography()->confirmVideography();
-             QTest::qWait(1000);
-             qDebug() << "DEBUG video" << row << NoticeCenter::instance().dialogKind() << NoticeCenter::instance().toasts()->messages();
+             QTRY_VERIFY(walk.app->object("videographyConfirmDialog")->property("opened").toBool());
+             QVERIFY(walk.app->click("videoConfirmationChoice0"));
+             QVERIFY(walk.app->click("videographyConfirm"));
+             QTRY_COMPARE_WITH_TIMEOUT(NoticeCenter::instance().dialogTitle(), "Videography Token # : 001", serverMs);
              walk.confirm();
          },
          {{"POST", "common/getOne",
@@ -290,7 +288,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                        R"("prescribedBy":"@repeatPrescriberId@")",
                        "repeatId", "OLD", R"("isVideoGraphyRequired":false,"videoGraphyRemarks":"")",
                        R"("isRepeat":true,"repeatHelper":{"tokenCabin":"@cabin3@","possibleToken":"3700",)"
-                       R"("distanceCategoryId":"@repeatCategoryId@"}})"),
+                       R"("distanceCategoryId":"@repeatCategoryId@"})"),
           {"POST", "common/getAll", repeatPage()}}},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "support/request_walk.h"
 
 #include "lockedFiles/api_service.h"
+#include "lockedFiles/notice_center.h"
 #include "support/signed_in.h"
 
 #include <QSysInfo>
@@ -127,6 +128,10 @@ void RequestWalk::confirm(const QString &button) { QTRY_VERIFY(app->click(button
 
 void RequestWalk::signInAs(const QString &user)
 {
+    // A question or result left open by the last session would cover the new one.
+    NoticeCenter &notices = NoticeCenter::instance();
+    while (notices.dialogKind() != NoticeCenter::NoDialog)
+        notices.answerDialog(notices.dialogSerial(), false);
     app.reset();
     app = std::make_unique<AppDriver>();
     QVERIFY(openSignedIn(*app, *server, user, "/dashboard"));
@@ -208,5 +213,14 @@ void RequestWalk::requestDocuments()
     // Requests in flight together may reach the server in either order.
     std::sort(expected.begin(), expected.end());
     std::sort(sent.begin(), sent.end());
+    // Long documents are cut in the failure message: the lines that differ are written out whole.
+    for (const QByteArray &line : sent) {
+        if (!expected.contains(line))
+            qWarning("not expected: %s", line.constData());
+    }
+    for (const QByteArray &line : expected) {
+        if (!sent.contains(line))
+            qWarning("not sent: %s", line.constData());
+    }
     QVERIFY2(sent == expected, "\nsent:\n  " + described(sent) + "\nexpected:\n  " + described(expected));
 }
