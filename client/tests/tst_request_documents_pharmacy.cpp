@@ -132,10 +132,16 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
                                       serverMs);
              const QVariantMap row = searchAll()->tab1()->rows()->get(0);
              walk.values.insert("patientId", row.value("id").toString().toUtf8());
+             walk.values.insert("patientPrescriberId",
+                                row.value("prescribedBy").toMap().value("id").toString().toUtf8());
              const QJsonObject prescription =
                  walk.server->stored("Prescription", {{"patientId", row.value("id").toString()}});
-             for (const char *key : {"_id", "cabinMedicine", "cabinPosology", "prescribedBy"})
-                 walk.values.insert(QByteArray("rx.") + key, prescription.value(key).toString().toUtf8());
+             // Stored references may come back as the records they name.
+             for (const char *key : {"_id", "cabinMedicine", "cabinPosology"}) {
+                 const QJsonValue value = prescription.value(key);
+                 walk.values.insert(QByteArray("rx.") + key,
+                                    (value.isObject() ? value["_id"] : value).toString().toUtf8());
+             }
              searchAll()->openTimeline(row);
              QTRY_COMPARE(walk.app->currentView(), "timelineView");
          },
@@ -173,7 +179,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          },
          {{"POST", "custom/saveDirectPrescription",
            R"({"specialInstructions":"","complaints":"Pain in both knees for three months, worse in the morning",)"
-           R"("visitDetails":"Direct visit","prescribedBy":"@rx.prescribedBy@","patientId":"@patientId@",)"
+           R"("visitDetails":"Direct visit","prescribedBy":"@patientPrescriberId@","patientId":"@patientId@",)"
            R"("campSeries":"DIRECT"})"},
           {"POST", "common/getAll", timelinePage()}}},
         {"memberMedicalInfo: open",
