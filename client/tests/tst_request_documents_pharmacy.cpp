@@ -136,12 +136,8 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
                                 row.value("prescribedBy").toMap().value("id").toString().toUtf8());
              const QJsonObject prescription =
                  walk.server->stored("Prescription", {{"patientId", row.value("id").toString()}});
-             // Stored references may come back as the records they name.
-             for (const char *key : {"_id", "cabinMedicine", "cabinPosology"}) {
-                 const QJsonValue value = prescription.value(key);
-                 walk.values.insert(QByteArray("rx.") + key,
-                                    (value.isObject() ? value["_id"] : value).toString().toUtf8());
-             }
+             for (const char *key : {"_id", "cabinMedicine", "cabinPosology"})
+                 walk.values.insert(QByteArray("rx.") + key, idIn(prescription.value(key)));
              searchAll()->openTimeline(row);
              QTRY_COMPARE(walk.app->currentView(), "timelineView");
          },

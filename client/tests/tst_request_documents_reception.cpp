@@ -4,6 +4,7 @@
 #include "modules/liveWaiting/live_waiting_controller.h"
 #include "modules/oldTokened/old_tokened_controller.h"
 #include "modules/searchOldToken/search_old_token_controller.h"
+#include "routes/app_navigator.h"
 #include "support/request_walk.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -59,28 +60,36 @@ QByteArray hallPage(const QByteArray &model, const QByteArray &where, const QByt
 }
 
 // The session's loads after the camp configuration changed.
-const QList<Expected> sessionLoads{
-    {"POST", "common/getOne", R"({"useModel":"AdminStaff","useWhere":{"_id":"@staffId@"}})"},
-    {"POST", "common/getOne", R"({"useModel":"BusinessInfo","useWhere":{"status":1},"useMessage":"Business Info"})"},
-    {"POST", "common/getSoftwareVersion", "{}"},
-    catalogues,
-    medicineCatalogue};
+QList<Expected> sessionLoads()
+{
+    return {{"POST", "common/getOne", R"({"useModel":"AdminStaff","useWhere":{"_id":"@staffId@"}})"},
+            {"POST", "common/getOne",
+             R"({"useModel":"BusinessInfo","useWhere":{"status":1},"useMessage":"Business Info"})"},
+            {"POST", "common/getSoftwareVersion", "{}"},
+            catalogues,
+            medicineCatalogue};
+}
 
 QList<Expected> campSaved(const QByteArray &message, const QByteArray &values)
 {
     return QList<Expected>{{"PUT", "common/updateOne",
                             R"({"useModel":"BusinessInfo","useWhere":{"status":1},"useMessage":")" + message +
                                 R"(","useData":)" + values + R"(,"useUpdateWhere":"@campId@"})"}} +
-        sessionLoads;
+        sessionLoads();
 }
 
 // Opens the camp configuration anew, presses `button` and confirms the reset it asks about.
+void openCampConfiguration(Walk &walk)
+{
+    AppNavigator::instance().toNamed("/reset-new");
+    QTRY_COMPARE(walk.app->currentView(), "resetNewView");
+}
+
 void reset(Walk &walk, const char *button)
 {
     walk.signInAs(walk.server->demoUser());
-    walk.dashboard().sideMenuSelected("resetNew");
-    QTRY_COMPARE(walk.app->currentView(), "dashboardView");
-    QTRY_VERIFY(walk.app->click(button));
+    openCampConfiguration(walk);
+    QVERIFY(walk.app->click(button));
     walk.confirm();
     QTRY_COMPARE_WITH_TIMEOUT(walk.app->currentView(), "splashView", serverMs);
 }
@@ -98,7 +107,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         // Old patients: nothing is asked for until a search.
         {"searchOldToken: open",
          [](Walk &walk) {
-             walk.values.insert("staffId", walk.staffId(walk.server->demoContact()));
+             walk.values.insert("staffId", walk.staffId(walk.server->demoUser()));
              walk.dashboard().sideMenuSelected("searchOldToken");
              QTRY_VERIFY(search());
          },
@@ -111,8 +120,8 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
                                       serverMs);
              const QJsonObject patient = walk.server->stored("Patient", {{"patientName", "Rajwinder Kaur"}});
              walk.values.insert("oldId", patient.value("_id").toString().toUtf8());
-             walk.values.insert("oldCategoryId", patient.value("distanceCategory").toString().toUtf8());
-             walk.values.insert("oldPrescriberId", patient.value("prescribedBy").toString().toUtf8());
+             walk.values.insert("oldCategoryId", idIn(patient.value("distanceCategory")));
+             walk.values.insert("oldPrescriberId", idIn(patient.value("prescribedBy")));
              walk.values.insert("cabin1", walk.staffId("1"));
              walk.values.insert("cabin2", walk.staffId("2"));
          },
@@ -228,7 +237,10 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
              form->field("distanceCategory")->edit(category);
              walk.save({});
          },
-         {{"POST", "common/insertOne",
+         {{"POST", "common/typeData",
+           R"({"textId":"district","useModel":"Patient","useWhere":{"district":{"$regex":"ludhiana","$options":"i"}},)"
+           R"("useMessage":"Type Data"})"},
+          {"POST", "common/insertOne",
            inserted(folderPage("secondPrescriber"),
                     R"({"profileImage":"","patientType":"OLD","allocatedNoDisplay":"C7-125",)"
                     R"("prescribedBy":"@secondPrescriber@","campSeries":"C7","allocatedNo":"125",)"
@@ -256,19 +268,19 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
                                               .value("_id")
                                               .toString()
                                               .toUtf8());
-             walk.dashboard().sideMenuSelected("resetNew");
+             openCampConfiguration(walk);
          },
          {}},
         {"resetNew: hall limit",
          [](Walk &walk) {
-             QTRY_VERIFY(walk.app->click("hallLimitButton"));
+             QVERIFY(walk.app->click("hallLimitButton"));
              QTRY_COMPARE(walk.app->currentView(), "commonAreaView");
              walk.save({{"hallLimitInput", "5"}});
          },
          campSaved("Limit Info", R"({"hallLimit":"305"})")},
         {"resetNew: camp info",
          [](Walk &walk) {
-             QTRY_VERIFY(walk.app->click("campInfoButton"));
+             QVERIFY(walk.app->click("campInfoButton"));
              QTRY_COMPARE(walk.app->currentView(), "commonAreaView");
              const QJsonObject camp = walk.server->stored("BusinessInfo", {{"status", 1}});
              for (const char *key : {"businessName", "newCampSeries", "line1", "line2", "welcomeNote",

@@ -61,6 +61,11 @@ QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArra
         "}";
 }
 
+QByteArray idIn(const QJsonValue &reference)
+{
+    return (reference.isObject() ? reference["_id"] : reference).toString().toUtf8();
+}
+
 const QByteArray active = R"({"status":1})";
 
 const QList<QByteArray> patientSearchFields{"patientName",         "favourName",     "contactNo",

@@ -53,6 +53,9 @@ QByteArray softDeleted(const QByteArray &listQuery, const QByteArray &id);
 // `common/getOne` of `model` with `where` and, when given, `sort`.
 QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArray &sort = {});
 
+// The `_id` a stored reference holds, whether it came back as the id or as the record it names.
+QByteArray idIn(const QJsonValue &reference);
+
 extern const QByteArray active;
 // The patient fields every patient list searches.
 extern const QList<QByteArray> patientSearchFields;
