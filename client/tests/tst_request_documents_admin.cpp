@@ -158,7 +158,8 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
          {{"PUT", "common/updateOne",
            controlsSaved("activityControls",
                          R"({"add_data":false,"edit_data":false,"delete_data":false,"search_token":false,)"
-                         R"("search_open_profile":false,"search_feedback":true,"allow_repeat_prescription":false,)"
+                         R"("search_open_profile":false,"search_edit_profile":false,"search_feedback":true,)"
+                         R"("allow_repeat_prescription":false,)"
                          R"("allow_new_timeline_prescription":false,"notify1":1,"notify2":0})")},
           {"POST", "common/getAll", levelPage()}}},
         {"loginControls: add a staff login",
