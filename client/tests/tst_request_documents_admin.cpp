@@ -36,8 +36,8 @@ QByteArray staffPage(const QList<QByteArray> &filters = {})
 
 QByteArray levelPage(const QList<QByteArray> &search = {})
 {
-    return page("AccessLevel", "\"accessName\"", "Access Level",
-                search + QList<QByteArray>{R"({"status":{"$ne":0}})"}, 1000);
+    return page("AccessLevel", "\"accessName\"", "Access Level", search + QList<QByteArray>{R"({"status":{"$ne":0}})"},
+                1000);
 }
 
 const QByteArray byLevel = R"({"accessLevel":"@receptionLevelId@"})";
@@ -56,8 +56,9 @@ QByteArray notePage(const QList<QByteArray> &search = {})
 // An access level's controls, saved past the level middleware.
 QByteArray controlsSaved(const QByteArray &key, const QByteArray &values)
 {
-    return withKeys(levelPage(), "\"useData\":{\"" + key + "\":" + values +
-                                     "},\"useUpdateWhere\":\"@levelId@\",\"skipMiddleWare\":true");
+    return withKeys(levelPage(),
+                    "\"useData\":{\"" + key + "\":" + values +
+                        "},\"useUpdateWhere\":\"@levelId@\",\"skipMiddleWare\":true");
 }
 
 QByteArray staffSaved(const QByteArray &values)
@@ -137,11 +138,15 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
          {{"POST", "common/insertOne", inserted(levelPage(), R"({"accessName":"Front Desk"})")},
           {"POST", "common/getAll", levelPage()}}},
         {"loginControls: rename a level",
-         [](Walk &walk) { walk.edit(controls(), "levelId", {{"accessNameInput", " two"}}); },
+         [](Walk &walk) {
+             walk.edit(controls(), "levelId", {{"accessNameInput", " two"}});
+         },
          {{"PUT", "common/updateOne", updated(levelPage(), R"({"accessName":"Front Desk Two"})", "levelId")},
           {"POST", "common/getAll", levelPage()}}},
         {"loginControls: page access",
-         [](Walk &walk) { tickAndSave(walk, "PAGE_EDIT_CONTROLS", {{"registerEnquiry", "true"}}); },
+         [](Walk &walk) {
+             tickAndSave(walk, "PAGE_EDIT_CONTROLS", {{"registerEnquiry", "true"}});
+         },
          {{"PUT", "common/updateOne",
            controlsSaved("pageControls",
                          R"({"home":true,"registerEnquiry":true,"outerReception":false,"caseAllocation":false,)"
@@ -168,7 +173,8 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
              controls()->selectTab(0, false);
              walk.openForm(controls());
              controls()->form()->field("accessLevel")->edit(walk.idOf("levelId"));
-             walk.save({{"staffNameInput", "desk walker"}, {"staffContactInput", "77"}, {"staffPasswordInput", "secret"}});
+             walk.save(
+                 {{"staffNameInput", "desk walker"}, {"staffContactInput", "77"}, {"staffPasswordInput", "secret"}});
              walk.remember("staffId", "AdminStaff", {{"staffContact", "77"}});
          },
          {{"POST", "common/insertOne",
@@ -176,7 +182,9 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
                       R"("staffPassword":"secret"})")},
           {"POST", "common/getAll", staffPage()}}},
         {"loginControls: edit a staff login",
-         [](Walk &walk) { walk.edit(controls(), "staffId", {{"staffNameInput", " two"}}); },
+         [](Walk &walk) {
+             walk.edit(controls(), "staffId", {{"staffNameInput", " two"}});
+         },
          {{"PUT", "common/updateOne",
            withKeys(staffSaved(R"({"profileImage":"","accessLevel":"@levelId@","staffName":"Desk Walker Two",)"
                                R"("staffContact":"77","enablePassword":false,"removeLogin":false})"),
@@ -184,15 +192,13 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
           {"POST", "common/getAll", staffPage()}}},
         {"loginControls: delete a staff login",
          [](Walk &walk) { walk.remove(controls(), "staffId"); },
-         {{"PUT", "common/updateOne", softDeleted(staffPage(), "staffId")},
-          {"POST", "common/getAll", staffPage()}}},
+         {{"PUT", "common/updateOne", softDeleted(staffPage(), "staffId")}, {"POST", "common/getAll", staffPage()}}},
         {"loginControls: delete a level",
          [](Walk &walk) {
              controls()->selectTab(1, false);
              walk.remove(controls(), "levelId");
          },
-         {{"PUT", "common/updateOne", softDeleted(levelPage(), "levelId")},
-          {"POST", "common/getAll", levelPage()}}},
+         {{"PUT", "common/updateOne", softDeleted(levelPage(), "levelId")}, {"POST", "common/getAll", levelPage()}}},
 
         // Feedback: the doctors' scores first.
         {"feedbacks: open",

@@ -90,8 +90,8 @@ Expected prescription(const QByteArray &values, const QByteArray &patient, const
                       const QByteArray &videography, const QByteArray &repeat = R"("isRepeat":false,"repeatHelper":{})")
 {
     return {"POST", "custom/savePatientPrescription",
-            "{" + values + R"(,"patientId":"@)" + patient + R"(@","campSeries":"C7","patientType":")" + type +
-                R"(",)" + videography + "," + repeat + "}"};
+            "{" + values + R"(,"patientId":"@)" + patient + R"(@","campSeries":"C7","patientType":")" + type + R"(",)" +
+                videography + "," + repeat + "}"};
 }
 
 QByteArray repeatPage()
@@ -148,8 +148,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
              walk.save({});
          },
          {{"POST", "common/getOne",
-           one("Patient",
-               R"({"$and":[{"campSeries":"C7"},{"allocatedNo":{"$ne":0}},{"status":1}]})",
+           one("Patient", R"({"$and":[{"campSeries":"C7"},{"allocatedNo":{"$ne":0}},{"status":1}]})",
                R"({"allocatedNo":-1})")},
           {"POST", "custom/assignAllocatedNo",
            R"({"patientId":"@allocatedId@","campNumber":"7","campSeries":"C7","doctor":"@doctorId@"})"},
@@ -254,8 +253,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
              walk.confirm();
          },
          {{"POST", "common/getOne",
-           one("Patient",
-               R"({"$and":[{"campSeries":"C7"},{"videographyTokenNo":{"$ne":0}},{"status":1}]})",
+           one("Patient", R"({"$and":[{"campSeries":"C7"},{"videographyTokenNo":{"$ne":0}},{"status":1}]})",
                R"({"videographyTokenNo":-1})")},
           {"POST", "custom/assignedVideographyTokenNo", R"({"patientId":"@filmedId@","campSeries":"C7"})"},
           {"POST", "custom/getWindowsData", videographyPage()}}},
@@ -273,7 +271,8 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
          [](Walk &walk) {
              const QVariantMap row = firstRow(walk, repeats(), "repeatId");
              QVERIFY(!row.isEmpty());
-             walk.values.insert("repeatPrescriberId", row.value("prescribedBy").toMap().value("id").toString().toUtf8());
+             walk.values.insert("repeatPrescriberId",
+                                row.value("prescribedBy").toMap().value("id").toString().toUtf8());
              walk.values.insert("repeatCategoryId",
                                 row.value("distanceCategory").toMap().value("id").toString().toUtf8());
              walk.values.insert("cabin3", walk.staffId("3"));

@@ -42,10 +42,10 @@ DirectPrescriptionController *direct()
 // A window's queue: the prescribed patients of the window not yet filmed nor printed.
 QByteArray windowPage(int number, const QList<QByteArray> &search = {})
 {
-    const QList<QByteArray> filters =
-        search + QList<QByteArray>{"{\"rxWindow\":" + QByteArray::number(number) + "}", active,
-                                   R"({"$or":[{"isVideoGraphyRequired":false},{"isVideoGraphyRequired":{"$exists":false}}]})",
-                                   R"({"$or":[{"isPrinted":false},{"isPrinted":{"$exists":false}}]})"};
+    const QList<QByteArray> filters = search +
+        QList<QByteArray>{"{\"rxWindow\":" + QByteArray::number(number) + "}", active,
+                          R"({"$or":[{"isVideoGraphyRequired":false},{"isVideoGraphyRequired":{"$exists":false}}]})",
+                          R"({"$or":[{"isPrinted":false},{"isPrinted":{"$exists":false}}]})"};
     return R"({"useModel":"Patient","useSort":"tokenNo","useMessage":"Patient Info","useWhere":{"$and":[)" +
         filters.join(',') + R"(]},"usePage":1})";
 }
@@ -59,8 +59,7 @@ QByteArray searchAllPage(const QByteArray &text)
 
 QByteArray timelinePage()
 {
-    return page("Prescription", R"({"createdAt":-1})", "Timeline Info", {R"({"patientId":"@patientId@"})", active},
-                20);
+    return page("Prescription", R"({"createdAt":-1})", "Timeline Info", {R"({"patientId":"@patientId@"})", active}, 20);
 }
 
 QByteArray prescribedPage(const QByteArray &type)
@@ -100,8 +99,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
              QTRY_VERIFY(!window(1)->tab1()->isLoading());
              window(1)->createPrintBatch();
              QTRY_COMPARE_WITH_TIMEOUT(walk.app->currentView(), "printView", serverMs);
-             walk.values.insert(
-                 "batchId", walk.server->stored("PrintBatch", {}).value("_id").toString().toUtf8());
+             walk.values.insert("batchId", walk.server->stored("PrintBatch", {}).value("_id").toString().toUtf8());
          },
          {{"POST", "custom/createPrintBatch", R"({"window":"100"})"},
           {"POST", "custom/getWindowsData", windowPage(100)},
@@ -182,9 +180,9 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          [](Walk &walk) {
              QVERIFY(AppNavigator::instance().back());
              QTRY_COMPARE(walk.app->currentView(), "dashboardView");
-             AppNavigator::instance().toNamed("/member-medical-info",
-                                              {{"selectedTitle", "Report"},
-                                               {"patientData", searchAll()->tab1()->rows()->get(0)}});
+             AppNavigator::instance().toNamed(
+                 "/member-medical-info",
+                 {{"selectedTitle", "Report"}, {"patientData", searchAll()->tab1()->rows()->get(0)}});
              QTRY_COMPARE(walk.app->currentView(), "memberMedicalInfoView");
          },
          {{"POST", "common/getAll",

@@ -55,8 +55,8 @@ const Expected cabins{"POST", "common/getMultipleAll",
 
 QByteArray hallPage(const QByteArray &model, const QByteArray &where, const QByteArray &limit)
 {
-    return R"({"useModel":")" + model + R"(","useSort":"30","useMessage":"Waiting Info","useWhere":)" + where +
-        limit + R"(,"usePage":1})";
+    return R"({"useModel":")" + model + R"(","useSort":"30","useMessage":"Waiting Info","useWhere":)" + where + limit +
+        R"(,"usePage":1})";
 }
 
 // The session's loads after the camp configuration changed.
@@ -116,8 +116,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
          [](Walk &walk) {
              QVERIFY(walk.app->type("searchTab1", "Rajwinder"));
              QTest::keyClick(walk.app->window(), Qt::Key_Return);
-             QTRY_VERIFY_WITH_TIMEOUT(!search()->tab1()->isLoading() && search()->tab1()->rowCount() == 1,
-                                      serverMs);
+             QTRY_VERIFY_WITH_TIMEOUT(!search()->tab1()->isLoading() && search()->tab1()->rowCount() == 1, serverMs);
              const QJsonObject patient = walk.server->stored("Patient", {{"patientName", "Rajwinder Kaur"}});
              walk.values.insert("oldId", patient.value("_id").toString().toUtf8());
              walk.values.insert("oldCategoryId", idIn(patient.value("distanceCategory")));
@@ -264,10 +263,8 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         // Camp configuration: its two forms, then each reset, which ends the session.
         {"resetNew: open",
          [](Walk &walk) {
-             walk.values.insert("campId", walk.server->stored("BusinessInfo", {{"status", 1}})
-                                              .value("_id")
-                                              .toString()
-                                              .toUtf8());
+             walk.values.insert("campId",
+                                walk.server->stored("BusinessInfo", {{"status", 1}}).value("_id").toString().toUtf8());
              openCampConfiguration(walk);
          },
          {}},

@@ -178,8 +178,8 @@ void RequestWalk::initTestCase()
     const int processors = QThread::idealThreadCount();
     values.insert("deviceInfo",
                   "{\"deviceId\":" + QByteArray::number(processors) + ",\"deviceName\":\"" +
-                      QSysInfo::machineHostName().toUtf8() + "\",\"deviceOsVersion\":" +
-                      QByteArray::number(processors) + ",\"devicePlatform\":\"Linux\"}");
+                      QSysInfo::machineHostName().toUtf8() +
+                      "\",\"deviceOsVersion\":" + QByteArray::number(processors) + ",\"devicePlatform\":\"Linux\"}");
     values.insert("contact", server->demoContact().toUtf8());
     values.insert("user", server->demoUser().toUtf8());
     values.insert("password", CampServer::demoPassword);
@@ -205,7 +205,8 @@ void RequestWalk::requestDocuments()
     proxy->clear();
     row.act(*this);
     QVERIFY(!QTest::currentTestFailed());
-    QTRY_VERIFY_WITH_TIMEOUT(apiRequests().size() >= row.requests.size() && proxy->pending() == 0, requestwalk::serverMs);
+    QTRY_VERIFY_WITH_TIMEOUT(apiRequests().size() >= row.requests.size() && proxy->pending() == 0,
+                             requestwalk::serverMs);
     QTest::qWait(quietMs);
     QTRY_VERIFY_WITH_TIMEOUT(proxy->pending() == 0, requestwalk::serverMs);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dynamicFiles/main_binding.h"
 #include "dynamicFiles/commonArea/form_list_controller.h"
+#include "dynamicFiles/main_binding.h"
 #include "modules/dashboard/dashboard_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
