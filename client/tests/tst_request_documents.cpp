@@ -59,12 +59,6 @@ QByteArray outerReceptionPage()
                 {R"({"patientType":"NEW"})", R"({"patientLevel":"PREREG"})", active}, 1000);
 }
 
-QByteArray districtTypeAhead(const QByteArray &typed)
-{
-    return R"({"textId":"district","useModel":"Patient","useWhere":)" + regex("district", typed) +
-        R"(,"useMessage":"Type Data"})";
-}
-
 QByteArray newPatientValues(const QByteArray &favourName)
 {
     return R"({"profileImage":"","patientName":"Walk Patient","favourOf":"S/O","favourName":")" + favourName +
@@ -136,8 +130,7 @@ const QList<Step> &TestRequestDocuments::steps() const
         {"medicineDistance: search",
          [](Walk &walk) {
              QTRY_VERIFY(medicines() && !medicines()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "ars"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "ars");
          },
          {{"POST", "common/getAll",
            medicinePage("CABIN MEDICINE", {anyOf({"valueName", "cabinDataAbbreviation"}, "ars")})}}},
@@ -249,8 +242,7 @@ const QList<Step> &TestRequestDocuments::steps() const
         {"preRegister: search",
          [](Walk &walk) {
              QTRY_VERIFY(patients() && !patients()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Kaur"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Kaur");
          },
          {{"POST", "common/getAll", newPatientPage({anyOf(patientSearchFields, "Kaur")})}}},
         {"preRegister: clear the search",

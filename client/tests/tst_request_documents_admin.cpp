@@ -100,8 +100,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
         {"loginControls: search",
          [](Walk &walk) {
              QTRY_VERIFY(!controls()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Simran"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Simran");
          },
          {{"POST", "common/getAll", staffPage({byLevel, anyOf({"staffName", "staffContact"}, "Simran")})}}},
         {"loginControls: clear the search",
@@ -122,8 +121,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
         {"loginControls: search the levels",
          [](Walk &walk) {
              QTRY_VERIFY(!controls()->tab(1)->isLoading());
-             QVERIFY(walk.app->type("searchTab2", "Rec"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(1, "Rec");
          },
          {{"POST", "common/getAll", levelPage({regex("accessName", "Rec")})}}},
         {"loginControls: clear the levels' search",
@@ -213,8 +211,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
         {"feedbacks: search",
          [](Walk &walk) {
              QTRY_VERIFY(!feedbacks()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "C6"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "C6");
          },
          {{"POST", "common/getAll", feedbackPage("PAT", {regex("campSeries", "C6")})}}},
         {"feedbacks: clear the search",
@@ -232,8 +229,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
         {"adminNotes: search",
          [](Walk &walk) {
              QTRY_VERIFY(notes() && !notes()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "son"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "son");
          },
          {{"POST", "common/getAll", notePage({regex("adminNote", "son")})}}},
         {"adminNotes: clear the search",

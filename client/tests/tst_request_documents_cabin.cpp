@@ -5,6 +5,7 @@
 #include "modules/caseAllocation/case_allocation_controller.h"
 #include "modules/followUp/follow_up_controller.h"
 #include "modules/patientProfile/patient_profile_controller.h"
+#include "modules/prescriber/prescriber_controller.h"
 #include "modules/repeatMedicine/repeat_medicine_controller.h"
 #include "modules/videography/videography_controller.h"
 #include "support/request_walk.h"
@@ -31,6 +32,7 @@ CaseAllocationController *allocation() { return Walk::screen<CaseAllocationContr
 CaseAllocatedController *allocated() { return Walk::screen<CaseAllocatedController>("CaseAllocatedController"); }
 FollowUpController *followUp() { return Walk::screen<FollowUpController>("FollowUpController"); }
 PatientProfileController *profile() { return Walk::screen<PatientProfileController>("PatientProfileController"); }
+PrescriberController *prescribers() { return Walk::screen<PrescriberController>("PrescriberController"); }
 RepeatMedicineController *repeats() { return Walk::screen<RepeatMedicineController>("RepeatMedicineController"); }
 VideographyController *videography() { return Walk::screen<VideographyController>("VideographyController"); }
 
@@ -94,6 +96,13 @@ Expected prescription(const QByteArray &values, const QByteArray &patient, const
                 videography + "," + repeat + "}"};
 }
 
+QByteArray prescriberPage(const QList<QByteArray> &filters = {})
+{
+    return page("Prescriber", "\"prescriberName\"", "Prescriber Info", filters + QList<QByteArray>{active}, 1000);
+}
+
+const QByteArray cabin1 = R"({"cabinNumber":"@cabin1@"})";
+
 QByteArray repeatPage()
 {
     return patientPage("\"tokenNo\"", {R"({"patientType":"OLD"})"}, 1000, {anyOf(patientSearchFields, "Paramjit")});
@@ -121,8 +130,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"caseAllocation: search",
          [](Walk &walk) {
              QTRY_VERIFY(allocation() && !allocation()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Kuldeep"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Kuldeep");
          },
          {{"POST", "common/getAll", allocationPage({anyOf(patientSearchFields, "Kuldeep")})}}},
         {"caseAllocation: clear the search",
@@ -234,8 +242,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"videography: search",
          [](Walk &walk) {
              QTRY_VERIFY(videography() && !videography()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Kaur"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Kaur");
          },
          {{"POST", "custom/getWindowsData", videographyPage({anyOf(patientSearchFields, "Kaur")})}}},
         {"videography: clear the search",
@@ -263,8 +270,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"repeatMedicine: search",
          [](Walk &walk) {
              QTRY_VERIFY(repeats());
-             QVERIFY(walk.app->type("searchTab1", "Paramjit"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Paramjit");
          },
          {{"POST", "common/getAll", repeatPage()}}},
         {"repeatMedicine: open a patient",
@@ -289,6 +295,34 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                        R"("isRepeat":true,"repeatHelper":{"tokenCabin":"@cabin3@","possibleToken":"3700",)"
                        R"("distanceCategoryId":"@repeatCategoryId@"})"),
           {"POST", "common/getAll", repeatPage()}}},
+
+        // Prescribers and their cabins.
+        {"prescriber: open",
+         [](Walk &walk) {
+             walk.values.insert("cabin1", walk.staffId("1"));
+             walk.values.insert("cabin2", walk.staffId("2"));
+             walk.dashboard().sideMenuSelected("prescriber");
+         },
+         {{"POST", "common/getMultipleAll",
+           R"({"useData":[{"useModel":"AdminStaff","useWhere":{"status":1},"useSort":"staffName"}]})"},
+          {"POST", "common/getAll", prescriberPage()},
+          catalogues,
+          medicineCatalogue}},
+        {"prescriber: filter",
+         [](Walk &walk) {
+             QTRY_VERIFY(prescribers() && !prescribers()->tab1()->isLoading());
+             prescribers()->filterHelper(walk.idOf("cabin1"));
+         },
+         {{"POST", "common/getAll", prescriberPage({cabin1})}}},
+        {"prescriber: search",
+         [](Walk &walk) {
+             QTRY_VERIFY(!prescribers()->tab1()->isLoading());
+             walk.search(0, "Gurpreet");
+         },
+         {{"POST", "common/getAll", prescriberPage({cabin1, regex("prescriberName", "Gurpreet")})}}},
+        {"prescriber: clear the search",
+         [](Walk &) { prescribers()->editSearch(0, {}); },
+         {{"POST", "common/getAll", prescriberPage({cabin1})}}},
     };
     return table;
 }

@@ -87,8 +87,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          [](Walk &walk) {
              QTRY_VERIFY(!window(1)->tab1()->isLoading());
              window(1)->tab1()->setRefreshIntervalMs(0);
-             QVERIFY(walk.app->type("searchTab1", "Satnam"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Satnam");
          },
          {{"POST", "custom/getWindowsData", windowPage(100, {anyOf(patientSearchFields, "Satnam")})}}},
         {"pharmacyWindow1: clear the search",
@@ -120,8 +119,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
         {"searchAll: search",
          [](Walk &walk) {
              QTRY_VERIFY(searchAll());
-             QVERIFY(walk.app->type("searchTab1", "Satnam"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Satnam");
          },
          {{"POST", "common/getAll", searchAllPage("Satnam")}}},
         {"searchAll: open the timeline",

@@ -25,7 +25,7 @@ class TestRequestDocumentsReception : public RequestWalk
 
 namespace {
 
-SearchOldTokenController *search() { return Walk::screen<SearchOldTokenController>("SearchOldTokenController"); }
+SearchOldTokenController *oldPatients() { return Walk::screen<SearchOldTokenController>("SearchOldTokenController"); }
 OldTokenedController *tokened() { return Walk::screen<OldTokenedController>("OldTokenedController"); }
 FolderCasesController *folder() { return Walk::screen<FolderCasesController>("FolderCasesController"); }
 
@@ -78,19 +78,20 @@ QList<Expected> campSaved(const QByteArray &message, const QByteArray &values)
         sessionLoads();
 }
 
-// Opens the camp configuration anew, presses `button` and confirms the reset it asks about.
-void openCampConfiguration(Walk &walk)
+void openCampConfiguration(Walk &walk, const QString &route = QStringLiteral("/reset-new"))
 {
-    AppNavigator::instance().toNamed("/reset-new");
-    QTRY_COMPARE(walk.app->currentView(), "resetNewView");
+    AppNavigator::instance().toNamed(route);
+    QTRY_COMPARE(walk.app->currentView(), route == u"/reset-new" ? "resetNewView" : "resetOldView");
 }
 
-void reset(Walk &walk, const char *button)
+// Opens `route` anew, presses `button` and confirms with `confirmButton` the reset it asks about.
+void reset(Walk &walk, const char *button, const QString &route = QStringLiteral("/reset-new"),
+           const QString &confirmButton = QStringLiteral("alertConfirm"))
 {
     walk.signInAs(walk.server->demoUser());
-    openCampConfiguration(walk);
+    openCampConfiguration(walk, route);
     QVERIFY(walk.app->click(button));
-    walk.confirm();
+    walk.confirm(confirmButton);
     QTRY_COMPARE_WITH_TIMEOUT(walk.app->currentView(), "splashView", serverMs);
 }
 
@@ -109,14 +110,14 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
          [](Walk &walk) {
              walk.values.insert("staffId", walk.staffId(walk.server->demoUser()));
              walk.dashboard().sideMenuSelected("searchOldToken");
-             QTRY_VERIFY(search());
+             QTRY_VERIFY(oldPatients());
          },
          {}},
         {"searchOldToken: search",
          [](Walk &walk) {
-             QVERIFY(walk.app->type("searchTab1", "Rajwinder"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
-             QTRY_VERIFY_WITH_TIMEOUT(!search()->tab1()->isLoading() && search()->tab1()->rowCount() == 1, serverMs);
+             walk.search(0, "Rajwinder");
+             QTRY_VERIFY_WITH_TIMEOUT(!oldPatients()->tab1()->isLoading() && oldPatients()->tab1()->rowCount() == 1,
+                                      serverMs);
              const QJsonObject patient = walk.server->stored("Patient", {{"patientName", "Rajwinder Kaur"}});
              walk.values.insert("oldId", patient.value("_id").toString().toUtf8());
              walk.values.insert("oldCategoryId", idIn(patient.value("distanceCategory")));
@@ -127,10 +128,10 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
          {{"POST", "common/getAll", searchPage()}}},
         {"searchOldToken: edit",
          [](Walk &walk) {
-             search()->myFormTab1("EDIT", walk.idOf("oldId"));
+             oldPatients()->myFormTab1("EDIT", walk.idOf("oldId"));
              QTRY_COMPARE(walk.app->currentView(), "commonAreaView");
              // The prescriber is chosen a moment after the form opens.
-             QTRY_VERIFY_WITH_TIMEOUT(!search()->form()->field("prescribedBy")->value().isEmpty(), serverMs);
+             QTRY_VERIFY_WITH_TIMEOUT(!oldPatients()->form()->field("prescribedBy")->value().isEmpty(), serverMs);
              walk.save({{"favourNameInput", " ji"}});
          },
          {{"PUT", "common/updateOne",
@@ -143,8 +144,8 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
           {"POST", "common/getAll", searchPage()}}},
         {"searchOldToken: create a token",
          [](Walk &walk) {
-             QTRY_VERIFY(!search()->tab1()->isLoading());
-             search()->createToken(walk.idOf("oldId"));
+             QTRY_VERIFY(!oldPatients()->tab1()->isLoading());
+             oldPatients()->createToken(walk.idOf("oldId"));
          },
          {{"POST", "common/getOne", one("Prescriber", R"({"_id":"@oldPrescriberId@"})")},
           {"POST", "common/getOne",
@@ -158,17 +159,17 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
           {"POST", "common/getAll", searchPage()}}},
         {"searchOldToken: open the feedback",
          [](Walk &walk) {
-             QTRY_VERIFY(!search()->tab1()->isLoading());
-             search()->feedback()->openFeedback(walk.idOf("oldId"));
-             QTRY_VERIFY_WITH_TIMEOUT(search()->feedback()->isOpen(), serverMs);
+             QTRY_VERIFY(!oldPatients()->tab1()->isLoading());
+             oldPatients()->feedback()->openFeedback(walk.idOf("oldId"));
+             QTRY_VERIFY_WITH_TIMEOUT(oldPatients()->feedback()->isOpen(), serverMs);
          },
          {{"POST", "common/getOne",
            one("Feedback", R"({"$and":[{"patient":"@oldId@"},{"status":1},{"feedbackType":"PAT"}]})")}}},
         {"searchOldToken: save the feedback",
          [](Walk &) {
-             search()->feedback()->choose("3");
-             search()->feedback()->save();
-             QTRY_VERIFY_WITH_TIMEOUT(!search()->feedback()->isOpen(), serverMs);
+             oldPatients()->feedback()->choose("3");
+             oldPatients()->feedback()->save();
+             QTRY_VERIFY_WITH_TIMEOUT(!oldPatients()->feedback()->isOpen(), serverMs);
          },
          {{"POST", "common/insertOne",
            R"({"useModel":"Feedback","useWhere":{"status":1},"useMessage":"Feedback Info",)"
@@ -189,8 +190,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         {"oldTokened: search",
          [](Walk &walk) {
              QTRY_VERIFY(!tokened()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Kamlesh"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Kamlesh");
          },
          {{"POST", "common/getAll", tokenedPage("cabin2", {anyOf(patientSearchFields, "Kamlesh")})}}},
         {"oldTokened: clear the search",
@@ -215,8 +215,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         {"folderCases: search",
          [](Walk &walk) {
              QTRY_VERIFY(!folder()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Singh"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Singh");
          },
          {{"POST", "common/getAll", folderPage("secondPrescriber", {anyOf(patientSearchFields, "Singh")})}}},
         {"folderCases: clear the search",
@@ -236,9 +235,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
              form->field("distanceCategory")->edit(category);
              walk.save({});
          },
-         {{"POST", "common/typeData",
-           R"({"textId":"district","useModel":"Patient","useWhere":{"district":{"$regex":"ludhiana","$options":"i"}},)"
-           R"("useMessage":"Type Data"})"},
+         {{"POST", "common/typeData", districtTypeAhead("ludhiana")},
           {"POST", "common/insertOne",
            inserted(folderPage("secondPrescriber"),
                     R"({"profileImage":"","patientType":"OLD","allocatedNoDisplay":"C7-125",)"
@@ -299,6 +296,9 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         {"resetNew: reset the new patients' records",
          [](Walk &walk) { reset(walk, "resetNewData"); },
          {resetData("new", "record")}},
+        {"resetOld: reset the old patients' tokens",
+         [](Walk &walk) { reset(walk, "resetOldTokening", "/reset-old", "cardConfirm"); },
+         {resetData("old", "token")}},
     };
     return table;
 }

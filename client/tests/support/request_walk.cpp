@@ -61,6 +61,12 @@ QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArra
         "}";
 }
 
+QByteArray districtTypeAhead(const QByteArray &typed)
+{
+    return R"({"textId":"district","useModel":"Patient","useWhere":)" + regex("district", typed) +
+        R"(,"useMessage":"Type Data"})";
+}
+
 QByteArray idIn(const QJsonValue &reference)
 {
     return (reference.isObject() ? reference["_id"] : reference).toString().toUtf8();
@@ -127,6 +133,12 @@ void RequestWalk::remove(FormListController *screen, const QByteArray &id)
     QVERIFY(app->click("deleteFormButton"));
     confirm();
     QTRY_VERIFY_WITH_TIMEOUT(app->currentView() != "commonAreaView", requestwalk::serverMs);
+}
+
+void RequestWalk::search(int tab, const QString &text)
+{
+    QVERIFY(app->type(QStringLiteral("searchTab%1").arg(tab + 1), text));
+    QTest::keyClick(app->window(), Qt::Key_Return);
 }
 
 void RequestWalk::confirm(const QString &button) { QTRY_VERIFY(app->click(button)); }

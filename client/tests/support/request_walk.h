@@ -53,6 +53,8 @@ QByteArray softDeleted(const QByteArray &listQuery, const QByteArray &id);
 // `common/getOne` of `model` with `where` and, when given, `sort`.
 QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArray &sort = {});
 
+// The district suggestions asked for `typed`.
+QByteArray districtTypeAhead(const QByteArray &typed);
 // The `_id` a stored reference holds, whether it came back as the id or as the record it names.
 QByteArray idIn(const QJsonValue &reference);
 
@@ -99,6 +101,8 @@ public:
     void edit(FormListController *screen, const QByteArray &id, const Typed &typed);
     // Deletes the record remembered as `id` through its form, confirming the question.
     void remove(FormListController *screen, const QByteArray &id);
+    // Types `text` into the search box of the open screen's tab `tab` (0 or 1) and submits it.
+    void search(int tab, const QString &text);
     // Confirms the open question dialog with its button `button`.
     void confirm(const QString &button = QStringLiteral("alertConfirm"));
     // Starts the client again with `user` signed in on the dashboard; what that sends is not recorded.
