@@ -1,262 +1,36 @@
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/catalogues.h"
-#include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/main_binding.h"
-#include "lockedFiles/api_service.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/form_fields/form_model.h"
-#include "modules/dashboard/dashboard_controller.h"
 #include "modules/doctor/doctor_controller.h"
-#include "modules/login/login_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
 #include "modules/outerReception/outer_reception_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
-#include "support/app_driver.h"
-#include "support/camp_server.h"
-#include "support/recording_proxy.h"
+#include "support/request_walk.h"
 
-#include <QHash>
-#include <QSysInfo>
-#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#include <algorithm>
-#include <functional>
-#include <memory>
-
 Q_IMPORT_QML_PLUGIN(CuravelPlugin)
 
-class TestRequestDocuments;
-using Walk = TestRequestDocuments;
+using namespace requestwalk;
 
-namespace {
-
-constexpr int serverMs = 30000;
-// How long the walk listens after the expected requests for one that should not come.
-constexpr int quietMs = 400;
-
-const QByteArray apiPrefix = "/curavel/_api/";
-
-// A request as the table expects it; `body` may hold @name@ marks for values known only during the walk.
-struct Expected
-{
-    QByteArray method;
-    QByteArray endpoint;
-    QByteArray body;
-};
-
-// One action of a new user, and every request it must send, in order.
-struct Step
-{
-    const char *name;
-    std::function<void(Walk &)> act;
-    QList<Expected> requests;
-};
-
-} // namespace
-
-// The requests of the built screens, captured at the network layer between the client and the real
-// camp server while a new user walks through them, compared byte for byte with the documents written
-// in the table below.
-class TestRequestDocuments : public QObject
+// The sign-in, the session's loads, the side panel and logout, and the reception and master screens.
+class TestRequestDocuments : public RequestWalk
 {
     Q_OBJECT
 
-public:
-    std::unique_ptr<CampServer> server;
-    std::unique_ptr<RecordingProxy> proxy;
-    std::unique_ptr<AppDriver> app;
-    QHash<QByteArray, QByteArray> values;
-
-    static DashboardController &dashboard() { return *MainBinding::instance().find<DashboardController>(); }
-    template <class C>
-    static C *screen(const char *name)
-    {
-        return qobject_cast<C *>(MainBinding::instance().existing(QString::fromLatin1(name)));
-    }
-    static MedicineDistanceController *medicines()
-    {
-        return screen<MedicineDistanceController>("MedicineDistanceController");
-    }
-    static DoctorController *doctors() { return screen<DoctorController>("DoctorController"); }
-    static PreRegisterController *patients() { return screen<PreRegisterController>("PreRegisterController"); }
-
-    // Remembers the `_id` of a stored record under `name` for the marks of later rows.
-    void remember(const QByteArray &name, const QString &model, const QJsonObject &where)
-    {
-        values.insert(name, server->stored(model, where).value("_id").toString().toUtf8());
-    }
-
-    QString idOf(const QByteArray &name) const { return QString::fromUtf8(values.value(name)); }
-
-    using Typed = QList<QPair<QString, QString>>;
-
-    // Opens the form of the screen's open tab: for a new record, or for the record remembered as `id`.
-    void openForm(FormListController *screen, const QByteArray &id = {})
-    {
-        QTRY_VERIFY(screen && !screen->tab(screen->selectedTab())->isLoading());
-        screen->prepareInputForm(id.isEmpty() ? "NEW" : "EDIT", idOf(id));
-        QTRY_COMPARE(app->currentView(), "commonAreaView");
-    }
-
-    // Types into the open form's fields, saves, and waits for the form to close.
-    void save(const Typed &typed)
-    {
-        for (const auto &[input, text] : typed)
-            QVERIFY2(app->type(input, text), qPrintable(input));
-        QVERIFY(app->click("saveFormButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(app->currentView() != "commonAreaView", serverMs);
-    }
-
-    void edit(FormListController *screen, const QByteArray &id, const Typed &typed)
-    {
-        openForm(screen, id);
-        save(typed);
-    }
-
-    // Deletes the record remembered as `id` through its form, confirming the question.
-    void remove(FormListController *screen, const QByteArray &id)
-    {
-        openForm(screen, id);
-        QTRY_VERIFY(app->item("deleteFormButton") && app->item("deleteFormButton")->isVisible());
-        QVERIFY(app->closeToasts());
-        QVERIFY(app->click("deleteFormButton"));
-        QTRY_VERIFY(app->click("alertConfirm"));
-        QTRY_VERIFY_WITH_TIMEOUT(app->currentView() != "commonAreaView", serverMs);
-    }
-
-private:
-    QList<HttpRequest> apiRequests() const
-    {
-        QList<HttpRequest> sent;
-        for (const HttpRequest &request : proxy->requests()) {
-            if (request.path.startsWith(apiPrefix))
-                sent.append(request);
-        }
-        return sent;
-    }
-
-    QByteArray filled(QByteArray body) const
-    {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            body.replace("@" + it.key() + "@", it.value());
-        return body;
-    }
-
-    static QByteArray described(const QList<QByteArray> &lines) { return lines.join("\n  "); }
-
-    static const QList<Step> &steps();
-
-private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        START_CAMP_SERVER_FOR_CLIENT(server);
-        proxy = std::make_unique<RecordingProxy>(server->url());
-        qputenv("CURAVEL_SERVER_URL", proxy->url().toString().toUtf8());
-        BasicApiProvider::instance().reloadSettings();
-        const int processors = QThread::idealThreadCount();
-        values.insert("deviceInfo",
-                      "{\"deviceId\":" + QByteArray::number(processors) + ",\"deviceName\":\"" +
-                          QSysInfo::machineHostName().toUtf8() + "\",\"deviceOsVersion\":" +
-                          QByteArray::number(processors) + ",\"devicePlatform\":\"Linux\"}");
-        values.insert("contact", server->demoContact().toUtf8());
-        values.insert("user", server->demoUser().toUtf8());
-        values.insert("password", CampServer::demoPassword);
-        app = std::make_unique<AppDriver>();
-    }
-
-    void cleanupTestCase() { app.reset(); }
-
-    void requestDocuments_data()
-    {
-        QTest::addColumn<int>("step");
-        for (int i = 0; i < steps().size(); ++i)
-            QTest::newRow(steps()[i].name) << i;
-    }
-
-    // Each row runs on the state the rows before it left: together they are one walk.
-    void requestDocuments()
-    {
-        QFETCH(int, step);
-        const Step &row = steps().at(step);
-        proxy->clear();
-        row.act(*this);
-        QVERIFY(!QTest::currentTestFailed());
-        QTRY_VERIFY_WITH_TIMEOUT(apiRequests().size() >= row.requests.size() && proxy->pending() == 0, serverMs);
-        QTest::qWait(quietMs);
-        QTRY_VERIFY_WITH_TIMEOUT(proxy->pending() == 0, serverMs);
-
-        QList<QByteArray> expected;
-        for (const Expected &request : row.requests)
-            expected.append(request.method + " " + request.endpoint + " " + filled(request.body));
-        QList<QByteArray> sent;
-        for (const HttpRequest &request : apiRequests())
-            sent.append(request.method + " " + request.path.mid(apiPrefix.size()) + " " + request.body);
-        // Requests in flight together may reach the server in either order.
-        std::sort(expected.begin(), expected.end());
-        std::sort(sent.begin(), sent.end());
-        QVERIFY2(sent == expected, "\nsent:\n  " + described(sent) + "\nexpected:\n  " + described(expected));
-    }
+    const QList<Step> &steps() const override;
 };
 
 namespace {
 
-// The documents the screens share, with the parts that differ as arguments.
-QByteArray regex(const QByteArray &field, const QByteArray &text)
+MedicineDistanceController *medicines()
 {
-    return "{\"" + field + "\":{\"$regex\":\"" + text + "\",\"$options\":\"i\"}}";
+    return Walk::screen<MedicineDistanceController>("MedicineDistanceController");
 }
-
-QByteArray anyOf(const QList<QByteArray> &fields, const QByteArray &text)
-{
-    QList<QByteArray> alternatives;
-    for (const QByteArray &field : fields)
-        alternatives.append(regex(field, text));
-    return "{\"$or\":[" + alternatives.join(',') + "]}";
-}
-
-// A page request: model, sort, message, then {"$and": filters}, page size and page.
-QByteArray page(const QByteArray &model, const QByteArray &sort, const QByteArray &message,
-                const QList<QByteArray> &filters, int limit, int page = 1)
-{
-    return "{\"useModel\":\"" + model + "\",\"useSort\":" + sort + ",\"useMessage\":\"" + message +
-        "\",\"useWhere\":{\"$and\":[" + filters.join(',') + "]},\"useLimit\":" + QByteArray::number(limit) +
-        ",\"usePage\":" + QByteArray::number(page) + "}";
-}
-
-QByteArray withKeys(const QByteArray &document, const QByteArray &keys)
-{
-    return document.left(document.size() - 1) + "," + keys + "}";
-}
-
-QByteArray inserted(const QByteArray &listQuery, const QByteArray &useData)
-{
-    return withKeys(listQuery, "\"useData\":" + useData);
-}
-
-QByteArray updated(const QByteArray &listQuery, const QByteArray &useData, const QByteArray &id)
-{
-    return withKeys(listQuery, "\"useData\":" + useData + ",\"useUpdateWhere\":\"@" + id + "@\"");
-}
-
-QByteArray softDeleted(const QByteArray &listQuery, const QByteArray &id)
-{
-    return withKeys(listQuery,
-                    "\"useData\":{\"status\":0},\"useUpdateWhere\":\"@" + id +
-                        "@\",\"skipMiddleWare\":true,\"isDelete\":true");
-}
-
-const QByteArray active = R"({"status":1})";
-
-const Expected catalogues{"POST", "common/getMultipleAll",
-                          R"({"useData":[)"
-                          R"({"useModel":"Doctor","useWhere":{"status":1},"useSort":"doctorName"},)"
-                          R"({"useModel":"DistanceCategory","useWhere":{"status":1},"useSort":"distanceCategory"},)"
-                          R"({"useModel":"Prescriber","useWhere":{"status":1},"useSort":"prescriberName"}]})"};
-const Expected medicineCatalogue{"POST", "common/getAll",
-                                 R"({"useModel":"MedicineInfo","useWhere":{"status":1},"useSort":"valueName"})"};
+DoctorController *doctors() { return Walk::screen<DoctorController>("DoctorController"); }
+PreRegisterController *patients() { return Walk::screen<PreRegisterController>("PreRegisterController"); }
 
 QByteArray medicinePage(const QByteArray &type, const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
@@ -273,10 +47,6 @@ QByteArray categoryPage(const QList<QByteArray> &search = {})
 
 QByteArray doctorPage() { return page("Doctor", "\"doctorName\"", "Case Taker Info", {active}, 1000); }
 
-const QList<QByteArray> patientSearchFields{"patientName",         "favourName",     "contactNo",
-                                            "additionalContactNo", "tokenNoDisplay", "allocatedNoDisplay",
-                                            "rxNoDisplay",         "district"};
-
 QByteArray newPatientPage(const QList<QByteArray> &search = {})
 {
     return page("Patient", "\"patientName\"", "Patient Info",
@@ -287,12 +57,6 @@ QByteArray outerReceptionPage()
 {
     return page("Patient", "\"patientName\"", "Patient Info",
                 {R"({"patientType":"NEW"})", R"({"patientLevel":"PREREG"})", active}, 1000);
-}
-
-QByteArray districtTypeAhead(const QByteArray &typed)
-{
-    return R"({"textId":"district","useModel":"Patient","useWhere":)" + regex("district", typed) +
-        R"(,"useMessage":"Type Data"})";
 }
 
 QByteArray newPatientValues(const QByteArray &favourName)
@@ -308,7 +72,7 @@ const QByteArray medicineValues =
 
 } // namespace
 
-const QList<Step> &TestRequestDocuments::steps()
+const QList<Step> &TestRequestDocuments::steps() const
 {
     static const QList<Step> table{
         // Sign-in, then the session's loads in their order, then the dashboard.
@@ -366,8 +130,7 @@ const QList<Step> &TestRequestDocuments::steps()
         {"medicineDistance: search",
          [](Walk &walk) {
              QTRY_VERIFY(medicines() && !medicines()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "ars"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "ars");
          },
          {{"POST", "common/getAll",
            medicinePage("CABIN MEDICINE", {anyOf({"valueName", "cabinDataAbbreviation"}, "ars")})}}},
@@ -479,8 +242,7 @@ const QList<Step> &TestRequestDocuments::steps()
         {"preRegister: search",
          [](Walk &walk) {
              QTRY_VERIFY(patients() && !patients()->tab1()->isLoading());
-             QVERIFY(walk.app->type("searchTab1", "Kaur"));
-             QTest::keyClick(walk.app->window(), Qt::Key_Return);
+             walk.search(0, "Kaur");
          },
          {{"POST", "common/getAll", newPatientPage({anyOf(patientSearchFields, "Kaur")})}}},
         {"preRegister: clear the search",

@@ -3,6 +3,7 @@
 #include "dataModels/patient_records.h"
 #include "dynamicFiles/catalogues.h"
 #include "dynamicFiles/global_controller.h"
+#include "lockedFiles/form_fields/form_model.h"
 #include "modules/reception/patient_search.h"
 #include "modules/timeline/timeline_controller.h"
 
@@ -104,21 +105,11 @@ QCborMap FolderCasesController::extraFormValues(int tab) const
 {
     QCborMap values = PreRegisterController::extraFormValues(tab);
     values.insert(text("patientType"), text("OLD"));
+    // The registration number is stored as typed: series, "-" and number, nothing added.
+    const auto typed = [this](const char *key) { return form() ? form()->field(text(key))->value() : QString(); };
+    values.insert(text("allocatedNoDisplay"), typed("campSeries") + u'-' + typed("allocatedNo"));
     values.insert(text("prescribedBy"), m_chosenPrescriber);
     return values;
-}
-
-// The registration number is stored as typed: series, "-" and number, nothing added.
-Result<QCborMap> FolderCasesController::formValues(int tab) const
-{
-    Result<QCborMap> values = PreRegisterController::formValues(tab);
-    if (!values)
-        return values;
-    QCborMap document = values.value();
-    document.insert(text("allocatedNoDisplay"),
-                    document.value(text("campSeries")).toString() + u'-' +
-                        document.value(text("allocatedNo")).toString());
-    return Result<QCborMap>::ok(document);
 }
 
 // The new patients' columns without the prescriber, whose list this is.

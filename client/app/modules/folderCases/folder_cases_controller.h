@@ -43,7 +43,6 @@ signals:
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     QCborMap extraFormValues(int tab) const override;
-    Result<QCborMap> formValues(int tab) const override;
     QString formTitle(int tab) const override { return this->tab(tab)->title(); }
     QCborArray leadingFilters(int tab) const override;
     QCborArray ownFilters(int tab) const override;

@@ -185,8 +185,13 @@ Result<QCborMap> LoginControlsController::formValues(int tab) const
 FormDocuments::Request LoginControlsController::saveRequest(int tab, const QCborMap &useData) const
 {
     FormDocuments::Request request = FormListController::saveRequest(tab, useData);
-    if (tab == 0)
-        request.document.insert(text("useForPassword"), text("staffPassword"));
+    if (tab != 0)
+        return request;
+    // The password key travels with the values, before the account to change.
+    const QCborValue account = request.document.take(text("useUpdateWhere"));
+    request.document.insert(text("useForPassword"), text("staffPassword"));
+    if (!account.isUndefined())
+        request.document.insert(text("useUpdateWhere"), account);
     return request;
 }
 
@@ -244,7 +249,7 @@ void LoginControlsController::openControlsForm(const QString &levelId, const QSt
 void LoginControlsController::saveControls(const QString &mapName)
 {
     FormDocuments::Request request =
-        FormDocuments::save(tab(1)->baseQuery(), {{mapName, form()->values()}}, formEditReference());
+        FormDocuments::save(tab(1)->currentQuery(), {{mapName, form()->values()}}, formEditReference());
     request.document.insert(text("skipMiddleWare"), true);
     sendFormRequest(request, [this] { tabStored(1); });
 }

@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
@@ -85,8 +87,22 @@ FormModel *PatientProfileController::buildForm()
     };
 
     QList<FormField::Definition> fields = prescriptionFields();
-    fields << FormField::Definition{
-        .name = remarksKey, .label = text("Videography Remarks"), .hint = text("-"), .validators = {remarksRequired}};
+    // The screen's own fields follow the instructions, as on the page; the prescriber closes the form.
+    QList<FormField::Definition> own{FormField::Definition{
+        .name = remarksKey, .label = text("Videography Remarks"), .hint = text("-"), .validators = {remarksRequired}}};
+    if (!isNew())
+        own.push_back({.name = text("docFeedback"),
+                       .label = text("Feedback"),
+                       .kind = FormField::Radio,
+                       .choices = ratings,
+                       .choiceLabels = ratings,
+                       .holds = FormField::Holds::Number});
+    const auto instructions = std::find_if(fields.cbegin(), fields.cend(), [](const FormField::Definition &field) {
+        return field.name == u"specialInstructions";
+    });
+    qsizetype at = instructions == fields.cend() ? fields.size() : instructions - fields.cbegin() + 1;
+    for (const FormField::Definition &field : own)
+        fields.insert(at++, field);
     if (isNew())
         fields.push_back({.name = text("prescribedBy"),
                           .label = text("Prescribed By"),
@@ -94,13 +110,6 @@ FormModel *PatientProfileController::buildForm()
                           .choices = prescriberIds,
                           .validators = {FormValidators::required()},
                           .choiceLabels = prescriberNames});
-    else
-        fields.push_back({.name = text("docFeedback"),
-                          .label = text("Feedback"),
-                          .kind = FormField::Radio,
-                          .choices = ratings,
-                          .choiceLabels = ratings,
-                          .holds = FormField::Holds::Number});
     auto *form = new FormModel(fields, this);
     connect(form->field(remarksKey), &FormField::valueChanged, this,
             [this, form] { m_videographyRemarks = form->field(remarksKey)->value(); });
@@ -125,6 +134,8 @@ void PatientProfileController::save()
     if (!values)
         return;
     QCborMap body = *values;
+    // The remarks field's value is sent among the fixed keys, in their order, not where the form holds it.
+    body.remove(remarksKey);
     if (!isNew())
         body.insert(text("prescribedBy"), ownPrescriber());
     body.insert(text("patientId"), patientId());

@@ -32,10 +32,18 @@ void PharmacyWindowController::createPrintBatch() { PrintBatches::create(QString
 
 QStringList PharmacyWindowController::searchFields(int) const { return PatientSearch::fields(); }
 
-QCborArray PharmacyWindowController::ownFilters(int) const
+QCborArray PharmacyWindowController::ownFilters(int) const { return {QCborMap{{text("rxWindow"), rxWindow()}}}; }
+
+// The queue's flags follow the active-record filter, and the server chooses the page size.
+QCborMap PharmacyWindowController::pageDocument(const ListTab &tab, int page, int limit) const
 {
-    return {QCborMap{{text("rxWindow"), rxWindow()}}, flagOff(text("isVideoGraphyRequired")),
-            flagOff(text("isPrinted"))};
+    QCborMap document = ListPageController::pageDocument(tab, page, limit);
+    QCborArray where = document.value(text("useWhere")).toMap().value(text("$and")).toArray();
+    where.append(flagOff(text("isVideoGraphyRequired")));
+    where.append(flagOff(text("isPrinted")));
+    document.insert(text("useWhere"), QCborMap{{text("$and"), where}});
+    document.remove(text("useLimit"));
+    return document;
 }
 
 QString PharmacyWindowController::pageEndpoint(int) const { return text("custom/getWindowsData"); }

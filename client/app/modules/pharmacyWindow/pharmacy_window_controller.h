@@ -34,6 +34,7 @@ protected:
     QStringList searchFields(int tab) const override;
     QCborArray ownFilters(int tab) const override;
     QString pageEndpoint(int tab) const override;
+    QCborMap pageDocument(const ListTab &tab, int page, int limit) const override;
 
 private:
     const int m_window;

@@ -1,0 +1,211 @@
+#include "lockedFiles/form_fields/form_model.h"
+#include "modules/allPrescribed/all_prescribed_controller.h"
+#include "modules/directPrescription/direct_prescription_controller.h"
+#include "modules/pharmacyWindow/pharmacy_window_controller.h"
+#include "modules/searchAll/search_all_controller.h"
+#include "modules/timeline/timeline_controller.h"
+#include "routes/app_navigator.h"
+#include "support/request_walk.h"
+
+#include <QDate>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(CuravelPlugin)
+
+using namespace requestwalk;
+
+// The pharmacy: its windows and their print batches, its search, the timeline with its direct
+// prescription, a patient's media and the prescribed lists.
+class TestRequestDocumentsPharmacy : public RequestWalk
+{
+    Q_OBJECT
+
+    QString startUser() const override { return server->demoUser(); }
+    const QList<Step> &steps() const override;
+};
+
+namespace {
+
+PharmacyWindowController *window(int number)
+{
+    return Walk::screen<PharmacyWindowController>(
+        QByteArray("PharmacyWindow" + QByteArray::number(number) + "Controller").constData());
+}
+SearchAllController *searchAll() { return Walk::screen<SearchAllController>("SearchAllController"); }
+TimelineController *timeline() { return Walk::screen<TimelineController>("TimelineController"); }
+DirectPrescriptionController *direct()
+{
+    return Walk::screen<DirectPrescriptionController>("DirectPrescriptionController");
+}
+
+// A window's queue: the prescribed patients of the window not yet filmed nor printed.
+QByteArray windowPage(int number, const QList<QByteArray> &search = {})
+{
+    const QList<QByteArray> filters = search +
+        QList<QByteArray>{"{\"rxWindow\":" + QByteArray::number(number) + "}", active,
+                          R"({"$or":[{"isVideoGraphyRequired":false},{"isVideoGraphyRequired":{"$exists":false}}]})",
+                          R"({"$or":[{"isPrinted":false},{"isPrinted":{"$exists":false}}]})"};
+    return R"({"useModel":"Patient","useSort":"tokenNo","useMessage":"Patient Info","useWhere":{"$and":[)" +
+        filters.join(',') + R"(]},"usePage":1})";
+}
+
+QByteArray searchAllPage(const QByteArray &text)
+{
+    return page("Patient", "\"tokenNo\"", "Patient Info",
+                {anyOf(patientSearchFields, text), R"({"$or":[{"patientType":"OLD"},{"patientType":"NEW"}]})", active},
+                1000);
+}
+
+QByteArray timelinePage()
+{
+    return page("Prescription", R"({"createdAt":-1})", "Timeline Info", {R"({"patientId":"@patientId@"})", active}, 20);
+}
+
+QByteArray prescribedPage(const QByteArray &type)
+{
+    return page("Patient", "\"tokenNo\"", "Patient Info",
+                {R"({"lastPrescribed":"@today@"})", R"({"patientType":")" + type + R"("})", active}, 800);
+}
+
+void openWindow(Walk &walk, int number)
+{
+    walk.dashboard().sideMenuSelected("pharmacyWindow" + QString::number(number));
+    QTRY_VERIFY(window(number));
+}
+
+} // namespace
+
+const QList<Step> &TestRequestDocumentsPharmacy::steps() const
+{
+    static const QList<Step> table{
+        // The pharmacy windows.
+        {"pharmacyWindow1: open",
+         [](Walk &walk) { openWindow(walk, 1); },
+         {{"POST", "custom/getWindowsData", windowPage(100)}}},
+        {"pharmacyWindow1: search",
+         [](Walk &walk) {
+             QTRY_VERIFY(!window(1)->tab1()->isLoading());
+             window(1)->tab1()->setRefreshIntervalMs(0);
+             walk.search(0, "Satnam");
+         },
+         {{"POST", "custom/getWindowsData", windowPage(100, {anyOf(patientSearchFields, "Satnam")})}}},
+        {"pharmacyWindow1: clear the search",
+         [](Walk &) { window(1)->editSearch(0, {}); },
+         {{"POST", "custom/getWindowsData", windowPage(100)}}},
+        {"pharmacyWindow1: print batch",
+         [](Walk &walk) {
+             QTRY_VERIFY(!window(1)->tab1()->isLoading());
+             window(1)->createPrintBatch();
+             QTRY_COMPARE_WITH_TIMEOUT(walk.app->currentView(), "printView", serverMs);
+             walk.values.insert("batchId", walk.server->stored("PrintBatch", {}).value("_id").toString().toUtf8());
+         },
+         {{"POST", "custom/createPrintBatch", R"({"window":"100"})"},
+          {"POST", "custom/getWindowsData", windowPage(100)},
+          {"POST", "share/getPdf", R"({"selectedType":"medicineSlip","batchId":"@batchId@"})"}}},
+        {"pharmacyWindow2: open",
+         [](Walk &walk) {
+             QVERIFY(AppNavigator::instance().back());
+             QTRY_COMPARE(walk.app->currentView(), "dashboardView");
+             openWindow(walk, 2);
+         },
+         {{"POST", "custom/getWindowsData", windowPage(200)}}},
+        {"pharmacyWindow3: open",
+         [](Walk &walk) { openWindow(walk, 3); },
+         {{"POST", "custom/getWindowsData", windowPage(300)}}},
+
+        // The pharmacy search: nothing is asked for until a search.
+        {"searchAll: open", [](Walk &walk) { walk.dashboard().sideMenuSelected("SearchAll"); }, {}},
+        {"searchAll: search",
+         [](Walk &walk) {
+             QTRY_VERIFY(searchAll());
+             walk.search(0, "Satnam");
+         },
+         {{"POST", "common/getAll", searchAllPage("Satnam")}}},
+        {"searchAll: open the timeline",
+         [](Walk &walk) {
+             QTRY_VERIFY_WITH_TIMEOUT(!searchAll()->tab1()->isLoading() && searchAll()->tab1()->rowCount() == 1,
+                                      serverMs);
+             const QVariantMap row = searchAll()->tab1()->rows()->get(0);
+             walk.values.insert("patientId", row.value("id").toString().toUtf8());
+             walk.values.insert("patientPrescriberId",
+                                row.value("prescribedBy").toMap().value("id").toString().toUtf8());
+             const QJsonObject prescription =
+                 walk.server->stored("Prescription", {{"patientId", row.value("id").toString()}});
+             for (const char *key : {"_id", "cabinMedicine", "cabinPosology"})
+                 walk.values.insert(QByteArray("rx.") + key, idIn(prescription.value(key)));
+             searchAll()->openTimeline(row);
+             QTRY_COMPARE(walk.app->currentView(), "timelineView");
+         },
+         {{"POST", "common/getAll", timelinePage()}}},
+        {"timeline: modify",
+         [](Walk &walk) {
+             QTRY_VERIFY(timeline() && !timeline()->tab1()->isLoading());
+             timeline()->modify(walk.idOf("rx._id"));
+             QTRY_COMPARE(walk.app->currentView(), "commonAreaView");
+             timeline()->form()->field("visitDetails")->edit("Knee pain, better");
+             walk.save({});
+         },
+         {{"PUT", "common/updateOne",
+           updated(timelinePage(),
+                   R"({"cabinMedicine":"@rx.cabinMedicine@","cabinPotency":"30","cabinPosology":"@rx.cabinPosology@",)"
+                   R"("specialInstructions":"Avoid coffee and raw onion with the medicine",)"
+                   R"("visitDetails":"Knee pain, better"})",
+                   "rx._id")},
+          {"POST", "common/getAll", timelinePage()}}},
+        {"timeline: add a direct prescription",
+         [](Walk &walk) {
+             QTRY_VERIFY(!timeline()->tab1()->isLoading());
+             timeline()->addNew();
+             QTRY_COMPARE(walk.app->currentView(), "directPrescriptionView");
+         },
+         {{"POST", "common/getAll",
+           R"({"useModel":"Prescription","useMessage":"Timeline Info","useWhere":{"$and":[{"patientId":"@patientId@"},)"
+           R"({"status":1}]},"useLimit":2000,"usePage":1})"}}},
+        {"directPrescription: save",
+         [](Walk &walk) {
+             QTRY_VERIFY(direct() && !direct()->busy());
+             direct()->form()->field("visitDetails")->edit("Direct visit");
+             QVERIFY(walk.app->click("savePrescriptionButton"));
+             QTRY_COMPARE_WITH_TIMEOUT(walk.app->currentView(), "timelineView", serverMs);
+         },
+         {{"POST", "custom/saveDirectPrescription",
+           R"({"specialInstructions":"","complaints":"Pain in both knees for three months, worse in the morning",)"
+           R"("visitDetails":"Direct visit","prescribedBy":"@patientPrescriberId@","patientId":"@patientId@",)"
+           R"("campSeries":"DIRECT"})"},
+          {"POST", "common/getAll", timelinePage()}}},
+        {"memberMedicalInfo: open",
+         [](Walk &walk) {
+             QVERIFY(AppNavigator::instance().back());
+             QTRY_COMPARE(walk.app->currentView(), "dashboardView");
+             AppNavigator::instance().toNamed(
+                 "/member-medical-info",
+                 {{"selectedTitle", "Report"}, {"patientData", searchAll()->tab1()->rows()->get(0)}});
+             QTRY_COMPARE(walk.app->currentView(), "memberMedicalInfoView");
+         },
+         {{"POST", "common/getAll",
+           page("MemberMedia", R"({"mediaDate":-1})", "Media Entry",
+                {R"({"memberId":"@patientId@"})", R"({"entryType":"Report"})", active}, 20)}}},
+
+        // The prescribed lists of today, old and new patients.
+        {"allPrescribed: open",
+         [](Walk &walk) {
+             QVERIFY(AppNavigator::instance().back());
+             QTRY_COMPARE(walk.app->currentView(), "dashboardView");
+             walk.values.insert("today", QDate::currentDate().toString("yyyy-MM-dd").toUtf8());
+             walk.dashboard().sideMenuSelected("allPrescribed");
+         },
+         {{"POST", "common/getAll", prescribedPage("OLD")}}},
+        {"allPrescribed: new patients",
+         [](Walk &walk) {
+             auto *prescribed = Walk::screen<AllPrescribedController>("AllPrescribedController");
+             QTRY_VERIFY(prescribed && !prescribed->tab1()->isLoading());
+             QVERIFY(walk.app->click("tabButton1"));
+         },
+         {{"POST", "common/getAll", prescribedPage("NEW")}}},
+    };
+    return table;
+}
+
+QTEST_MAIN(TestRequestDocumentsPharmacy)
+#include "tst_request_documents_pharmacy.moc"
