@@ -226,10 +226,16 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
          },
          {cabinEntered("followUpId"), history("followUpId")}},
         {"patientProfile: save an old patient's prescription",
-         [](Walk &walk) { savePrescription(walk, "Better"); },
+         [](Walk &walk) {
+             QTRY_VERIFY(profile() && !profile()->busy());
+             profile()->setVideographyRequired(true);
+             QTRY_VERIFY(profile()->form()->field("videoGraphyRemarks"));
+             profile()->form()->field("videoGraphyRemarks")->edit("Gait");
+             savePrescription(walk, "Better");
+         },
          {prescription(R"("specialInstructions":"","docFeedback":null,"complaints":"","visitDetails":"Better",)"
                        R"("prescribedBy":"@followUpPrescriberId@")",
-                       "followUpId", "OLD", R"("isVideoGraphyRequired":false,"videoGraphyRemarks":"")"),
+                       "followUpId", "OLD", R"("isVideoGraphyRequired":true,"videoGraphyRemarks":"Gait")"),
           {"POST", "common/getAll", followUpPage()}}},
 
         // Videography: the patients whose prescription asks for filming.
@@ -248,6 +254,20 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"videography: clear the search",
          [](Walk &) { videography()->editSearch(0, {}); },
          {{"POST", "custom/getWindowsData", videographyPage()}}},
+        {"videography: not filmed",
+         [](Walk &walk) {
+             const QVariantMap row = firstRow(walk, videography(), "notFilmedId");
+             QVERIFY(!row.isEmpty());
+             videography()->openConfirmation(row);
+             QTRY_VERIFY(walk.app->object("videographyConfirmDialog")->property("opened").toBool());
+             QVERIFY(walk.app->click("videoConfirmationChoice1"));
+             QVERIFY(walk.app->click("videographyConfirm"));
+             QTRY_VERIFY_WITH_TIMEOUT(!walk.app->object("videographyConfirmDialog")->property("opened").toBool(),
+                                      serverMs);
+         },
+         {{"POST", "custom/assignedVideographyTokenNo",
+           R"({"patientId":"@notFilmedId@","campSeries":"C7","rejectToken":true})"},
+          {"POST", "custom/getWindowsData", videographyPage()}}},
         {"videography: filmed",
          [](Walk &walk) {
              const QVariantMap row = firstRow(walk, videography(), "filmedId");
