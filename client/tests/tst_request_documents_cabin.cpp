@@ -116,6 +116,10 @@ void savePrescription(Walk &walk, const QString &visit)
     // The save button, which may lie below the fold of the test window.
     profile()->save();
     QTRY_VERIFY_WITH_TIMEOUT(walk.app->currentView() != "patientProfileView", serverMs);
+    // The saved prescription's number comes in a result dialog, closed as the cabin would.
+    NoticeCenter &notices = NoticeCenter::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(notices.dialogTitle(), "PATIENT PRESCRIBED", serverMs);
+    notices.answerDialog(notices.dialogSerial(), true);
 }
 
 } // namespace
@@ -343,6 +347,43 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"prescriber: clear the search",
          [](Walk &) { prescribers()->editSearch(0, {}); },
          {{"POST", "common/getAll", prescriberPage({cabin1})}}},
+        {"prescriber: add",
+         [](Walk &walk) {
+             walk.openForm(prescribers());
+             prescribers()->form()->field("cabinNumber")->edit(walk.idOf("cabin2"));
+             walk.save({{"prescriberNameInput", "dr. walk kohli"}});
+         },
+         {{"POST", "common/insertOne",
+           inserted(prescriberPage({cabin1}),
+                    R"({"profileImage":"","cabinNumber":"@cabin2@","prescriberName":"Dr. Walk Kohli"})")},
+          {"POST", "common/getAll", prescriberPage({cabin1})},
+          catalogues,
+          medicineCatalogue}},
+        {"prescriber: move to another cabin",
+         [](Walk &walk) {
+             const QVariantMap row = firstRow(walk, prescribers(), "movedPrescriberId");
+             QVERIFY(!row.isEmpty());
+             walk.values.insert("movedPrescriberName", row.value("prescriberName").toString().toUtf8());
+             walk.openForm(prescribers(), "movedPrescriberId");
+             prescribers()->form()->field("cabinNumber")->edit(walk.idOf("cabin2"));
+             walk.save({});
+         },
+         {{"PUT", "common/updateOne",
+           updated(prescriberPage({cabin1}),
+                   R"({"profileImage":"","cabinNumber":"@cabin2@","prescriberName":"@movedPrescriberName@"})",
+                   "movedPrescriberId")},
+          {"POST", "common/getAll", prescriberPage({cabin1})},
+          catalogues,
+          medicineCatalogue}},
+        {"prescriber: delete",
+         [](Walk &walk) {
+             QVERIFY(!firstRow(walk, prescribers(), "deletedPrescriberId").isEmpty());
+             walk.remove(prescribers(), "deletedPrescriberId");
+         },
+         {{"PUT", "common/updateOne", softDeleted(prescriberPage({cabin1}), "deletedPrescriberId")},
+          {"POST", "common/getAll", prescriberPage({cabin1})},
+          catalogues,
+          medicineCatalogue}},
     };
     return table;
 }
