@@ -58,16 +58,17 @@ QByteArray allocationPage(const QList<QByteArray> &search = {})
     return patientPage("\"tokenNo\"", {R"({"patientType":"NEW"})", R"({"patientLevel":"TOKEN"})"}, 1000, search);
 }
 
-QByteArray allocatedPage()
+QByteArray allocatedPage(const QList<QByteArray> &search = {})
 {
-    return patientPage("\"allocatedNo\"", {R"({"patientType":"NEW"})", R"({"patientLevel":"ALLOCATED"})"});
+    return patientPage("\"allocatedNo\"", {R"({"patientType":"NEW"})", R"({"patientLevel":"ALLOCATED"})"}, 1000,
+                       search);
 }
 
-QByteArray followUpPage()
+QByteArray followUpPage(const QList<QByteArray> &search = {})
 {
     return patientPage("\"tokenNo\"",
-                       {R"({"patientType":"OLD"})", R"({"patientLevel":"TOKEN"})", R"({"tokenCabin":"@cabinId@"})"},
-                       50);
+                       {R"({"patientType":"OLD"})", R"({"patientLevel":"TOKEN"})", R"({"tokenCabin":"@cabinId@"})"}, 50,
+                       search);
 }
 
 QByteArray videographyPage(const QList<QByteArray> &search = {})
@@ -186,6 +187,15 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
              walk.dashboard().sideMenuSelected("caseAllocated");
          },
          {{"POST", "common/getAll", allocatedPage()}}},
+        {"caseAllocated: search",
+         [](Walk &walk) {
+             QTRY_VERIFY(allocated() && !allocated()->tab1()->isLoading());
+             walk.search(0, "Kaur");
+         },
+         {{"POST", "common/getAll", allocatedPage({anyOf(patientSearchFields, "Kaur")})}}},
+        {"caseAllocated: clear the search",
+         [](Walk &) { allocated()->editSearch(0, {}); },
+         {{"POST", "common/getAll", allocatedPage()}}},
         {"caseAllocated: open a patient",
          [](Walk &walk) {
              QTRY_VERIFY(allocated() && !allocated()->tab1()->isLoading());
@@ -218,6 +228,15 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
           {"POST", "common/getAll", allocatedPage()}}},
         {"followUp: open",
          [](Walk &walk) { walk.dashboard().sideMenuSelected("followUp"); },
+         {{"POST", "common/getAll", followUpPage()}}},
+        {"followUp: search",
+         [](Walk &walk) {
+             QTRY_VERIFY(followUp() && !followUp()->tab1()->isLoading());
+             walk.search(0, "Singh");
+         },
+         {{"POST", "common/getAll", followUpPage({anyOf(patientSearchFields, "Singh")})}}},
+        {"followUp: clear the search",
+         [](Walk &) { followUp()->editSearch(0, {}); },
          {{"POST", "common/getAll", followUpPage()}}},
         {"followUp: open a patient",
          [](Walk &walk) {
