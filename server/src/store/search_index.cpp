@@ -100,13 +100,16 @@ std::vector<std::int64_t> searchTextChanges(Connection &connection, const Collec
 
 void refreshSearchText(Connection &connection, const Collection &collection, const std::vector<std::int64_t> &seqs)
 {
-    if (collection.searchable.empty())
+    if (collection.searchable.empty() || seqs.empty())
         return;
+    // Built once: a camp reset rewrites every patient's searched text.
+    const std::string removeText = "DELETE FROM " + indexName(collection) + " WHERE rowid = ?";
+    const std::string addText = insertFrom(collection, "seq = ?");
     for (const std::int64_t seq : seqs) {
-        auto removal = connection.prepare("DELETE FROM " + indexName(collection) + " WHERE rowid = ?");
+        auto removal = connection.prepare(removeText);
         removal.bind(1, seq);
         removal.run();
-        auto addition = connection.prepare(insertFrom(collection, "seq = ?"));
+        auto addition = connection.prepare(addText);
         addition.bind(1, seq);
         addition.run();
     }
