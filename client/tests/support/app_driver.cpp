@@ -2,8 +2,11 @@
 #include "support/quick_items.h"
 
 #include "app_startup.h"
+#include "lockedFiles/common_widgets/toast_list_model.h"
 #include "lockedFiles/notice_center.h"
+#include "lockedFiles/user_delays.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
@@ -74,15 +77,18 @@ bool AppDriver::click(const QString &name)
 
 bool AppDriver::closeToasts()
 {
-    // Each click removes one toast; the next close button takes its place.
-    while (findItem(window()->contentItem(), QStringLiteral("toastClose"))) {
-        const int before = NoticeCenter::instance().toasts()->rowCount();
-        const auto fewer = [&] { return NoticeCenter::instance().toasts()->rowCount() < before; };
-        // A toast may also leave by itself while its close button is being reached.
-        if (!click(QStringLiteral("toastClose")) && !fewer())
+    // Each click removes one toast. A toast may also leave by itself, or the button found may be that
+    // of a toast already on its way out, so no single click has to land: only that all are gone before
+    // the last of them would have closed on its own twice over.
+    const ToastListModel &toasts = *NoticeCenter::instance().toasts();
+    const QDeadlineTimer deadline(2 * UserDelays::ms(ToastListModel::lifetimeMs));
+    while (toasts.rowCount() > 0) {
+        if (deadline.hasExpired())
             return false;
-        if (!QTest::qWaitFor(fewer, 2000))
-            return false;
+        const int before = toasts.rowCount();
+        if (findItem(window()->contentItem(), QStringLiteral("toastClose")))
+            click(QStringLiteral("toastClose"));
+        QTest::qWaitFor([&] { return toasts.rowCount() < before; }, 500);
     }
     return true;
 }
