@@ -1,25 +1,28 @@
 // The record writes behind common/insertOne and common/updateOne: any document is stored within
-// its collection's rules or refused, never a database error or a crash.
+// its collection's rules or refused, never a database error or a crash. The body is read as those
+// endpoints read it, so the store sees only what a request can hand it.
 #include "fuzz_support.h"
+
+#include "camp/record_operations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace curavel;
     const store::Json request = fuzz::requestBody(data, size);
-    if (!request.is_object() || !request.value("useModel", store::Json()).is_string())
+    if (!request.is_object())
         return 0;
     store::CampStore &store = fuzz::fuzzCampStore();
-    const std::string model = request["useModel"];
-    const store::Json useData = request.value("useData", store::Json());
-    if (!request.contains("useUpdateWhere")) {
-        fuzz::refusalsAllowed([&] { store.insertOne(model, useData); });
-        return 0;
-    }
-    // An update of a record that exists, so the write itself runs, not only the lookup.
     fuzz::refusalsAllowed([&] {
-        const auto target = store.findRaw(model, {{"status", 1}});
-        const std::string id = target ? target->value("_id", "") : request.value("useUpdateWhere", "");
-        store.updateOne(model, id, useData, request.value("isDelete", false));
+        if (!request.contains("useUpdateWhere")) {
+            const camp::NewRecord record = camp::NewRecord::parse(request);
+            store.insertOne(record.model, record.useData);
+            return;
+        }
+        camp::RecordChange change = camp::RecordChange::parse(request);
+        // An update of a record that exists, so the write itself runs, not only the lookup.
+        if (const auto target = store.findRaw(change.model, {{"status", 1}}))
+            change.id = target->value("_id", "");
+        store.updateOne(change.model, change.id, change.useData, change.isDelete);
     });
     return 0;
 }
