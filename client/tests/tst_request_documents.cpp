@@ -106,17 +106,14 @@ const QList<Step> &TestRequestDocuments::steps() const
         {"medicineDistance: open",
          [](Walk &walk) {
              // Another desk has entered more cabin medicines than one page holds.
-             const QString admin = walk.server->login(walk.server->demoUser());
-             for (int n = 0; n < 100; ++n) {
-                 const QJsonObject value{{"valueType", "CABIN MEDICINE"}, {"valueName", QString("Seed %1").arg(n)}};
-                 QCOMPARE(
-                     walk.server
-                         ->call("POST", "common/insertOne",
-                                {{"useModel", "MedicineInfo"}, {"useMessage", "Medicine Info"}, {"useData", value}},
-                                admin)
-                         .status,
-                     200);
-             }
+             walk.seed("common/insertOne", 100, [](int n) {
+                 return QJsonObject{
+                     {"useModel", "MedicineInfo"},
+                     {"useMessage", "Medicine Info"},
+                     {"useData",
+                      QJsonObject{{"valueType", "CABIN MEDICINE"}, {"valueName", QString("Seed %1").arg(n)}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
              dashboard().sideMenuSelected("medicineDistance");
          },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE")}}},

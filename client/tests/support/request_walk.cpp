@@ -4,6 +4,8 @@
 #include "lockedFiles/notice_center.h"
 #include "support/signed_in.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QSysInfo>
 #include <QThread>
 #include <QtTest>
@@ -61,6 +63,20 @@ QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArra
         "}";
 }
 
+QByteArray formText(const QList<FormPart> &parts)
+{
+    QList<QByteArray> written;
+    for (const FormPart &part : parts)
+        written.append("{name=\"" + part.name + "\"; filename=\"" + part.fileName +
+                       "\"; content-type=" + part.contentType + "; " + part.content + "}");
+    return "multipart[" + written.join(',') + "]";
+}
+
+QByteArray pictureUpload(const QByteArray &picture)
+{
+    return formText({{"mediaFile", "picture.jpg", "application/octet-stream", picture}});
+}
+
 QByteArray districtTypeAhead(const QByteArray &typed)
 {
     return R"({"textId":"district","useModel":"Patient","useWhere":)" + regex("district", typed) +
@@ -97,6 +113,17 @@ const QByteArray apiPrefix = "/curavel/_api/";
 
 QByteArray described(const QList<QByteArray> &lines) { return lines.join("\n  "); }
 
+// A picture's kind and size as formText() writes them; other bytes as they are.
+QByteArray contentText(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return bytes;
+    return reader.format().toUpper() + " " + QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+}
+
 } // namespace
 
 void RequestWalk::remember(const QByteArray &name, const QString &model, const QJsonObject &where)
@@ -123,6 +150,15 @@ void RequestWalk::edit(FormListController *screen, const QByteArray &id, const T
 {
     openForm(screen, id);
     save(typed);
+}
+
+void RequestWalk::uploadPicture(FormListController *screen, const QByteArray &name)
+{
+    const QString picture = QFINDTESTDATA("../fixtures/x-ray-1200x900.png");
+    QVERIFY(!picture.isEmpty());
+    screen->uploadPickedPicture(QUrl::fromLocalFile(picture));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isFileSelected() && !screen->isFileUploading(), requestwalk::serverMs);
+    values.insert(name, screen->firstImageName().toUtf8());
 }
 
 void RequestWalk::remove(FormListController *screen, const QByteArray &id)
@@ -158,6 +194,15 @@ void RequestWalk::signInAs(const QString &user)
     proxy->clear();
 }
 
+void RequestWalk::seed(const QString &endpoint, int count, const std::function<QJsonObject(int)> &document)
+{
+    const QString admin = server->login(server->demoUser());
+    for (int n = 0; n < count; ++n) {
+        const CampServer::Answer answer = server->call("POST", endpoint, document(n), admin);
+        QVERIFY2(answer.status == 200, qPrintable(endpoint + ": " + answer.body.value("message").toString()));
+    }
+}
+
 QByteArray RequestWalk::staffId(const QString &contact) const
 {
     return server->stored("AdminStaff", {{"staffContact", contact}}).value("_id").toString().toUtf8();
@@ -178,6 +223,16 @@ QByteArray RequestWalk::filled(QByteArray body) const
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         body.replace("@" + it.key() + "@", it.value());
     return body;
+}
+
+QByteArray RequestWalk::sentBody(const HttpRequest &request)
+{
+    std::optional<QList<FormPart>> parts = formParts(request.header("content-type"), request.body);
+    if (!parts)
+        return request.body;
+    for (FormPart &part : *parts)
+        part.content = contentText(part.content);
+    return requestwalk::formText(*parts);
 }
 
 void RequestWalk::initTestCase()
@@ -227,7 +282,7 @@ void RequestWalk::requestDocuments()
         expected.append(request.method + " " + request.endpoint + " " + filled(request.body));
     QList<QByteArray> sent;
     for (const HttpRequest &request : apiRequests())
-        sent.append(request.method + " " + request.path.mid(apiPrefix.size()) + " " + request.body);
+        sent.append(request.method + " " + request.path.mid(apiPrefix.size()) + " " + sentBody(request));
     // Requests in flight together may reach the server in either order.
     std::sort(expected.begin(), expected.end());
     std::sort(sent.begin(), sent.end());
