@@ -45,18 +45,21 @@ QByteArray categoryPage(const QList<QByteArray> &search = {})
                 1000);
 }
 
-QByteArray doctorPage() { return page("Doctor", "\"doctorName\"", "Case Taker Info", {active}, 1000); }
-
-QByteArray newPatientPage(const QList<QByteArray> &search = {})
+QByteArray doctorPage(int pageNumber = 1)
 {
-    return page("Patient", "\"patientName\"", "Patient Info",
-                search + QList<QByteArray>{R"({"patientType":"NEW"})", active}, 500);
+    return page("Doctor", "\"doctorName\"", "Case Taker Info", {active}, 1000, pageNumber);
 }
 
-QByteArray outerReceptionPage()
+QByteArray newPatientPage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return page("Patient", "\"patientName\"", "Patient Info",
-                {R"({"patientType":"NEW"})", R"({"patientLevel":"PREREG"})", active}, 1000);
+                search + QList<QByteArray>{R"({"patientType":"NEW"})", active}, 500, pageNumber);
+}
+
+QByteArray outerReceptionPage(int pageNumber = 1)
+{
+    return page("Patient", "\"patientName\"", "Patient Info",
+                {R"({"patientType":"NEW"})", R"({"patientLevel":"PREREG"})", active}, 1000, pageNumber);
 }
 
 QByteArray newPatientValues(const QByteArray &favourName)
@@ -118,11 +121,7 @@ const QList<Step> &TestRequestDocuments::steps() const
          },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE")}}},
         {"medicineDistance: next page",
-         [](Walk &) {
-             QTRY_VERIFY(medicines() && !medicines()->tab1()->isLoading());
-             QVERIFY(medicines()->tab1()->moreData());
-             medicines()->loadMore(0);
-         },
+         [](Walk &) { nextPage(medicines()); },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE", {}, 2)}}},
         {"medicineDistance: search",
          [](Walk &walk) {
@@ -202,7 +201,19 @@ const QList<Step> &TestRequestDocuments::steps() const
 
         // Case takers.
         {"doctor: open",
-         [](Walk &) { dashboard().sideMenuSelected("doctor"); },
+         [](Walk &walk) {
+             // More case takers than one page holds, entered at another desk; named to come after the
+             // demo camp's.
+             walk.seed("common/insertOne", 1000, [](int n) {
+                 return QJsonObject{{"useModel", "Doctor"},
+                                    {"useMessage", "Case Taker Info"},
+                                    {"useData",
+                                     QJsonObject{{"profileImage", ""},
+                                                 {"doctorName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             dashboard().sideMenuSelected("doctor");
+         },
          {{"POST", "common/getAll", doctorPage()}, catalogues, medicineCatalogue}},
         {"doctor: add",
          [](Walk &walk) {
@@ -231,10 +242,31 @@ const QList<Step> &TestRequestDocuments::steps() const
           {"POST", "common/getAll", doctorPage()},
           catalogues,
           medicineCatalogue}},
+        {"doctor: next page", [](Walk &) { nextPage(doctors()); }, {{"POST", "common/getAll", doctorPage(2)}}},
 
         // New patients.
         {"preRegister: open",
-         [](Walk &) { dashboard().topBottomSelected(1); },
+         [](Walk &walk) {
+             // More new patients waiting than a page of either list holds, registered at another desk;
+             // named to come after the demo camp's.
+             const QString category = Catalogues::instance().distanceCategoryList().at(0).id;
+             walk.seed("common/insertOne", 1000, [&category](int n) {
+                 return QJsonObject{{"useModel", "Patient"},
+                                    {"useMessage", "Patient Info"},
+                                    {"useData",
+                                     QJsonObject{{"profileImage", ""},
+                                                 {"patientName", QString("Zorawar Seed %1").arg(n, 4, 10, QChar('0'))},
+                                                 {"favourOf", "S/O"},
+                                                 {"favourName", "Seed"},
+                                                 {"contactNo", QString("98150%1").arg(n, 5, 10, QChar('0'))},
+                                                 {"patientDob", "1980-01-01"},
+                                                 {"additionalContactNo", ""},
+                                                 {"district", "amritsar"},
+                                                 {"distanceCategory", category}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             dashboard().topBottomSelected(1);
+         },
          {{"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: search",
          [](Walk &walk) {
@@ -279,6 +311,9 @@ const QList<Step> &TestRequestDocuments::steps() const
          [](Walk &walk) { walk.remove(patients(), "patientId"); },
          {{"PUT", "common/updateOne", softDeleted(newPatientPage(), "patientId")},
           {"POST", "common/getAll", newPatientPage()}}},
+        {"preRegister: next page",
+         [](Walk &) { nextPage(patients()); },
+         {{"POST", "common/getAll", newPatientPage({}, 2)}}},
 
         // Outer reception: a new patient's token.
         {"outerReception: open",
@@ -299,6 +334,9 @@ const QList<Step> &TestRequestDocuments::steps() const
            R"({"patientId":"@waitingId@","distanceCategoryId":"@waitingCategoryId@",)"
            R"("limitFromNew":"@waitingFrom@","limitToNew":"@waitingTill@"})"},
           {"POST", "common/getAll", outerReceptionPage()}}},
+        {"outerReception: next page",
+         [](Walk &) { nextPage(screen<OuterReceptionController>("OuterReceptionController")); },
+         {{"POST", "common/getAll", outerReceptionPage(2)}}},
 
         // A screen chosen again after another one loads its first page once.
         {"medicineDistance: open again",

@@ -188,13 +188,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
              QTRY_COMPARE(walk.app->currentView(), "timelineView");
          },
          {{"POST", "common/getAll", timelinePage()}}},
-        {"timeline: next page",
-         [](Walk &) {
-             QTRY_VERIFY_WITH_TIMEOUT(timeline() && !timeline()->tab1()->isLoading(), serverMs);
-             QVERIFY(timeline()->tab1()->moreData());
-             timeline()->loadMore(0);
-         },
-         {{"POST", "common/getAll", timelinePage(2)}}},
+        {"timeline: next page", [](Walk &) { nextPage(timeline()); }, {{"POST", "common/getAll", timelinePage(2)}}},
         {"timeline: modify",
          [](Walk &walk) {
              QTRY_VERIFY(timeline() && !timeline()->tab1()->isLoading());
@@ -244,13 +238,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
              QTRY_COMPARE(walk.app->currentView(), "memberMedicalInfoView");
          },
          {{"POST", "common/getAll", mediaPage()}}},
-        {"memberMedicalInfo: next page",
-         [](Walk &) {
-             QTRY_VERIFY_WITH_TIMEOUT(media() && !media()->tab1()->isLoading(), serverMs);
-             QVERIFY(media()->tab1()->moreData());
-             media()->loadMore(0);
-         },
-         {{"POST", "common/getAll", mediaPage(2)}}},
+        {"memberMedicalInfo: next page", [](Walk &) { nextPage(media()); }, {{"POST", "common/getAll", mediaPage(2)}}},
         // The picture goes up when it is picked (scaled to the documents' 800 pixels and sent as JPEG),
         // the entry naming it when the form is saved.
         {"memberMedicalInfo: upload a picture",

@@ -77,6 +77,13 @@ QByteArray pictureUpload(const QByteArray &picture)
     return formText({{"mediaFile", "picture.jpg", "application/octet-stream", picture}});
 }
 
+void nextPage(ListPageController *screen)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(screen && !screen->tab1()->isLoading(), serverMs);
+    QVERIFY(screen->tab1()->moreData());
+    screen->loadMore(0);
+}
+
 QByteArray districtTypeAhead(const QByteArray &typed)
 {
     return R"({"textId":"district","useModel":"Patient","useWhere":)" + regex("district", typed) +

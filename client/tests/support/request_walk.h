@@ -62,6 +62,9 @@ QByteArray formText(const QList<FormPart> &parts);
 // A form's picture upload: the single part "mediaFile" ("picture.jpg") holding `picture` ("JPEG 800x600").
 QByteArray pictureUpload(const QByteArray &picture);
 
+// Asks for the next page of `screen`'s first tab, once it has loaded and says there is one.
+void nextPage(ListPageController *screen);
+
 // The district suggestions asked for `typed`.
 QByteArray districtTypeAhead(const QByteArray &typed);
 // The `_id` a stored reference holds, whether it came back as the id or as the record it names.
