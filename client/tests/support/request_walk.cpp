@@ -77,11 +77,11 @@ QByteArray pictureUpload(const QByteArray &picture)
     return formText({{"mediaFile", "picture.jpg", "application/octet-stream", picture}});
 }
 
-void nextPage(ListPageController *screen)
+void nextPage(ListPageController *screen, int tab)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(screen && !screen->tab1()->isLoading(), serverMs);
-    QVERIFY(screen->tab1()->moreData());
-    screen->loadMore(0);
+    QTRY_VERIFY_WITH_TIMEOUT(screen && screen->tab(tab) && !screen->tab(tab)->isLoading(), serverMs);
+    QVERIFY(screen->tab(tab)->moreData());
+    screen->loadMore(tab);
 }
 
 QByteArray districtTypeAhead(const QByteArray &typed)

@@ -62,8 +62,8 @@ QByteArray formText(const QList<FormPart> &parts);
 // A form's picture upload: the single part "mediaFile" ("picture.jpg") holding `picture` ("JPEG 800x600").
 QByteArray pictureUpload(const QByteArray &picture);
 
-// Asks for the next page of `screen`'s first tab, once it has loaded and says there is one.
-void nextPage(ListPageController *screen);
+// Asks for the next page of `screen`'s tab `tab` (0 or 1), once it has loaded and says there is one.
+void nextPage(ListPageController *screen, int tab = 0);
 
 // The district suggestions asked for `typed`.
 QByteArray districtTypeAhead(const QByteArray &typed);
