@@ -49,9 +49,9 @@ QByteArray feedbackPage(const QByteArray &type, const QList<QByteArray> &search 
                 pageNumber);
 }
 
-QByteArray notePage(const QList<QByteArray> &search = {})
+QByteArray notePage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
-    return page("AdminNote", R"({"$natural":-1})", "Admin Note", search + QList<QByteArray>{active}, 100);
+    return page("AdminNote", R"({"$natural":-1})", "Admin Note", search + QList<QByteArray>{active}, 100, pageNumber);
 }
 
 // An access level's controls, saved past the level middleware.
@@ -250,6 +250,12 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
         {"adminNotes: open",
          [](Walk &walk) {
              walk.remember("noteId", "AdminNote", {{"status", 1}});
+             // More notes than one page holds, left with old patients' tokens at the reception.
+             const QString cabin = walk.staffId("1");
+             const QString prescriber =
+                 walk.server->stored("Prescriber", {{"cabinNumber", cabin}}).value("_id").toString();
+             walk.seedOldPatients(105, 3000, prescriber, cabin, "Seen at the camp before");
+             QVERIFY(!QTest::currentTestFailed());
              AppNavigator::instance().toNamed("/admin-notes");
              QTRY_COMPARE(walk.app->currentView(), "adminNotesView");
          },
@@ -270,6 +276,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
              walk.confirm("cardConfirm");
          },
          {{"PUT", "common/updateOne", softDeleted(notePage(), "noteId")}, {"POST", "common/getAll", notePage()}}},
+        {"adminNotes: next page", [](Walk &) { nextPage(notes()); }, {{"POST", "common/getAll", notePage({}, 2)}}},
 
         // A new camp's sign-up, in its two steps.
         {"signUpInit: proceed",

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QJsonArray>
 #include <QSysInfo>
 #include <QThread>
 #include <QtTest>
@@ -203,11 +204,60 @@ void RequestWalk::signInAs(const QString &user)
 
 void RequestWalk::seed(const QString &endpoint, int count, const std::function<QJsonObject(int)> &document)
 {
-    const QString admin = server->login(server->demoUser());
+    // One login for every seed: the server keeps a bounded list of an account's sessions.
+    if (m_otherDesk.isEmpty())
+        m_otherDesk = server->login(server->demoUser());
     for (int n = 0; n < count; ++n) {
-        const CampServer::Answer answer = server->call("POST", endpoint, document(n), admin);
+        const CampServer::Answer answer = server->call("POST", endpoint, document(n), m_otherDesk);
         QVERIFY2(answer.status == 200, qPrintable(endpoint + ": " + answer.body.value("message").toString()));
     }
+}
+
+void RequestWalk::seedOldPatients(int count, int firstNumber, const QString &prescriberId, const QString &cabin,
+                                  const QString &note)
+{
+    const QString category = server->stored("DistanceCategory", {{"status", 1}}).value("_id").toString();
+    seed("common/insertOne", count, [&](int n) {
+        const QString number = QString::number(firstNumber + n);
+        return QJsonObject{{"useModel", "Patient"},
+                           {"useMessage", "Patient Info"},
+                           {"useData",
+                            QJsonObject{{"profileImage", ""},
+                                        {"patientType", "OLD"},
+                                        {"campSeries", "C6"},
+                                        {"allocatedNo", number},
+                                        {"allocatedNoDisplay", "C6-" + number},
+                                        {"prescribedBy", prescriberId},
+                                        {"patientName", "Zz Seed " + number},
+                                        {"favourOf", "S/O"},
+                                        {"favourName", "Seed"},
+                                        {"contactNo", "98160" + number.rightJustified(5, '0')},
+                                        {"patientDob", "1980-01-01"},
+                                        {"district", "amritsar"},
+                                        {"distanceCategory", category}}}};
+    });
+    if (cabin.isEmpty() || QTest::currentTestFailed())
+        return;
+    const QJsonArray seeded = server
+                                  ->call("POST", "common/getAll",
+                                         {{"useModel", "Patient"},
+                                          {"useWhere", QJsonObject{{"favourName", "Seed"}, {"patientType", "OLD"}}},
+                                          {"useSort", "allocatedNo"},
+                                          {"useLimit", count}},
+                                         m_otherDesk)
+                                  .body.value("data")
+                                  .toObject()
+                                  .value("docs")
+                                  .toArray();
+    QCOMPARE(seeded.size(), count);
+    seed("custom/assignTokenOldPatient", count, [&](int n) {
+        return QJsonObject{{"patientId", seeded[n].toObject().value("_id").toString()},
+                           {"distanceCategoryId", category},
+                           {"tokenCabin", cabin},
+                           {"possibleToken", "1"},
+                           {"adminNote", note},
+                           {"campSeries", "C7"}};
+    });
 }
 
 QByteArray RequestWalk::staffId(const QString &contact) const

@@ -125,6 +125,11 @@ public:
     // Sends `count` documents made by `document` (given 0, 1, ...) to `endpoint` as the demo administrator
     // from another desk, as the records a list pages through.
     void seed(const QString &endpoint, int count, const std::function<QJsonObject(int)> &document);
+    // Registers `count` old patients of the prescriber `prescriberId` at another desk, named to come after
+    // the demo camp's patients and numbered from registration C6-`firstNumber`; with a `cabin` (an `_id`),
+    // each is then given a token there with `note` as its admin note.
+    void seedOldPatients(int count, int firstNumber, const QString &prescriberId, const QString &cabin = {},
+                         const QString &note = {});
     // The `_id` of the demo login `contact`.
     QByteArray staffId(const QString &contact) const;
 
@@ -135,6 +140,8 @@ protected:
 
 private:
     QList<HttpRequest> apiRequests() const;
+
+    QString m_otherDesk; // the login of the seeds' desk
     QByteArray filled(QByteArray body) const;
     static QByteArray sentBody(const HttpRequest &request);
 
