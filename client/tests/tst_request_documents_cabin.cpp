@@ -107,9 +107,10 @@ QByteArray prescriberPage(const QList<QByteArray> &filters = {}, int pageNumber 
 
 const QByteArray cabin1 = R"({"cabinNumber":"@cabin1@"})";
 
-QByteArray repeatPage()
+QByteArray repeatPage(const QByteArray &text = "Paramjit", int pageNumber = 1)
 {
-    return patientPage("\"tokenNo\"", {R"({"patientType":"OLD"})"}, 1000, {anyOf(patientSearchFields, "Paramjit")});
+    return page("Patient", "\"tokenNo\"", "Patient Info",
+                {anyOf(patientSearchFields, text), R"({"patientType":"OLD"})", active}, 1000, pageNumber);
 }
 
 // Saves the open profile's prescription with `visit` and waits for the profile to close.
@@ -428,6 +429,21 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"prescriber: next page",
          [](Walk &) { nextPage(prescribers()); },
          {{"POST", "common/getAll", prescriberPage({cabin1}, 2)}}},
+
+        // A repeat-medicine search that finds more old patients than one page holds.
+        {"repeatMedicine: search many",
+         [](Walk &walk) {
+             walk.seedOldPatients(1001, 5000,
+                                  walk.server->stored("Prescriber", {{"status", 1}}).value("_id").toString());
+             QVERIFY(!QTest::currentTestFailed());
+             walk.dashboard().sideMenuSelected("repeatMedicine");
+             QTRY_VERIFY(repeats());
+             walk.search(0, "Zz Seed");
+         },
+         {{"POST", "common/getAll", repeatPage("Zz Seed")}}},
+        {"repeatMedicine: next page",
+         [](Walk &) { nextPage(repeats()); },
+         {{"POST", "common/getAll", repeatPage("Zz Seed", 2)}}},
     };
     return table;
 }

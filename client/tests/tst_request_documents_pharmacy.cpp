@@ -55,11 +55,11 @@ QByteArray windowPage(int number, const QList<QByteArray> &search = {})
         filters.join(',') + R"(]},"usePage":1})";
 }
 
-QByteArray searchAllPage(const QByteArray &text)
+QByteArray searchAllPage(const QByteArray &text, int pageNumber = 1)
 {
     return page("Patient", "\"tokenNo\"", "Patient Info",
                 {anyOf(patientSearchFields, text), R"({"$or":[{"patientType":"OLD"},{"patientType":"NEW"}]})", active},
-                1000);
+                1000, pageNumber);
 }
 
 QByteArray timelinePage(int pageNumber = 1)
@@ -289,6 +289,20 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
              QVERIFY(walk.app->click("tabButton1"));
          },
          {{"POST", "common/getAll", prescribedPage("NEW")}}},
+
+        // A search that finds more patients than one page holds, entered at another desk.
+        {"searchAll: search many",
+         [](Walk &walk) {
+             walk.seedOldPatients(1001, 5000, walk.idOf("patientPrescriberId"));
+             QVERIFY(!QTest::currentTestFailed());
+             walk.dashboard().sideMenuSelected("SearchAll");
+             QTRY_VERIFY(searchAll() && !searchAll()->tab1()->isLoading());
+             walk.search(0, "Zz Seed");
+         },
+         {{"POST", "common/getAll", searchAllPage("Zz Seed")}}},
+        {"searchAll: next page",
+         [](Walk &) { nextPage(searchAll()); },
+         {{"POST", "common/getAll", searchAllPage("Zz Seed", 2)}}},
     };
     return table;
 }

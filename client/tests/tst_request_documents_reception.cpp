@@ -204,8 +204,9 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
              const QList<Prescriber> &prescribers = Catalogues::instance().prescriberList();
              walk.values.insert("firstPrescriber", prescribers.value(0).id.toUtf8());
              walk.values.insert("secondPrescriber", prescribers.value(1).id.toUtf8());
-             // More cases in the second prescriber's folder than one page holds, entered at another desk.
-             walk.seedOldPatients(1000, 3000, prescribers.value(1).id);
+             // More cases in the second prescriber's folder than one page holds, entered at another desk;
+             // the old-patient search finds them all below.
+             walk.seedOldPatients(1001, 3000, prescribers.value(1).id);
              QVERIFY(!QTest::currentTestFailed());
              walk.dashboard().sideMenuSelected("folderCases");
          },
@@ -250,6 +251,16 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         {"folderCases: next page",
          [](Walk &) { nextPage(folder()); },
          {{"POST", "common/getAll", folderPage("secondPrescriber", {}, 2)}}},
+        {"searchOldToken: search many",
+         [](Walk &walk) {
+             walk.dashboard().sideMenuSelected("searchOldToken");
+             QTRY_VERIFY(oldPatients() && !oldPatients()->tab1()->isLoading());
+             walk.search(0, "Zz Seed");
+         },
+         {{"POST", "common/getAll", oldPatientPage({anyOf(patientSearchFields, "Zz Seed"), oldPatient})}}},
+        {"searchOldToken: next page",
+         [](Walk &) { nextPage(oldPatients()); },
+         {{"POST", "common/getAll", oldPatientPage({anyOf(patientSearchFields, "Zz Seed"), oldPatient}, 2)}}},
 
         // Hall waiting: the hall limit travels as the sort key.
         {"liveWaiting: open",
