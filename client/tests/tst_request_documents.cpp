@@ -39,10 +39,10 @@ QByteArray medicinePage(const QByteArray &type, const QList<QByteArray> &search 
                 pageNumber);
 }
 
-QByteArray categoryPage(const QList<QByteArray> &search = {})
+QByteArray categoryPage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return page("DistanceCategory", "\"distanceCategory\"", "Distance Category", search + QList<QByteArray>{active},
-                1000);
+                1000, pageNumber);
 }
 
 QByteArray doctorPage(int pageNumber = 1)
@@ -161,7 +161,21 @@ const QList<Step> &TestRequestDocuments::steps() const
          {{"PUT", "common/updateOne", softDeleted(medicinePage("CABIN POSOLOGY"), "medicineId")},
           {"POST", "common/getAll", medicinePage("CABIN POSOLOGY")}}},
         {"medicineDistance: open the distance categories",
-         [](Walk &) { medicines()->selectTab(1, true); },
+         [](Walk &walk) {
+             // More distance categories than one page holds, named to come after the demo camp's.
+             walk.seed("common/insertOne", 1000, [](int n) {
+                 const auto limit = [n](int base) { return QString::number(base + 10 * n); };
+                 return QJsonObject{{"useModel", "DistanceCategory"},
+                                    {"useMessage", "Distance Category"},
+                                    {"useData", QJsonObject{{"distanceCategory", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))},
+                                                            {"limitFromNew", limit(10000)},
+                                                            {"limitToNew", limit(10009)},
+                                                            {"limitFromOld", limit(30000)},
+                                                            {"limitToOld", limit(30009)}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             medicines()->selectTab(1, true);
+         },
          {{"POST", "common/getAll", categoryPage()}, catalogues, medicineCatalogue}},
         {"medicineDistance: add a distance category",
          [](Walk &walk) {
@@ -198,6 +212,9 @@ const QList<Step> &TestRequestDocuments::steps() const
           {"POST", "common/getAll", categoryPage()},
           catalogues,
           medicineCatalogue}},
+        {"medicineDistance: next page of the distance categories",
+         [](Walk &) { nextPage(medicines(), 1); },
+         {{"POST", "common/getAll", categoryPage({}, 2)}}},
 
         // Case takers.
         {"doctor: open",
