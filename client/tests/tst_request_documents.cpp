@@ -8,6 +8,7 @@
 #include "modules/preRegister/pre_register_controller.h"
 #include "support/request_walk.h"
 
+#include <QJsonArray>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -67,6 +68,64 @@ QByteArray newPatientValues(const QByteArray &favourName)
     return R"({"profileImage":"","patientName":"Walk Patient","favourOf":"S/O","favourName":")" + favourName +
         R"(","contactNo":"9814012345","patientDob":"1980-01-01","additionalContactNo":"","district":"ludhiana",)"
         R"("distanceCategory":"@patientCategoryId@"})";
+}
+
+// A side panel tab's patients: `conditions`, newest first by `newestBy`.
+QByteArray sidePatients(const QList<QByteArray> &conditions, const QByteArray &newestBy)
+{
+    return R"({"useModel":"Patient","useMessage":"Patient Info","useWhere":{"$and":[)" + conditions.join(',') +
+        R"(]},"useSort":{")" + newestBy + R"(":-1}})";
+}
+
+QByteArray anyLevel(const QList<QByteArray> &levels)
+{
+    QList<QByteArray> alternatives;
+    for (const QByteArray &level : levels)
+        alternatives.append(R"({"patientLevel":")" + level + R"("})");
+    return "{\"$or\":[" + alternatives.join(',') + "]}";
+}
+
+QByteArray sideBatches(const QByteArray &window)
+{
+    return R"({"useModel":"PrintBatch","useMessage":"Print Info","useWhere":{"$and":[{"printWindow":")" + window +
+        R"("},{"status":1}]}})";
+}
+
+const QByteArray tokenedLevels = anyLevel({"TOKEN", "ALLOCATED", "PRESCRIBED", "VIDEOGRAPHY"});
+const QByteArray prescribedLevels = anyLevel({"PRESCRIBED", "VIDEOGRAPHY"});
+
+// Gives the first cabin's access level the side panel lists `first` and `second`, signs in as that cabin
+// and opens the panel. The first tab's prescribed lists are narrowed to the prescribers seated in the
+// cabin, remembered as the filter "ownPrescribers".
+void openSidePanel(Walk &walk, int first, int second)
+{
+    const QJsonObject cabin = walk.server->stored("AdminStaff", {{"staffContact", "1"}});
+    const QString admin = walk.server->login(walk.server->demoUser());
+    const CampServer::Answer changed = walk.server->call(
+        "PUT", "common/updateOne",
+        {{"useModel", "AccessLevel"},
+         {"useData", QJsonObject{{"activityControls", QJsonObject{{"notify1", first}, {"notify2", second}}}}},
+         {"useUpdateWhere", QString::fromUtf8(idIn(cabin.value("accessLevel")))},
+         {"skipMiddleWare", true}},
+        admin);
+    QVERIFY2(changed.status == 200, qPrintable(changed.body.value("message").toString()));
+    const QJsonArray seated = walk.server
+                                  ->call("POST", "common/getAll",
+                                         {{"useModel", "Prescriber"},
+                                          {"useWhere", QJsonObject{{"cabinNumber", cabin.value("_id")}, {"status", 1}}},
+                                          {"useSort", "prescriberName"}},
+                                         admin)
+                                  .body.value("data")
+                                  .toObject()
+                                  .value("docs")
+                                  .toArray();
+    QVERIFY(!seated.isEmpty());
+    QList<QByteArray> own;
+    for (const QJsonValue &prescriber : seated)
+        own.append(R"({"prescribedBy":")" + prescriber.toObject().value("_id").toString().toUtf8() + R"("})");
+    walk.values.insert("ownPrescribers", R"({"$or":[)" + own.join(',') + "]}");
+    walk.signInAs("1");
+    Walk::dashboard().openMainEndDrawer("notify");
 }
 
 const QByteArray medicineValues =
@@ -167,11 +226,12 @@ const QList<Step> &TestRequestDocuments::steps() const
                  const auto limit = [n](int base) { return QString::number(base + 10 * n); };
                  return QJsonObject{{"useModel", "DistanceCategory"},
                                     {"useMessage", "Distance Category"},
-                                    {"useData", QJsonObject{{"distanceCategory", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))},
-                                                            {"limitFromNew", limit(10000)},
-                                                            {"limitToNew", limit(10009)},
-                                                            {"limitFromOld", limit(30000)},
-                                                            {"limitToOld", limit(30009)}}}};
+                                    {"useData",
+                                     QJsonObject{{"distanceCategory", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))},
+                                                 {"limitFromNew", limit(10000)},
+                                                 {"limitToNew", limit(10009)},
+                                                 {"limitFromOld", limit(30000)},
+                                                 {"limitToOld", limit(30009)}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
              medicines()->selectTab(1, true);
@@ -367,6 +427,36 @@ const QList<Step> &TestRequestDocuments::steps() const
            R"({"useModel":"Patient","useMessage":"Patient Info","useWhere":{"$and":[{"patientType":"NEW"},)"
            R"({"status":1},{"$or":[{"patientLevel":"TOKEN"},{"patientLevel":"ALLOCATED"},)"
            R"({"patientLevel":"PRESCRIBED"},{"patientLevel":"VIDEOGRAPHY"}]}]},"useSort":{"checkInAt":-1}})"}}},
+        // Every list a level can put into the side panel, the first tab on opening, the second when tapped.
+        {"dashboard: side panel, last prescribed old",
+         [](Walk &walk) { openSidePanel(walk, 3, 4); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"patientType":"OLD"})", active, prescribedLevels, "@ownPrescribers@"}, "cabinOutAt")}}},
+        {"dashboard: side panel, last prescribed new",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"patientType":"NEW"})", active, prescribedLevels}, "cabinOutAt")}}},
+        {"dashboard: side panel, last tokened old",
+         [](Walk &walk) { openSidePanel(walk, 1, 6); },
+         {{"POST", "common/getAll", sidePatients({R"({"patientType":"OLD"})", active, tokenedLevels}, "checkInAt")}}},
+        {"dashboard: side panel, last entered cabin",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"isInCabin":true})", active, anyLevel({"ALLOCATED", "PRESCRIBED", "VIDEOGRAPHY"})},
+                        "cabinInAt")}}},
+        {"dashboard: side panel, last videography",
+         [](Walk &walk) { openSidePanel(walk, 7, 9); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"patientType":"NEW"})", active, R"({"patientLevel":"VIDEOGRAPHY"})"}, "videoAt")}}},
+        {"dashboard: side panel, printed window 1",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll", sideBatches("100")}}},
+        {"dashboard: side panel, printed window 2",
+         [](Walk &walk) { openSidePanel(walk, 10, 11); },
+         {{"POST", "common/getAll", sideBatches("200")}}},
+        {"dashboard: side panel, printed window 3",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll", sideBatches("300")}}},
         {"dashboard: logout",
          [](Walk &walk) {
              dashboard().logout();
