@@ -319,6 +319,19 @@ const QList<Step> &TestRequestDocuments::steps() const
           {"POST", "common/getAll", doctorPage()},
           catalogues,
           medicineCatalogue}},
+        // A profile picture goes up scaled to the profile pictures' 450 pixels.
+        {"doctor: add with a picture",
+         [](Walk &walk) {
+             walk.openForm(doctors());
+             walk.uploadPicture(doctors(), "doctorPicture");
+             walk.save({{"doctorNameInput", "dr. pictured"}});
+         },
+         {{"POST", "common/media/profilePicture", pictureUpload("JPEG 450x338")},
+          {"POST", "common/insertOne",
+           inserted(doctorPage(), R"({"profileImage":"@doctorPicture@","doctorName":"Dr. Pictured"})")},
+          {"POST", "common/getAll", doctorPage()},
+          catalogues,
+          medicineCatalogue}},
         {"doctor: next page", [](Walk &) { nextPage(doctors()); }, {{"POST", "common/getAll", doctorPage(2)}}},
 
         // New patients.
