@@ -2,6 +2,7 @@
 #include "dynamicFiles/catalogues.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/form_fields/form_model.h"
+#include "lockedFiles/notice_center.h"
 #include "modules/doctor/doctor_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
 #include "modules/outerReception/outer_reception_controller.h"
@@ -470,6 +471,20 @@ const QList<Step> &TestRequestDocuments::steps() const
         {"dashboard: side panel, printed window 3",
          [](Walk &) { dashboard().sideTabSelected(1); },
          {{"POST", "common/getAll", sideBatches("300")}}},
+        // A camp that has not seen this version's release note yet is shown it after a sign-in.
+        {"dashboard: release note",
+         [](Walk &walk) {
+             const CampServer::Answer older = walk.server->call(
+                 "POST", "custom/releaseNote", {{"softVersion", "0.0.1"}}, walk.server->login(walk.server->demoUser()));
+             QCOMPARE(older.status, 200);
+             walk.signInAs(walk.server->demoUser());
+             NoticeCenter &notices = NoticeCenter::instance();
+             QTRY_COMPARE_WITH_TIMEOUT(notices.dialogKind(), NoticeCenter::MessageDialog, serverMs);
+             walk.values.insert("version", CURAVEL_VERSION);
+             notices.answerDialog(notices.dialogSerial(), true);
+         },
+         {{"POST", "custom/releaseNote",
+           R"({"softVersion":"@version@","countryCode":"91","businessContact":"@contact@"})"}}},
         {"dashboard: logout",
          [](Walk &walk) {
              dashboard().logout();
