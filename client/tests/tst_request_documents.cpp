@@ -2,12 +2,14 @@
 #include "dynamicFiles/catalogues.h"
 #include "lockedFiles/common_utils.h"
 #include "lockedFiles/form_fields/form_model.h"
+#include "lockedFiles/notice_center.h"
 #include "modules/doctor/doctor_controller.h"
 #include "modules/medicineDistance/medicine_distance_controller.h"
 #include "modules/outerReception/outer_reception_controller.h"
 #include "modules/preRegister/pre_register_controller.h"
 #include "support/request_walk.h"
 
+#include <QJsonArray>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -39,24 +41,27 @@ QByteArray medicinePage(const QByteArray &type, const QList<QByteArray> &search 
                 pageNumber);
 }
 
-QByteArray categoryPage(const QList<QByteArray> &search = {})
+QByteArray categoryPage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return page("DistanceCategory", "\"distanceCategory\"", "Distance Category", search + QList<QByteArray>{active},
-                1000);
+                1000, pageNumber);
 }
 
-QByteArray doctorPage() { return page("Doctor", "\"doctorName\"", "Case Taker Info", {active}, 1000); }
-
-QByteArray newPatientPage(const QList<QByteArray> &search = {})
+QByteArray doctorPage(int pageNumber = 1)
 {
-    return page("Patient", "\"patientName\"", "Patient Info",
-                search + QList<QByteArray>{R"({"patientType":"NEW"})", active}, 500);
+    return page("Doctor", "\"doctorName\"", "Case Taker Info", {active}, 1000, pageNumber);
 }
 
-QByteArray outerReceptionPage()
+QByteArray newPatientPage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return page("Patient", "\"patientName\"", "Patient Info",
-                {R"({"patientType":"NEW"})", R"({"patientLevel":"PREREG"})", active}, 1000);
+                search + QList<QByteArray>{R"({"patientType":"NEW"})", active}, 500, pageNumber);
+}
+
+QByteArray outerReceptionPage(int pageNumber = 1)
+{
+    return page("Patient", "\"patientName\"", "Patient Info",
+                {R"({"patientType":"NEW"})", R"({"patientLevel":"PREREG"})", active}, 1000, pageNumber);
 }
 
 QByteArray newPatientValues(const QByteArray &favourName)
@@ -64,6 +69,64 @@ QByteArray newPatientValues(const QByteArray &favourName)
     return R"({"profileImage":"","patientName":"Walk Patient","favourOf":"S/O","favourName":")" + favourName +
         R"(","contactNo":"9814012345","patientDob":"1980-01-01","additionalContactNo":"","district":"ludhiana",)"
         R"("distanceCategory":"@patientCategoryId@"})";
+}
+
+// A side panel tab's patients: `conditions`, newest first by `newestBy`.
+QByteArray sidePatients(const QList<QByteArray> &conditions, const QByteArray &newestBy)
+{
+    return R"({"useModel":"Patient","useMessage":"Patient Info","useWhere":{"$and":[)" + conditions.join(',') +
+        R"(]},"useSort":{")" + newestBy + R"(":-1}})";
+}
+
+QByteArray anyLevel(const QList<QByteArray> &levels)
+{
+    QList<QByteArray> alternatives;
+    for (const QByteArray &level : levels)
+        alternatives.append(R"({"patientLevel":")" + level + R"("})");
+    return "{\"$or\":[" + alternatives.join(',') + "]}";
+}
+
+QByteArray sideBatches(const QByteArray &window)
+{
+    return R"({"useModel":"PrintBatch","useMessage":"Print Info","useWhere":{"$and":[{"printWindow":")" + window +
+        R"("},{"status":1}]}})";
+}
+
+const QByteArray tokenedLevels = anyLevel({"TOKEN", "ALLOCATED", "PRESCRIBED", "VIDEOGRAPHY"});
+const QByteArray prescribedLevels = anyLevel({"PRESCRIBED", "VIDEOGRAPHY"});
+
+// Gives the first cabin's access level the side panel lists `first` and `second`, signs in as that cabin
+// and opens the panel. The first tab's prescribed lists are narrowed to the prescribers seated in the
+// cabin, remembered as the filter "ownPrescribers".
+void openSidePanel(Walk &walk, int first, int second)
+{
+    const QJsonObject cabin = walk.server->stored("AdminStaff", {{"staffContact", "1"}});
+    const QString admin = walk.server->login(walk.server->demoUser());
+    const CampServer::Answer changed = walk.server->call(
+        "PUT", "common/updateOne",
+        {{"useModel", "AccessLevel"},
+         {"useData", QJsonObject{{"activityControls", QJsonObject{{"notify1", first}, {"notify2", second}}}}},
+         {"useUpdateWhere", QString::fromUtf8(idIn(cabin.value("accessLevel")))},
+         {"skipMiddleWare", true}},
+        admin);
+    QVERIFY2(changed.status == 200, qPrintable(changed.body.value("message").toString()));
+    const QJsonArray seated = walk.server
+                                  ->call("POST", "common/getAll",
+                                         {{"useModel", "Prescriber"},
+                                          {"useWhere", QJsonObject{{"cabinNumber", cabin.value("_id")}, {"status", 1}}},
+                                          {"useSort", "prescriberName"}},
+                                         admin)
+                                  .body.value("data")
+                                  .toObject()
+                                  .value("docs")
+                                  .toArray();
+    QVERIFY(!seated.isEmpty());
+    QList<QByteArray> own;
+    for (const QJsonValue &prescriber : seated)
+        own.append(R"({"prescribedBy":")" + prescriber.toObject().value("_id").toString().toUtf8() + R"("})");
+    walk.values.insert("ownPrescribers", R"({"$or":[)" + own.join(',') + "]}");
+    walk.signInAs("1");
+    Walk::dashboard().openMainEndDrawer("notify");
 }
 
 const QByteArray medicineValues =
@@ -106,26 +169,19 @@ const QList<Step> &TestRequestDocuments::steps() const
         {"medicineDistance: open",
          [](Walk &walk) {
              // Another desk has entered more cabin medicines than one page holds.
-             const QString admin = walk.server->login(walk.server->demoUser());
-             for (int n = 0; n < 100; ++n) {
-                 const QJsonObject value{{"valueType", "CABIN MEDICINE"}, {"valueName", QString("Seed %1").arg(n)}};
-                 QCOMPARE(
-                     walk.server
-                         ->call("POST", "common/insertOne",
-                                {{"useModel", "MedicineInfo"}, {"useMessage", "Medicine Info"}, {"useData", value}},
-                                admin)
-                         .status,
-                     200);
-             }
+             walk.seed("common/insertOne", 100, [](int n) {
+                 return QJsonObject{
+                     {"useModel", "MedicineInfo"},
+                     {"useMessage", "Medicine Info"},
+                     {"useData",
+                      QJsonObject{{"valueType", "CABIN MEDICINE"}, {"valueName", QString("Seed %1").arg(n)}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
              dashboard().sideMenuSelected("medicineDistance");
          },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE")}}},
         {"medicineDistance: next page",
-         [](Walk &) {
-             QTRY_VERIFY(medicines() && !medicines()->tab1()->isLoading());
-             QVERIFY(medicines()->tab1()->moreData());
-             medicines()->loadMore(0);
-         },
+         [](Walk &) { nextPage(medicines()); },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE", {}, 2)}}},
         {"medicineDistance: search",
          [](Walk &walk) {
@@ -165,7 +221,22 @@ const QList<Step> &TestRequestDocuments::steps() const
          {{"PUT", "common/updateOne", softDeleted(medicinePage("CABIN POSOLOGY"), "medicineId")},
           {"POST", "common/getAll", medicinePage("CABIN POSOLOGY")}}},
         {"medicineDistance: open the distance categories",
-         [](Walk &) { medicines()->selectTab(1, true); },
+         [](Walk &walk) {
+             // More distance categories than one page holds, named to come after the demo camp's.
+             walk.seed("common/insertOne", 1000, [](int n) {
+                 const auto limit = [n](int base) { return QString::number(base + 10 * n); };
+                 return QJsonObject{{"useModel", "DistanceCategory"},
+                                    {"useMessage", "Distance Category"},
+                                    {"useData",
+                                     QJsonObject{{"distanceCategory", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))},
+                                                 {"limitFromNew", limit(10000)},
+                                                 {"limitToNew", limit(10009)},
+                                                 {"limitFromOld", limit(30000)},
+                                                 {"limitToOld", limit(30009)}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             medicines()->selectTab(1, true);
+         },
          {{"POST", "common/getAll", categoryPage()}, catalogues, medicineCatalogue}},
         {"medicineDistance: add a distance category",
          [](Walk &walk) {
@@ -202,10 +273,25 @@ const QList<Step> &TestRequestDocuments::steps() const
           {"POST", "common/getAll", categoryPage()},
           catalogues,
           medicineCatalogue}},
+        {"medicineDistance: next page of the distance categories",
+         [](Walk &) { nextPage(medicines(), 1); },
+         {{"POST", "common/getAll", categoryPage({}, 2)}}},
 
         // Case takers.
         {"doctor: open",
-         [](Walk &) { dashboard().sideMenuSelected("doctor"); },
+         [](Walk &walk) {
+             // More case takers than one page holds, entered at another desk; named to come after the
+             // demo camp's.
+             walk.seed("common/insertOne", 1000, [](int n) {
+                 return QJsonObject{{"useModel", "Doctor"},
+                                    {"useMessage", "Case Taker Info"},
+                                    {"useData",
+                                     QJsonObject{{"profileImage", ""},
+                                                 {"doctorName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             dashboard().sideMenuSelected("doctor");
+         },
          {{"POST", "common/getAll", doctorPage()}, catalogues, medicineCatalogue}},
         {"doctor: add",
          [](Walk &walk) {
@@ -234,10 +320,44 @@ const QList<Step> &TestRequestDocuments::steps() const
           {"POST", "common/getAll", doctorPage()},
           catalogues,
           medicineCatalogue}},
+        // A profile picture goes up scaled to the profile pictures' 450 pixels.
+        {"doctor: add with a picture",
+         [](Walk &walk) {
+             walk.openForm(doctors());
+             walk.uploadPicture(doctors(), "doctorPicture");
+             walk.save({{"doctorNameInput", "dr. pictured"}});
+         },
+         {{"POST", "common/media/profilePicture", pictureUpload("JPEG 450x338")},
+          {"POST", "common/insertOne",
+           inserted(doctorPage(), R"({"profileImage":"@doctorPicture@","doctorName":"Dr. Pictured"})")},
+          {"POST", "common/getAll", doctorPage()},
+          catalogues,
+          medicineCatalogue}},
+        {"doctor: next page", [](Walk &) { nextPage(doctors()); }, {{"POST", "common/getAll", doctorPage(2)}}},
 
         // New patients.
         {"preRegister: open",
-         [](Walk &) { dashboard().topBottomSelected(1); },
+         [](Walk &walk) {
+             // More new patients waiting than a page of either list holds, registered at another desk;
+             // named to come after the demo camp's.
+             const QString category = Catalogues::instance().distanceCategoryList().at(0).id;
+             walk.seed("common/insertOne", 1000, [&category](int n) {
+                 return QJsonObject{{"useModel", "Patient"},
+                                    {"useMessage", "Patient Info"},
+                                    {"useData",
+                                     QJsonObject{{"profileImage", ""},
+                                                 {"patientName", QString("Zorawar Seed %1").arg(n, 4, 10, QChar('0'))},
+                                                 {"favourOf", "S/O"},
+                                                 {"favourName", "Seed"},
+                                                 {"contactNo", QString("98150%1").arg(n, 5, 10, QChar('0'))},
+                                                 {"patientDob", "1980-01-01"},
+                                                 {"additionalContactNo", ""},
+                                                 {"district", "amritsar"},
+                                                 {"distanceCategory", category}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             dashboard().topBottomSelected(1);
+         },
          {{"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: search",
          [](Walk &walk) {
@@ -282,6 +402,9 @@ const QList<Step> &TestRequestDocuments::steps() const
          [](Walk &walk) { walk.remove(patients(), "patientId"); },
          {{"PUT", "common/updateOne", softDeleted(newPatientPage(), "patientId")},
           {"POST", "common/getAll", newPatientPage()}}},
+        {"preRegister: next page",
+         [](Walk &) { nextPage(patients()); },
+         {{"POST", "common/getAll", newPatientPage({}, 2)}}},
 
         // Outer reception: a new patient's token.
         {"outerReception: open",
@@ -302,6 +425,9 @@ const QList<Step> &TestRequestDocuments::steps() const
            R"({"patientId":"@waitingId@","distanceCategoryId":"@waitingCategoryId@",)"
            R"("limitFromNew":"@waitingFrom@","limitToNew":"@waitingTill@"})"},
           {"POST", "common/getAll", outerReceptionPage()}}},
+        {"outerReception: next page",
+         [](Walk &) { nextPage(screen<OuterReceptionController>("OuterReceptionController")); },
+         {{"POST", "common/getAll", outerReceptionPage(2)}}},
 
         // A screen chosen again after another one loads its first page once.
         {"medicineDistance: open again",
@@ -315,6 +441,50 @@ const QList<Step> &TestRequestDocuments::steps() const
            R"({"useModel":"Patient","useMessage":"Patient Info","useWhere":{"$and":[{"patientType":"NEW"},)"
            R"({"status":1},{"$or":[{"patientLevel":"TOKEN"},{"patientLevel":"ALLOCATED"},)"
            R"({"patientLevel":"PRESCRIBED"},{"patientLevel":"VIDEOGRAPHY"}]}]},"useSort":{"checkInAt":-1}})"}}},
+        // Every list a level can put into the side panel, the first tab on opening, the second when tapped.
+        {"dashboard: side panel, last prescribed old",
+         [](Walk &walk) { openSidePanel(walk, 3, 4); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"patientType":"OLD"})", active, prescribedLevels, "@ownPrescribers@"}, "cabinOutAt")}}},
+        {"dashboard: side panel, last prescribed new",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"patientType":"NEW"})", active, prescribedLevels}, "cabinOutAt")}}},
+        {"dashboard: side panel, last tokened old",
+         [](Walk &walk) { openSidePanel(walk, 1, 6); },
+         {{"POST", "common/getAll", sidePatients({R"({"patientType":"OLD"})", active, tokenedLevels}, "checkInAt")}}},
+        {"dashboard: side panel, last entered cabin",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"isInCabin":true})", active, anyLevel({"ALLOCATED", "PRESCRIBED", "VIDEOGRAPHY"})},
+                        "cabinInAt")}}},
+        {"dashboard: side panel, last videography",
+         [](Walk &walk) { openSidePanel(walk, 7, 9); },
+         {{"POST", "common/getAll",
+           sidePatients({R"({"patientType":"NEW"})", active, R"({"patientLevel":"VIDEOGRAPHY"})"}, "videoAt")}}},
+        {"dashboard: side panel, printed window 1",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll", sideBatches("100")}}},
+        {"dashboard: side panel, printed window 2",
+         [](Walk &walk) { openSidePanel(walk, 10, 11); },
+         {{"POST", "common/getAll", sideBatches("200")}}},
+        {"dashboard: side panel, printed window 3",
+         [](Walk &) { dashboard().sideTabSelected(1); },
+         {{"POST", "common/getAll", sideBatches("300")}}},
+        // A camp that has not seen this version's release note yet is shown it after a sign-in.
+        {"dashboard: release note",
+         [](Walk &walk) {
+             const CampServer::Answer older = walk.server->call(
+                 "POST", "custom/releaseNote", {{"softVersion", "0.0.1"}}, walk.server->login(walk.server->demoUser()));
+             QCOMPARE(older.status, 200);
+             walk.signInAs(walk.server->demoUser());
+             NoticeCenter &notices = NoticeCenter::instance();
+             QTRY_COMPARE_WITH_TIMEOUT(notices.dialogKind(), NoticeCenter::MessageDialog, serverMs);
+             walk.values.insert("version", CURAVEL_VERSION);
+             notices.answerDialog(notices.dialogSerial(), true);
+         },
+         {{"POST", "custom/releaseNote",
+           R"({"softVersion":"@version@","countryCode":"91","businessContact":"@contact@"})"}}},
         {"dashboard: logout",
          [](Walk &walk) {
              dashboard().logout();

@@ -34,23 +34,24 @@ QByteArray staffPage(const QList<QByteArray> &filters = {})
     return page("AdminStaff", "\"staffName\"", "Staff Info", filters + QList<QByteArray>{active}, 1000);
 }
 
-QByteArray levelPage(const QList<QByteArray> &search = {})
+QByteArray levelPage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return page("AccessLevel", "\"accessName\"", "Access Level", search + QList<QByteArray>{R"({"status":{"$ne":0}})"},
-                1000);
+                1000, pageNumber);
 }
 
 const QByteArray byLevel = R"({"accessLevel":"@receptionLevelId@"})";
 
-QByteArray feedbackPage(const QByteArray &type, const QList<QByteArray> &search = {})
+QByteArray feedbackPage(const QByteArray &type, const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return page("Feedback", R"({"$natural":-1})", "Feedback Info",
-                QList<QByteArray>{R"({"feedbackType":")" + type + R"("})"} + search + QList<QByteArray>{active}, 200);
+                QList<QByteArray>{R"({"feedbackType":")" + type + R"("})"} + search + QList<QByteArray>{active}, 200,
+                pageNumber);
 }
 
-QByteArray notePage(const QList<QByteArray> &search = {})
+QByteArray notePage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
-    return page("AdminNote", R"({"$natural":-1})", "Admin Note", search + QList<QByteArray>{active}, 100);
+    return page("AdminNote", R"({"$natural":-1})", "Admin Note", search + QList<QByteArray>{active}, 100, pageNumber);
 }
 
 // An access level's controls, saved past the level middleware.
@@ -88,6 +89,14 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
              walk.values.insert(
                  "receptionLevelId",
                  walk.server->stored("AccessLevel", {{"accessName", "Reception"}}).value("_id").toString().toUtf8());
+             // More access levels than one page holds, named to come after the demo camp's.
+             walk.seed("common/insertOne", 1000, [](int n) {
+                 return QJsonObject{
+                     {"useModel", "AccessLevel"},
+                     {"useMessage", "Access Level"},
+                     {"useData", QJsonObject{{"accessName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
              walk.dashboard().sideMenuSelected("loginControls");
          },
          {{"POST", "common/getAll", levelPage()}, {"POST", "common/getAll", staffPage()}}},
@@ -197,10 +206,26 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
              walk.remove(controls(), "levelId");
          },
          {{"PUT", "common/updateOne", softDeleted(levelPage(), "levelId")}, {"POST", "common/getAll", levelPage()}}},
+        {"loginControls: next page of the levels",
+         [](Walk &) { nextPage(controls(), 1); },
+         {{"POST", "common/getAll", levelPage({}, 2)}}},
 
         // Feedback: the doctors' scores first.
         {"feedbacks: open",
-         [](Walk &walk) { walk.dashboard().sideMenuSelected("feedback"); },
+         [](Walk &walk) {
+             // More patients' scores than one page holds, given at the old-patient desk.
+             const QString patient = walk.server->stored("Patient", {{"patientType", "OLD"}}).value("_id").toString();
+             walk.seed("common/insertOne", 200, [&patient](int) {
+                 return QJsonObject{
+                     {"useModel", "Feedback"},
+                     {"useMessage", "Feedback Info"},
+                     {"useData",
+                      QJsonObject{
+                          {"campSeries", "C7"}, {"patient", patient}, {"feedback", "3"}, {"feedbackType", "PAT"}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
+             walk.dashboard().sideMenuSelected("feedback");
+         },
          {{"POST", "common/getAll", feedbackPage("DOC")}}},
         {"feedbacks: filter",
          [](Walk &) {
@@ -217,11 +242,20 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
         {"feedbacks: clear the search",
          [](Walk &) { feedbacks()->editSearch(0, {}); },
          {{"POST", "common/getAll", feedbackPage("PAT")}}},
+        {"feedbacks: next page",
+         [](Walk &) { nextPage(feedbacks()); },
+         {{"POST", "common/getAll", feedbackPage("PAT", {}, 2)}}},
 
         // Admin notes.
         {"adminNotes: open",
          [](Walk &walk) {
              walk.remember("noteId", "AdminNote", {{"status", 1}});
+             // More notes than one page holds, left with old patients' tokens at the reception.
+             const QString cabin = walk.staffId("1");
+             const QString prescriber =
+                 walk.server->stored("Prescriber", {{"cabinNumber", cabin}}).value("_id").toString();
+             walk.seedOldPatients(105, 3000, prescriber, cabin, "Seen at the camp before");
+             QVERIFY(!QTest::currentTestFailed());
              AppNavigator::instance().toNamed("/admin-notes");
              QTRY_COMPARE(walk.app->currentView(), "adminNotesView");
          },
@@ -242,6 +276,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
              walk.confirm("cardConfirm");
          },
          {{"PUT", "common/updateOne", softDeleted(notePage(), "noteId")}, {"POST", "common/getAll", notePage()}}},
+        {"adminNotes: next page", [](Walk &) { nextPage(notes()); }, {{"POST", "common/getAll", notePage({}, 2)}}},
 
         // A new camp's sign-up, in its two steps.
         {"signUpInit: proceed",

@@ -64,11 +64,13 @@ QByteArray allocatedPage(const QList<QByteArray> &search = {})
                        search);
 }
 
-QByteArray followUpPage(const QList<QByteArray> &search = {})
+QByteArray followUpPage(const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
-    return patientPage("\"tokenNo\"",
-                       {R"({"patientType":"OLD"})", R"({"patientLevel":"TOKEN"})", R"({"tokenCabin":"@cabinId@"})"}, 50,
-                       search);
+    return page("Patient", "\"tokenNo\"", "Patient Info",
+                search +
+                    QList<QByteArray>{R"({"patientType":"OLD"})", R"({"patientLevel":"TOKEN"})",
+                                      R"({"tokenCabin":"@cabinId@"})", active},
+                50, pageNumber);
 }
 
 QByteArray videographyPage(const QList<QByteArray> &search = {})
@@ -97,16 +99,18 @@ Expected prescription(const QByteArray &values, const QByteArray &patient, const
                 videography + "," + repeat + "}"};
 }
 
-QByteArray prescriberPage(const QList<QByteArray> &filters = {})
+QByteArray prescriberPage(const QList<QByteArray> &filters = {}, int pageNumber = 1)
 {
-    return page("Prescriber", "\"prescriberName\"", "Prescriber Info", filters + QList<QByteArray>{active}, 1000);
+    return page("Prescriber", "\"prescriberName\"", "Prescriber Info", filters + QList<QByteArray>{active}, 1000,
+                pageNumber);
 }
 
 const QByteArray cabin1 = R"({"cabinNumber":"@cabin1@"})";
 
-QByteArray repeatPage()
+QByteArray repeatPage(const QByteArray &text = "Paramjit", int pageNumber = 1)
 {
-    return patientPage("\"tokenNo\"", {R"({"patientType":"OLD"})"}, 1000, {anyOf(patientSearchFields, "Paramjit")});
+    return page("Patient", "\"tokenNo\"", "Patient Info",
+                {anyOf(patientSearchFields, text), R"({"patientType":"OLD"})", active}, 1000, pageNumber);
 }
 
 // Saves the open profile's prescription with `visit` and waits for the profile to close.
@@ -227,7 +231,14 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                        "allocatedId", "NEW", R"("isVideoGraphyRequired":true,"videoGraphyRemarks":"Knee Walk")"),
           {"POST", "common/getAll", allocatedPage()}}},
         {"followUp: open",
-         [](Walk &walk) { walk.dashboard().sideMenuSelected("followUp"); },
+         [](Walk &walk) {
+             // More old patients waiting at this cabin than one page holds, tokened at the reception.
+             const QString prescriber =
+                 walk.server->stored("Prescriber", {{"cabinNumber", walk.idOf("cabinId")}}).value("_id").toString();
+             walk.seedOldPatients(60, 3000, prescriber, walk.idOf("cabinId"));
+             QVERIFY(!QTest::currentTestFailed());
+             walk.dashboard().sideMenuSelected("followUp");
+         },
          {{"POST", "common/getAll", followUpPage()}}},
         {"followUp: search",
          [](Walk &walk) {
@@ -260,6 +271,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                        R"("prescribedBy":"@followUpPrescriberId@")",
                        "followUpId", "OLD", R"("isVideoGraphyRequired":true,"videoGraphyRemarks":"Gait")"),
           {"POST", "common/getAll", followUpPage()}}},
+        {"followUp: next page", [](Walk &) { nextPage(followUp()); }, {{"POST", "common/getAll", followUpPage({}, 2)}}},
 
         // Videography: the patients whose prescription asks for filming.
         {"videography: open",
@@ -344,6 +356,17 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
          [](Walk &walk) {
              walk.values.insert("cabin1", walk.staffId("1"));
              walk.values.insert("cabin2", walk.staffId("2"));
+             // More prescribers in the first cabin than one page holds after the move and the delete, named
+             // to come after the demo camp's.
+             walk.seed("common/insertOne", 1005, [&walk](int n) {
+                 return QJsonObject{{"useModel", "Prescriber"},
+                                    {"useMessage", "Prescriber Info"},
+                                    {"useData",
+                                     QJsonObject{{"profileImage", ""},
+                                                 {"cabinNumber", walk.idOf("cabin1")},
+                                                 {"prescriberName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
+             });
+             QVERIFY(!QTest::currentTestFailed());
              walk.dashboard().sideMenuSelected("prescriber");
          },
          {{"POST", "common/getMultipleAll",
@@ -403,6 +426,24 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
           {"POST", "common/getAll", prescriberPage({cabin1})},
           catalogues,
           medicineCatalogue}},
+        {"prescriber: next page",
+         [](Walk &) { nextPage(prescribers()); },
+         {{"POST", "common/getAll", prescriberPage({cabin1}, 2)}}},
+
+        // A repeat-medicine search that finds more old patients than one page holds.
+        {"repeatMedicine: search many",
+         [](Walk &walk) {
+             walk.seedOldPatients(1001, 5000,
+                                  walk.server->stored("Prescriber", {{"status", 1}}).value("_id").toString());
+             QVERIFY(!QTest::currentTestFailed());
+             walk.dashboard().sideMenuSelected("repeatMedicine");
+             QTRY_VERIFY(repeats());
+             walk.search(0, "Zz Seed");
+         },
+         {{"POST", "common/getAll", repeatPage("Zz Seed")}}},
+        {"repeatMedicine: next page",
+         [](Walk &) { nextPage(repeats()); },
+         {{"POST", "common/getAll", repeatPage("Zz Seed", 2)}}},
     };
     return table;
 }

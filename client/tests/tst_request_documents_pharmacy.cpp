@@ -1,6 +1,7 @@
 #include "lockedFiles/form_fields/form_model.h"
 #include "modules/allPrescribed/all_prescribed_controller.h"
 #include "modules/directPrescription/direct_prescription_controller.h"
+#include "modules/memberMedicalInfo/member_medical_info_controller.h"
 #include "modules/pharmacyWindow/pharmacy_window_controller.h"
 #include "modules/searchAll/search_all_controller.h"
 #include "modules/timeline/timeline_controller.h"
@@ -16,7 +17,7 @@ Q_IMPORT_QML_PLUGIN(CuravelPlugin)
 using namespace requestwalk;
 
 // The pharmacy: its windows and their print batches, its search, the timeline with its direct
-// prescription, a patient's media and the prescribed lists.
+// prescription, a patient's media with their picture uploads, and the prescribed lists.
 class TestRequestDocumentsPharmacy : public RequestWalk
 {
     Q_OBJECT
@@ -38,6 +39,10 @@ DirectPrescriptionController *direct()
 {
     return Walk::screen<DirectPrescriptionController>("DirectPrescriptionController");
 }
+MemberMedicalInfoController *media()
+{
+    return Walk::screen<MemberMedicalInfoController>("MemberMedicalInfoController");
+}
 
 // A window's queue: the prescribed patients of the window not yet filmed nor printed.
 QByteArray windowPage(int number, const QList<QByteArray> &search = {})
@@ -50,16 +55,59 @@ QByteArray windowPage(int number, const QList<QByteArray> &search = {})
         filters.join(',') + R"(]},"usePage":1})";
 }
 
-QByteArray searchAllPage(const QByteArray &text)
+QByteArray searchAllPage(const QByteArray &text, int pageNumber = 1)
 {
     return page("Patient", "\"tokenNo\"", "Patient Info",
                 {anyOf(patientSearchFields, text), R"({"$or":[{"patientType":"OLD"},{"patientType":"NEW"}]})", active},
-                1000);
+                1000, pageNumber);
 }
 
-QByteArray timelinePage()
+QByteArray timelinePage(int pageNumber = 1)
 {
-    return page("Prescription", R"({"createdAt":-1})", "Timeline Info", {R"({"patientId":"@patientId@"})", active}, 20);
+    return page("Prescription", R"({"createdAt":-1})", "Timeline Info", {R"({"patientId":"@patientId@"})", active}, 20,
+                pageNumber);
+}
+
+QByteArray mediaPage(int pageNumber = 1)
+{
+    return page("MemberMedia", R"({"mediaDate":-1})", "Media Entry",
+                {R"({"memberId":"@patientId@"})", R"({"entryType":"Report"})", active}, 20, pageNumber);
+}
+
+// A media entry's values: the uploaded picture remembered as `file`, the patient, the kind, today, `remarks`.
+QByteArray mediaValues(const QByteArray &file, const QByteArray &remarks)
+{
+    return R"({"profileImage":"@)" + file +
+        R"(@","memberId":"@patientId@","entryType":"Report","mediaDate":"@today@","remarks":")" + remarks + R"("})";
+}
+
+// The timeline pages it: more prescriptions of the patient than one page holds, given at the
+// timeline of another desk.
+void seedPrescriptions(Walk &walk)
+{
+    walk.seed("custom/saveDirectPrescription", 20, [&walk](int n) {
+        return QJsonObject{{"specialInstructions", ""},
+                           {"complaints", "Pain in both knees for three months, worse in the morning"},
+                           {"visitDetails", QString("Visit %1").arg(n)},
+                           {"prescribedBy", walk.idOf("patientPrescriberId")},
+                           {"patientId", walk.idOf("patientId")},
+                           {"campSeries", "DIRECT"}};
+    });
+}
+
+// More report pictures of the patient than one page holds, entered on earlier days.
+void seedMedia(Walk &walk)
+{
+    walk.seed("common/insertOne", 21, [&walk](int n) {
+        return QJsonObject{{"useModel", "MemberMedia"},
+                           {"useMessage", "Media Entry"},
+                           {"useData",
+                            QJsonObject{{"profileImage", "stored-elsewhere.jpg"},
+                                        {"memberId", walk.idOf("patientId")},
+                                        {"entryType", "Report"},
+                                        {"mediaDate", QDate(2026, 11, 1).addDays(n).toString("yyyy-MM-dd")},
+                                        {"remarks", QString("Report %1").arg(n)}}}};
+    });
 }
 
 QByteArray prescribedPage(const QByteArray &type)
@@ -134,10 +182,13 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
                  walk.server->stored("Prescription", {{"patientId", row.value("id").toString()}});
              for (const char *key : {"_id", "cabinMedicine", "cabinPosology"})
                  walk.values.insert(QByteArray("rx.") + key, idIn(prescription.value(key)));
+             seedPrescriptions(walk);
+             QVERIFY(!QTest::currentTestFailed());
              searchAll()->openTimeline(row);
              QTRY_COMPARE(walk.app->currentView(), "timelineView");
          },
          {{"POST", "common/getAll", timelinePage()}}},
+        {"timeline: next page", [](Walk &) { nextPage(timeline()); }, {{"POST", "common/getAll", timelinePage(2)}}},
         {"timeline: modify",
          [](Walk &walk) {
              QTRY_VERIFY(timeline() && !timeline()->tab1()->isLoading());
@@ -146,8 +197,9 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
              timeline()->form()->field("visitDetails")->edit("Knee pain, better");
              walk.save({});
          },
+         // A save carries the list's query as last sent: here the second page's.
          {{"PUT", "common/updateOne",
-           updated(timelinePage(),
+           updated(timelinePage(2),
                    R"({"cabinMedicine":"@rx.cabinMedicine@","cabinPotency":"30","cabinPosology":"@rx.cabinPosology@",)"
                    R"("specialInstructions":"Avoid coffee and raw onion with the medicine",)"
                    R"("visitDetails":"Knee pain, better"})",
@@ -178,21 +230,55 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          [](Walk &walk) {
              QVERIFY(AppNavigator::instance().back());
              QTRY_COMPARE(walk.app->currentView(), "dashboardView");
+             seedMedia(walk);
+             QVERIFY(!QTest::currentTestFailed());
              AppNavigator::instance().toNamed(
                  "/member-medical-info",
                  {{"selectedTitle", "Report"}, {"patientData", searchAll()->tab1()->rows()->get(0)}});
              QTRY_COMPARE(walk.app->currentView(), "memberMedicalInfoView");
          },
-         {{"POST", "common/getAll",
-           page("MemberMedia", R"({"mediaDate":-1})", "Media Entry",
-                {R"({"memberId":"@patientId@"})", R"({"entryType":"Report"})", active}, 20)}}},
+         {{"POST", "common/getAll", mediaPage()}}},
+        {"memberMedicalInfo: next page", [](Walk &) { nextPage(media()); }, {{"POST", "common/getAll", mediaPage(2)}}},
+        // The picture goes up when it is picked (scaled to the documents' 800 pixels and sent as JPEG),
+        // the entry naming it when the form is saved.
+        {"memberMedicalInfo: upload a picture",
+         [](Walk &walk) {
+             QTRY_VERIFY(!media()->tab1()->isLoading());
+             walk.openForm(media());
+             walk.uploadPicture(media(), "mediaFile");
+         },
+         {{"POST", "common/media/documents", pictureUpload("JPEG 800x600")}}},
+        {"memberMedicalInfo: add",
+         [](Walk &walk) {
+             walk.values.insert("today", QDate::currentDate().toString("yyyy-MM-dd").toUtf8());
+             media()->form()->field("remarks")->edit("Knee x-ray");
+             walk.save({});
+             walk.remember("mediaId", "MemberMedia", {{"remarks", "Knee x-ray"}});
+         },
+         {{"POST", "common/insertOne", inserted(mediaPage(2), mediaValues("mediaFile", "Knee x-ray"))},
+          {"POST", "common/getAll", mediaPage()}}},
+        {"memberMedicalInfo: edit with another picture",
+         [](Walk &walk) {
+             walk.openForm(media(), "mediaId");
+             QCOMPARE(media()->firstImageName(), walk.idOf("mediaFile"));
+             media()->removeImage();
+             walk.uploadPicture(media(), "secondFile");
+             media()->form()->field("remarks")->edit("Knee x-ray, side view");
+             walk.save({});
+         },
+         {{"POST", "common/media/documents", pictureUpload("JPEG 800x600")},
+          {"PUT", "common/updateOne",
+           updated(mediaPage(), mediaValues("secondFile", "Knee x-ray, side view"), "mediaId")},
+          {"POST", "common/getAll", mediaPage()}}},
+        {"memberMedicalInfo: delete",
+         [](Walk &walk) { walk.remove(media(), "mediaId"); },
+         {{"PUT", "common/updateOne", softDeleted(mediaPage(), "mediaId")}, {"POST", "common/getAll", mediaPage()}}},
 
         // The prescribed lists of today, old and new patients.
         {"allPrescribed: open",
          [](Walk &walk) {
              QVERIFY(AppNavigator::instance().back());
              QTRY_COMPARE(walk.app->currentView(), "dashboardView");
-             walk.values.insert("today", QDate::currentDate().toString("yyyy-MM-dd").toUtf8());
              walk.dashboard().sideMenuSelected("allPrescribed");
          },
          {{"POST", "common/getAll", prescribedPage("OLD")}}},
@@ -203,6 +289,20 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
              QVERIFY(walk.app->click("tabButton1"));
          },
          {{"POST", "common/getAll", prescribedPage("NEW")}}},
+
+        // A search that finds more patients than one page holds, entered at another desk.
+        {"searchAll: search many",
+         [](Walk &walk) {
+             walk.seedOldPatients(1001, 5000, walk.idOf("patientPrescriberId"));
+             QVERIFY(!QTest::currentTestFailed());
+             walk.dashboard().sideMenuSelected("SearchAll");
+             QTRY_VERIFY(searchAll() && !searchAll()->tab1()->isLoading());
+             walk.search(0, "Zz Seed");
+         },
+         {{"POST", "common/getAll", searchAllPage("Zz Seed")}}},
+        {"searchAll: next page",
+         [](Walk &) { nextPage(searchAll()); },
+         {{"POST", "common/getAll", searchAllPage("Zz Seed", 2)}}},
     };
     return table;
 }

@@ -31,9 +31,9 @@ FolderCasesController *folder() { return Walk::screen<FolderCasesController>("Fo
 
 const QByteArray oldPatient = R"({"patientType":"OLD"})";
 
-QByteArray oldPatientPage(const QList<QByteArray> &filters)
+QByteArray oldPatientPage(const QList<QByteArray> &filters, int pageNumber = 1)
 {
-    return page("Patient", "\"tokenNo\"", "Patient Info", filters + QList<QByteArray>{active}, 1000);
+    return page("Patient", "\"tokenNo\"", "Patient Info", filters + QList<QByteArray>{active}, 1000, pageNumber);
 }
 
 QByteArray searchPage() { return oldPatientPage({anyOf(patientSearchFields, "Rajwinder"), oldPatient}); }
@@ -44,10 +44,11 @@ QByteArray tokenedPage(const QByteArray &cabin, const QList<QByteArray> &search 
                           QList<QByteArray>{oldPatient, R"({"patientLevel":"TOKEN"})"});
 }
 
-QByteArray folderPage(const QByteArray &prescriber, const QList<QByteArray> &search = {})
+QByteArray folderPage(const QByteArray &prescriber, const QList<QByteArray> &search = {}, int pageNumber = 1)
 {
     return oldPatientPage(QList<QByteArray>{R"({"prescribedBy":"@)" + prescriber + R"(@"})"} + search +
-                          QList<QByteArray>{oldPatient});
+                              QList<QByteArray>{oldPatient},
+                          pageNumber);
 }
 
 const Expected cabins{"POST", "common/getMultipleAll",
@@ -203,6 +204,10 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
              const QList<Prescriber> &prescribers = Catalogues::instance().prescriberList();
              walk.values.insert("firstPrescriber", prescribers.value(0).id.toUtf8());
              walk.values.insert("secondPrescriber", prescribers.value(1).id.toUtf8());
+             // More cases in the second prescriber's folder than one page holds, entered at another desk;
+             // the old-patient search finds them all below.
+             walk.seedOldPatients(1001, 3000, prescribers.value(1).id);
+             QVERIFY(!QTest::currentTestFailed());
              walk.dashboard().sideMenuSelected("folderCases");
          },
          {{"POST", "common/getAll", folderPage("firstPrescriber")}}},
@@ -243,6 +248,19 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
                     R"("patientName":"Tarsem Lal","favourOf":"S/O","favourName":"","contactNo":"9814000125",)"
                     R"("patientDob":"1980-01-01","district":"ludhiana","distanceCategory":"@folderCategoryId@"})")},
           {"POST", "common/getAll", folderPage("secondPrescriber")}}},
+        {"folderCases: next page",
+         [](Walk &) { nextPage(folder()); },
+         {{"POST", "common/getAll", folderPage("secondPrescriber", {}, 2)}}},
+        {"searchOldToken: search many",
+         [](Walk &walk) {
+             walk.dashboard().sideMenuSelected("searchOldToken");
+             QTRY_VERIFY(oldPatients() && !oldPatients()->tab1()->isLoading());
+             walk.search(0, "Zz Seed");
+         },
+         {{"POST", "common/getAll", oldPatientPage({anyOf(patientSearchFields, "Zz Seed"), oldPatient})}}},
+        {"searchOldToken: next page",
+         [](Walk &) { nextPage(oldPatients()); },
+         {{"POST", "common/getAll", oldPatientPage({anyOf(patientSearchFields, "Zz Seed"), oldPatient}, 2)}}},
 
         // Hall waiting: the hall limit travels as the sort key.
         {"liveWaiting: open",

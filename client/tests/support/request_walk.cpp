@@ -4,6 +4,9 @@
 #include "lockedFiles/notice_center.h"
 #include "support/signed_in.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QJsonArray>
 #include <QSysInfo>
 #include <QThread>
 #include <QtTest>
@@ -61,6 +64,27 @@ QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArra
         "}";
 }
 
+QByteArray formText(const QList<FormPart> &parts)
+{
+    QList<QByteArray> written;
+    for (const FormPart &part : parts)
+        written.append("{name=\"" + part.name + "\"; filename=\"" + part.fileName +
+                       "\"; content-type=" + part.contentType + "; " + part.content + "}");
+    return "multipart[" + written.join(',') + "]";
+}
+
+QByteArray pictureUpload(const QByteArray &picture)
+{
+    return formText({{"mediaFile", "picture.jpg", "application/octet-stream", picture}});
+}
+
+void nextPage(ListPageController *screen, int tab)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(screen && screen->tab(tab) && !screen->tab(tab)->isLoading(), serverMs);
+    QVERIFY(screen->tab(tab)->moreData());
+    screen->loadMore(tab);
+}
+
 QByteArray districtTypeAhead(const QByteArray &typed)
 {
     return R"({"textId":"district","useModel":"Patient","useWhere":)" + regex("district", typed) +
@@ -97,6 +121,17 @@ const QByteArray apiPrefix = "/curavel/_api/";
 
 QByteArray described(const QList<QByteArray> &lines) { return lines.join("\n  "); }
 
+// A picture's kind and size as formText() writes them; other bytes as they are.
+QByteArray contentText(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return bytes;
+    return reader.format().toUpper() + " " + QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+}
+
 } // namespace
 
 void RequestWalk::remember(const QByteArray &name, const QString &model, const QJsonObject &where)
@@ -123,6 +158,15 @@ void RequestWalk::edit(FormListController *screen, const QByteArray &id, const T
 {
     openForm(screen, id);
     save(typed);
+}
+
+void RequestWalk::uploadPicture(FormListController *screen, const QByteArray &name)
+{
+    const QString picture = QFINDTESTDATA("../fixtures/x-ray-1200x900.png");
+    QVERIFY(!picture.isEmpty());
+    screen->uploadPickedPicture(QUrl::fromLocalFile(picture));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isFileSelected() && !screen->isFileUploading(), requestwalk::serverMs);
+    values.insert(name, screen->firstImageName().toUtf8());
 }
 
 void RequestWalk::remove(FormListController *screen, const QByteArray &id)
@@ -158,6 +202,64 @@ void RequestWalk::signInAs(const QString &user)
     proxy->clear();
 }
 
+void RequestWalk::seed(const QString &endpoint, int count, const std::function<QJsonObject(int)> &document)
+{
+    // One login for every seed: the server keeps a bounded list of an account's sessions.
+    if (m_otherDesk.isEmpty())
+        m_otherDesk = server->login(server->demoUser());
+    for (int n = 0; n < count; ++n) {
+        const CampServer::Answer answer = server->call("POST", endpoint, document(n), m_otherDesk);
+        QVERIFY2(answer.status == 200, qPrintable(endpoint + ": " + answer.body.value("message").toString()));
+    }
+}
+
+void RequestWalk::seedOldPatients(int count, int firstNumber, const QString &prescriberId, const QString &cabin,
+                                  const QString &note)
+{
+    const QString category = server->stored("DistanceCategory", {{"status", 1}}).value("_id").toString();
+    seed("common/insertOne", count, [&](int n) {
+        const QString number = QString::number(firstNumber + n);
+        return QJsonObject{{"useModel", "Patient"},
+                           {"useMessage", "Patient Info"},
+                           {"useData",
+                            QJsonObject{{"profileImage", ""},
+                                        {"patientType", "OLD"},
+                                        {"campSeries", "C6"},
+                                        {"allocatedNo", number},
+                                        {"allocatedNoDisplay", "C6-" + number},
+                                        {"prescribedBy", prescriberId},
+                                        {"patientName", "Zz Seed " + number},
+                                        {"favourOf", "S/O"},
+                                        {"favourName", "Seed"},
+                                        {"contactNo", "98160" + number.rightJustified(5, '0')},
+                                        {"patientDob", "1980-01-01"},
+                                        {"district", "amritsar"},
+                                        {"distanceCategory", category}}}};
+    });
+    if (cabin.isEmpty() || QTest::currentTestFailed())
+        return;
+    const QJsonArray seeded = server
+                                  ->call("POST", "common/getAll",
+                                         {{"useModel", "Patient"},
+                                          {"useWhere", QJsonObject{{"favourName", "Seed"}, {"patientType", "OLD"}}},
+                                          {"useSort", "allocatedNo"},
+                                          {"useLimit", count}},
+                                         m_otherDesk)
+                                  .body.value("data")
+                                  .toObject()
+                                  .value("docs")
+                                  .toArray();
+    QCOMPARE(seeded.size(), count);
+    seed("custom/assignTokenOldPatient", count, [&](int n) {
+        return QJsonObject{{"patientId", seeded[n].toObject().value("_id").toString()},
+                           {"distanceCategoryId", category},
+                           {"tokenCabin", cabin},
+                           {"possibleToken", "1"},
+                           {"adminNote", note},
+                           {"campSeries", "C7"}};
+    });
+}
+
 QByteArray RequestWalk::staffId(const QString &contact) const
 {
     return server->stored("AdminStaff", {{"staffContact", contact}}).value("_id").toString().toUtf8();
@@ -178,6 +280,16 @@ QByteArray RequestWalk::filled(QByteArray body) const
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         body.replace("@" + it.key() + "@", it.value());
     return body;
+}
+
+QByteArray RequestWalk::sentBody(const HttpRequest &request)
+{
+    std::optional<QList<FormPart>> parts = formParts(request.header("content-type"), request.body);
+    if (!parts)
+        return request.body;
+    for (FormPart &part : *parts)
+        part.content = contentText(part.content);
+    return requestwalk::formText(*parts);
 }
 
 void RequestWalk::initTestCase()
@@ -227,7 +339,7 @@ void RequestWalk::requestDocuments()
         expected.append(request.method + " " + request.endpoint + " " + filled(request.body));
     QList<QByteArray> sent;
     for (const HttpRequest &request : apiRequests())
-        sent.append(request.method + " " + request.path.mid(apiPrefix.size()) + " " + request.body);
+        sent.append(request.method + " " + request.path.mid(apiPrefix.size()) + " " + sentBody(request));
     // Requests in flight together may reach the server in either order.
     std::sort(expected.begin(), expected.end());
     std::sort(sent.begin(), sent.end());

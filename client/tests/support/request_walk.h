@@ -5,6 +5,7 @@
 #include "modules/dashboard/dashboard_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/multipart_form.h"
 #include "support/recording_proxy.h"
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ namespace requestwalk {
 
 constexpr int serverMs = 30000;
 
-// A request as a table expects it; `body` may hold @name@ marks for values known only during the walk.
+// A request as a table expects it; `body` may hold @name@ marks for values known only during the walk. The
+// body of a multipart upload is written as formText() writes it.
 struct Expected
 {
     QByteArray method;
@@ -52,6 +54,16 @@ QByteArray updated(const QByteArray &listQuery, const QByteArray &useData, const
 QByteArray softDeleted(const QByteArray &listQuery, const QByteArray &id);
 // `common/getOne` of `model` with `where` and, when given, `sort`.
 QByteArray one(const QByteArray &model, const QByteArray &where, const QByteArray &sort = {});
+
+// The body of a multipart upload as a row compares it: each part's field name, file name, content type and
+// content, never the random boundary. A picture's content is its kind and size ("JPEG 800x600"), as the
+// client re-encodes it; any other content is its bytes.
+QByteArray formText(const QList<FormPart> &parts);
+// A form's picture upload: the single part "mediaFile" ("picture.jpg") holding `picture` ("JPEG 800x600").
+QByteArray pictureUpload(const QByteArray &picture);
+
+// Asks for the next page of `screen`'s tab `tab` (0 or 1), once it has loaded and says there is one.
+void nextPage(ListPageController *screen, int tab = 0);
 
 // The district suggestions asked for `typed`.
 QByteArray districtTypeAhead(const QByteArray &typed);
@@ -99,6 +111,9 @@ public:
     // Types into the open form's fields, saves, and waits for the form to close.
     void save(const Typed &typed);
     void edit(FormListController *screen, const QByteArray &id, const Typed &typed);
+    // Uploads the test picture (1200x900) into the open form of `screen` as a user picks it, and remembers
+    // the file name the server stored it under as `name`.
+    void uploadPicture(FormListController *screen, const QByteArray &name);
     // Deletes the record remembered as `id` through its form, confirming the question.
     void remove(FormListController *screen, const QByteArray &id);
     // Types `text` into the search box of the open screen's tab `tab` (0 or 1) and submits it.
@@ -107,6 +122,14 @@ public:
     void confirm(const QString &button = QStringLiteral("alertConfirm"));
     // Starts the client again with `user` signed in on the dashboard; what that sends is not recorded.
     void signInAs(const QString &user);
+    // Sends `count` documents made by `document` (given 0, 1, ...) to `endpoint` as the demo administrator
+    // from another desk, as the records a list pages through.
+    void seed(const QString &endpoint, int count, const std::function<QJsonObject(int)> &document);
+    // Registers `count` old patients of the prescriber `prescriberId` at another desk, named to come after
+    // the demo camp's patients and numbered from registration C6-`firstNumber`; with a `cabin` (an `_id`),
+    // each is then given a token there with `note` as its admin note.
+    void seedOldPatients(int count, int firstNumber, const QString &prescriberId, const QString &cabin = {},
+                         const QString &note = {});
     // The `_id` of the demo login `contact`.
     QByteArray staffId(const QString &contact) const;
 
@@ -117,7 +140,10 @@ protected:
 
 private:
     QList<HttpRequest> apiRequests() const;
+
+    QString m_otherDesk; // the login of the seeds' desk
     QByteArray filled(QByteArray body) const;
+    static QByteArray sentBody(const HttpRequest &request);
 
 private slots:
     void initTestCase();
