@@ -170,7 +170,7 @@ TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
                            {{"patientLevel", "PREREG"}}, {{"queueMark", "window-2"}});
     EXPECT_EQ(marking.sql,
               R"(UPDATE "Patient" SET "patientLevel" = $1, "_extra" = "_extra" || )"
-              R"(jsonb_build_object($2, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
+              R"(jsonb_build_object($2::text, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
     EXPECT_EQ(marking.params.size(), 5u);
 }
 

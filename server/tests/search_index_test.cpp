@@ -51,7 +51,7 @@ protected:
     // How many records the index holds `text` for, asked the way the store asks it.
     long long indexed(const std::string &text)
     {
-        curavel::store::Connection connection(folder / "camp.sqlite");
+        curavel::store::SqliteConnection connection(folder / "camp.sqlite");
         auto statement = connection.prepare("SELECT count(*) FROM Patient_search WHERE Patient_search MATCH ?");
         statement.bind(1, "\"" + text + "\"");
         statement.step();
@@ -78,7 +78,7 @@ protected:
         const auto &patients = curavel::schema::collectionNamed("Patient");
         const auto filter = curavel::query::parseFilter(patients, search(pattern, "i"), curavel::query::Access::Client,
                                                         curavel::query::QueryLimits{});
-        curavel::store::Connection connection(folder / "camp.sqlite");
+        curavel::store::SqliteConnection connection(folder / "camp.sqlite");
         return curavel::query::isNarrowed(curavel::store::narrowSearches(connection, patients, filter, rows));
     }
 };

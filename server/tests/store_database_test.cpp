@@ -57,7 +57,7 @@ TEST_F(StoreDatabase, AFileWithoutTheSearchIndexIsIndexedWhenOpened)
     outside("DROP TABLE Patient_search;");
     const Json harjit = {{"patientName", {{"$regex", "harjit"}, {"$options", "i"}}}};
     EXPECT_EQ(store->findAllRaw("Patient", harjit).size(), 2u);
-    curavel::store::Connection connection(folder / "camp.sqlite");
+    curavel::store::SqliteConnection connection(folder / "camp.sqlite");
     auto indexed = connection.prepare("SELECT count(*) FROM Patient_search WHERE Patient_search MATCH 'harjit'");
     ASSERT_TRUE(indexed.step());
     EXPECT_EQ(indexed.integer(0), 2);
@@ -100,7 +100,7 @@ TEST_F(StoreDatabase, TransactionsRollBackWholeAndNestedOnesAlone)
 
 TEST_F(StoreDatabase, AStatementInUseSurvivesACacheFullOfOtherQueries)
 {
-    curavel::store::Connection connection(folder / "camp.sqlite");
+    curavel::store::SqliteConnection connection(folder / "camp.sqlite");
     const std::string counting =
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n";
     auto running = connection.prepare(counting);

@@ -62,7 +62,7 @@ public:
         for (const auto &item : keys.items()) {
             out << (first ? "" : ", ");
             first = false;
-            out.bind(item.key()) << ", ";
+            out.bind(item.key()) << "::text, ";
             out.bind(item.value().dump()) << "::jsonb";
         }
         out << ")";
@@ -72,15 +72,47 @@ public:
     {
         switch (kind) {
         case schema::Kind::Integer: return "BIGINT";
-        case schema::Kind::Boolean: return "SMALLINT"; // bound as 0/1, as in every engine
-        case schema::Kind::Map:
-        case schema::Kind::List:
-        case schema::Kind::Any: return "JSONB";
+        case schema::Kind::Boolean:
+            return "SMALLINT"; // bound as 0/1, as in every engine
+        // JSON values are kept as the text written, as in every engine, so their keys keep their order.
         default: return "TEXT";
         }
     }
 
+    std::string_view objectColumnType() const override { return "JSONB"; }
+
     std::string_view sequenceColumn() const override { return "seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
+
+    // A one-row table keeps the highest number given, in the transaction of the entry; the guards
+    // also refuse TRUNCATE, which row triggers do not see.
+    std::string_view auditTrailLayout() const override
+    {
+        return R"(CREATE TABLE "AuditTrail_last" ("seq" BIGINT NOT NULL);
+    INSERT INTO "AuditTrail_last" VALUES (0);
+    CREATE TABLE "AuditTrail" (
+        "seq" BIGINT PRIMARY KEY, "at" TEXT NOT NULL, "staffId" TEXT NOT NULL,
+        "staffName" TEXT NOT NULL, "device" TEXT NOT NULL, "address" TEXT NOT NULL, "action" TEXT NOT NULL,
+        "change" TEXT NOT NULL, "collection" TEXT NOT NULL, "recordId" TEXT NOT NULL, "fields" TEXT NOT NULL,
+        "detail" TEXT NOT NULL, "hash" TEXT NOT NULL);
+    CREATE INDEX "AuditTrail_by_recordId" ON "AuditTrail" ("recordId");
+    CREATE INDEX "AuditTrail_by_at" ON "AuditTrail" ("at");
+    CREATE FUNCTION "AuditTrail_refuse"() RETURNS trigger LANGUAGE plpgsql AS $guard$
+        BEGIN RAISE EXCEPTION 'audit entries are never changed or deleted'; END $guard$;
+    CREATE TRIGGER "AuditTrail_never_changed" BEFORE UPDATE OR DELETE ON "AuditTrail"
+        FOR EACH ROW EXECUTE FUNCTION "AuditTrail_refuse"();
+    CREATE TRIGGER "AuditTrail_never_emptied" BEFORE TRUNCATE ON "AuditTrail"
+        FOR EACH STATEMENT EXECUTE FUNCTION "AuditTrail_refuse"();
+    CREATE FUNCTION "AuditTrail_number"() RETURNS trigger LANGUAGE plpgsql AS $number$
+        BEGIN UPDATE "AuditTrail_last" SET "seq" = greatest("seq", NEW."seq"); RETURN NEW; END $number$;
+    CREATE TRIGGER "AuditTrail_numbered" BEFORE INSERT ON "AuditTrail"
+        FOR EACH ROW EXECUTE FUNCTION "AuditTrail_number"();)";
+    }
+
+    std::string_view lastAuditNumber() const override
+    {
+        return R"(SELECT greatest((SELECT "seq" FROM "AuditTrail_last"), )"
+               R"(coalesce((SELECT max("seq") FROM "AuditTrail"), 0)))";
+    }
 };
 
 } // namespace
