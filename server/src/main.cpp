@@ -7,7 +7,10 @@
 //   curavel-server restore --from FILE --data DIR
 //   curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since DATE] [--record ID] [--verify]
 //
-// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
+// serve, demo, create-camp and audit take --database URL: the camps' data in that PostgreSQL
+// database (one schema per camp) instead of SQLite files in the data folder.
+//
+// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE, CURAVEL_LISTEN,
 // CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
@@ -96,6 +99,7 @@ int serve(const Arguments &args)
 {
     http::ServerOptions options;
     options.dataFolder = args.required("data", "CURAVEL_DATA");
+    options.database = args.get("database", "CURAVEL_DATABASE");
     options.listenAddress = args.get("listen", "CURAVEL_LISTEN", options.listenAddress);
     options.port = number(args.get("port", "CURAVEL_PORT", "8080"), "--port");
     options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");
@@ -133,7 +137,7 @@ int serve(const Arguments &args)
 
 int demo(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     const camp::DemoLogin login = camp::ensureDemoCamp(registry, args.get("", "CURAVEL_DEMO_PASSWORD"));
     std::cout << Json{{"regContact", login.regContact},
                       {"loginUserName", login.loginUserName},
@@ -145,7 +149,7 @@ int demo(const Arguments &args)
 
 int createCamp(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     camp::NewCamp camp;
     camp.countryCode = args.get("country-code", nullptr, "91");
     camp.contact = args.required("contact", nullptr);
@@ -200,7 +204,7 @@ int restore(const Arguments &args)
 // whole chain after them and fails when it is broken.
 int auditTrail(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     const std::string contact = args.required("camp", nullptr);
     const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);
     if (!newDbName)

@@ -26,12 +26,19 @@ public:
     void appendRegexMatch(Fragment &out, const std::function<void()> &appendValue, const std::string &pattern,
                           bool caseInsensitive) const override
     {
+        if (!caseInsensitive) {
+            appendValue();
+            out << " ~ ";
+            out.bind(pattern);
+            return;
+        }
+        out << foldedFunctionName << "(";
         appendValue();
-        out << (caseInsensitive ? " ~* " : " ~ ");
-        out.bind(pattern);
+        out << ") ~* " << foldedFunctionName << "(";
+        out.bind(pattern) << ")";
     }
 
-    // ILIKE, which trigram indexes (pg_trgm) serve.
+    // ILIKE on the folded texts, which the trigram indexes (pg_trgm) of the folded columns serve.
     void appendSearchCandidates(Fragment &out, std::string_view table,
                                 const std::vector<SearchTerm> &terms) const override
     {
@@ -41,8 +48,9 @@ public:
         for (const auto &term : terms) {
             out << (first ? "" : " OR ");
             first = false;
-            out.name(term.field) << " ILIKE ";
-            out.bind(likePattern(term.text));
+            out << foldedFunctionName << "(";
+            out.name(term.field) << ") ILIKE " << foldedFunctionName << "(";
+            out.bind(likePattern(term.text)) << ")";
         }
         out << ")";
     }

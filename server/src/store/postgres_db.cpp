@@ -133,7 +133,8 @@ PostgresConnection::PostgresConnection(const std::string &conninfo, const std::s
     const std::string name = sql::quotedName(schema);
     // Connections of several servers may set up the same camp at once: one at a time, under a lock
     // of the whole database.
-    execute("SET client_encoding = 'UTF8'; SET statement_timeout = '" + std::string(statementTimeout) +
+    execute("SET client_encoding = 'UTF8'; SET client_min_messages = warning; SET statement_timeout = '" +
+            std::string(statementTimeout) +
             "'; SELECT pg_advisory_lock(hashtext('curavel camp schemas')); "
             "CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; CREATE SCHEMA IF NOT EXISTS " +
             name + "; SELECT pg_advisory_unlock(hashtext('curavel camp schemas')); SET search_path = " + name +

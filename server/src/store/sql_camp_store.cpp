@@ -4,11 +4,14 @@
 #include "store/audit_table.h"
 #include "store/migration.h"
 #include "store/object_id.h"
+#include "store/postgres_db.h"
 #include "store/record_codec.h"
 #include "store/search_index.h"
 #include "store/sqlite_db.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace curavel::store {
 
@@ -29,6 +32,19 @@ std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &database
 {
     return std::make_unique<SqlCampStore>([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); },
                                           limits);
+}
+
+std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
+                                                   const query::QueryLimits &limits)
+{
+    const bool plain = !schema.empty() && schema.size() <= 63 && std::all_of(schema.begin(), schema.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!plain)
+        throw std::invalid_argument("a camp's schema name must be 1 to 63 lowercase letters, digits or \"_\", not \"" +
+                                    schema + "\"");
+    return std::make_unique<SqlCampStore>(
+        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); }, limits);
 }
 
 SqlCampStore::SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits)
