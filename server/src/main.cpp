@@ -95,6 +95,14 @@ int number(const std::string &text, const char *what)
     throw std::runtime_error(std::string(what) + " must be a whole number, not \"" + text + "\"");
 }
 
+// Backup archives hold the camps' SQLite files: of camps in PostgreSQL they would hold only the media.
+void refuseFileBackupOver(const std::string &database)
+{
+    if (!database.empty())
+        throw std::runtime_error("backups of the data folder cover SQLite camps only; back the PostgreSQL database "
+                                 "up with its own tools (pg_dump, continuous archiving)");
+}
+
 int serve(const Arguments &args)
 {
     http::ServerOptions options;
@@ -123,10 +131,14 @@ int serve(const Arguments &args)
     options.version.softMessage = args.get("soft-message", "CURAVEL_SOFT_MESSAGE");
 
     std::unique_ptr<backup::BackupSchedule> backups;
-    if (const std::string folder = args.get("backup-dir", "CURAVEL_BACKUP_DIR"); !folder.empty())
+    const std::string backupFolder = args.get("backup-dir", "CURAVEL_BACKUP_DIR");
+    if (!backupFolder.empty()) {
+        refuseFileBackupOver(options.database);
         backups = std::make_unique<backup::BackupSchedule>(
-            options.dataFolder, folder, backup::parseInterval(args.get("backup-every", "CURAVEL_BACKUP_EVERY", "1h")),
+            options.dataFolder, backupFolder,
+            backup::parseInterval(args.get("backup-every", "CURAVEL_BACKUP_EVERY", "1h")),
             number(args.get("backup-keep", "CURAVEL_BACKUP_KEEP", "48"), "--backup-keep"));
+    }
 
     http::CampServer server(options);
     const int port = server.bind();
@@ -177,6 +189,7 @@ Json summaryOf(const backup::BackupSummary &summary)
 
 int backupNow(const Arguments &args)
 {
+    refuseFileBackupOver(args.get("database", "CURAVEL_DATABASE"));
     const std::string archive = args.required("to", nullptr);
     Json reply = summaryOf(backup::backupData(args.required("data", "CURAVEL_DATA"), archive));
     reply["archive"] = archive;
