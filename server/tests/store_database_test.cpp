@@ -191,3 +191,25 @@ TEST_F(StoreDatabase, TheJournalStaysBoundedWhileReadsOverlapWrites)
 }
 
 } // namespace
+
+namespace {
+
+// A camp's schema name goes into statements as a quoted identifier: anything but a plain name is
+// refused before a connection is even tried.
+TEST(PostgresStore, OpensOnlyPlainSchemaNames)
+{
+    const std::string nowhere = "host=/nonexistent-socket-folder dbname=none connect_timeout=1";
+    for (const std::string name : {std::string(), std::string("Camp_1"), std::string("camp-1"),
+                                   std::string("camp\"; DROP SCHEMA public; --"), std::string(64, 'a')})
+        EXPECT_THROW(curavel::store::CampStore::openPostgres(nowhere, name), std::invalid_argument) << name;
+    // A plain name gets as far as the connection, whose failure says what went wrong.
+    try {
+        curavel::store::CampStore::openPostgres(nowhere, "camp_" + std::string(58, '0'));
+        ADD_FAILURE() << "opened a store without a database";
+    } catch (const curavel::store::DatabaseError &error) {
+        EXPECT_NE(std::string(error.what()).find("connecting to the PostgreSQL database"), std::string::npos)
+            << error.what();
+    }
+}
+
+} // namespace
