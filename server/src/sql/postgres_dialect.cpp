@@ -91,8 +91,11 @@ public:
 
     std::string_view sequenceColumn() const override { return "seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
 
-    // A one-row table keeps the highest number given, in the transaction of the entry; the guards
-    // also refuse TRUNCATE, which row triggers do not see.
+    // A one-row table keeps the highest number given, in the transaction of the entries. It is set
+    // once per transaction, at its commit: the first of its deferred checks raises it to the last
+    // entry, the others find it there and change nothing (a row rewritten for every entry of a large
+    // transaction would leave a chain of versions that each later write walks). The guards also
+    // refuse TRUNCATE, which row triggers do not see.
     std::string_view auditTrailLayout() const override
     {
         return R"(CREATE TABLE "AuditTrail_last" ("seq" BIGINT NOT NULL);
@@ -111,8 +114,9 @@ public:
     CREATE TRIGGER "AuditTrail_never_emptied" BEFORE TRUNCATE ON "AuditTrail"
         FOR EACH STATEMENT EXECUTE FUNCTION "AuditTrail_refuse"();
     CREATE FUNCTION "AuditTrail_number"() RETURNS trigger LANGUAGE plpgsql AS $number$
-        BEGIN UPDATE "AuditTrail_last" SET "seq" = greatest("seq", NEW."seq"); RETURN NEW; END $number$;
-    CREATE TRIGGER "AuditTrail_numbered" BEFORE INSERT ON "AuditTrail"
+        BEGIN UPDATE "AuditTrail_last" SET "seq" = (SELECT max("seq") FROM "AuditTrail") WHERE "seq" < NEW."seq";
+        RETURN NULL; END $number$;
+    CREATE CONSTRAINT TRIGGER "AuditTrail_numbered" AFTER INSERT ON "AuditTrail" DEFERRABLE INITIALLY DEFERRED
         FOR EACH ROW EXECUTE FUNCTION "AuditTrail_number"();)";
     }
 
