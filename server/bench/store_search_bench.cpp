@@ -1,7 +1,10 @@
 // Times the patient lists of a large camp: 100,000 patients, the eight-field search and plain
 // filtered pages. Run: cmake --build build --target benchmarks && build/server/bench/server_store_search_bench
+// With CURAVEL_DATABASE set to a PostgreSQL connection string, the same camp is loaded there too
+// (in a schema of its own, dropped after) and each case is timed on both engines.
 #include "crypto/crypto_library.h"
 #include "store/camp_store.h"
+#include "store/postgres_db.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using curavel::store::CampStore;
 using curavel::store::Json;
@@ -44,15 +48,9 @@ double milliseconds(Work &&work, int rounds = 7)
     return best;
 }
 
-} // namespace
-
-int main()
+// Loads the camp into `store`, then times each case; prints the load time under `engine`.
+std::vector<double> timeCases(CampStore &store, const char *engine, std::vector<std::string> &names)
 {
-    curavel::crypto::initialiseCryptoLibrary();
-    const auto folder = std::filesystem::temp_directory_path() / ("curavel-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    auto store = CampStore::open(folder / "camp.sqlite");
-
     std::mt19937 random(7);
     const char *first[] = {"Asha",  "Baldev", "Chandni", "Deepak",  "Ekta",   "Farhan",  "Gurpreet", "Harjit",
                            "Inder", "Jaspal", "Kiran",   "Lakhvir", "Manjit", "Navdeep", "Om",       "Parminder"};
@@ -64,28 +62,29 @@ int main()
     std::vector<std::string> categories;
     for (int i = 0; i < 4; ++i)
         categories.push_back(
-            store->insertRaw("DistanceCategory", {{"distanceCategory", "Category " + std::to_string(i)}}));
-    store->transaction([&] {
+            store.insertRaw("DistanceCategory", {{"distanceCategory", "Category " + std::to_string(i)}}));
+    store.transaction([&] {
         for (int i = 0; i < patients; ++i) {
-            const int token = i % 3000 + 1;
-            store->insertRaw("Patient",
-                             {{"patientType", i % 3 ? "NEW" : "OLD"},
-                              {"patientLevel", levels[i % 5]},
-                              {"patientName", std::string(first[random() % 16]) + " " + last[random() % 9]},
-                              {"favourName", std::string(first[random() % 16]) + " " + last[random() % 9]},
-                              {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
-                              {"district", districts[random() % 7]},
-                              {"distanceCategory", categories[i % 4]},
-                              {"tokenNo", token},
-                              {"tokenNoDisplay", std::to_string(token)},
-                              {"status", i % 50 ? 1 : 0}});
+            // Tokens are unique among the active patients of a kind, as the unique indexes keep them.
+            const int token = i + 1;
+            store.insertRaw("Patient",
+                            {{"patientType", i % 3 ? "NEW" : "OLD"},
+                             {"patientLevel", levels[i % 5]},
+                             {"patientName", std::string(first[random() % 16]) + " " + last[random() % 9]},
+                             {"favourName", std::string(first[random() % 16]) + " " + last[random() % 9]},
+                             {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
+                             {"district", districts[random() % 7]},
+                             {"distanceCategory", categories[i % 4]},
+                             {"tokenNo", token},
+                             {"tokenNoDisplay", std::to_string(token)},
+                             {"status", i % 50 ? 1 : 0}});
         }
     });
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
-    std::printf("inserted %d patients in %.1f s\n", patients, loadSeconds);
+    std::printf("%s: inserted %d patients in %.1f s\n", engine, patients, loadSeconds);
 
     const auto list = [&](const Json &where, const Json &sort, int limit, int page) {
-        return store->getAll(
+        return store.getAll(
             {{"useModel", "Patient"}, {"useSort", sort}, {"useWhere", where}, {"useLimit", limit}, {"usePage", page}});
     };
     const Json newActive = {{"patientType", "NEW"}, {"status", 1}};
@@ -119,12 +118,47 @@ int main()
          1,
          1},
     };
+    std::vector<double> times;
+    names.clear();
     for (const auto &c : cases) {
         std::size_t found = 0;
-        const double ms = milliseconds([&] { found = list(c.where, c.sort, c.limit, c.page)["docs"].size(); });
-        std::printf("%-48s %6.1f ms  (%zu records)\n", c.name, ms, found);
+        times.push_back(milliseconds([&] { found = list(c.where, c.sort, c.limit, c.page)["docs"].size(); }));
+        names.push_back(std::string(c.name) + " (" + std::to_string(found) + " records)");
     }
-    store.reset();
+    return times;
+}
+
+} // namespace
+
+int main()
+{
+    curavel::crypto::initialiseCryptoLibrary();
+    const std::string tag = "curavel_bench_" + std::to_string(::getpid());
+    const auto folder = std::filesystem::temp_directory_path() / tag;
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> names;
+    std::vector<double> onSqlite;
+    {
+        const auto store = CampStore::open(folder / "camp.sqlite");
+        onSqlite = timeCases(*store, "SQLite", names);
+    }
+    const char *database = std::getenv("CURAVEL_DATABASE");
+    std::vector<double> onPostgres;
+    if (database) {
+        const auto store = CampStore::openPostgres(database, tag);
+        onPostgres = timeCases(*store, "PostgreSQL", names);
+        curavel::store::PostgresConnection(database, tag).execute("DROP SCHEMA " + tag + " CASCADE");
+    }
+    std::printf("%-62s %9s", "case", "SQLite ms");
+    if (database)
+        std::printf(" %13s %7s", "PostgreSQL ms", "ratio");
+    std::printf("\n");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::printf("%-62s %9.1f", names[i].c_str(), onSqlite[i]);
+        if (database)
+            std::printf(" %13.1f %7.2f", onPostgres[i], onPostgres[i] / onSqlite[i]);
+        std::printf("\n");
+    }
     if (!std::getenv("KEEP_BENCH_DB"))
         std::filesystem::remove_all(folder);
     else

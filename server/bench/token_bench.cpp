@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, std::string>> waitingPatients(store::CampStor
 // Durable single-row commits per second on a database file in `folder`, with the server's settings.
 double rawCommitsPerSecond(const std::filesystem::path &folder, int commits)
 {
-    store::Connection connection(folder / "raw-commits.db");
+    store::SqliteConnection connection(folder / "raw-commits.db");
     connection.execute("CREATE TABLE t (n INTEGER)");
     const auto start = Clock::now();
     for (int i = 0; i < commits; ++i) {

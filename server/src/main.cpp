@@ -7,7 +7,10 @@
 //   curavel-server restore --from FILE --data DIR
 //   curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since DATE] [--record ID] [--verify]
 //
-// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_LISTEN,
+// serve, demo, create-camp and audit take --database URL: the camps' data in that PostgreSQL
+// database (one schema per camp) instead of SQLite files in the data folder.
+//
+// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE, CURAVEL_LISTEN,
 // CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
@@ -92,10 +95,19 @@ int number(const std::string &text, const char *what)
     throw std::runtime_error(std::string(what) + " must be a whole number, not \"" + text + "\"");
 }
 
+// Backup archives hold the camps' SQLite files: of camps in PostgreSQL they would hold only the media.
+void refuseFileBackupOver(const std::string &database)
+{
+    if (!database.empty())
+        throw std::runtime_error("backups of the data folder cover SQLite camps only; back the PostgreSQL database "
+                                 "up with its own tools (pg_dump, continuous archiving)");
+}
+
 int serve(const Arguments &args)
 {
     http::ServerOptions options;
     options.dataFolder = args.required("data", "CURAVEL_DATA");
+    options.database = args.get("database", "CURAVEL_DATABASE");
     options.listenAddress = args.get("listen", "CURAVEL_LISTEN", options.listenAddress);
     options.port = number(args.get("port", "CURAVEL_PORT", "8080"), "--port");
     options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");
@@ -119,10 +131,14 @@ int serve(const Arguments &args)
     options.version.softMessage = args.get("soft-message", "CURAVEL_SOFT_MESSAGE");
 
     std::unique_ptr<backup::BackupSchedule> backups;
-    if (const std::string folder = args.get("backup-dir", "CURAVEL_BACKUP_DIR"); !folder.empty())
+    const std::string backupFolder = args.get("backup-dir", "CURAVEL_BACKUP_DIR");
+    if (!backupFolder.empty()) {
+        refuseFileBackupOver(options.database);
         backups = std::make_unique<backup::BackupSchedule>(
-            options.dataFolder, folder, backup::parseInterval(args.get("backup-every", "CURAVEL_BACKUP_EVERY", "1h")),
+            options.dataFolder, backupFolder,
+            backup::parseInterval(args.get("backup-every", "CURAVEL_BACKUP_EVERY", "1h")),
             number(args.get("backup-keep", "CURAVEL_BACKUP_KEEP", "48"), "--backup-keep"));
+    }
 
     http::CampServer server(options);
     const int port = server.bind();
@@ -133,7 +149,7 @@ int serve(const Arguments &args)
 
 int demo(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     const camp::DemoLogin login = camp::ensureDemoCamp(registry, args.get("", "CURAVEL_DEMO_PASSWORD"));
     std::cout << Json{{"regContact", login.regContact},
                       {"loginUserName", login.loginUserName},
@@ -145,7 +161,7 @@ int demo(const Arguments &args)
 
 int createCamp(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     camp::NewCamp camp;
     camp.countryCode = args.get("country-code", nullptr, "91");
     camp.contact = args.required("contact", nullptr);
@@ -173,6 +189,7 @@ Json summaryOf(const backup::BackupSummary &summary)
 
 int backupNow(const Arguments &args)
 {
+    refuseFileBackupOver(args.get("database", "CURAVEL_DATABASE"));
     const std::string archive = args.required("to", nullptr);
     Json reply = summaryOf(backup::backupData(args.required("data", "CURAVEL_DATA"), archive));
     reply["archive"] = archive;
@@ -200,7 +217,7 @@ int restore(const Arguments &args)
 // whole chain after them and fails when it is broken.
 int auditTrail(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"));
+    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     const std::string contact = args.required("camp", nullptr);
     const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);
     if (!newDbName)

@@ -2,9 +2,9 @@
 // write, and a chain that gives away a removed or altered entry.
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -50,12 +50,13 @@ protected:
 // when the database refuses it.
 bool tamper(const TestCampServer &server, const std::string &sql)
 {
-    sqlite3 *db = nullptr;
-    const auto file = server.dataFolder() / "camps" / server.demoCampName() / "camp.sqlite";
-    const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
+    try {
+        openCampDatabase(server.dataFolder() / "camps" / server.demoCampName() / "camp.sqlite", server.demoCampName())
+            ->execute(sql);
+        return true;
+    } catch (const curavel::store::DatabaseError &) {
+        return false;
+    }
 }
 
 // The last entry of `entries` that has every key and value of `what`.
@@ -222,11 +223,13 @@ TEST_F(AuditTrailTest, TheChainGivesAwayARemovedOrAlteredEntry)
 
     // The table refuses changes made through SQL, so a tamperer has to drop its guards first.
     const auto count = server.demoStore().auditEntries({}).size();
-    EXPECT_FALSE(tamper(server, "DELETE FROM AuditTrail WHERE seq = 2"));
-    EXPECT_FALSE(tamper(server, "UPDATE AuditTrail SET staffName = '' WHERE seq = 2"));
+    EXPECT_FALSE(tamper(server, R"(DELETE FROM "AuditTrail" WHERE seq = 2)"));
+    EXPECT_FALSE(tamper(server, R"(UPDATE "AuditTrail" SET "staffName" = '' WHERE seq = 2)"));
     EXPECT_EQ(server.demoStore().auditEntries({}).size(), count);
 
-    const std::string unguard = "DROP TRIGGER AuditTrail_never_updated; DROP TRIGGER AuditTrail_never_deleted; ";
+    const std::string unguard = testDatabase().empty()
+        ? "DROP TRIGGER AuditTrail_never_updated; DROP TRIGGER AuditTrail_never_deleted; "
+        : R"(ALTER TABLE "AuditTrail" DISABLE TRIGGER USER; )";
     const std::string last = std::to_string(count);
     struct Case
     {
@@ -235,10 +238,11 @@ TEST_F(AuditTrailTest, TheChainGivesAwayARemovedOrAlteredEntry)
         std::string problem;
     };
     const Case cases[] = {
-        {"a name edited", "UPDATE AuditTrail SET staffName = 'Someone Else' WHERE seq = 3", "entry 3 was altered"},
-        {"a field list edited", "UPDATE AuditTrail SET fields = '[]' WHERE seq = 3", "entry 3 was altered"},
-        {"an entry removed", "DELETE FROM AuditTrail WHERE seq = 2", "entries 2 to 2 are missing"},
-        {"the last entry removed", "DELETE FROM AuditTrail WHERE seq = " + last,
+        {"a name edited", R"(UPDATE "AuditTrail" SET "staffName" = 'Someone Else' WHERE seq = 3)",
+         "entry 3 was altered"},
+        {"a field list edited", R"(UPDATE "AuditTrail" SET fields = '[]' WHERE seq = 3)", "entry 3 was altered"},
+        {"an entry removed", R"(DELETE FROM "AuditTrail" WHERE seq = 2)", "entries 2 to 2 are missing"},
+        {"the last entry removed", R"(DELETE FROM "AuditTrail" WHERE seq = )" + last,
          "entries " + last + " to " + last + " are missing"},
     };
     for (const Case &c : cases) {

@@ -80,7 +80,7 @@ TEST_F(StorePlans, EveryLargeListIsReadInOrderFromAnIndex)
         {"timeline", list("Prescription", {{"createdAt", -1}}, {{{"patientId", id}}})},
         {"medical media", list("MemberMedia", {{"mediaDate", -1}}, {{{"memberId", id}}, {{"entryType", "Report"}}})},
     };
-    curavel::store::Connection connection(folder / "camp.sqlite");
+    curavel::store::SqliteConnection connection(folder / "camp.sqlite");
     for (const auto &entry : lists)
         for (const std::int64_t page : {1, 900}) {
             const std::string plan = planOf(connection, entry.document, page);

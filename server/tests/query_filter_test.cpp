@@ -90,12 +90,14 @@ TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
         {{{"isInCabin", true}}, {"Baldev Singh"}, R"("isInCabin" = $1)"},
         {{{"prescribedBy", kaur}}, {"Baldev Singh"}, R"("prescribedBy" = $1)"},
         {{{"doctor", nullptr}}, everyone, R"("doctor" IS NULL)"},
-        {{{"patientName", regex("singh")}}, {"Baldev Singh"}, R"("patientName" ~* $1)"},
+        {{{"patientName", regex("singh")}}, {"Baldev Singh"}, R"(search_folded("patientName") ~* search_folded($1))"},
         {{{"patientName", regex("singh", "")}}, {}, R"("patientName" ~ $1)"},
-        {{{"patientName", regex("ÉKTA")}}, {"Ékta Sharma"}, R"("patientName" ~* $1)"},
-        {{{"patientName", regex("^[a-c]")}}, {"Asha Rani", "Baldev Singh", "Chandni"}, R"("patientName" ~* $1)"},
-        {{{"district", regex("ludh")}}, {"Asha Rani", "Chandni"}, R"("district" ~* $1)"},
-        {{{"contactNo", regex("99887")}}, {"Chandni"}, R"("contactNo" ~* $1)"},
+        {{{"patientName", regex("ÉKTA")}}, {"Ékta Sharma"}, R"(search_folded("patientName") ~* search_folded($1))"},
+        {{{"patientName", regex("^[a-c]")}},
+         {"Asha Rani", "Baldev Singh", "Chandni"},
+         R"(search_folded("patientName") ~* search_folded($1))"},
+        {{{"district", regex("ludh")}}, {"Asha Rani", "Chandni"}, R"(search_folded("district") ~* search_folded($1))"},
+        {{{"contactNo", regex("99887")}}, {"Chandni"}, R"(search_folded("contactNo") ~* search_folded($1))"},
         {{{"isPrinted", {{"$exists", false}}}}, {"Asha Rani", "Baldev Singh", "Ékta Sharma"}, R"("isPrinted" IS NULL)"},
         {{{"isPrinted", {{"$exists", true}}}}, {"Chandni", "Deepak"}, R"("isPrinted" IS NOT NULL)"},
         {{{"$or", {{{"isPrinted", false}}, {{"isPrinted", {{"$exists", false}}}}}}},
@@ -110,10 +112,10 @@ TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
         {{{"$and",
            {{{"patientType", "NEW"}}, {{"$or", {{{"district", regex("^ludh")}}, {{"tokenNo", 7}}}}}, {{"status", 1}}}}},
          {"Asha Rani", "Chandni", "Deepak"},
-         R"(("patientType" = $1 AND ("district" ~* $2 OR "tokenNo" = $3) AND "status" = $4))"},
+         R"(("patientType" = $1 AND (search_folded("district") ~* search_folded($2) OR "tokenNo" = $3) AND "status" = $4))"},
         {{{"$and", {{{"$or", {{{"patientName", regex("e")}}}}}, {{"tokenNo", {{"$ne", 5}}}}}}},
          {"Baldev Singh", "Deepak"},
-         R"(("patientName" ~* $1 AND "tokenNo" IS DISTINCT FROM $2))"},
+         R"((search_folded("patientName") ~* search_folded($1) AND "tokenNo" IS DISTINCT FROM $2))"},
         {{{"_id", ids["Deepak"]}}, {"Deepak"}, R"("_id" = $1)"},
         {{{"_id", ""}}, {}, R"("_id" = $1)"},
         // The patient search of the lists: one text over eight fields.
@@ -127,8 +129,8 @@ TEST_F(QueryFilter, OperatorsMatchAsTheClientExpects)
             {{"rxNoDisplay", regex("amrit")}},
             {{"district", regex("amrit")}}}}},
          {"Baldev Singh"},
-         R"(("patientName" ~* $1 OR "favourName" ~* $2 OR "contactNo" ~* $3 OR "additionalContactNo" ~* $4 OR )"
-         R"("tokenNoDisplay" ~* $5 OR "allocatedNoDisplay" ~* $6 OR "rxNoDisplay" ~* $7 OR "district" ~* $8))"},
+         R"((search_folded("patientName") ~* search_folded($1) OR search_folded("favourName") ~* search_folded($2) OR search_folded("contactNo") ~* search_folded($3) OR search_folded("additionalContactNo") ~* search_folded($4) OR )"
+         R"(search_folded("tokenNoDisplay") ~* search_folded($5) OR search_folded("allocatedNoDisplay") ~* search_folded($6) OR search_folded("rxNoDisplay") ~* search_folded($7) OR search_folded("district") ~* search_folded($8)))"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(names(c.where), c.expected) << c.where.dump();
@@ -170,7 +172,7 @@ TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
                            {{"patientLevel", "PREREG"}}, {{"queueMark", "window-2"}});
     EXPECT_EQ(marking.sql,
               R"(UPDATE "Patient" SET "patientLevel" = $1, "_extra" = "_extra" || )"
-              R"(jsonb_build_object($2, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
+              R"(jsonb_build_object($2::text, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
     EXPECT_EQ(marking.params.size(), 5u);
 }
 

@@ -1,7 +1,8 @@
 #include "query/search_parts.h"
 #include "query/search_pattern.h"
+#include "sql/dialect.h"
+#include "sql/fragment.h"
 #include "store/search_index.h"
-#include "store/sqlite_db.h"
 #include "support/store_fixture.h"
 
 #include <optional>
@@ -10,6 +11,7 @@
 
 using curavel::store::Json;
 using curavel::testing::StoreTest;
+using curavel::testing::testDatabase;
 
 namespace {
 
@@ -20,6 +22,11 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
+        seed();
+    }
+
+    void seed()
+    {
         const char *const names[] = {"Gurpreet Singh",   "Harjit Kaur",  "Baljit Singh", "Sunita Devi",
                                      "S. K. Sharma",     "ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ",   "राम कुमार",     "Ro\u017Fs Taylor",
                                      "\u212Aelvin Gill", "Amarjit SINGH"};
@@ -48,12 +55,18 @@ protected:
                               {"usePage", 1}})["docs"];
     }
 
-    // How many records the index holds `text` for, asked the way the store asks it.
+    // How many records the index gives for `text` in any searchable field, asked the way the store asks it.
     long long indexed(const std::string &text)
     {
-        curavel::store::Connection connection(folder / "camp.sqlite");
-        auto statement = connection.prepare("SELECT count(*) FROM Patient_search WHERE Patient_search MATCH ?");
-        statement.bind(1, "\"" + text + "\"");
+        const auto connection = connect();
+        std::vector<curavel::sql::SearchTerm> terms;
+        for (const auto field : curavel::schema::collectionNamed("Patient").searchable)
+            terms.push_back({field, text});
+        curavel::sql::Fragment count(connection->dialect());
+        count << "SELECT count(*) FROM (";
+        connection->dialect().appendSearchCandidates(count, "Patient", terms);
+        count << ") AS candidates";
+        auto statement = connection->prepare(count);
         statement.step();
         return statement.integer(0);
     }
@@ -78,8 +91,7 @@ protected:
         const auto &patients = curavel::schema::collectionNamed("Patient");
         const auto filter = curavel::query::parseFilter(patients, search(pattern, "i"), curavel::query::Access::Client,
                                                         curavel::query::QueryLimits{});
-        curavel::store::Connection connection(folder / "camp.sqlite");
-        return curavel::query::isNarrowed(curavel::store::narrowSearches(connection, patients, filter, rows));
+        return curavel::query::isNarrowed(curavel::store::narrowSearches(*connect(), patients, filter, rows));
     }
 };
 
@@ -106,6 +118,39 @@ TEST_F(SearchIndex, FindsExactlyWhatAScanFindsInTheSameOrder)
     for (const char *pattern : {"singh", "Harjit", "zzq", "Si", "sInGh", "ਸਿੰਘ", "कुमार", "K\\. Sh", "S\\. .\\. S",
                                 "98765", "ross", "kelvin", "(Baljit|Sunita)"})
         expectSameAsScan(pattern);
+}
+
+// The same searches of the same records give the same patients in the same order on SQLite's
+// full-text index and on PostgreSQL's trigram indexes.
+TEST_F(SearchIndex, BothEnginesFindTheSamePatients)
+{
+    if (testDatabase().empty())
+        GTEST_SKIP() << "compares with PostgreSQL in the suite's PostgreSQL run";
+    const std::vector<std::string> patterns = {
+        "singh",       "Harjit", "zzq",  "Si",     "sInGh",           "ਸਿੰਘ",  "कुमार",   "K\\. Sh",
+        "S\\. .\\. S", "98765",  "ross", "kelvin", "(Baljit|Sunita)", "^Gur", "Singh$", "[0-9]{3}7",
+        "\\d{4}3\\b?", "ka?ur"};
+    auto found = [&] {
+        std::vector<std::string> results;
+        for (const auto &pattern : patterns)
+            for (const std::string options : {"i", ""})
+                for (const int limit : {5, 2000}) {
+                    std::string rows = pattern + " /" + options + " " + std::to_string(limit) + ":";
+                    for (const Json &doc : page(search(pattern, options), limit))
+                        rows += " " + doc["patientName"].get<std::string>() + "|" +
+                            doc["favourName"].get<std::string>() + "|" + doc["contactNo"].get<std::string>();
+                    results.push_back(rows);
+                }
+        return results;
+    };
+    const auto onPostgres = found();
+    store = curavel::store::CampStore::open(folder / "twin.sqlite");
+    defaultCategory = category("Local", 1, 100);
+    seed();
+    const auto onSqlite = found();
+    ASSERT_EQ(onSqlite.size(), onPostgres.size());
+    for (std::size_t i = 0; i < onSqlite.size(); ++i)
+        EXPECT_EQ(onSqlite[i], onPostgres[i]);
 }
 
 TEST_F(SearchIndex, ReadsRareTextsThroughTheIndexAndCommonOnesInOrder)

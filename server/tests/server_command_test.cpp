@@ -1,6 +1,7 @@
 // The curavel-server program itself: the demo command, serving, and the files it keeps.
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
     // A server is already running on the folder: new camps reach it without a restart.
     curavel::http::ServerOptions options;
     options.dataFolder = folder.path();
+    options.database = curavel::testing::testDatabase();
     options.port = 0;
     curavel::http::CampServer server(options);
     const int port = server.bind();

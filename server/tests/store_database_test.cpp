@@ -57,7 +57,7 @@ TEST_F(StoreDatabase, AFileWithoutTheSearchIndexIsIndexedWhenOpened)
     outside("DROP TABLE Patient_search;");
     const Json harjit = {{"patientName", {{"$regex", "harjit"}, {"$options", "i"}}}};
     EXPECT_EQ(store->findAllRaw("Patient", harjit).size(), 2u);
-    curavel::store::Connection connection(folder / "camp.sqlite");
+    curavel::store::SqliteConnection connection(folder / "camp.sqlite");
     auto indexed = connection.prepare("SELECT count(*) FROM Patient_search WHERE Patient_search MATCH 'harjit'");
     ASSERT_TRUE(indexed.step());
     EXPECT_EQ(indexed.integer(0), 2);
@@ -100,7 +100,7 @@ TEST_F(StoreDatabase, TransactionsRollBackWholeAndNestedOnesAlone)
 
 TEST_F(StoreDatabase, AStatementInUseSurvivesACacheFullOfOtherQueries)
 {
-    curavel::store::Connection connection(folder / "camp.sqlite");
+    curavel::store::SqliteConnection connection(folder / "camp.sqlite");
     const std::string counting =
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n";
     auto running = connection.prepare(counting);
@@ -188,6 +188,28 @@ TEST_F(StoreDatabase, TheJournalStaysBoundedWhileReadsOverlapWrites)
     // 100 rounds leave about 40 MB of journal when nothing bounds it; the bound is 16 MB.
     EXPECT_LT(largest.load(), std::uintmax_t{24} << 20)
         << "database " << std::filesystem::file_size(folder / "camp.sqlite") << " bytes";
+}
+
+} // namespace
+
+namespace {
+
+// A camp's schema name goes into statements as a quoted identifier: anything but a plain name is
+// refused before a connection is even tried.
+TEST(PostgresStore, OpensOnlyPlainSchemaNames)
+{
+    const std::string nowhere = "host=/nonexistent-socket-folder dbname=none connect_timeout=1";
+    for (const std::string name : {std::string(), std::string("Camp_1"), std::string("camp-1"),
+                                   std::string("camp\"; DROP SCHEMA public; --"), std::string(64, 'a')})
+        EXPECT_THROW(curavel::store::CampStore::openPostgres(nowhere, name), std::invalid_argument) << name;
+    // A plain name gets as far as the connection, whose failure says what went wrong.
+    try {
+        curavel::store::CampStore::openPostgres(nowhere, "camp_" + std::string(58, '0'));
+        ADD_FAILURE() << "opened a store without a database";
+    } catch (const curavel::store::DatabaseError &error) {
+        EXPECT_NE(std::string(error.what()).find("connecting to the PostgreSQL database"), std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace

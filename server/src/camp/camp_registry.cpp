@@ -38,7 +38,8 @@ private:
 
 } // namespace
 
-CampRegistry::CampRegistry(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder))
+CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database)
+    : m_dataFolder(std::move(dataFolder)), m_database(std::move(database))
 {
     std::filesystem::create_directories(m_dataFolder / "camps");
     std::lock_guard lock(m_mutex);
@@ -121,7 +122,8 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
     auto &opened = m_stores[newDbName];
     if (!opened) {
         std::filesystem::create_directories(campFolder(newDbName));
-        opened = store::CampStore::open(campFolder(newDbName) / "camp.sqlite");
+        opened = m_database.empty() ? store::CampStore::open(campFolder(newDbName) / "camp.sqlite")
+                                    : store::CampStore::openPostgres(m_database, newDbName);
     }
     return *opened;
 }

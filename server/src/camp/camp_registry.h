@@ -17,12 +17,15 @@ namespace curavel::camp {
 // named by `newDbName`, a server-generated identifier that is safe as a file and path segment.
 // Layout under the data folder:
 //   registry.json                     the contact → newDbName map (shared with the operator's commands)
-//   camps/<newDbName>/camp.sqlite     the camp's data
+//   camps/<newDbName>/camp.sqlite     the camp's data, unless a PostgreSQL database holds it (the
+//                                     schema <newDbName> there)
 //   camps/<newDbName>/media/<folder>/ uploaded pictures
 class CampRegistry
 {
 public:
-    explicit CampRegistry(std::filesystem::path dataFolder);
+    // `database`: empty for SQLite files in the camps' folders, else the connection string of the
+    // PostgreSQL database that holds every camp (one schema each).
+    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {});
 
     const std::filesystem::path &dataFolder() const { return m_dataFolder; }
 
@@ -54,6 +57,7 @@ private:
     void save() const;
 
     std::filesystem::path m_dataFolder;
+    std::string m_database;
     mutable std::mutex m_mutex;
     mutable std::vector<Entry> m_entries;
     mutable bool m_loaded = false;

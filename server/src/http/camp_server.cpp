@@ -75,7 +75,7 @@ std::optional<std::array<std::string, 3>> mediaSegments(std::string_view rest)
 
 CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
-      m_registry(prepareDataFolder(m_options.dataFolder)),
+      m_registry(prepareDataFolder(m_options.dataFolder), m_options.database),
       m_sessions(m_registry, auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key"), m_options.tokenLifetime),
       m_signUp(m_registry, m_options.signUpEnabled)
 {

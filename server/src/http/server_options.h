@@ -23,6 +23,9 @@ struct SoftwareVersion
 struct ServerOptions
 {
     std::filesystem::path dataFolder;
+    // Empty: each camp in an SQLite file of the data folder. Else the PostgreSQL connection string
+    // (libpq key=value or postgresql:// URL) of the database holding every camp, one schema each.
+    std::string database;
     std::string listenAddress = "127.0.0.1"; // loopback unless told otherwise
     int port = 8080;                         // 0 picks a free port
     std::filesystem::path tlsCertificate;    // both set → HTTPS

@@ -47,10 +47,18 @@ public:
     virtual void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const = 0;
     // Appends the JSON object of column `column` with the keys of `keys` set to their values.
     virtual void appendJsonWith(Fragment &out, std::string_view column, const Json &keys) const = 0;
-    // The column type of fields of `kind` (JSON objects: Kind::Map).
+    // The column type of fields of `kind`.
     virtual std::string_view columnType(schema::Kind kind) const = 0;
+    // The column type of the JSON object of the keys beyond the declared fields.
+    virtual std::string_view objectColumnType() const = 0;
     // The definition of the `seq` column: the insertion order, numbered by the database.
     virtual std::string_view sequenceColumn() const = 0;
+    // Creates the AuditTrail table ("seq", "at", "staffId", "staffName", "device", "address",
+    // "action", "change", "collection", "recordId", "fields", "detail", "hash"; seq given by the
+    // writer, never reused) and the guards that refuse to change or remove its rows.
+    virtual std::string_view auditTrailLayout() const = 0;
+    // A SELECT of the highest audit entry number ever given, including to entries no longer there.
+    virtual std::string_view lastAuditNumber() const = 0;
 };
 
 } // namespace curavel::sql

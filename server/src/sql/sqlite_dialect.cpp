@@ -91,7 +91,31 @@ public:
         return kind == schema::Kind::Integer || kind == schema::Kind::Boolean ? "INTEGER" : "TEXT";
     }
 
+    std::string_view objectColumnType() const override { return "TEXT"; }
+
     std::string_view sequenceColumn() const override { return "seq INTEGER PRIMARY KEY AUTOINCREMENT"; }
+
+    std::string_view auditTrailLayout() const override
+    {
+        return R"(CREATE TABLE "AuditTrail" (
+        "seq" INTEGER PRIMARY KEY AUTOINCREMENT, "at" TEXT NOT NULL, "staffId" TEXT NOT NULL,
+        "staffName" TEXT NOT NULL, "device" TEXT NOT NULL, "address" TEXT NOT NULL, "action" TEXT NOT NULL,
+        "change" TEXT NOT NULL, "collection" TEXT NOT NULL, "recordId" TEXT NOT NULL, "fields" TEXT NOT NULL,
+        "detail" TEXT NOT NULL, "hash" TEXT NOT NULL);
+    CREATE INDEX "AuditTrail_by_recordId" ON "AuditTrail" ("recordId");
+    CREATE INDEX "AuditTrail_by_at" ON "AuditTrail" ("at");
+    CREATE TRIGGER "AuditTrail_never_updated" BEFORE UPDATE ON "AuditTrail"
+        BEGIN SELECT RAISE(ABORT, 'audit entries are never changed'); END;
+    CREATE TRIGGER "AuditTrail_never_deleted" BEFORE DELETE ON "AuditTrail"
+        BEGIN SELECT RAISE(ABORT, 'audit entries are never deleted'); END;)";
+    }
+
+    // AUTOINCREMENT remembers the highest number in sqlite_sequence even when its row is gone.
+    std::string_view lastAuditNumber() const override
+    {
+        return R"(SELECT max(coalesce((SELECT "seq" FROM sqlite_sequence WHERE "name" = 'AuditTrail'), 0), )"
+               R"(coalesce((SELECT max("seq") FROM "AuditTrail"), 0)))";
+    }
 };
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "store/sqlite_camp_store.h"
+#include "store/sql_camp_store.h"
 
-#include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
 #include "store/reply_text.h"
 #include "store/search_index.h"
@@ -13,12 +12,12 @@ using schema::Collection;
 using schema::collectionNamed;
 using schema::Field;
 
-Json SqliteCampStore::getAll(const Json &document)
+Json SqlCampStore::getAll(const Json &document)
 {
     return pageReply(query::parseFind(document, limits_), query::parsePaging(document, limits_), nullptr);
 }
 
-std::string SqliteCampStore::getAllText(const Json &document)
+std::string SqlCampStore::getAllText(const Json &document)
 {
     const auto query = query::parseFind(document, limits_);
     const auto paging = query::parsePaging(document, limits_);
@@ -42,7 +41,7 @@ std::string SqliteCampStore::getAllText(const Json &document)
     });
 }
 
-Json SqliteCampStore::getAllJoined(const Json &document, const Join &join)
+Json SqlCampStore::getAllJoined(const Json &document, const Join &join)
 {
     auto query = query::parseFind(document, limits_);
     const Json named = {{"$and", {{{join.via, {{"$exists", true}}}}, {{join.via, {{"$ne", ""}}}}}}};
@@ -54,7 +53,7 @@ Json SqliteCampStore::getAllJoined(const Json &document, const Join &join)
     return pageReply(query, query::parsePaging(document, limits_), &join);
 }
 
-Json SqliteCampStore::pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join)
+Json SqlCampStore::pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join)
 {
     return reading([&] {
         Populator shared = populator();
@@ -68,7 +67,7 @@ Json SqliteCampStore::pageReply(const query::FindQuery &query, const query::Pagi
     });
 }
 
-Json SqliteCampStore::getOne(const Json &document)
+Json SqlCampStore::getOne(const Json &document)
 {
     const auto query = query::parseFind(document, limits_);
     return reading([&]() -> Json {
@@ -79,7 +78,7 @@ Json SqliteCampStore::getOne(const Json &document)
     });
 }
 
-Json SqliteCampStore::getMultipleAll(const Json &subQueries)
+Json SqlCampStore::getMultipleAll(const Json &subQueries)
 {
     if (!subQueries.is_array() || subQueries.empty() || subQueries.size() > limits_.maxSubQueries)
         notAcceptable("useData must list 1 to " + std::to_string(limits_.maxSubQueries) + " queries");
@@ -103,7 +102,7 @@ Json SqliteCampStore::getMultipleAll(const Json &subQueries)
     });
 }
 
-Json SqliteCampStore::typeData(const Json &document)
+Json SqlCampStore::typeData(const Json &document)
 {
     const auto query = query::parseFind(document, limits_);
     const Json textId = document.value("textId", Json());
@@ -114,8 +113,8 @@ Json SqliteCampStore::typeData(const Json &document)
         notAcceptable(std::string(query.collection->name) + " has no field \"district\"");
     return reading([&] {
         const auto narrowed = narrowSearches(db(), *query.collection, query.filter, limits_.typeDataCap);
-        auto statement = prepare(
-            sql::selectDistinct(sql::sqliteDialect(), *query.collection, *field, narrowed, limits_.typeDataCap));
+        auto statement =
+            prepare(sql::selectDistinct(db().dialect(), *query.collection, *field, narrowed, limits_.typeDataCap));
         Json values = Json::array();
         while (statement.step())
             values.push_back(statement.text(0));
@@ -123,7 +122,7 @@ Json SqliteCampStore::typeData(const Json &document)
     });
 }
 
-std::optional<Json> SqliteCampStore::findRaw(const std::string &model, const Json &where)
+std::optional<Json> SqlCampStore::findRaw(const std::string &model, const Json &where)
 {
     auto rows = findAllRaw(model, where, nullptr, 1);
     if (rows.empty())
@@ -131,8 +130,8 @@ std::optional<Json> SqliteCampStore::findRaw(const std::string &model, const Jso
     return std::move(rows.front());
 }
 
-std::vector<Json> SqliteCampStore::findAllRaw(const std::string &model, const Json &where, const Json &sort,
-                                              long long limit)
+std::vector<Json> SqlCampStore::findAllRaw(const std::string &model, const Json &where, const Json &sort,
+                                           long long limit)
 {
     const Collection &collection = collectionNamed(model);
     const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);
@@ -141,7 +140,7 @@ std::vector<Json> SqliteCampStore::findAllRaw(const std::string &model, const Js
     return reading([&] { return select(collection, filter, keys, rows, 0); });
 }
 
-Json SqliteCampStore::toReply(const std::string &model, const Json &stored)
+Json SqlCampStore::toReply(const std::string &model, const Json &stored)
 {
     const Collection &collection = collectionNamed(model);
     return reading([&] { return populator().reply(collection, stored); });

@@ -22,8 +22,9 @@ using Json = nlohmann::ordered_json;
 // How replies are dumped: compact, UTF-8 as it is, invalid bytes replaced.
 std::string replyDump(const Json &value);
 
-// One camp's data: the 13 collections in one SQLite file. Safe to use from many threads at once
-// (each worker thread gets its own connection); destroy it only when no thread uses it any more.
+// One camp's data: the 13 collections in one SQLite file, or in one schema of a PostgreSQL
+// database. Safe to use from many threads at once (each worker thread gets its own connection);
+// destroy it only when no thread uses it any more.
 class CampStore
 {
 public:
@@ -31,6 +32,11 @@ public:
     // what one query document may ask (page sizes, filter size).
     static std::unique_ptr<CampStore> open(const std::filesystem::path &databaseFile,
                                            const query::QueryLimits &limits = {});
+    // The same in the schema `schema` (created when missing) of the PostgreSQL database that the
+    // libpq connection string or URL `conninfo` names. `schema` must be a plain name: lowercase
+    // letters, digits and "_", at most 63 of them (refused otherwise).
+    static std::unique_ptr<CampStore> openPostgres(const std::string &conninfo, const std::string &schema,
+                                                   const query::QueryLimits &limits = {});
     virtual ~CampStore() = default;
 
     // ---- The generic interface, fed with the client's query documents as they arrive.

@@ -1,9 +1,8 @@
-#include "store/sqlite_camp_store.h"
+#include "store/sql_camp_store.h"
 
-#include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
+#include "store/audit_table.h"
 #include "store/search_index.h"
-#include "store/sqlite_audit_trail.h"
 #include "store/timestamps.h"
 #include "store/write_rules.h"
 
@@ -45,14 +44,10 @@ ServerWrite serverWrite(const Collection &collection, const Json &document)
     return write;
 }
 
-// Turns a broken unique index into the refusal it stands for. SQLite names the index by its
-// columns: "UNIQUE constraint failed: Patient.campSeries, Patient.allocatedNo".
+// Turns a broken unique index into the refusal it stands for.
 [[noreturn]] void duplicate(const Collection &collection, const DatabaseError &error)
 {
-    const std::string what = error.what();
-    const std::string marker = "UNIQUE constraint failed: ";
-    const auto at = what.rfind(marker);
-    const std::string columns = at == std::string::npos ? "" : what.substr(at + marker.size());
+    const std::string &columns = error.duplicateColumns;
     const std::string table(collection.name);
     if (columns == table + "._id")
         notAcceptable("A " + table + " record with this id already exists");
@@ -68,7 +63,7 @@ ServerWrite serverWrite(const Collection &collection, const Json &document)
 
 } // namespace
 
-Json SqliteCampStore::insertOne(const std::string &model, const Json &useData)
+Json SqlCampStore::insertOne(const std::string &model, const Json &useData)
 {
     const Collection &collection = collectionNamed(model);
     const bool insertable = std::any_of(collection.fields.begin(), collection.fields.end(), [](const Field &f) {
@@ -85,7 +80,7 @@ Json SqliteCampStore::insertOne(const std::string &model, const Json &useData)
     return storedReply(collection, id);
 }
 
-Json SqliteCampStore::updateOne(const std::string &model, const std::string &id, const Json &useData, bool isDelete)
+Json SqlCampStore::updateOne(const std::string &model, const std::string &id, const Json &useData, bool isDelete)
 {
     const Collection &collection = collectionNamed(model);
     Json values;
@@ -108,7 +103,7 @@ Json SqliteCampStore::updateOne(const std::string &model, const std::string &id,
     return storedReply(collection, id);
 }
 
-std::string SqliteCampStore::insertRaw(const std::string &model, Json document)
+std::string SqlCampStore::insertRaw(const std::string &model, Json document)
 {
     const Collection &collection = collectionNamed(model);
     const ServerWrite write = serverWrite(collection, document);
@@ -122,7 +117,7 @@ std::string SqliteCampStore::insertRaw(const std::string &model, Json document)
     return id;
 }
 
-void SqliteCampStore::updateRaw(const std::string &model, const std::string &id, const Json &set)
+void SqlCampStore::updateRaw(const std::string &model, const std::string &id, const Json &set)
 {
     const Collection &collection = collectionNamed(model);
     const ServerWrite write = serverWrite(collection, set);
@@ -132,7 +127,7 @@ void SqliteCampStore::updateRaw(const std::string &model, const std::string &id,
     });
 }
 
-std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json &where, const Json &set)
+std::int64_t SqlCampStore::updateManyRaw(const std::string &model, const Json &where, const Json &set)
 {
     const Collection &collection = collectionNamed(model);
     const auto filter = query::parseFilter(collection, where, query::Access::Server, limits_);
@@ -147,7 +142,7 @@ std::int64_t SqliteCampStore::updateManyRaw(const std::string &model, const Json
     return changed;
 }
 
-std::string SqliteCampStore::campLanguage()
+std::string SqlCampStore::campLanguage()
 {
     const Collection &camp = collectionNamed("BusinessInfo");
     const auto active = query::parseFilter(camp, {{"status", 1}}, query::Access::Server, limits_);
@@ -158,7 +153,7 @@ std::string SqliteCampStore::campLanguage()
 }
 
 // Every reference among `values` must name a stored record of its collection.
-void SqliteCampStore::checkReferences(const Collection &collection, const Json &values)
+void SqlCampStore::checkReferences(const Collection &collection, const Json &values)
 {
     for (const auto &item : values.items()) {
         const Field *field = collection.field(item.key());
@@ -171,13 +166,13 @@ void SqliteCampStore::checkReferences(const Collection &collection, const Json &
 
 // Refuses to delete a record that active records still depend on (an access level its accounts
 // use, a cabin account its prescribers sit in).
-void SqliteCampStore::checkUnused(const Collection &collection, const std::string &id)
+void SqlCampStore::checkUnused(const Collection &collection, const std::string &id)
 {
     for (const auto &user : collections())
         for (const auto &field : user.fields) {
             if (!field.keepsTargetActive || field.target != collection.name)
                 continue;
-            auto statement = prepare(sql::countActiveNaming(sql::sqliteDialect(), user, field, id));
+            auto statement = prepare(sql::countActiveNaming(db().dialect(), user, field, id));
             statement.step();
             if (const auto users = statement.integer(0))
                 notAcceptable("This " + fieldLabel(field.name) + " is still used by " + std::to_string(users) +
@@ -185,8 +180,8 @@ void SqliteCampStore::checkUnused(const Collection &collection, const std::strin
         }
 }
 
-void SqliteCampStore::audited(const std::string &change, const Collection &collection, const std::string &recordId,
-                              const Json &values, const Json &extra, const Json &detail)
+void SqlCampStore::audited(const std::string &change, const Collection &collection, const std::string &recordId,
+                           const Json &values, const Json &extra, const Json &detail)
 {
     audit::Entry entry{.who = audit::Scope::current(),
                        .change = change,
@@ -201,32 +196,32 @@ void SqliteCampStore::audited(const std::string &change, const Collection &colle
     appendAuditEntry(db(), std::move(entry));
 }
 
-void SqliteCampStore::runWrite(const Collection &collection, Statement &statement)
+void SqlCampStore::runWrite(const Collection &collection, Statement &statement)
 {
     try {
         statement.run();
     } catch (const DatabaseError &error) {
-        if (error.code == SQLITE_CONSTRAINT_UNIQUE)
+        if (!error.duplicateColumns.empty())
             duplicate(collection, error);
         throw;
     }
 }
 
-std::string SqliteCampStore::insertRecord(const Collection &collection, const Json &values, const Json &extra)
+std::string SqlCampStore::insertRecord(const Collection &collection, const Json &values, const Json &extra)
 {
     const auto now = std::chrono::system_clock::now();
     const Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
     checkComplete(collection, record);
     checkRanges(collection, record);
     checkReferences(collection, values);
-    auto statement = prepare(sql::insertStored(sql::sqliteDialect(), collection, record, extra));
+    auto statement = prepare(sql::insertStored(db().dialect(), collection, record, extra));
     runWrite(collection, statement);
-    refreshSearchText(db(), collection, {sqlite3_last_insert_rowid(db().handle())});
+    db().searchIndex().refresh(db(), collection, {db().lastInsertId()});
     return record["_id"].get<std::string>();
 }
 
-void SqliteCampStore::updateRecord(const Collection &collection, const std::string &id, const Json &values,
-                                   const Json &extra, bool checkRecord)
+void SqlCampStore::updateRecord(const Collection &collection, const std::string &id, const Json &values,
+                                const Json &extra, bool checkRecord)
 {
     auto stored = byId(collection, id);
     if (!stored)
@@ -242,16 +237,16 @@ void SqliteCampStore::updateRecord(const Collection &collection, const std::stri
     update(collection, query::idEquals(collection, id), values, extra);
 }
 
-std::int64_t SqliteCampStore::update(const Collection &collection, const query::Filter &filter, Json values,
-                                     const Json &extra)
+std::int64_t SqlCampStore::update(const Collection &collection, const query::Filter &filter, Json values,
+                                  const Json &extra)
 {
     if (!values.contains("updatedAt"))
         values["updatedAt"] = isoTimestamp(std::chrono::system_clock::now());
-    const auto searched = searchTextChanges(db(), collection, filter, values);
-    auto statement = prepare(sql::updateMatches(sql::sqliteDialect(), collection, filter, values, extra));
+    const auto searched = db().searchIndex().textChanges(db(), collection, filter, values);
+    auto statement = prepare(sql::updateMatches(db().dialect(), collection, filter, values, extra));
     runWrite(collection, statement);
     const std::int64_t changed = db().changes();
-    refreshSearchText(db(), collection, searched);
+    db().searchIndex().refresh(db(), collection, searched);
     return changed;
 }
 

@@ -1,15 +1,16 @@
 #include "store/migration.h"
 
 #include "schema/collections.h"
+#include "sql/dialect.h"
 #include "sql/fragment.h"
-#include "sql/sqlite_dialect.h"
+#include "store/audit_table.h"
+#include "store/database.h"
 #include "store/search_index.h"
-#include "store/sqlite_audit_trail.h"
-#include "store/sqlite_db.h"
 #include "store/timestamps.h"
 
+#include <algorithm>
+
 #include <functional>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -21,8 +22,6 @@ using schema::Field;
 using schema::Kind;
 
 namespace {
-
-const sql::Dialect &dialect() { return sql::sqliteDialect(); }
 
 std::string sqlName(std::string_view name) { return sql::quotedName(name); }
 
@@ -36,9 +35,9 @@ const std::vector<std::function<void(Connection &)>> &migrations()
         [](Connection &connection) {
             for (const auto &collection : collections())
                 connection.execute("CREATE TABLE " + sqlName(collection.name) + " (" +
-                                   std::string(dialect().sequenceColumn()) + ", \"_id\" TEXT NOT NULL UNIQUE, " +
-                                   sqlName(schema::extraColumn) + " " + std::string(dialect().columnType(Kind::Map)) +
-                                   " NOT NULL DEFAULT '{}')");
+                                   std::string(connection.dialect().sequenceColumn()) +
+                                   ", \"_id\" TEXT NOT NULL UNIQUE, " + sqlName(schema::extraColumn) + " " +
+                                   std::string(connection.dialect().objectColumnType()) + " NOT NULL DEFAULT '{}')");
         },
         // 2: the audit trail.
         createAuditTrail,
@@ -75,24 +74,14 @@ std::string columnDefault(const Field &field)
     }
 }
 
-std::set<std::string> existingColumns(Connection &connection, std::string_view table)
-{
-    std::set<std::string> names;
-    auto statement = connection.prepare("SELECT name FROM pragma_table_info(?)");
-    statement.bind(1, std::string(table));
-    while (statement.step())
-        names.insert(statement.text(0));
-    return names;
-}
-
 void syncDeclaredLayout(Connection &connection)
 {
     for (const auto &collection : collections()) {
-        const auto columns = existingColumns(connection, collection.name);
+        const auto columns = connection.columnsOf(collection.name);
         for (const auto &field : collection.fields)
-            if (!columns.contains(std::string(field.name)))
+            if (std::find(columns.begin(), columns.end(), field.name) == columns.end())
                 connection.execute("ALTER TABLE " + sqlName(collection.name) + " ADD COLUMN " + sqlName(field.name) +
-                                   " " + std::string(dialect().columnType(field.kind)) + " DEFAULT " +
+                                   " " + std::string(connection.dialect().columnType(field.kind)) + " DEFAULT " +
                                    columnDefault(field));
         for (const auto &index : collection.indexes) {
             std::string name = std::string(collection.name) + (index.unique ? "_unique" : "_by");
@@ -108,20 +97,13 @@ void syncDeclaredLayout(Connection &connection)
     }
 }
 
-int userVersion(Connection &connection)
-{
-    auto statement = connection.prepare("PRAGMA user_version");
-    statement.step();
-    return static_cast<int>(statement.integer(0));
-}
-
 } // namespace
 
 void migrate(Connection &connection)
 {
-    connection.execute("BEGIN IMMEDIATE");
+    connection.execute(std::string(connection.beginWriting()));
     try {
-        const int version = userVersion(connection);
+        const int version = connection.layoutVersion();
         const auto &steps = migrations();
         if (version > static_cast<int>(steps.size()))
             throw std::runtime_error("the camp database was written by a newer server (layout " +
@@ -129,8 +111,8 @@ void migrate(Connection &connection)
         for (auto step = static_cast<std::size_t>(version); step < steps.size(); ++step)
             steps[step](connection);
         syncDeclaredLayout(connection);
-        syncSearchIndexes(connection);
-        connection.execute("PRAGMA user_version = " + std::to_string(steps.size()));
+        connection.searchIndex().sync(connection);
+        connection.setLayoutVersion(static_cast<int>(steps.size()));
         connection.execute("COMMIT");
     } catch (...) {
         connection.execute("ROLLBACK");

@@ -2,7 +2,7 @@
 
 #include "schema/collections.h"
 #include "store/camp_store.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <string>
 

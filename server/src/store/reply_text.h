@@ -2,8 +2,8 @@
 
 #include "schema/collections.h"
 #include "store/camp_store.h"
+#include "store/database.h"
 #include "store/population.h"
-#include "store/sqlite_db.h"
 
 #include <map>
 #include <string>

@@ -4,7 +4,7 @@
 #include "sql/fragment.h"
 #include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +37,7 @@ std::string insertFrom(const Collection &collection, const std::string &conditio
 
 bool holdsDeclaredFields(Connection &connection, const Collection &collection)
 {
-    std::vector<std::string> columns;
-    auto statement = connection.prepare("SELECT name FROM pragma_table_info(?)");
-    statement.bind(1, sql::searchTableName(collection.name));
-    while (statement.step())
-        columns.push_back(statement.text(0));
+    const auto columns = connection.columnsOf(sql::searchTableName(collection.name));
     return std::equal(columns.begin(), columns.end(), collection.searchable.begin(), collection.searchable.end());
 }
 
@@ -67,9 +63,25 @@ void fill(Connection &connection, const Collection &collection)
     }
 }
 
+class FullTextSearchIndex final : public SearchIndex
+{
+public:
+    void sync(Connection &connection) const override;
+    std::vector<std::int64_t> textChanges(Connection &connection, const Collection &collection,
+                                          const query::Filter &filter, const query::Json &values) const override;
+    void refresh(Connection &connection, const Collection &collection,
+                 const std::vector<std::int64_t> &seqs) const override;
+};
+
 } // namespace
 
-void syncSearchIndexes(Connection &connection)
+const SearchIndex &fullTextSearchIndex()
+{
+    static const FullTextSearchIndex index;
+    return index;
+}
+
+void FullTextSearchIndex::sync(Connection &connection) const
 {
     for (const auto &collection : schema::collections()) {
         if (collection.searchable.empty() || holdsDeclaredFields(connection, collection))
@@ -83,8 +95,8 @@ void syncSearchIndexes(Connection &connection)
     }
 }
 
-std::vector<std::int64_t> searchTextChanges(Connection &connection, const Collection &collection,
-                                            const query::Filter &filter, const query::Json &values)
+std::vector<std::int64_t> FullTextSearchIndex::textChanges(Connection &connection, const Collection &collection,
+                                                           const query::Filter &filter, const query::Json &values) const
 {
     bool changesText = false;
     for (const auto &item : values.items())
@@ -92,13 +104,14 @@ std::vector<std::int64_t> searchTextChanges(Connection &connection, const Collec
     std::vector<std::int64_t> seqs;
     if (!changesText)
         return seqs;
-    auto statement = connection.prepare(sql::selectSequences(sql::sqliteDialect(), collection, filter));
+    auto statement = connection.prepare(sql::selectSequences(connection.dialect(), collection, filter));
     while (statement.step())
         seqs.push_back(statement.integer(0));
     return seqs;
 }
 
-void refreshSearchText(Connection &connection, const Collection &collection, const std::vector<std::int64_t> &seqs)
+void FullTextSearchIndex::refresh(Connection &connection, const Collection &collection,
+                                  const std::vector<std::int64_t> &seqs) const
 {
     if (collection.searchable.empty() || seqs.empty())
         return;
@@ -126,7 +139,7 @@ query::Filter narrowSearches(Connection &connection, const Collection &collectio
     for (query::Filter *part : parts) {
         if (bound < records) {
             auto count = connection.prepare(
-                sql::countCandidates(sql::sqliteDialect(), collection, *part, static_cast<std::int64_t>(bound) + 1));
+                sql::countCandidates(connection.dialect(), collection, *part, static_cast<std::int64_t>(bound) + 1));
             count.step();
             if (static_cast<double>(count.integer(0)) > bound)
                 continue;

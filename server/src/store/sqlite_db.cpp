@@ -1,6 +1,8 @@
 #include "store/sqlite_db.h"
 
 #include "sql/fragment.h"
+#include "sql/sqlite_dialect.h"
+#include "store/search_index.h"
 #include "store/sqlite_regex.h"
 
 namespace curavel::store {
@@ -27,68 +29,81 @@ int checkpointAfterCommit(void *, sqlite3 *db, const char *schema, int journalPa
     return SQLITE_OK;
 }
 
+// A broken unique index names its columns: "UNIQUE constraint failed: Patient.campSeries, Patient.allocatedNo".
 [[noreturn]] void throwFor(sqlite3 *db, int code, const std::string &doing)
 {
-    throw DatabaseError(doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), code);
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    DatabaseError error(doing + ": " + message, code);
+    const std::string marker = "UNIQUE constraint failed: ";
+    if (code == SQLITE_CONSTRAINT_UNIQUE && message.starts_with(marker))
+        error.duplicateColumns = message.substr(marker.size());
+    throw error;
 }
+
+// A statement of the connection's cache (`inUse` is its entry's flag, cleared when this cursor is
+// done with) or, without a flag, one of its own, finalized with it.
+class SqliteCursor final : public Cursor
+{
+public:
+    SqliteCursor(sqlite3_stmt *statement, bool *inUse) : statement_(statement), inUse_(inUse) {}
+    SqliteCursor(const SqliteCursor &) = delete;
+    SqliteCursor &operator=(const SqliteCursor &) = delete;
+    // Resets and clears the bindings so the cached statement is ready for its next user.
+    ~SqliteCursor() override
+    {
+        if (!inUse_) {
+            sqlite3_finalize(statement_);
+            return;
+        }
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        *inUse_ = false;
+    }
+
+    void bind(int index, const sql::Value &value) override
+    {
+        int code = SQLITE_OK;
+        if (std::holds_alternative<std::nullptr_t>(value))
+            code = sqlite3_bind_null(statement_, index);
+        else if (const auto *integer = std::get_if<std::int64_t>(&value))
+            code = sqlite3_bind_int64(statement_, index, *integer);
+        else if (const auto *real = std::get_if<double>(&value))
+            code = sqlite3_bind_double(statement_, index, *real);
+        else {
+            const auto &text = std::get<std::string>(value);
+            code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (code != SQLITE_OK)
+            throwFor(sqlite3_db_handle(statement_), code, "binding a query parameter");
+    }
+
+    bool step() override
+    {
+        const int code = sqlite3_step(statement_);
+        if (code == SQLITE_ROW)
+            return true;
+        if (code == SQLITE_DONE)
+            return false;
+        throwFor(sqlite3_db_handle(statement_), code, "running a query");
+    }
+
+    bool isNull(int column) const override { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(statement_, column); }
+    std::string_view textView(int column) const override
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+        return bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                     : std::string_view();
+    }
+
+private:
+    sqlite3_stmt *statement_;
+    bool *inUse_;
+};
 
 } // namespace
 
-Statement::~Statement()
-{
-    if (!statement_)
-        return;
-    if (!inUse_) {
-        sqlite3_finalize(statement_);
-        return;
-    }
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-    *inUse_ = false;
-}
-
-void Statement::bind(int index, const sql::Value &value)
-{
-    int code = SQLITE_OK;
-    if (std::holds_alternative<std::nullptr_t>(value))
-        code = sqlite3_bind_null(statement_, index);
-    else if (const auto *integer = std::get_if<std::int64_t>(&value))
-        code = sqlite3_bind_int64(statement_, index, *integer);
-    else if (const auto *real = std::get_if<double>(&value))
-        code = sqlite3_bind_double(statement_, index, *real);
-    else {
-        const auto &text = std::get<std::string>(value);
-        code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    if (code != SQLITE_OK)
-        throwFor(sqlite3_db_handle(statement_), code, "binding a query parameter");
-}
-
-bool Statement::step()
-{
-    const int code = sqlite3_step(statement_);
-    if (code == SQLITE_ROW)
-        return true;
-    if (code == SQLITE_DONE)
-        return false;
-    throwFor(sqlite3_db_handle(statement_), code, "running a query");
-}
-
-void Statement::run()
-{
-    while (step()) {}
-}
-
-std::string Statement::text(int column) const { return std::string(textView(column)); }
-
-std::string_view Statement::textView(int column) const
-{
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-    return bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                 : std::string_view();
-}
-
-Connection::Connection(const std::filesystem::path &file)
+SqliteConnection::SqliteConnection(const std::filesystem::path &file)
 {
     const int code =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -110,39 +125,31 @@ Connection::Connection(const std::filesystem::path &file)
     registerRegexFunction(db_);
 }
 
-Connection::~Connection()
+SqliteConnection::~SqliteConnection()
 {
     for (auto &entry : recent_)
         sqlite3_finalize(entry.statement);
     sqlite3_close_v2(db_);
 }
 
-Statement Connection::prepare(const std::string &sql)
+Statement SqliteConnection::prepare(const std::string &sql)
 {
     if (auto found = statements_.find(sql); found != statements_.end()) {
         Cached &entry = *found->second;
         if (entry.inUse) // the same query nested in itself: a statement of its own, not shared
-            return Statement(compile(sql), nullptr);
+            return Statement(std::make_unique<SqliteCursor>(compile(sql), nullptr));
         recent_.splice(recent_.begin(), recent_, found->second);
         entry.inUse = true;
-        return Statement(entry.statement, &entry.inUse);
+        return Statement(std::make_unique<SqliteCursor>(entry.statement, &entry.inUse));
     }
     if (statements_.size() >= statementCacheLimit)
         evictIdle();
     Cached &entry = recent_.emplace_front(Cached{sql, compile(sql), true});
     statements_.emplace(entry.sql, recent_.begin());
-    return Statement(entry.statement, &entry.inUse);
+    return Statement(std::make_unique<SqliteCursor>(entry.statement, &entry.inUse));
 }
 
-Statement Connection::prepare(const sql::Fragment &built)
-{
-    Statement statement = prepare(built.sql);
-    for (std::size_t i = 0; i < built.params.size(); ++i)
-        statement.bind(static_cast<int>(i) + 1, built.params[i]);
-    return statement;
-}
-
-sqlite3_stmt *Connection::compile(const std::string &sql)
+sqlite3_stmt *SqliteConnection::compile(const std::string &sql)
 {
     sqlite3_stmt *statement = nullptr;
     const int code = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1, SQLITE_PREPARE_PERSISTENT,
@@ -154,7 +161,7 @@ sqlite3_stmt *Connection::compile(const std::string &sql)
 
 // Finalizes the least recently used statement nobody is running; when all are running (never in
 // practice), the cache grows past its bound for a while rather than pull one from under its user.
-void Connection::evictIdle()
+void SqliteConnection::evictIdle()
 {
     for (auto entry = recent_.rbegin(); entry != recent_.rend(); ++entry) {
         if (entry->inUse)
@@ -166,7 +173,7 @@ void Connection::evictIdle()
     }
 }
 
-void Connection::execute(const std::string &sql)
+void SqliteConnection::execute(const std::string &sql)
 {
     char *error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -176,11 +183,34 @@ void Connection::execute(const std::string &sql)
     }
 }
 
-void Connection::executeQuietly(const std::string &sql) noexcept
+void SqliteConnection::executeQuietly(const std::string &sql) noexcept
 {
     sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-void Connection::fail(const std::string &doing) const { throwFor(db_, sqlite3_errcode(db_), doing); }
+void SqliteConnection::fail(const std::string &doing) const { throwFor(db_, sqlite3_errcode(db_), doing); }
+
+const sql::Dialect &SqliteConnection::dialect() const { return sql::sqliteDialect(); }
+
+const SearchIndex &SqliteConnection::searchIndex() const { return fullTextSearchIndex(); }
+
+int SqliteConnection::layoutVersion()
+{
+    auto statement = prepare("PRAGMA user_version");
+    statement.step();
+    return static_cast<int>(statement.integer(0));
+}
+
+void SqliteConnection::setLayoutVersion(int version) { execute("PRAGMA user_version = " + std::to_string(version)); }
+
+std::vector<std::string> SqliteConnection::columnsOf(std::string_view table)
+{
+    std::vector<std::string> names;
+    auto statement = prepare("SELECT name FROM pragma_table_info(?)");
+    statement.bind(1, std::string(table));
+    while (statement.step())
+        names.push_back(statement.text(0));
+    return names;
+}
 
 } // namespace curavel::store

@@ -11,14 +11,14 @@ namespace {
 std::atomic<std::uint64_t> nextSerial{1};
 } // namespace
 
-ThreadConnections::ThreadConnections(std::filesystem::path file) : serial_(nextSerial++), file_(std::move(file)) {}
+ThreadConnections::ThreadConnections(Opener open) : serial_(nextSerial++), open_(std::move(open)) {}
 
 Connection &ThreadConnections::current()
 {
     thread_local std::unordered_map<std::uint64_t, Connection *> mine;
     Connection *&slot = mine[serial_];
     if (!slot) {
-        auto connection = std::make_unique<Connection>(file_);
+        auto connection = open_();
         std::lock_guard lock(mutex_);
         slot = connection.get();
         connections_.push_back(std::move(connection));
@@ -31,7 +31,7 @@ void ThreadConnections::transaction(const std::function<void()> &work)
     Connection &connection = current();
     const int depth = connection.transactionDepth;
     const bool outer = depth == 0;
-    connection.execute(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+    connection.execute(outer ? std::string(connection.beginWriting()) : "SAVEPOINT nested");
     connection.transactionDepth = depth + 1;
     try {
         work();

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,17 +10,18 @@
 
 namespace curavel::store {
 
-// The connections of the worker threads to one database file: each thread gets its own on first
+// The connections of the worker threads to one camp's database: each thread gets its own on first
 // use, and all of them close with this object. Also runs the transactions of a thread.
 class ThreadConnections
 {
 public:
-    explicit ThreadConnections(std::filesystem::path file);
+    using Opener = std::function<std::unique_ptr<Connection>()>;
+    explicit ThreadConnections(Opener open);
 
     // This thread's connection, opened on first use.
     Connection &current();
 
-    // Runs `work` in one write transaction (BEGIN IMMEDIATE), or in a savepoint of the thread's open
+    // Runs `work` in one write transaction, or in a savepoint of the thread's open
     // one; undoes it when `work` throws.
     void transaction(const std::function<void()> &work);
 
@@ -32,7 +32,7 @@ public:
         Connection &connection = current();
         if (connection.transactionDepth > 0)
             return work();
-        connection.execute("BEGIN");
+        connection.execute(std::string(connection.beginReading()));
         try {
             auto result = work();
             connection.execute("COMMIT");
@@ -45,7 +45,7 @@ public:
 
 private:
     const std::uint64_t serial_;
-    const std::filesystem::path file_;
+    const Opener open_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
 };

@@ -1,11 +1,22 @@
 #include "support/store_fixture.h"
 
+#include "auth/random_text.h"
 #include "crypto/crypto_library.h"
 
 #include <atomic>
 #include <unistd.h>
 
 namespace curavel::testing {
+
+namespace {
+
+std::unique_ptr<store::CampStore> openStore(const std::filesystem::path &folder, const std::string &schema)
+{
+    return schema.empty() ? store::CampStore::open(folder / "camp.sqlite")
+                          : store::CampStore::openPostgres(testDatabase(), schema);
+}
+
+} // namespace
 
 void StoreTest::SetUp()
 {
@@ -15,7 +26,8 @@ void StoreTest::SetUp()
         ("curavel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    store = store::CampStore::open(folder / "camp.sqlite");
+    schema = testDatabase().empty() ? "" : "store_" + auth::randomHex(8);
+    store = openStore(folder, schema);
     defaultCategory = category("Local", 1, 100);
 }
 
@@ -28,7 +40,12 @@ void StoreTest::TearDown()
 void StoreTest::reopen()
 {
     store.reset();
-    store = store::CampStore::open(folder / "camp.sqlite");
+    store = openStore(folder, schema);
+}
+
+std::unique_ptr<store::Connection> StoreTest::connect() const
+{
+    return openCampDatabase(folder / "camp.sqlite", schema);
 }
 
 std::string StoreTest::accessLevel(const std::string &name, int kind)

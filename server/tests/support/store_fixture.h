@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/camp_store.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,19 @@ namespace curavel::testing {
 
 using store::Json;
 
-// A camp store on a fresh database file in its own temporary folder, with small seeding helpers
-// that write through the server's own access (no passwords, so no slow hashing).
+// A camp store on a fresh database (a file in its own temporary folder, or a schema of its own in
+// the test database), with small seeding helpers that write through the server's own access (no
+// passwords, so no slow hashing).
 class StoreTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Closes and opens the database file again.
+    // Closes and opens the database again.
     void reopen();
+    // A connection of its own to the store's database.
+    std::unique_ptr<store::Connection> connect() const;
 
     std::string accessLevel(const std::string &name, int kind = 1);
     std::string staff(const std::string &name, const std::string &contact, const std::string &levelId);
@@ -37,6 +41,7 @@ protected:
     std::string refusal(const std::function<void()> &work, int *status = nullptr);
 
     std::filesystem::path folder;
+    std::string schema; // in the test database, when there is one
     std::unique_ptr<store::CampStore> store;
     std::string defaultCategory;
 };

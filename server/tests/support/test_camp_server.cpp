@@ -4,6 +4,7 @@
 #include "auth/private_file.h"
 #include "auth/random_text.h"
 #include "crypto/crypto_library.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -30,10 +31,12 @@ TestCampServer::TestCampServer(http::ServerOptions options)
 {
     crypto::initialiseCryptoLibrary();
     {
-        camp::CampRegistry registry(m_folder.path());
+        camp::CampRegistry registry(m_folder.path(), testDatabase());
         m_demo = camp::ensureDemoCamp(registry, kDemoPassword);
     }
     options.dataFolder = m_folder.path();
+    if (options.database.empty())
+        options.database = testDatabase();
     options.listenAddress = "127.0.0.1";
     options.port = 0;
     m_server = std::make_unique<http::CampServer>(options);

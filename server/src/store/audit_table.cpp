@@ -1,6 +1,10 @@
-#include "store/sqlite_audit_trail.h"
+#include "store/audit_table.h"
 
+#include "sql/dialect.h"
+#include "sql/fragment.h"
 #include "store/timestamps.h"
+
+#include <limits>
 
 namespace curavel::store {
 
@@ -12,9 +16,7 @@ const char *const kColumns = "\"seq\", \"at\", \"staffId\", \"staffName\", \"dev
 // The highest number ever given, including to entries that are no longer there.
 std::int64_t lastNumberGiven(Connection &connection)
 {
-    auto statement = connection.prepare("SELECT max(coalesce((SELECT \"seq\" FROM sqlite_sequence WHERE "
-                                        "\"name\" = 'AuditTrail'), 0), coalesce((SELECT max(\"seq\") FROM "
-                                        "\"AuditTrail\"), 0))");
+    auto statement = connection.prepare(std::string(connection.dialect().lastAuditNumber()));
     statement.step();
     return statement.integer(0);
 }
@@ -45,17 +47,7 @@ audit::Entry readEntry(const Statement &row)
 
 void createAuditTrail(Connection &connection)
 {
-    connection.execute(R"(CREATE TABLE "AuditTrail" (
-        "seq" INTEGER PRIMARY KEY AUTOINCREMENT, "at" TEXT NOT NULL, "staffId" TEXT NOT NULL,
-        "staffName" TEXT NOT NULL, "device" TEXT NOT NULL, "address" TEXT NOT NULL, "action" TEXT NOT NULL,
-        "change" TEXT NOT NULL, "collection" TEXT NOT NULL, "recordId" TEXT NOT NULL, "fields" TEXT NOT NULL,
-        "detail" TEXT NOT NULL, "hash" TEXT NOT NULL);
-    CREATE INDEX "AuditTrail_by_recordId" ON "AuditTrail" ("recordId");
-    CREATE INDEX "AuditTrail_by_at" ON "AuditTrail" ("at");
-    CREATE TRIGGER "AuditTrail_never_updated" BEFORE UPDATE ON "AuditTrail"
-        BEGIN SELECT RAISE(ABORT, 'audit entries are never changed'); END;
-    CREATE TRIGGER "AuditTrail_never_deleted" BEFORE DELETE ON "AuditTrail"
-        BEGIN SELECT RAISE(ABORT, 'audit entries are never deleted'); END;)");
+    connection.execute(std::string(connection.dialect().auditTrailLayout()));
 }
 
 void appendAuditEntry(Connection &connection, audit::Entry entry)
@@ -70,33 +62,34 @@ void appendAuditEntry(Connection &connection, audit::Entry entry)
     }
     entry.hash = audit::chainHash(previousHash, entry);
     const audit::Json stored = audit::toJson(entry);
-    auto insert = connection.prepare(std::string("INSERT INTO \"AuditTrail\" (") + kColumns +
-                                     ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, entry.seq);
-    int column = 2;
+    sql::Fragment insert(connection.dialect());
+    insert << "INSERT INTO \"AuditTrail\" (" << kColumns << ") VALUES (";
+    insert.bind(entry.seq);
     for (const char *key :
-         {"at", "staffId", "staffName", "device", "address", "action", "change", "collection", "recordId"})
-        insert.bind(column++, stored[key].get<std::string>());
-    insert.bind(column++, stored["fields"].dump());
-    insert.bind(column++, stored["detail"].dump());
-    insert.bind(column, entry.hash);
-    insert.run();
+         {"at", "staffId", "staffName", "device", "address", "action", "change", "collection", "recordId"}) {
+        insert << ", ";
+        insert.bind(stored[key].get<std::string>());
+    }
+    insert << ", ";
+    insert.bind(stored["fields"].dump()) << ", ";
+    insert.bind(stored["detail"].dump()) << ", ";
+    insert.bind(entry.hash) << ")";
+    connection.prepare(insert).run();
 }
 
 std::vector<audit::Entry> readAuditEntries(Connection &connection, const audit::Query &query)
 {
-    std::string sql = std::string("SELECT ") + kColumns + " FROM \"AuditTrail\" WHERE \"at\" >= ?";
-    if (!query.recordId.empty())
-        sql += " AND \"recordId\" = ?";
-    sql += query.newestFirst ? " ORDER BY \"seq\" DESC" : " ORDER BY \"seq\"";
-    sql += " LIMIT ? OFFSET ?";
-    auto statement = connection.prepare(sql);
-    int column = 1;
-    statement.bind(column++, query.since);
-    if (!query.recordId.empty())
-        statement.bind(column++, query.recordId);
-    statement.bind(column++, query.limit > 0 ? query.limit : std::int64_t(-1));
-    statement.bind(column, query.offset);
+    sql::Fragment select(connection.dialect());
+    select << "SELECT " << kColumns << " FROM \"AuditTrail\" WHERE \"at\" >= ";
+    select.bind(query.since);
+    if (!query.recordId.empty()) {
+        select << " AND \"recordId\" = ";
+        select.bind(query.recordId);
+    }
+    select << (query.newestFirst ? " ORDER BY \"seq\" DESC" : " ORDER BY \"seq\"") << " LIMIT ";
+    select.bind(query.limit > 0 ? query.limit : std::numeric_limits<std::int64_t>::max()) << " OFFSET ";
+    select.bind(query.offset);
+    auto statement = connection.prepare(select);
     std::vector<audit::Entry> entries;
     while (statement.step())
         entries.push_back(readEntry(statement));

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "audit/audit_entry.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <vector>
 
 namespace curavel::store {
 
-// The audit trail of a camp file: the AuditTrail table, which triggers keep append-only.
+// The audit trail of a camp: the AuditTrail table, which the engine's guards keep append-only.
 
 // Creates the table and its guards (a migration step).
 void createAuditTrail(Connection &connection);

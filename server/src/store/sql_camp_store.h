@@ -3,8 +3,8 @@
 #include "query/query_document.h"
 #include "sql/fragment.h"
 #include "store/camp_store.h"
+#include "store/database.h"
 #include "store/population.h"
-#include "store/sqlite_db.h"
 #include "store/thread_connections.h"
 
 #include <filesystem>
@@ -14,13 +14,14 @@
 
 namespace curavel::store {
 
-// The SQLite implementation of CampStore. Reads are in camp_reads.cpp, writes in camp_writes.cpp,
-// what both use in sqlite_camp_store.cpp. The statements come from sql/statements.h in the SQLite
-// dialect.
-class SqliteCampStore final : public CampStore
+// CampStore over a SQL database engine (SQLite, PostgreSQL): the engine's connections and dialect
+// are all that differs. Reads are in camp_reads.cpp, writes in camp_writes.cpp, what both use in
+// sql_camp_store.cpp. The statements come from sql/statements.h in the engine's dialect.
+class SqlCampStore final : public CampStore
 {
 public:
-    SqliteCampStore(std::filesystem::path file, const query::QueryLimits &limits);
+    // Opens the connections of the worker threads with `open`; migrates the camp's database.
+    SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
     std::string getAllText(const Json &document) override;

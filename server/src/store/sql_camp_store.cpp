@@ -1,14 +1,17 @@
-#include "store/sqlite_camp_store.h"
+#include "store/sql_camp_store.h"
 
-#include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
+#include "store/audit_table.h"
 #include "store/migration.h"
 #include "store/object_id.h"
+#include "store/postgres_db.h"
 #include "store/record_codec.h"
 #include "store/search_index.h"
-#include "store/sqlite_audit_trail.h"
+#include "store/sqlite_db.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace curavel::store {
 
@@ -27,19 +30,33 @@ std::int64_t wanted(std::int64_t limit, std::int64_t offset)
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
-    return std::make_unique<SqliteCampStore>(databaseFile, limits);
+    return std::make_unique<SqlCampStore>([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); },
+                                          limits);
 }
 
-SqliteCampStore::SqliteCampStore(std::filesystem::path file, const query::QueryLimits &limits)
-    : connections_(std::move(file)), limits_(limits)
+std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
+                                                   const query::QueryLimits &limits)
+{
+    const bool plain = !schema.empty() && schema.size() <= 63 && std::all_of(schema.begin(), schema.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!plain)
+        throw std::invalid_argument("a camp's schema name must be 1 to 63 lowercase letters, digits or \"_\", not \"" +
+                                    schema + "\"");
+    return std::make_unique<SqlCampStore>(
+        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); }, limits);
+}
+
+SqlCampStore::SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits)
+    : connections_(std::move(open)), limits_(limits)
 {
     migrate(db());
 }
 
-void SqliteCampStore::transaction(const std::function<void()> &work) { connections_.transaction(work); }
+void SqlCampStore::transaction(const std::function<void()> &work) { connections_.transaction(work); }
 
-void SqliteCampStore::recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
-                                  const Json &detail)
+void SqlCampStore::recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
+                               const Json &detail)
 {
     transaction([&] {
         appendAuditEntry(db(),
@@ -51,27 +68,26 @@ void SqliteCampStore::recordEvent(const std::string &change, const std::string &
     });
 }
 
-std::vector<audit::Entry> SqliteCampStore::auditEntries(const audit::Query &query)
+std::vector<audit::Entry> SqlCampStore::auditEntries(const audit::Query &query)
 {
     return reading([&] { return readAuditEntries(db(), query); });
 }
 
-audit::Check SqliteCampStore::verifyAudit()
+audit::Check SqlCampStore::verifyAudit()
 {
     return reading([&] { return verifyAuditChain(db()); });
 }
 
-Statement SqliteCampStore::prepare(const sql::Fragment &built) { return db().prepare(built); }
+Statement SqlCampStore::prepare(const sql::Fragment &built) { return db().prepare(built); }
 
-std::vector<Json> SqliteCampStore::select(const Collection &collection, const query::Filter &filter,
-                                          const std::vector<query::SortKey> &sort, std::int64_t limit,
-                                          std::int64_t offset)
+std::vector<Json> SqlCampStore::select(const Collection &collection, const query::Filter &filter,
+                                       const std::vector<query::SortKey> &sort, std::int64_t limit, std::int64_t offset)
 {
     const auto narrowed = narrowSearches(db(), collection, filter, wanted(limit, offset));
-    return readAll(collection, sql::selectStored(sql::sqliteDialect(), collection, narrowed, sort, limit, offset));
+    return readAll(collection, sql::selectStored(db().dialect(), collection, narrowed, sort, limit, offset));
 }
 
-std::vector<Json> SqliteCampStore::readAll(const Collection &collection, const sql::Fragment &built)
+std::vector<Json> SqlCampStore::readAll(const Collection &collection, const sql::Fragment &built)
 {
     auto statement = prepare(built);
     std::vector<Json> rows;
@@ -80,7 +96,7 @@ std::vector<Json> SqliteCampStore::readAll(const Collection &collection, const s
     return rows;
 }
 
-std::optional<Json> SqliteCampStore::byId(const Collection &collection, const std::string &id)
+std::optional<Json> SqlCampStore::byId(const Collection &collection, const std::string &id)
 {
     if (!isObjectId(id))
         return std::nullopt;
@@ -90,20 +106,20 @@ std::optional<Json> SqliteCampStore::byId(const Collection &collection, const st
     return std::move(rows.front());
 }
 
-Populator SqliteCampStore::populator()
+Populator SqlCampStore::populator()
 {
     return Populator([this](const Collection &target, const std::string &id) { return byId(target, id); });
 }
 
-Statement SqliteCampStore::pageStatement(const query::FindQuery &query, const query::Paging &paging)
+Statement SqlCampStore::pageStatement(const query::FindQuery &query, const query::Paging &paging)
 {
     query::FindQuery narrowed = query;
     narrowed.filter = narrowSearches(db(), *query.collection, query.filter, wanted(paging.size + 1, paging.offset()));
-    return prepare(sql::selectPage(sql::sqliteDialect(), narrowed, paging));
+    return prepare(sql::selectPage(db().dialect(), narrowed, paging));
 }
 
-SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const query::Paging &paging,
-                                            Populator &populator, const Join *join)
+SqlCampStore::Page SqlCampStore::page(const query::FindQuery &query, const query::Paging &paging, Populator &populator,
+                                      const Join *join)
 {
     std::vector<Json> rows;
     for (auto statement = pageStatement(query, paging); statement.step();)
@@ -124,7 +140,7 @@ SqliteCampStore::Page SqliteCampStore::page(const query::FindQuery &query, const
     return page;
 }
 
-Json SqliteCampStore::storedReply(const Collection &collection, const std::string &id)
+Json SqlCampStore::storedReply(const Collection &collection, const std::string &id)
 {
     return reading([&] {
         auto stored = byId(collection, id);

@@ -1,0 +1,232 @@
+#include "store/postgres_db.h"
+
+#include "sql/fragment.h"
+#include "sql/postgres_dialect.h"
+#include "store/search_index.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace curavel::store {
+
+namespace {
+
+// As with SQLite's cache: distinct query shapes are few, the bound stops a hostile stream of odd ones.
+constexpr std::size_t statementCacheLimit = 256;
+
+// Bounds every statement, a regular expression's match above all: PostgreSQL's engine backtracks,
+// so a pattern made to explode ends here (and so does a wait for the camp's write lock).
+constexpr const char *statementTimeout = "10s";
+
+// The SQLSTATE of a unique index broken by a write.
+constexpr std::string_view uniqueViolation = "23505";
+
+std::string errorField(const PGresult *result, int field)
+{
+    const char *text = PQresultErrorField(result, field);
+    return text ? text : "";
+}
+
+// "Key (\"campSeries\", \"allocatedNo\")=(A, 7) already exists." names the columns of the index.
+std::string duplicateColumns(const PGresult *result)
+{
+    const std::string table = errorField(result, PG_DIAG_TABLE_NAME);
+    const std::string detail = errorField(result, PG_DIAG_MESSAGE_DETAIL);
+    const auto open = detail.find("Key (");
+    const auto close = detail.find(")=(");
+    if (table.empty() || open == std::string::npos || close == std::string::npos || close < open)
+        return table.empty() ? "" : table + ".";
+    std::string columns;
+    std::string column;
+    auto flush = [&] {
+        columns += (columns.empty() ? "" : ", ") + table + "." + column;
+        column.clear();
+    };
+    for (const char c : std::string_view(detail).substr(open + 5, close - open - 5)) {
+        if (c == ',')
+            flush();
+        else if (c != '"' && c != ' ')
+            column += c;
+    }
+    flush();
+    return columns;
+}
+
+[[noreturn]] void throwFor(PGresult *result, PGconn *connection, const std::string &doing)
+{
+    const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
+    DatabaseError error(doing + ": " + message, static_cast<int>(result ? PQresultStatus(result) : PGRES_FATAL_ERROR));
+    if (result && errorField(result, PG_DIAG_SQLSTATE) == uniqueViolation)
+        error.duplicateColumns = duplicateColumns(result);
+    PQclear(result);
+    throw error;
+}
+
+// The rows of one run of a prepared statement, fetched whole when it is first stepped.
+class PostgresCursor final : public Cursor
+{
+public:
+    PostgresCursor(PostgresConnection &connection, std::string sql) : connection_(connection), sql_(std::move(sql)) {}
+    PostgresCursor(const PostgresCursor &) = delete;
+    PostgresCursor &operator=(const PostgresCursor &) = delete;
+    ~PostgresCursor() override { PQclear(result_); }
+
+    void bind(int index, const sql::Value &value) override
+    {
+        if (values_.size() < static_cast<std::size_t>(index))
+            values_.resize(static_cast<std::size_t>(index));
+        auto &slot = values_[static_cast<std::size_t>(index) - 1];
+        if (std::holds_alternative<std::nullptr_t>(value))
+            slot.reset();
+        else if (const auto *integer = std::get_if<std::int64_t>(&value))
+            slot = std::to_string(*integer);
+        else if (const auto *real = std::get_if<double>(&value)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", *real);
+            slot = text;
+        } else
+            slot = std::get<std::string>(value);
+    }
+
+    bool step() override
+    {
+        if (!result_) {
+            result_ = connection_.run(sql_, values_);
+            row_ = -1;
+        }
+        return ++row_ < PQntuples(result_);
+    }
+
+    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+
+    std::int64_t integer(int column) const override
+    {
+        const std::string_view text = textView(column);
+        std::int64_t value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+
+    std::string_view textView(int column) const override
+    {
+        return {PQgetvalue(result_, row_, column), static_cast<std::size_t>(PQgetlength(result_, row_, column))};
+    }
+
+private:
+    PostgresConnection &connection_;
+    const std::string sql_;
+    std::vector<std::optional<std::string>> values_;
+    PGresult *result_ = nullptr;
+    int row_ = -1;
+};
+
+} // namespace
+
+PostgresConnection::PostgresConnection(const std::string &conninfo, const std::string &schema)
+    : connection_(PQconnectdb(conninfo.c_str()))
+{
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(connection_);
+        PQfinish(connection_);
+        throw DatabaseError("connecting to the PostgreSQL database: " + message, CONNECTION_BAD);
+    }
+    const std::string name = sql::quotedName(schema);
+    // Connections of several servers may set up the same camp at once: one at a time, under a lock
+    // of the whole database.
+    execute("SET client_encoding = 'UTF8'; SET client_min_messages = warning; SET statement_timeout = '" +
+            std::string(statementTimeout) +
+            "'; SELECT pg_advisory_lock(hashtext('curavel camp schemas')); "
+            "CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; CREATE SCHEMA IF NOT EXISTS " +
+            name + "; SELECT pg_advisory_unlock(hashtext('curavel camp schemas')); SET search_path = " + name +
+            ", public");
+}
+
+PostgresConnection::~PostgresConnection() { PQfinish(connection_); }
+
+const sql::Dialect &PostgresConnection::dialect() const { return sql::postgresDialect(); }
+
+const SearchIndex &PostgresConnection::searchIndex() const { return trigramSearchIndex(); }
+
+Statement PostgresConnection::prepare(const std::string &sql)
+{
+    return Statement(std::make_unique<PostgresCursor>(*this, sql));
+}
+
+const std::string &PostgresConnection::statementFor(const std::string &sql)
+{
+    if (auto found = statements_.find(sql); found != statements_.end())
+        return found->second;
+    if (statements_.size() >= statementCacheLimit) {
+        execute("DEALLOCATE ALL");
+        statements_.clear();
+    }
+    std::string name = "s" + std::to_string(statements_.size());
+    PGresult *prepared = PQprepare(connection_, name.c_str(), sql.c_str(), 0, nullptr);
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+        throwFor(prepared, connection_, "preparing a query");
+    PQclear(prepared);
+    return statements_.emplace(sql, std::move(name)).first->second;
+}
+
+PGresult *PostgresConnection::run(const std::string &sql, const std::vector<std::optional<std::string>> &values)
+{
+    const std::string &name = statementFor(sql);
+    std::vector<const char *> texts;
+    texts.reserve(values.size());
+    for (const auto &value : values)
+        texts.push_back(value ? value->c_str() : nullptr);
+    PGresult *result =
+        PQexecPrepared(connection_, name.c_str(), static_cast<int>(texts.size()), texts.data(), nullptr, nullptr, 0);
+    const auto status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throwFor(result, connection_, "running a query");
+    const char *changed = PQcmdTuples(result);
+    changes_ = changed && *changed ? std::stoll(changed) : 0;
+    return result;
+}
+
+void PostgresConnection::execute(const std::string &sql)
+{
+    PGresult *result = PQexec(connection_, sql.c_str());
+    const auto status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throwFor(result, connection_, "changing the camp database");
+    PQclear(result);
+}
+
+void PostgresConnection::executeQuietly(const std::string &sql) noexcept { PQclear(PQexec(connection_, sql.c_str())); }
+
+std::int64_t PostgresConnection::lastInsertId()
+{
+    auto statement = prepare("SELECT lastval()");
+    statement.step();
+    return statement.integer(0);
+}
+
+int PostgresConnection::layoutVersion()
+{
+    execute(R"(CREATE TABLE IF NOT EXISTS "CampLayout" ("version" INTEGER NOT NULL))");
+    auto statement = prepare(R"(SELECT coalesce(max("version"), 0) FROM "CampLayout")");
+    statement.step();
+    return static_cast<int>(statement.integer(0));
+}
+
+void PostgresConnection::setLayoutVersion(int version)
+{
+    execute(R"(DELETE FROM "CampLayout"; INSERT INTO "CampLayout" VALUES ()" + std::to_string(version) + ")");
+}
+
+std::vector<std::string> PostgresConnection::columnsOf(std::string_view table)
+{
+    std::vector<std::string> names;
+    sql::Fragment query(dialect());
+    query << "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND "
+             "table_name = ";
+    query.bind(std::string(table)) << " ORDER BY ordinal_position";
+    auto statement = Connection::prepare(query);
+    while (statement.step())
+        names.push_back(statement.text(0));
+    return names;
+}
+
+} // namespace curavel::store

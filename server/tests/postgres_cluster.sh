@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A throw-away PostgreSQL cluster for the test suite. `start DIR` creates one in DIR and serves it on
+# a Unix socket in DIR only (no TCP), with the database "curavel" of the superuser "curavel", trusted
+# from local connections; `stop DIR` stops it and removes DIR. PostgreSQL refuses to run as root, so
+# under root (as in CI) the cluster belongs to the unprivileged account of Debian's package.
+set -euo pipefail
+
+bin=/usr/lib/postgresql/15/bin
+action=${1:?start or stop}
+dir=${2:?the cluster folder}
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+stop() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+
+case $action in
+start)
+  stop # what a run that was cut short left behind
+  mkdir -p "$dir"
+  chmod 700 "$dir"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+  as_owner "$bin/initdb" -D "$dir/data" -U curavel --auth=trust --encoding=UTF8 --locale=C.UTF-8 \
+    >"$dir/initdb.log" || { cat "$dir/initdb.log"; exit 1; }
+  # Durability is of no use to a cluster thrown away after the run.
+  settings="-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=800"
+  settings+=" -c shared_buffers=32MB -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/data/server.log" -w -o "$settings" start >/dev/null \
+    || { cat "$dir/data/server.log"; exit 1; }
+  as_owner "$bin/createdb" -h "$dir" -U curavel curavel
+  ;;
+stop) stop ;;
+*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac
