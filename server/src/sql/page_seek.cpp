@@ -1,0 +1,108 @@
+#include "sql/page_seek.h"
+
+#include "query/search_parts.h"
+#include "sql/dialect.h"
+#include "sql/filter_sql.h"
+#include "sql/statements.h"
+
+namespace curavel::sql {
+
+namespace {
+
+void appendColumn(Fragment &out, const schema::Field *field)
+{
+    if (field)
+        out.name(field->name);
+    else
+        out << "seq";
+}
+
+// Rows whose `column` comes after `value` in the direction given. Nulls sort first, so ascending
+// everything non-null follows a null, and descending a null follows everything else.
+void appendAfter(Fragment &out, const schema::Field *column, bool descending, const Value &value)
+{
+    const bool null = std::holds_alternative<std::nullptr_t>(value);
+    if (null) {
+        if (descending) {
+            out << "0";
+            return;
+        }
+        appendColumn(out, column);
+        out << " IS NOT NULL";
+        return;
+    }
+    out << "(";
+    appendColumn(out, column);
+    out << (descending ? " < " : " > ");
+    out.bind(value);
+    if (descending) {
+        out << " OR ";
+        appendColumn(out, column);
+        out << " IS NULL";
+    }
+    out << ")";
+}
+
+// Rows after `after` in the order of `columns`: equal on the first keys and after on the next one.
+// The leading key also gets a plain range the sort index can seek to.
+void appendFollowing(Fragment &out, const std::vector<const schema::Field *> &columns,
+                     const std::vector<query::SortKey> &sort, const std::vector<Value> &after)
+{
+    const auto descending = [&](std::size_t i) { return i < sort.size() && sort[i].descending; };
+    if (!descending(0) && !std::holds_alternative<std::nullptr_t>(after[0])) {
+        appendColumn(out, columns[0]);
+        out << " >= ";
+        out.bind(after[0]) << " AND ";
+    }
+    out << "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        out << (i == 0 ? "(" : " OR (");
+        for (std::size_t j = 0; j < i; ++j) {
+            appendColumn(out, columns[j]);
+            out << " IS ";
+            out.bind(after[j]) << " AND ";
+        }
+        appendAfter(out, columns[i], descending(i), after[i]);
+        out << ")";
+    }
+    out << ")";
+}
+
+} // namespace
+
+std::vector<const schema::Field *> orderColumns(const std::vector<query::SortKey> &sort)
+{
+    std::vector<const schema::Field *> columns;
+    for (const auto &key : sort) {
+        columns.push_back(key.field);
+        if (!key.field)
+            return columns;
+    }
+    columns.push_back(nullptr);
+    return columns;
+}
+
+Fragment selectPageAfter(const Dialect &dialect, const query::FindQuery &query, const std::vector<Value> *after,
+                         std::int64_t limit, std::int64_t offset)
+{
+    Fragment out(dialect);
+    out << "SELECT " << storedColumns(*query.collection) << ", seq FROM ";
+    dialect.appendSource(out, query.collection->name, query::isNarrowed(query.filter));
+    out << " WHERE ";
+    if (after) {
+        out << "(";
+        appendFilter(out, query.filter);
+        out << ") AND ";
+        appendFollowing(out, orderColumns(query.sort), query.sort, *after);
+    } else {
+        appendFilter(out, query.filter);
+    }
+    out << " ORDER BY ";
+    appendOrder(out, query.sort);
+    out << " LIMIT ";
+    out.bind(limit) << " OFFSET ";
+    out.bind(offset);
+    return out;
+}
+
+} // namespace curavel::sql

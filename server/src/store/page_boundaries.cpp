@@ -1,0 +1,134 @@
+#include "store/page_boundaries.h"
+
+#include "sql/page_seek.h"
+#include "sql/sqlite_dialect.h"
+#include "store/search_index.h"
+
+#include <limits>
+
+namespace curavel::store {
+
+namespace {
+
+// Enough for every list a hall has open many pages deep; past it the oldest state is let go.
+constexpr std::size_t maxBoundaries = 4096;
+
+// The key of a query: its statement without the page's limit and offset, and the bound values.
+std::string queryKey(const query::FindQuery &query)
+{
+    const sql::Fragment built = sql::selectPageAfter(sql::sqliteDialect(), query, nullptr, 0, 0);
+    std::string key = built.sql;
+    for (const auto &value : built.params) {
+        key += '\x1f';
+        key += std::to_string(value.index());
+        key += ':';
+        if (const auto *text = std::get_if<std::string>(&value))
+            key += *text;
+        else if (const auto *number = std::get_if<std::int64_t>(&value))
+            key += std::to_string(*number);
+        else if (const auto *real = std::get_if<double>(&value))
+            key += std::to_string(*real);
+    }
+    return key;
+}
+
+std::int64_t plus(std::int64_t a, std::int64_t b)
+{
+    return a > std::numeric_limits<std::int64_t>::max() - b ? std::numeric_limits<std::int64_t>::max() : a + b;
+}
+
+} // namespace
+
+std::optional<PageBoundaries::Known> PageBoundaries::nearest(const std::string &query, std::uint64_t commits,
+                                                             std::int64_t offset)
+{
+    std::lock_guard lock(mutex_);
+    if (commits != commits_)
+        return std::nullopt;
+    const auto found = queries_.find(query);
+    if (found == queries_.end())
+        return std::nullopt;
+    auto at = found->second.upper_bound(offset);
+    if (at == found->second.begin())
+        return std::nullopt;
+    --at;
+    return Known{at->first, at->second};
+}
+
+void PageBoundaries::remember(const std::string &query, std::uint64_t commits, std::int64_t offset, Row before)
+{
+    std::lock_guard lock(mutex_);
+    if (commits < commits_)
+        return;
+    if (commits > commits_ || count_ >= maxBoundaries) {
+        queries_.clear();
+        count_ = 0;
+        commits_ = commits;
+    }
+    if (queries_[query].insert_or_assign(offset, std::move(before)).second)
+        ++count_;
+}
+
+PageRows::PageRows(Connection &connection, PageBoundaries &boundaries, const query::FindQuery &query,
+                   const query::Paging &paging, std::optional<std::uint64_t> commits)
+    : boundaries_(boundaries), query_(query), commits_(commits)
+{
+    const std::int64_t offset = paging.offset();
+    end_ = plus(offset, paging.size - 1);
+    std::optional<PageBoundaries::Known> known;
+    if (commits_ && offset > 0) {
+        key_ = queryKey(query);
+        known = boundaries_.nearest(key_, *commits_, offset);
+    }
+    // The row before the page comes too, when the page is not where the known boundary is: its
+    // values are this page's boundary the next time it is asked for.
+    next_ = known ? known->offset : 0;
+    const bool before = commits_ && offset > next_;
+    const std::int64_t skip = offset - next_ - (before ? 1 : 0);
+    next_ += skip;
+    const std::int64_t rows = plus(paging.size, before ? 2 : 1);
+    query::FindQuery narrowed = query;
+    narrowed.filter = narrowSearches(connection, *query.collection, query.filter, plus(rows, skip));
+    statement_.emplace(connection.prepare(
+        sql::selectPageAfter(sql::sqliteDialect(), narrowed, known ? &known->before : nullptr, rows, skip)));
+    if (before) {
+        if (!statement_->step())
+            return;
+        rememberCurrent(offset);
+        ++next_;
+    }
+}
+
+bool PageRows::step()
+{
+    if (!statement_->step())
+        return false;
+    if (next_ == end_)
+        rememberCurrent(plus(end_, 1));
+    ++next_;
+    return true;
+}
+
+// The current row's order values as the boundary of the row at `offset`. A value of a kind the
+// columns do not hold (a real number, bytes) is not compared; such a row is not remembered.
+void PageRows::rememberCurrent(std::int64_t offset)
+{
+    if (!commits_)
+        return;
+    if (key_.empty())
+        key_ = queryKey(query_);
+    const int seqColumn = static_cast<int>(query_.collection->fields.size()) + 1;
+    PageBoundaries::Row values;
+    for (const schema::Field *field : sql::orderColumns(query_.sort)) {
+        const int column = field ? static_cast<int>(field - query_.collection->fields.data()) : seqColumn;
+        switch (statement_->columnType(column)) {
+        case SQLITE_NULL: values.emplace_back(nullptr); break;
+        case SQLITE_INTEGER: values.emplace_back(statement_->integer(column)); break;
+        case SQLITE_TEXT: values.emplace_back(statement_->text(column)); break;
+        default: return;
+        }
+    }
+    boundaries_.remember(key_, *commits_, offset, std::move(values));
+}
+
+} // namespace curavel::store
