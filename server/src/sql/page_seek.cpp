@@ -18,11 +18,11 @@ void appendColumn(Fragment &out, const schema::Field *field)
 }
 
 // Rows whose `column` comes after `value` in the direction given. Nulls sort first, so ascending
-// everything non-null follows a null, and descending a null follows everything else.
+// everything non-null follows a null, and descending a null follows everything else (seq, the
+// null column, is never null).
 void appendAfter(Fragment &out, const schema::Field *column, bool descending, const Value &value)
 {
-    const bool null = std::holds_alternative<std::nullptr_t>(value);
-    if (null) {
+    if (std::holds_alternative<std::nullptr_t>(value)) {
         if (descending) {
             out << "0";
             return;
@@ -35,7 +35,7 @@ void appendAfter(Fragment &out, const schema::Field *column, bool descending, co
     appendColumn(out, column);
     out << (descending ? " < " : " > ");
     out.bind(value);
-    if (descending) {
+    if (descending && column) {
         out << " OR ";
         appendColumn(out, column);
         out << " IS NULL";
@@ -44,14 +44,16 @@ void appendAfter(Fragment &out, const schema::Field *column, bool descending, co
 }
 
 // Rows after `after` in the order of `columns`: equal on the first keys and after on the next one.
-// The leading key also gets a plain range the sort index can seek to.
+// The leading key also gets a plain range the sort index can seek to, where the rows after hold
+// no nulls of it: ascending, or descending by seq. (Descending by a field, the nulls at the end
+// leave the walk to start at the first row and stop at the page.)
 void appendFollowing(Fragment &out, const std::vector<const schema::Field *> &columns,
                      const std::vector<query::SortKey> &sort, const std::vector<Value> &after)
 {
     const auto descending = [&](std::size_t i) { return i < sort.size() && sort[i].descending; };
-    if (!descending(0) && !std::holds_alternative<std::nullptr_t>(after[0])) {
+    if ((!descending(0) || !columns[0]) && !std::holds_alternative<std::nullptr_t>(after[0])) {
         appendColumn(out, columns[0]);
-        out << " >= ";
+        out << (descending(0) ? " <= " : " >= ");
         out.bind(after[0]) << " AND ";
     }
     out << "(";
