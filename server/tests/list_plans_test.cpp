@@ -82,20 +82,27 @@ TEST_F(StorePlans, EveryLargeListIsReadInOrderFromAnIndex)
     const auto &dialect = curavel::sql::sqliteDialect();
     for (const auto &entry : lists) {
         const auto query = curavel::query::parseFind(entry.document, curavel::query::QueryLimits{});
-        // A page seeking from the row an earlier page ended at (sql/page_seek.h).
-        curavel::sql::Fragment seek(dialect);
+        // A page seeking from the row an earlier page ended at (sql/page_seek.h): from a row
+        // further on, and in parts right after it.
         std::vector<curavel::sql::Value> after;
-        for (const auto *column : curavel::sql::orderColumns(query.sort))
+        const auto columns = curavel::sql::orderColumns(query.sort);
+        for (const auto *column : columns)
             after.push_back(column && column->kind != curavel::schema::Kind::Integer ? curavel::sql::Value("M")
                                                                                      : curavel::sql::Value(5));
-        const std::string seekPlan = planOf(connection, curavel::sql::selectPageAfter(dialect, query, &after, 102, 0));
-        // Ascending, it goes straight to the boundary in the index; descending by a field that may
-        // be null, the walk starts at the first row and stops at the page.
-        if (!query.sort.front().descending)
-            EXPECT_NE(seekPlan.find(">?"), std::string::npos) << entry.name << "\n" << seekPlan;
-        for (const std::string &plan :
-             {planOf(connection, curavel::sql::selectPage(dialect, query, {1, 100})),
-              planOf(connection, curavel::sql::selectPage(dialect, query, {900, 100})), seekPlan}) {
+        std::vector<std::string> plans = {
+            planOf(connection, curavel::sql::selectPage(dialect, query, {1, 100})),
+            planOf(connection, curavel::sql::selectPage(dialect, query, {900, 100})),
+            planOf(connection, curavel::sql::selectPageAfter(dialect, query, &after, 102, 5))};
+        for (std::size_t equal = 0; equal < columns.size(); ++equal) {
+            plans.push_back(planOf(connection, curavel::sql::selectPagePart(dialect, query, after, equal, 101)));
+            // Ascending, a part goes straight to its first row in the index; descending by a field
+            // that may be null, its walk starts at the tie group's first row and stops at the page.
+            const bool descending = equal < query.sort.size() && query.sort[equal].descending;
+            if (!descending)
+                EXPECT_NE(plans.back().find(">?"), std::string::npos) << entry.name << " part " << equal << "\n"
+                                                                      << plans.back();
+        }
+        for (const std::string &plan : plans) {
             EXPECT_NE(plan.find(" USING "), std::string::npos) << entry.name << "\n" << plan;
             EXPECT_EQ(plan.find("TEMP B-TREE FOR ORDER BY"), std::string::npos) << entry.name << "\n" << plan;
         }

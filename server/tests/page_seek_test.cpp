@@ -119,7 +119,7 @@ TEST_F(PageSeek, DeepPagesAreSlicesOfTheWholeResult)
     for (int page = 1; page <= 25; ++page)
         onwards.push_back(page);
     walk(onwards);
-    walk({9, 9, 3, 18, 4, 17, 17, 40, 1, 12});
+    walk({9, 9, 3, 18, 4, 17, 17, 40, 40, 30, 1, 12});
 
     store->updateRaw("Patient", ids[40],
                      {{"patientName", "Aaron Singh"}, {"tokenNo", 0}, {"checkInAt", "2024-03-05T08:00:00.000Z"}});

@@ -70,6 +70,22 @@ void appendFollowing(Fragment &out, const std::vector<const schema::Field *> &co
     out << ")";
 }
 
+void appendSelect(Fragment &out, const query::FindQuery &query)
+{
+    out << "SELECT " << storedColumns(*query.collection) << ", seq FROM ";
+    out.dialect->appendSource(out, query.collection->name, query::isNarrowed(query.filter));
+    out << " WHERE ";
+}
+
+void appendRest(Fragment &out, const query::FindQuery &query, std::int64_t limit, std::int64_t offset)
+{
+    out << " ORDER BY ";
+    appendOrder(out, query.sort);
+    out << " LIMIT ";
+    out.bind(limit) << " OFFSET ";
+    out.bind(offset);
+}
+
 } // namespace
 
 std::vector<const schema::Field *> orderColumns(const std::vector<query::SortKey> &sort)
@@ -88,9 +104,7 @@ Fragment selectPageAfter(const Dialect &dialect, const query::FindQuery &query, 
                          std::int64_t limit, std::int64_t offset)
 {
     Fragment out(dialect);
-    out << "SELECT " << storedColumns(*query.collection) << ", seq FROM ";
-    dialect.appendSource(out, query.collection->name, query::isNarrowed(query.filter));
-    out << " WHERE ";
+    appendSelect(out, query);
     if (after) {
         out << "(";
         appendFilter(out, query.filter);
@@ -99,11 +113,26 @@ Fragment selectPageAfter(const Dialect &dialect, const query::FindQuery &query, 
     } else {
         appendFilter(out, query.filter);
     }
-    out << " ORDER BY ";
-    appendOrder(out, query.sort);
-    out << " LIMIT ";
-    out.bind(limit) << " OFFSET ";
-    out.bind(offset);
+    appendRest(out, query, limit, offset);
+    return out;
+}
+
+Fragment selectPagePart(const Dialect &dialect, const query::FindQuery &query, const std::vector<Value> &after,
+                        std::size_t equal, std::int64_t limit)
+{
+    const auto columns = orderColumns(query.sort);
+    Fragment out(dialect);
+    appendSelect(out, query);
+    out << "(";
+    appendFilter(out, query.filter);
+    out << ") AND ";
+    for (std::size_t i = 0; i < equal; ++i) {
+        appendColumn(out, columns[i]);
+        out << " IS ";
+        out.bind(after[i]) << " AND ";
+    }
+    appendAfter(out, columns[equal], equal < query.sort.size() && query.sort[equal].descending, after[equal]);
+    appendRest(out, query, limit, 0);
     return out;
 }
 

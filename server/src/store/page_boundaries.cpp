@@ -71,29 +71,32 @@ void PageBoundaries::remember(const std::string &query, std::uint64_t commits, s
 
 PageRows::PageRows(Connection &connection, PageBoundaries &boundaries, const query::FindQuery &query,
                    const query::Paging &paging, std::optional<std::uint64_t> commits)
-    : boundaries_(boundaries), query_(query), commits_(commits)
+    : connection_(connection), boundaries_(boundaries), query_(query), commits_(commits), narrowed_(query)
 {
     const std::int64_t offset = paging.offset();
     end_ = plus(offset, paging.size - 1);
     std::optional<PageBoundaries::Known> known;
-    if (commits_ && offset > 0) {
-        key_ = queryKey(query);
-        known = boundaries_.nearest(key_, *commits_, offset);
-    }
+    if (commits_ && offset > 0)
+        known = boundaries_.nearest(key(), *commits_, offset);
+    next_ = known ? known->offset : 0;
+    if (known && known->before.empty())
+        return;
     // The row before the page comes too, when the page is not where the known boundary is: its
     // values are this page's boundary the next time it is asked for.
-    next_ = known ? known->offset : 0;
     const bool before = commits_ && offset > next_;
     const std::int64_t skip = offset - next_ - (before ? 1 : 0);
     next_ += skip;
-    const std::int64_t rows = plus(paging.size, before ? 2 : 1);
-    query::FindQuery narrowed = query;
-    narrowed.filter = narrowSearches(connection, *query.collection, query.filter, plus(rows, skip));
-    statement_.emplace(connection.prepare(
-        sql::selectPageAfter(sql::sqliteDialect(), narrowed, known ? &known->before : nullptr, rows, skip)));
-    if (before) {
-        if (!statement_->step())
-            return;
+    left_ = plus(paging.size, before ? 2 : 1);
+    narrowed_.filter = narrowSearches(connection, *query.collection, query.filter, plus(left_, skip));
+    if (known && !before) {
+        after_ = std::move(known->before);
+        part_ = after_.size();
+        nextPart();
+    } else {
+        statement_.emplace(connection.prepare(
+            sql::selectPageAfter(sql::sqliteDialect(), narrowed_, known ? &known->before : nullptr, left_, skip)));
+    }
+    if (before && readRow()) {
         rememberCurrent(offset);
         ++next_;
     }
@@ -101,12 +104,42 @@ PageRows::PageRows(Connection &connection, PageBoundaries &boundaries, const que
 
 bool PageRows::step()
 {
-    if (!statement_->step())
+    if (!readRow())
         return false;
     if (next_ == end_)
         rememberCurrent(plus(end_, 1));
     ++next_;
     return true;
+}
+
+bool PageRows::readRow()
+{
+    if (!statement_ || left_ == 0)
+        return false;
+    while (!statement_->step()) {
+        if (part_ == 0) {
+            statement_.reset();
+            if (commits_)
+                boundaries_.remember(key(), *commits_, next_, {});
+            return false;
+        }
+        nextPart();
+    }
+    --left_;
+    return true;
+}
+
+void PageRows::nextPart()
+{
+    --part_;
+    statement_.emplace(connection_.prepare(sql::selectPagePart(sql::sqliteDialect(), narrowed_, after_, part_, left_)));
+}
+
+const std::string &PageRows::key()
+{
+    if (key_.empty())
+        key_ = queryKey(query_);
+    return key_;
 }
 
 // The current row's order values as the boundary of the row at `offset`. A value of a kind the
@@ -115,8 +148,6 @@ void PageRows::rememberCurrent(std::int64_t offset)
 {
     if (!commits_)
         return;
-    if (key_.empty())
-        key_ = queryKey(query_);
     const int seqColumn = static_cast<int>(query_.collection->fields.size()) + 1;
     PageBoundaries::Row values;
     for (const schema::Field *field : sql::orderColumns(query_.sort)) {
@@ -128,7 +159,7 @@ void PageRows::rememberCurrent(std::int64_t offset)
         default: return;
         }
     }
-    boundaries_.remember(key_, *commits_, offset, std::move(values));
+    boundaries_.remember(key(), *commits_, offset, std::move(values));
 }
 
 } // namespace curavel::store

@@ -16,13 +16,14 @@ namespace curavel::store {
 
 // Where the pages of a query end, for one database state: per query (filter and sort), the order
 // values (sql/page_seek.h) of the row before each page served, so that the same page or the next
-// one seeks to it instead of walking every row before it. Each entry belongs to the state after a
+// one seeks to it instead of walking every row before it, and where the result ends (no values), so
+// that pages past it are known empty. Each entry belongs to the state after a
 // number of commits (ThreadConnections::snapshotCommits) and counts for that state alone, so any
 // write forgets them all. Used by every worker thread of a store.
 class PageBoundaries
 {
 public:
-    // The values of the row before the row at `offset`.
+    // The values of the row before the row at `offset`; none: no row is at `offset` or after it.
     using Row = std::vector<sql::Value>;
 
     struct Known
@@ -57,14 +58,22 @@ public:
     const Statement &row() const { return *statement_; }
 
 private:
+    bool readRow();
+    void nextPart();
+    const std::string &key();
     void rememberCurrent(std::int64_t offset);
 
+    Connection &connection_;
     PageBoundaries &boundaries_;
     const query::FindQuery &query_;
     const std::optional<std::uint64_t> commits_;
     std::string key_;
-    std::int64_t next_ = 0; // offset of the row the next step reads
-    std::int64_t end_ = 0;  // offset of the page's last row
+    query::FindQuery narrowed_;
+    PageBoundaries::Row after_; // the boundary the parts of sql::selectPagePart start from
+    std::size_t part_ = 0;      // parts still to read
+    std::int64_t left_ = 0;     // rows still to read
+    std::int64_t next_ = 0;     // offset of the row the next step reads
+    std::int64_t end_ = 0;      // offset of the page's last row
     std::optional<Statement> statement_;
 };
 
