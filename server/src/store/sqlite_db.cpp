@@ -99,6 +99,10 @@ Connection::Connection(const std::filesystem::path &file)
         throw DatabaseError(message, code);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Plans never depend on bound values. Otherwise a filter value compared with a partial index's
+    // condition marks the cached statement to be parsed and planned again at every new binding,
+    // which cost a list page more than reading its rows.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     // Writers wait for each other instead of failing at once; every write runs in BEGIN IMMEDIATE.
     sqlite3_busy_timeout(db_, 10000);
     // Memory-mapped reads share the operating system's page cache between the worker threads'
