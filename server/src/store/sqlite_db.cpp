@@ -32,6 +32,12 @@ int checkpointAfterCommit(void *, sqlite3 *db, const char *schema, int journalPa
     throw DatabaseError(doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), code);
 }
 
+// SQLite's memory statistics take one process-wide mutex at every allocation, on which the worker
+// threads' connections queue; nothing here reads them. The setting is taken only before SQLite
+// starts, so the first connection makes it (where something else started SQLite first, it stays on
+// and only costs that time).
+void leaveOutMemoryStatistics() { [[maybe_unused]] static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
 } // namespace
 
 Statement::~Statement()
@@ -90,6 +96,7 @@ std::string_view Statement::textView(int column) const
 
 Connection::Connection(const std::filesystem::path &file)
 {
+    leaveOutMemoryStatistics();
     const int code =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
