@@ -38,12 +38,17 @@ void loadPatients(store::CampStore &store, int count, int loaded)
                 const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
                 // Above the demo camp's own tokens: unique among active patients.
                 const int token = 10'000 + loaded + done;
+                std::string favourName = std::string(kFirstNames[random() % 14]) + " Singh";
+                if (const int n = loaded + done; n < rareMarked && n % 10 == 7) {
+                    const std::string digits = std::to_string(1000 + n / 10 % 1000);
+                    favourName += " qx" + digits.substr(1);
+                }
                 store.insertRaw("Patient",
                                 {{"patientType", done % 3 ? "NEW" : "OLD"},
                                  {"patientLevel", kLevels[random() % 4]},
                                  {"patientName", name},
                                  {"favourOf", "S/O"},
-                                 {"favourName", std::string(kFirstNames[random() % 14]) + " Singh"},
+                                 {"favourName", favourName},
                                  {"contactNo", std::to_string(9000000000LL + random() % 999999999)},
                                  {"additionalContactNo", ""},
                                  {"patientDob", "1970-01-01T00:00:00.000Z"},

@@ -10,9 +10,13 @@
 
 namespace curavel::bench {
 
+// The first patients loaded among whom rare texts are marked: "qx000" to "qx999" in the relative's
+// name of every tenth, so each marks exactly 10 patients however many are loaded after them.
+constexpr int rareMarked = 100'000;
+
 // Adds `count` synthetic patients (names, districts, tokens and levels of a real hall's mix) to the
 // camp, 5,000 to a transaction, showing progress on stderr. `loaded`: how many it added before, so
-// that tokens stay unique when a camp grows in steps.
+// that tokens stay unique and rare texts as rare when a camp grows in steps.
 void loadPatients(store::CampStore &store, int count, int loaded = 0);
 
 // The real camp server on a free loopback port with `workers` threads, over a fresh data folder

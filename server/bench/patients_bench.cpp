@@ -1,7 +1,8 @@
 // Throughput and latency of the patient lists through the real server over loopback HTTP, at
-// 100,000 and then 1,000,000 patients: a plain page, the eight-field search for a common text, for a
-// rare one and for one that matches nothing, and a small getOne, at 1 and 16 connections. Beside
-// them, the same HTTP library serving a plain page's reply bytes from memory: the ceiling.
+// 100,000 and then 1,000,000 patients: page 1 and page 900 of a plain list, the eight-field search for
+// a common text, for a rare one (ten patients at every size) and for one that matches nothing, and a
+// small getOne, at 1 and 16 connections. Beside them, the same HTTP library serving page 1's reply
+// bytes from memory: the ceiling.
 //
 //   cmake --build build --target server_patients_bench && build/server/bench/server_patients_bench [seconds] [patients...]
 #include "bench_server.h"
@@ -177,10 +178,12 @@ int main(int argc, char **argv)
         loaded = patients;
         std::printf("%-22s %11s %12s %11s %10s %8s\n", "workload", "connections", "requests/s", "median ms", "p99 ms",
                     "failed");
-        // Tokens are unique, from 10,000 on: a token's digits are in one or a few records.
-        const auto rareText = [&](std::mt19937 &random) { return std::to_string(10'000 + random() % loaded); };
-        report("plain page", port, token, seconds, [&](std::mt19937 &random) {
-            return Request{getAll, plainPage(1 + random() % 50).dump()};
+        // Ten patients at every size (bench::rareMarked), two thirds of them new.
+        const auto rareText = [](std::mt19937 &random) {
+            return "qx" + std::to_string(1000 + random() % 1000).substr(1);
+        };
+        report("plain page 1", port, token, seconds, [&](std::mt19937 &) {
+            return Request{getAll, plainPage(1).dump()};
         });
         report("plain page 900", port, token, seconds, [&](std::mt19937 &) {
             return Request{getAll, plainPage(900).dump()};

@@ -1,4 +1,5 @@
 #include "query/query_document.h"
+#include "sql/page_seek.h"
 #include "sql/sqlite_dialect.h"
 #include "sql/statements.h"
 #include "store/sqlite_db.h"
@@ -11,12 +12,9 @@ using curavel::testing::StoreTest;
 
 namespace {
 
-// How SQLite reads a page of `document`: one line of the query plan per step.
-std::string planOf(curavel::store::Connection &connection, const Json &document, std::int64_t page)
+// How SQLite runs `built`: one line of the query plan per step.
+std::string planOf(curavel::store::Connection &connection, curavel::sql::Fragment built)
 {
-    const curavel::query::QueryLimits limits;
-    const auto query = curavel::query::parseFind(document, limits);
-    auto built = curavel::sql::selectPage(curavel::sql::sqliteDialect(), query, {page, 100});
     built.sql = "EXPLAIN QUERY PLAN " + built.sql;
     auto statement = connection.prepare(built);
     std::string plan;
@@ -81,12 +79,34 @@ TEST_F(StorePlans, EveryLargeListIsReadInOrderFromAnIndex)
         {"medical media", list("MemberMedia", {{"mediaDate", -1}}, {{{"memberId", id}}, {{"entryType", "Report"}}})},
     };
     curavel::store::SqliteConnection connection(folder / "camp.sqlite");
-    for (const auto &entry : lists)
-        for (const std::int64_t page : {1, 900}) {
-            const std::string plan = planOf(connection, entry.document, page);
+    const auto &dialect = curavel::sql::sqliteDialect();
+    for (const auto &entry : lists) {
+        const auto query = curavel::query::parseFind(entry.document, curavel::query::QueryLimits{});
+        // A page seeking from the row an earlier page ended at (sql/page_seek.h): from a row
+        // further on, and in parts right after it.
+        std::vector<curavel::sql::Value> after;
+        const auto columns = curavel::sql::orderColumns(query.sort);
+        for (const auto *column : columns)
+            after.push_back(column && column->kind != curavel::schema::Kind::Integer ? curavel::sql::Value("M")
+                                                                                     : curavel::sql::Value(5));
+        std::vector<std::string> plans = {
+            planOf(connection, curavel::sql::selectPage(dialect, query, {1, 100})),
+            planOf(connection, curavel::sql::selectPage(dialect, query, {900, 100})),
+            planOf(connection, curavel::sql::selectPageAfter(dialect, query, &after, 102, 5))};
+        for (std::size_t equal = 0; equal < columns.size(); ++equal) {
+            plans.push_back(planOf(connection, curavel::sql::selectPagePart(dialect, query, after, equal, 101)));
+            // Ascending, a part goes straight to its first row in the index; descending by a field
+            // that may be null, its walk starts at the tie group's first row and stops at the page.
+            const bool descending = equal < query.sort.size() && query.sort[equal].descending;
+            if (!descending)
+                EXPECT_NE(plans.back().find(">?"), std::string::npos) << entry.name << " part " << equal << "\n"
+                                                                      << plans.back();
+        }
+        for (const std::string &plan : plans) {
             EXPECT_NE(plan.find(" USING "), std::string::npos) << entry.name << "\n" << plan;
             EXPECT_EQ(plan.find("TEMP B-TREE FOR ORDER BY"), std::string::npos) << entry.name << "\n" << plan;
         }
+    }
 }
 
 } // namespace

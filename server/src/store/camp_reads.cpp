@@ -22,18 +22,19 @@ std::string SqlCampStore::getAllText(const Json &document)
     const auto query = query::parseFind(document, limits_);
     const auto paging = query::parsePaging(document, limits_);
     return reading([&] {
+        const auto commits = connections_.snapshotCommits();
         Populator shared = populator();
         ReplyText records(shared);
         std::string text = "{\"docs\":[";
         std::int64_t rows = 0;
         bool more = false;
-        for (auto statement = pageStatement(query, paging); statement.step();) {
+        for (auto found = pageRows(query, paging, commits); found.step();) {
             more = rows == paging.size;
             if (more)
                 break;
             if (rows++ > 0)
                 text += ',';
-            records.appendRecord(text, *query.collection, statement);
+            records.appendRecord(text, *query.collection, found.row());
         }
         text += more ? "],\"hasNextPage\":true,\"nextPage\":" + std::to_string(paging.page + 1) + "}"
                      : "],\"hasNextPage\":false}";
@@ -56,8 +57,9 @@ Json SqlCampStore::getAllJoined(const Json &document, const Join &join)
 Json SqlCampStore::pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join)
 {
     return reading([&] {
+        const auto commits = connections_.snapshotCommits();
         Populator shared = populator();
-        Page found = page(query, paging, shared, join);
+        Page found = page(query, paging, shared, commits, join);
         Json reply = Json::object();
         reply["docs"] = std::move(found.docs);
         reply["hasNextPage"] = found.more;
@@ -89,7 +91,7 @@ Json SqlCampStore::getMultipleAll(const Json &subQueries)
         Populator shared = populator();
         Json results = Json::array();
         for (const auto &query : queries) {
-            Page found = page(query, {1, limits_.unpagedCap}, shared);
+            Page found = page(query, {1, limits_.unpagedCap}, shared, std::nullopt);
             Json data = Json::object();
             data["docs"] = std::move(found.docs);
             data["hasNextPage"] = found.more;

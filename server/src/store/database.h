@@ -99,6 +99,10 @@ public:
     // one (one snapshot for the reads of a reply).
     virtual std::string_view beginWriting() const = 0;
     virtual std::string_view beginReading() const = 0;
+    // Inside a transaction begun by beginReading, fixes its snapshot now. False when other processes
+    // may write the same database, so that what this process counted of its own commits cannot tell
+    // which state the snapshot holds.
+    virtual bool takeSnapshot() = 0;
 
     // The number of the last migration step applied, and recording a new one.
     virtual int layoutVersion() = 0;

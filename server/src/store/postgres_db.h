@@ -37,6 +37,8 @@ public:
         return "BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))";
     }
     std::string_view beginReading() const override { return "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"; }
+    // Other server instances and commands may write the same database.
+    bool takeSnapshot() override { return false; }
     int layoutVersion() override;
     void setLayoutVersion(int version) override;
     std::vector<std::string> columnsOf(std::string_view table) override;

@@ -111,19 +111,18 @@ Populator SqlCampStore::populator()
     return Populator([this](const Collection &target, const std::string &id) { return byId(target, id); });
 }
 
-Statement SqlCampStore::pageStatement(const query::FindQuery &query, const query::Paging &paging)
+PageRows SqlCampStore::pageRows(const query::FindQuery &query, const query::Paging &paging,
+                                std::optional<std::uint64_t> commits)
 {
-    query::FindQuery narrowed = query;
-    narrowed.filter = narrowSearches(db(), *query.collection, query.filter, wanted(paging.size + 1, paging.offset()));
-    return prepare(sql::selectPage(db().dialect(), narrowed, paging));
+    return PageRows(db(), boundaries_, query, paging, commits);
 }
 
 SqlCampStore::Page SqlCampStore::page(const query::FindQuery &query, const query::Paging &paging, Populator &populator,
-                                      const Join *join)
+                                      std::optional<std::uint64_t> commits, const Join *join)
 {
     std::vector<Json> rows;
-    for (auto statement = pageStatement(query, paging); statement.step();)
-        rows.push_back(readStored(*query.collection, statement));
+    for (auto found = pageRows(query, paging, commits); found.step();)
+        rows.push_back(readStored(*query.collection, found.row()));
     Page page{Json::array(), static_cast<std::int64_t>(rows.size()) > paging.size};
     const schema::Collection *target = join ? &schema::collectionNamed(join->target) : nullptr;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < paging.size; ++i) {

@@ -4,6 +4,7 @@
 #include "sql/fragment.h"
 #include "store/camp_store.h"
 #include "store/database.h"
+#include "store/page_boundaries.h"
 #include "store/population.h"
 #include "store/thread_connections.h"
 
@@ -67,10 +68,11 @@ private:
     std::vector<Json> readAll(const schema::Collection &collection, const sql::Fragment &built);
     std::optional<Json> byId(const schema::Collection &collection, const std::string &id);
     Populator populator();
-    // The statement of a page of `query` and the row after it (search parts narrowed where it pays).
-    Statement pageStatement(const query::FindQuery &query, const query::Paging &paging);
+    // The rows of a page of `query` and the row after it (search parts narrowed where it pays).
+    // `commits`: ThreadConnections::snapshotCommits of the reply's transaction.
+    PageRows pageRows(const query::FindQuery &query, const query::Paging &paging, std::optional<std::uint64_t> commits);
     Page page(const query::FindQuery &query, const query::Paging &paging, Populator &populator,
-              const Join *join = nullptr);
+              std::optional<std::uint64_t> commits, const Join *join = nullptr);
     Json pageReply(const query::FindQuery &query, const query::Paging &paging, const Join *join);
     Json storedReply(const schema::Collection &collection, const std::string &id);
 
@@ -89,6 +91,7 @@ private:
 
     ThreadConnections connections_;
     const query::QueryLimits limits_;
+    PageBoundaries boundaries_;
 };
 
 } // namespace curavel::store

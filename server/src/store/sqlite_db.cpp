@@ -40,6 +40,12 @@ int checkpointAfterCommit(void *, sqlite3 *db, const char *schema, int journalPa
     throw error;
 }
 
+// SQLite's memory statistics take one process-wide mutex at every allocation, on which the worker
+// threads' connections queue; nothing here reads them. The setting is taken only before SQLite
+// starts, so the first connection makes it (where something else started SQLite first, it stays on
+// and only costs that time).
+void leaveOutMemoryStatistics() { [[maybe_unused]] static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
 // A statement of the connection's cache (`inUse` is its entry's flag, cleared when this cursor is
 // done with) or, without a flag, one of its own, finalized with it.
 class SqliteCursor final : public Cursor
@@ -105,6 +111,7 @@ private:
 
 SqliteConnection::SqliteConnection(const std::filesystem::path &file)
 {
+    leaveOutMemoryStatistics();
     const int code =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
@@ -114,6 +121,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path &file)
         throw DatabaseError(message, code);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Plans never depend on bound values. Otherwise a filter value compared with a partial index's
+    // condition marks the cached statement to be parsed and planned again at every new binding,
+    // which cost a list page more than reading its rows.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     // Writers wait for each other instead of failing at once; every write runs in BEGIN IMMEDIATE.
     sqlite3_busy_timeout(db_, 10000);
     // Memory-mapped reads share the operating system's page cache between the worker threads'

@@ -33,6 +33,13 @@ public:
     // Writers wait for each other instead of failing at once.
     std::string_view beginWriting() const override { return "BEGIN IMMEDIATE"; }
     std::string_view beginReading() const override { return "BEGIN"; }
+    // A deferred transaction takes its snapshot at its first read of the file. The file is this
+    // server's alone.
+    bool takeSnapshot() override
+    {
+        prepare("SELECT 1 FROM sqlite_schema LIMIT 1").step();
+        return true;
+    }
     int layoutVersion() override;
     void setLayoutVersion(int version) override;
     std::vector<std::string> columnsOf(std::string_view table) override;

@@ -36,12 +36,34 @@ void ThreadConnections::transaction(const std::function<void()> &work)
     try {
         work();
         connection.transactionDepth = depth;
-        connection.execute(outer ? "COMMIT" : "RELEASE nested");
+        if (outer) {
+            ++commitsBegun_;
+            struct Done
+            {
+                std::atomic<std::uint64_t> &done;
+                ~Done() { ++done; }
+            } done{commitsDone_};
+            connection.execute("COMMIT");
+        } else {
+            connection.execute("RELEASE nested");
+        }
     } catch (...) {
         connection.transactionDepth = depth;
         connection.executeQuietly(outer ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
         throw;
     }
+}
+
+std::optional<std::uint64_t> ThreadConnections::snapshotCommits()
+{
+    Connection &connection = current();
+    if (connection.transactionDepth > 0)
+        return std::nullopt;
+    const std::uint64_t done = commitsDone_.load();
+    const std::uint64_t begun = commitsBegun_.load();
+    if (!connection.takeSnapshot() || begun != done || commitsBegun_.load() != begun)
+        return std::nullopt;
+    return done;
 }
 
 } // namespace curavel::store

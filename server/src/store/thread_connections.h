@@ -2,10 +2,12 @@
 
 #include "store/database.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace curavel::store {
@@ -43,11 +45,20 @@ public:
         }
     }
 
+    // Called first in `reading`, before any other read: takes the transaction's snapshot and tells
+    // how many write transactions it holds, when that is certain (no commit was under way while it
+    // was taken). None inside a write transaction, whose reads see its own changes.
+    std::optional<std::uint64_t> snapshotCommits();
+
 private:
     const std::uint64_t serial_;
     const Opener open_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
+    // Commits of write transactions begun and done: counted around each COMMIT, so that a snapshot
+    // taken while both stand still holds exactly `commitsDone_` of them.
+    std::atomic<std::uint64_t> commitsBegun_{0};
+    std::atomic<std::uint64_t> commitsDone_{0};
 };
 
 } // namespace curavel::store
