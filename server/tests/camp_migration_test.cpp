@@ -67,13 +67,30 @@ protected:
             EXPECT_FALSE(answer.body["data"]["docs"].empty()) << name;
             replies[name] = answer.raw;
         }
+        // A search for one patient's name reads its one candidate through the search index.
+        if (searchedName.empty())
+            searchedName = Json::parse(replies["Patient"])["data"]["docs"][0]["patientName"];
+        const Json search = {{"useModel", "Patient"},
+                             {"useWhere", {{"patientName", {{"$regex", searchedName}, {"$options", "i"}}}}},
+                             {"useLimit", 1}};
+        replies["search"] = client.post("/curavel/_api/common/getAll", search.dump(), bearer(token)).raw;
+        EXPECT_NE(replies["search"].find(searchedName), std::string::npos) << replies["search"];
         for (const auto &picture : pictures)
             replies[picture] = client.get("/curavel/_media/" + campName + "/" + picture, bearer(token)).raw;
         return replies;
     }
 
+    // One comparison per collection and picture, so that a failure names the one that differs.
+    static void expectSame(const std::map<std::string, std::string> &copy,
+                           const std::map<std::string, std::string> &original, const std::string &served)
+    {
+        ASSERT_EQ(copy.size(), original.size());
+        for (const auto &[what, reply] : original)
+            EXPECT_EQ(copy.at(what), reply) << what << " served from " << served;
+    }
+
     TemporaryFolder folder;
-    std::string password, campName, token;
+    std::string password, campName, token, searchedName;
 };
 
 TEST_F(CampMigrationTest, ARoundTripThroughPostgresServesTheSameCamp)
@@ -126,10 +143,17 @@ TEST_F(CampMigrationTest, ARoundTripThroughPostgresServesTheSameCamp)
     EXPECT_EQ(Json::parse(there)["camps"][0]["rows"], Json::parse(backAgain)["camps"][0]["rows"]);
     EXPECT_EQ(Json::parse(there)["camps"][0]["media"], Json::parse(backAgain)["camps"][0]["media"]);
 
-    const ServerProcess onPostgres(CURAVEL_SERVER_BINARY, postgres(), {"--database", testDatabase()});
-    EXPECT_EQ(served(onPostgres, pictures), original);
-    const ServerProcess roundTripped(CURAVEL_SERVER_BINARY, back(), {"--database", ""});
-    EXPECT_EQ(served(roundTripped, pictures), original);
+    {
+        const ServerProcess onPostgres(CURAVEL_SERVER_BINARY, postgres(), {"--database", testDatabase()});
+        expectSame(served(onPostgres, pictures), original, "PostgreSQL");
+        const ServerProcess roundTripped(CURAVEL_SERVER_BINARY, back(), {"--database", ""});
+        expectSame(served(roundTripped, pictures), original, "the round trip");
+    }
+    // Both copies number their next records after the copied ones.
+    for (const auto &[data, database] : {std::pair(postgres(), testDatabase()), std::pair(back(), std::string())}) {
+        camp::CampRegistry copy(data, database);
+        EXPECT_NO_THROW(copy.store(campName).insertRaw("PrintBatch", {{"printWindow", "101"}})) << data;
+    }
     for (const auto &picture : pictures)
         EXPECT_EQ(fs::status(back() / "camps" / campName / "media" / picture).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write);
