@@ -202,4 +202,23 @@ TEST_F(CampMigrationTest, ATargetHoldingTheCampIsRefusedUntouched)
         << trail;
 }
 
+TEST_F(CampMigrationTest, ACopyThatFailsLeavesNothingOnTheTarget)
+{
+    // A link in the media folder stops the copy after the camp's rows are in the database.
+    const fs::path media = sqlite() / "camps" / campName / "media" / "documents";
+    fs::create_directories(media);
+    fs::create_symlink("/etc/passwd", media / "link.png");
+    int exitCode = -1;
+    const std::string failed = migrate("sqlite:" + sqlite().string(), postgresPlace(), postgres(), &exitCode);
+    EXPECT_EQ(exitCode, 1) << failed;
+    EXPECT_NE(failed.find("holds a link"), std::string::npos) << failed;
+    EXPECT_FALSE(fs::exists(postgres() / "registry.json"));
+    EXPECT_TRUE(fs::is_empty(postgres() / "camps"));
+
+    // Nothing of the camp is left in the database either: the same copy now goes through.
+    fs::remove(media / "link.png");
+    const std::string copied = migrate("sqlite:" + sqlite().string(), postgresPlace(), postgres(), &exitCode);
+    EXPECT_EQ(exitCode, 0) << copied;
+}
+
 } // namespace
