@@ -18,7 +18,7 @@ namespace {
 
 struct Side
 {
-    Side(const CampPlace &place)
+    explicit Side(const CampPlace &place)
         : registry(place.dataFolder, place.database), engine(campEngine(registry, place.database))
     {}
     camp::CampRegistry registry;
