@@ -6,6 +6,7 @@
 //   curavel-server backup --data DIR --to FILE
 //   curavel-server restore --from FILE --data DIR
 //   curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since DATE] [--record ID] [--verify]
+//   curavel-server migrate --from sqlite:DIR|postgres:URL --to sqlite:DIR|postgres:URL [--data DIR]
 //
 // serve, demo, create-camp and audit take --database URL: the camps' data in that PostgreSQL
 // database (one schema per camp) instead of SQLite files in the data folder.
@@ -24,6 +25,7 @@
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
 #include "http/camp_server.h"
+#include "migrate/camp_move.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -237,6 +239,17 @@ int auditTrail(const Arguments &args)
     return check.problem ? 1 : 0;
 }
 
+// Copies every camp between engines; --data is the PostgreSQL side's folder of registry and media.
+int migrateCamps(const Arguments &args)
+{
+    const std::string data = args.get("data", "CURAVEL_DATA");
+    std::cout << migrate::moveCamps(migrate::parseCampPlace(args.required("from", nullptr), data),
+                                    migrate::parseCampPlace(args.required("to", nullptr), data))
+                     .dump()
+              << std::endl;
+    return 0;
+}
+
 void usage()
 {
     std::cerr
@@ -251,7 +264,9 @@ void usage()
            "  curavel-server backup --data DIR --to FILE\n"
            "  curavel-server restore --from FILE --data DIR   (into an empty data folder)\n"
            "  curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since yyyy-MM-dd] [--record ID]\n"
-           "                       [--verify]   (entries as JSON lines; --verify checks the chain)\n";
+           "                       [--verify]   (entries as JSON lines; --verify checks the chain)\n"
+           "  curavel-server migrate --from sqlite:DIR|postgres:URL --to sqlite:DIR|postgres:URL [--data DIR]\n"
+           "                       (copies every camp; --data holds the PostgreSQL side's registry and media)\n";
 }
 
 } // namespace
@@ -281,6 +296,8 @@ int main(int argc, char **argv)
             return restore(args);
         if (command == "audit")
             return auditTrail(args);
+        if (command == "migrate")
+            return migrateCamps(args);
         usage();
         return 2;
     } catch (const std::exception &error) {

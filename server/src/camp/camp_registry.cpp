@@ -89,6 +89,13 @@ std::optional<std::string> CampRegistry::findByContact(const std::string &countr
     return entry ? std::optional(entry->newDbName) : std::nullopt;
 }
 
+std::vector<CampRegistry::Entry> CampRegistry::camps() const
+{
+    std::lock_guard lock(m_mutex);
+    reloadIfChanged();
+    return m_entries;
+}
+
 bool CampRegistry::isRegistered(const std::string &newDbName) const
 {
     std::lock_guard lock(m_mutex);
@@ -122,7 +129,7 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
     auto &opened = m_stores[newDbName];
     if (!opened) {
         std::filesystem::create_directories(campFolder(newDbName));
-        opened = m_database.empty() ? store::CampStore::open(campFolder(newDbName) / "camp.sqlite")
+        opened = m_database.empty() ? store::CampStore::open(databaseFile(newDbName))
                                     : store::CampStore::openPostgres(m_database, newDbName);
     }
     return *opened;

@@ -41,16 +41,24 @@ public:
     // The camp's store, opened on first use and kept open. `newDbName` must be a safe name.
     store::CampStore &store(const std::string &newDbName);
     std::filesystem::path mediaFolder(const std::string &newDbName) const;
+    // The folder of the camp's files (its media, and its SQLite file unless PostgreSQL holds it).
+    std::filesystem::path campFolder(const std::string &newDbName) const;
+    std::filesystem::path databaseFile(const std::string &newDbName) const
+    {
+        return campFolder(newDbName) / "camp.sqlite";
+    }
 
     // Lower-case letters, digits and "_", 1 to 64 characters: the only names ever used in paths.
     static bool isSafeName(const std::string &name);
 
-private:
     struct Entry
     {
         std::string countryCode, contact, newDbName;
     };
-    std::filesystem::path campFolder(const std::string &newDbName) const;
+    // Every registered camp, in the order they were added.
+    std::vector<Entry> camps() const;
+
+private:
     // Callers hold m_mutex.
     void reloadIfChanged() const;
     const Entry *findEntry(const std::function<bool(const Entry &)> &matches) const;

@@ -59,6 +59,11 @@ public:
     virtual std::string_view auditTrailLayout() const = 0;
     // A SELECT of the highest audit entry number ever given, including to entries no longer there.
     virtual std::string_view lastAuditNumber() const = 0;
+    // Copying rows as they are stored: the words after an INSERT's column list that let it give
+    // `seq` itself, and the statement (empty when none is needed) run after such inserts into
+    // `table`, so that the records added later are numbered after the copied ones.
+    virtual std::string_view givenSequence() const = 0;
+    virtual std::string sequenceAfterCopy(std::string_view table) const = 0;
 };
 
 } // namespace curavel::sql

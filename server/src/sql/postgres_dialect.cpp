@@ -91,6 +91,16 @@ public:
 
     std::string_view sequenceColumn() const override { return "seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
 
+    std::string_view givenSequence() const override { return "OVERRIDING SYSTEM VALUE"; }
+
+    // The identity's sequence knows nothing of numbers given past it.
+    std::string sequenceAfterCopy(std::string_view table) const override
+    {
+        const std::string name = quotedName(table);
+        return "SELECT setval(pg_get_serial_sequence('" + name + "', 'seq'), coalesce(max(seq), 0) + 1, false) FROM " +
+            name;
+    }
+
     // A one-row table keeps the highest number given, in the transaction of the entries. It is set
     // once per transaction, at its commit: the first of its deferred checks raises it to the last
     // entry, the others find it there and change nothing (a row rewritten for every entry of a large

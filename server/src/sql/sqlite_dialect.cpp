@@ -95,6 +95,10 @@ public:
 
     std::string_view sequenceColumn() const override { return "seq INTEGER PRIMARY KEY AUTOINCREMENT"; }
 
+    // AUTOINCREMENT raises its counter to every seq inserted.
+    std::string_view givenSequence() const override { return ""; }
+    std::string sequenceAfterCopy(std::string_view) const override { return {}; }
+
     std::string_view auditTrailLayout() const override
     {
         return R"(CREATE TABLE "AuditTrail" (

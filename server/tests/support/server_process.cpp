@@ -30,7 +30,8 @@ std::string runCommand(const std::string &commandLine, int *exitCode)
     return output;
 }
 
-ServerProcess::ServerProcess(const std::string &binary, const std::filesystem::path &dataFolder)
+ServerProcess::ServerProcess(const std::string &binary, const std::filesystem::path &dataFolder,
+                             const std::vector<std::string> &options)
     : m_log(dataFolder / "serve.log")
 {
     posix_spawn_file_actions_t files;
@@ -38,6 +39,7 @@ ServerProcess::ServerProcess(const std::string &binary, const std::filesystem::p
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     std::vector<std::string> arguments{binary, "serve", "--data", dataFolder.string(), "--port", "0"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char *> argv;
     for (auto &argument : arguments)
         argv.push_back(argument.data());

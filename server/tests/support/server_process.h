@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace curavel::testing {
 
@@ -18,7 +19,9 @@ std::string runCommand(const std::string &commandLine, int *exitCode = nullptr);
 class ServerProcess
 {
 public:
-    ServerProcess(const std::string &binary, const std::filesystem::path &dataFolder);
+    // `options`: more flags of `serve`.
+    ServerProcess(const std::string &binary, const std::filesystem::path &dataFolder,
+                  const std::vector<std::string> &options = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess &) = delete;
     ServerProcess &operator=(const ServerProcess &) = delete;
