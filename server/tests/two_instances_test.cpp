@@ -33,6 +33,7 @@ http::ServerOptions withKey(const std::filesystem::path &keyFile)
 {
     http::ServerOptions options;
     options.tokenKeyFile = keyFile;
+    options.signUpEnabled = true;
     return options;
 }
 
@@ -44,6 +45,7 @@ protected:
     TestCampServer first{withKey(keyFile)};
     // The environment carries the database (CURAVEL_DATABASE) and the key file to the second one.
     int keyVariable = ::setenv("CURAVEL_TOKEN_KEY_FILE", keyFile.c_str(), 1);
+    int signUpVariable = ::setenv("CURAVEL_ENABLE_SIGNUP", "1", 1);
     ServerProcess second{CURAVEL_SERVER_BINARY, first.dataFolder()};
 
     Answer onSecond(const std::string &endpoint, const Json &body, const std::string &token = "") const
@@ -110,6 +112,22 @@ TEST_F(TwoInstancesTest, FailedSignInsCountAcrossBoth)
     EXPECT_EQ(tries, 4); // three free tries, the fourth must wait
     EXPECT_EQ(first.signIn("admin", first.demo().loginPassword).status, 429);
     EXPECT_EQ(signInOnSecond(first.demo().loginPassword).status, 429);
+}
+
+TEST_F(TwoInstancesTest, ASignUpTicketFromOneServesOnceOnEither)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    const Json number = {{"countryCode", "91"}, {"regContact", "9777777712"}};
+    const Answer otp = first.post("entry/createOtp", number);
+    ASSERT_EQ(otp.status, 200) << otp.raw;
+    Json form = {
+        {"otpId", otp.body["data"]["_id"]}, {"businessName", "River Camp"}, {"businessEmail", "river@example.org"},
+        {"businessAddress", "Ghat Road"},   {"businessState", "Bihar"},     {"businessCountry", "India"}};
+    form.update(number);
+    const Answer created = onSecond("entry/signUp", form);
+    EXPECT_EQ(created.status, 200) << created.raw;
+    const Answer again = first.post("entry/signUp", form);
+    EXPECT_EQ(again.body["message"], "NotAcceptableError: Sign Up Session Expired, Start Again") << again.raw;
 }
 
 TEST_F(TwoInstancesTest, ConcurrentTokenPressesAcrossBothNeverShareANumber)
