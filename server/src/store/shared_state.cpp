@@ -38,7 +38,8 @@ SharedState::SharedState(const std::filesystem::path &dataFolder, const std::str
 
 Statement SharedState::prepare(const std::string &sql)
 {
-    // "?N" stands for the engine's placeholder of the Nth value.
+    // "?N" stands for the engine's placeholder of the Nth value (SQLite's count in order, so each
+    // statement here names its values in the order of their numbers).
     std::string text;
     for (std::size_t i = 0; i < sql.size(); ++i) {
         if (sql[i] == '?' && i + 1 < sql.size()) {
