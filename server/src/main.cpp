@@ -1,6 +1,7 @@
 // curavel-server: the camp server and its operator commands.
 //
 //   curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--enable-signup]
+//                        [--token-key-file F]
 //   curavel-server demo --data DIR
 //   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
 //   curavel-server backup --data DIR --to FILE
@@ -12,7 +13,7 @@
 // database (one schema per camp) instead of SQLite files in the data folder.
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE, CURAVEL_LISTEN,
-// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_THREADS, CURAVEL_QUEUE,
+// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
@@ -110,6 +111,7 @@ int serve(const Arguments &args)
     http::ServerOptions options;
     options.dataFolder = args.required("data", "CURAVEL_DATA");
     options.database = args.get("database", "CURAVEL_DATABASE");
+    options.tokenKeyFile = args.get("token-key-file", "CURAVEL_TOKEN_KEY_FILE");
     options.listenAddress = args.get("listen", "CURAVEL_LISTEN", options.listenAddress);
     options.port = number(args.get("port", "CURAVEL_PORT", "8080"), "--port");
     options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");

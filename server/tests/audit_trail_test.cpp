@@ -154,7 +154,7 @@ TEST_F(AuditTrailTest, EveryKindOfActionIsEnteredWithWhoAndWhatAndNoSecret)
         EXPECT_EQ((*entry)["staffId"], admin) << e.action;
         EXPECT_EQ((*entry)["staffName"], "Harpreet Kaur (Administrator)") << e.action;
         EXPECT_EQ((*entry)["device"], "test") << e.action;
-        EXPECT_EQ((*entry)["address"], "127.0.0.1") << e.action;
+        EXPECT_EQ((*entry)["address"], server.clientAddress()) << e.action;
     }
     EXPECT_TRUE(lastWith(entries, {{"action", "custom/resetData"}, {"change", "updateMany"}, {"recordId", ""}}));
 

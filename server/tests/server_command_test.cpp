@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <optional>
 
 using namespace curavel::testing;
@@ -115,6 +116,40 @@ TEST(ServerCommand, CreateCampTakesThePasswordFromStandardInputOrMakesOneUp)
     EXPECT_EQ(signIn("9666666666", generated["loginPassword"]), 200);
     server.stop();
     serving.join();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerCommand, ServeRefusesAKeyFileOthersCanReadOrOfTheWrongSize)
+{
+    const TemporaryFolder folder;
+    const std::string good(32, 'k');
+    const struct
+    {
+        const char *name;
+        std::string content;
+        unsigned mode;
+        const char *message;
+    } cases[] = {
+        {"readable by the group", good, 0640, "is open to other users"},
+        {"readable by everyone", good, 0604, "is open to other users"},
+        {"too short", std::string(16, 'k'), 0600, "holds 16 bytes, not 32"},
+        {"too long", good + "\n", 0600, "holds 33 bytes, not 32"},
+    };
+    for (const auto &c : cases) {
+        const auto file = folder.path() / "key";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        std::filesystem::permissions(file, std::filesystem::perms(c.mode));
+        int exitCode = 0;
+        const std::string output =
+            runCommand(std::string(CURAVEL_SERVER_BINARY) + " serve --data " + (folder.path() / "data").string() +
+                           " --port 0 --token-key-file " + file.string() + " 2>&1",
+                       &exitCode);
+        EXPECT_NE(exitCode, 0) << c.name;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.name << ": " << output;
+    }
 }
 
 } // namespace

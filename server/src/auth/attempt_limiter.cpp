@@ -6,29 +6,25 @@ namespace curavel::auth {
 
 AttemptLimiter::Clock::duration AttemptLimiter::wait(const std::string &key)
 {
-    std::lock_guard lock(m_mutex);
-    const Clock::time_point now = Clock::now();
-    forgetOld(now);
-    const auto found = m_records.find(key);
-    if (found == m_records.end())
+    const auto found = m_state.attempts(m_name, key);
+    const std::int64_t nowMs = store::nowMilliseconds();
+    if (!found || nowMs - found->lastMs > std::chrono::duration_cast<std::chrono::milliseconds>(m_forgetAfter).count())
         return Clock::duration::zero();
-    const Clock::time_point free = found->second.last + delayAfter(found->second.attempts);
-    return std::max(free - now, Clock::duration::zero());
+    const std::chrono::milliseconds since(nowMs - found->lastMs);
+    return std::max(delayAfter(found->tries) - std::chrono::duration_cast<Clock::duration>(since),
+                    Clock::duration::zero());
 }
 
 void AttemptLimiter::count(const std::string &key)
 {
-    std::lock_guard lock(m_mutex);
-    Record &record = m_records[key];
-    ++record.attempts;
-    record.last = Clock::now();
+    const std::int64_t nowMs = store::nowMilliseconds();
+    // Bounded storage: counts untouched for a while no longer matter.
+    m_state.forgetAttempts(m_name,
+                           nowMs - std::chrono::duration_cast<std::chrono::milliseconds>(m_forgetAfter).count());
+    m_state.countAttempt(m_name, key, nowMs);
 }
 
-void AttemptLimiter::clear(const std::string &key)
-{
-    std::lock_guard lock(m_mutex);
-    m_records.erase(key);
-}
+void AttemptLimiter::clear(const std::string &key) { m_state.clearAttempts(m_name, key); }
 
 AttemptLimiter::Clock::duration AttemptLimiter::delayAfter(int attempts) const
 {
@@ -38,13 +34,6 @@ AttemptLimiter::Clock::duration AttemptLimiter::delayAfter(int attempts) const
     for (int extra = attempts - m_freeAttempts; extra > 0 && delay < m_maxDelay; --extra)
         delay *= 2;
     return std::min(delay, m_maxDelay);
-}
-
-void AttemptLimiter::forgetOld(Clock::time_point now)
-{
-    // Bounded memory: records untouched for a while no longer matter.
-    for (auto it = m_records.begin(); it != m_records.end();)
-        it = now - it->second.last > m_forgetAfter ? m_records.erase(it) : std::next(it);
 }
 
 long long secondsToWait(AttemptLimiter::Clock::duration wait)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/shared_state.h"
+
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace curavel::auth {
@@ -10,14 +10,22 @@ namespace curavel::auth {
 // Slows down guessing and flooding without locking anyone out: a key (an address, an account at an
 // address, a phone number) has `freeAttempts` counted attempts; each further one must wait a delay
 // that starts at `firstDelay` and doubles up to `maxDelay`, counted from the last attempt. A key
-// untouched for `forgetAfter` starts afresh, as does a cleared one (a successful login).
+// untouched for `forgetAfter` starts afresh, as does a cleared one (a successful login). The counts
+// live in the shared state, so a desk that reaches another instance of the server gets no fresh tries.
 class AttemptLimiter
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::system_clock;
 
-    AttemptLimiter(int freeAttempts, Clock::duration firstDelay, Clock::duration maxDelay, Clock::duration forgetAfter)
-        : m_freeAttempts(freeAttempts), m_firstDelay(firstDelay), m_maxDelay(maxDelay), m_forgetAfter(forgetAfter)
+    // `name` sets the limiter's keys apart from those of the others in the same shared state.
+    AttemptLimiter(store::SharedState &state, std::string name, int freeAttempts, Clock::duration firstDelay,
+                   Clock::duration maxDelay, Clock::duration forgetAfter)
+        : m_state(state),
+          m_name(std::move(name)),
+          m_freeAttempts(freeAttempts),
+          m_firstDelay(firstDelay),
+          m_maxDelay(maxDelay),
+          m_forgetAfter(forgetAfter)
     {}
 
     // How long `key` must still wait before its next attempt; zero when it may try now.
@@ -26,20 +34,14 @@ public:
     void clear(const std::string &key);
 
 private:
-    struct Record
-    {
-        int attempts = 0;
-        Clock::time_point last;
-    };
     Clock::duration delayAfter(int attempts) const;
-    void forgetOld(Clock::time_point now);
 
+    store::SharedState &m_state;
+    std::string m_name;
     int m_freeAttempts;
     Clock::duration m_firstDelay;
     Clock::duration m_maxDelay;
     Clock::duration m_forgetAfter;
-    std::mutex m_mutex;
-    std::map<std::string, Record> m_records;
 };
 
 // Whole seconds of `wait`, rounded up, for a message that tells the user when to try again.

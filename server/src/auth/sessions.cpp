@@ -108,12 +108,15 @@ void keepSessions(store::CampStore &store, const std::string &staffId,
 
 } // namespace
 
-Sessions::Sessions(camp::CampRegistry &registry, const SigningKey &key, std::chrono::seconds lifetime)
+Sessions::Sessions(camp::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
+                   std::chrono::seconds lifetime)
     : m_registry(registry),
       m_key(key),
       m_lifetime(lifetime),
-      m_byAccountAtAddress(3, std::chrono::seconds(2), std::chrono::minutes(1), std::chrono::minutes(15)),
-      m_byAddress(20, std::chrono::seconds(1), std::chrono::seconds(30), std::chrono::minutes(15))
+      m_byAccountAtAddress(state, "login at desk", 3, std::chrono::seconds(2), std::chrono::minutes(1),
+                           std::chrono::minutes(15)),
+      m_byAddress(state, "login at address", 20, std::chrono::seconds(1), std::chrono::seconds(30),
+                  std::chrono::minutes(15))
 {}
 
 std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)

@@ -20,7 +20,8 @@ using Json = store::Json;
 class Sessions
 {
 public:
-    Sessions(camp::CampRegistry &registry, const SigningKey &key, std::chrono::seconds lifetime);
+    Sessions(camp::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
+             std::chrono::seconds lifetime);
 
     // entry/signIn: the login token, or 406 "Wrong Contact, User Name or Password" / 429.
     std::string signIn(const Json &body, const std::string &remoteAddress);

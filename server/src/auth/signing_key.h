@@ -13,4 +13,9 @@ using SigningKey = std::array<unsigned char, 32>;
 // replacing it would log every member out.
 SigningKey loadOrCreateSigningKey(const std::filesystem::path &file);
 
+// The key shared by several instances of the server: `file`, which the operator made (32 random
+// bytes) and copied to each. Refused when it is missing, of another size, or open to other users
+// than the server's own (a key others can read lets them sign logins).
+SigningKey loadSharedSigningKey(const std::filesystem::path &file);
+
 } // namespace curavel::auth

@@ -5,6 +5,8 @@
 #include "camp/request_fields.h"
 #include "camp/sms_outbox.h"
 
+#include <chrono>
+
 namespace curavel::camp {
 
 using Json = nlohmann::ordered_json;
@@ -13,10 +15,11 @@ namespace {
 constexpr auto kTicketLifetime = std::chrono::minutes(10);
 }
 
-SignUpDesk::SignUpDesk(CampRegistry &registry, bool enabled)
+SignUpDesk::SignUpDesk(CampRegistry &registry, store::SharedState &state, bool enabled)
     : m_registry(registry),
       m_enabled(enabled),
-      m_requests(5, std::chrono::hours(1), std::chrono::hours(1), std::chrono::hours(1))
+      m_state(state),
+      m_requests(state, "sign-up", 5, std::chrono::hours(1), std::chrono::hours(1), std::chrono::hours(1))
 {}
 
 void SignUpDesk::requireOpen() const
@@ -43,10 +46,9 @@ Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
     m_requests.count(addressKey);
 
     const std::string ticket = auth::randomHex(16);
-    std::lock_guard lock(m_mutex);
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(m_tickets, [&](const auto &entry) { return entry.second.expires < now; });
-    m_tickets[ticket] = {countryCode, contact, now + kTicketLifetime};
+    const std::int64_t nowMs = store::nowMilliseconds();
+    m_state.forgetTickets(nowMs);
+    m_state.addTicket(ticket, {countryCode, contact, nowMs + std::chrono::milliseconds(kTicketLifetime).count()});
     return {{"_id", ticket}};
 }
 
@@ -57,14 +59,11 @@ std::string SignUpDesk::signUp(const Json &body)
     camp.countryCode = requiredText(body, "countryCode", 4);
     camp.contact = requiredText(body, "regContact", 15);
     const std::string ticketId = requiredText(body, "otpId", 64);
-    {
-        std::lock_guard lock(m_mutex);
-        const auto ticket = m_tickets.find(ticketId);
-        if (ticket == m_tickets.end() || ticket->second.expires < std::chrono::steady_clock::now() ||
-            ticket->second.countryCode != camp.countryCode || ticket->second.contact != camp.contact)
-            notAcceptable("Sign Up Session Expired, Start Again");
-        m_tickets.erase(ticket); // single use, whatever happens next
-    }
+    // Single use, whatever happens next.
+    const auto ticket = m_state.takeTicket(ticketId);
+    if (!ticket || ticket->expiresMs < store::nowMilliseconds() || ticket->countryCode != camp.countryCode ||
+        ticket->contact != camp.contact)
+        notAcceptable("Sign Up Session Expired, Start Again");
     camp.businessName = requiredText(body, "businessName");
     camp.businessEmail = requiredText(body, "businessEmail", 120);
     if (camp.businessEmail.find('@') == std::string::npos)

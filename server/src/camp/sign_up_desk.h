@@ -5,9 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace curavel::camp {
@@ -18,7 +15,7 @@ namespace curavel::camp {
 class SignUpDesk
 {
 public:
-    SignUpDesk(CampRegistry &registry, bool enabled);
+    SignUpDesk(CampRegistry &registry, store::SharedState &state, bool enabled);
 
     // entry/createOtp: a single-use sign-up ticket for the number, valid 10 minutes: {"_id": ticket}.
     nlohmann::ordered_json createOtp(const nlohmann::ordered_json &body, const std::string &remoteAddress);
@@ -26,17 +23,11 @@ public:
     std::string signUp(const nlohmann::ordered_json &body);
 
 private:
-    struct Ticket
-    {
-        std::string countryCode, contact;
-        std::chrono::steady_clock::time_point expires;
-    };
     void requireOpen() const;
 
     CampRegistry &m_registry;
     bool m_enabled;
-    std::mutex m_mutex;
-    std::map<std::string, Ticket> m_tickets;
+    store::SharedState &m_state;     // the open tickets
     auth::AttemptLimiter m_requests; // tickets per number and per address
 };
 

@@ -76,8 +76,12 @@ std::optional<std::array<std::string, 3>> mediaSegments(std::string_view rest)
 CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
       m_registry(prepareDataFolder(m_options.dataFolder), m_options.database),
-      m_sessions(m_registry, auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key"), m_options.tokenLifetime),
-      m_signUp(m_registry, m_options.signUpEnabled)
+      m_sharedState(m_options.dataFolder, m_options.database),
+      m_sessions(m_registry, m_sharedState,
+                 m_options.tokenKeyFile.empty() ? auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key")
+                                                : auth::loadSharedSigningKey(m_options.tokenKeyFile),
+                 m_options.tokenLifetime),
+      m_signUp(m_registry, m_sharedState, m_options.signUpEnabled)
 {
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);

@@ -43,6 +43,7 @@ private:
 
     ServerOptions m_options;
     camp::CampRegistry m_registry;
+    store::SharedState m_sharedState;
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;
     EndpointTable m_endpoints;

@@ -26,6 +26,9 @@ struct ServerOptions
     // Empty: each camp in an SQLite file of the data folder. Else the PostgreSQL connection string
     // (libpq key=value or postgresql:// URL) of the database holding every camp, one schema each.
     std::string database;
+    // Empty: the login signing key is the data folder's token-key, made on first start. Several
+    // instances serving one database are given the same key file instead.
+    std::filesystem::path tokenKeyFile;
     std::string listenAddress = "127.0.0.1"; // loopback unless told otherwise
     int port = 8080;                         // 0 picks a free port
     std::filesystem::path tlsCertificate;    // both set → HTTPS

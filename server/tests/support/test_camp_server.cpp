@@ -6,6 +6,8 @@
 #include "crypto/crypto_library.h"
 #include "support/test_database.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -42,6 +44,9 @@ TestCampServer::TestCampServer(http::ServerOptions options)
     m_server = std::make_unique<http::CampServer>(options);
     m_port = m_server->bind();
     m_thread = std::thread([this] { m_server->serve(); });
+    std::random_device random;
+    m_clientAddress = "127." + std::to_string(random() % 254 + 1) + "." + std::to_string(random() % 254 + 1) + "." +
+        std::to_string(random() % 254 + 1);
 }
 
 TestCampServer::~TestCampServer()
@@ -57,7 +62,7 @@ std::string TestCampServer::demoCampName() const
     return *m_server->registry().findByContact("91", m_demo.regContact);
 }
 
-HttpClient TestCampServer::client() const { return HttpClient(m_port); }
+HttpClient TestCampServer::client() const { return HttpClient(m_port, {.localAddress = m_clientAddress}); }
 
 Answer TestCampServer::post(const std::string &endpoint, const Json &body, const std::string &token) const
 {

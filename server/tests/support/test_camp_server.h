@@ -44,6 +44,9 @@ public:
     store::CampStore &demoStore();
     std::string demoCampName() const;
 
+    // The clients of this server connect from an address of their own in 127.0.0.0/8, so that the
+    // login throttling that servers on one PostgreSQL database share keeps each test apart.
+    const std::string &clientAddress() const { return m_clientAddress; }
     HttpClient client() const;
     Answer post(const std::string &endpoint, const Json &body, const std::string &token = "") const;
     Answer put(const std::string &endpoint, const Json &body, const std::string &token = "") const;
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<http::CampServer> m_server;
     std::thread m_thread;
     int m_port = 0;
+    std::string m_clientAddress;
 };
 
 // The decoded claims of a login token (its middle part), without any check.

@@ -1,0 +1,134 @@
+#include "store/shared_state.h"
+
+#include "sql/dialect.h"
+#include "store/postgres_db.h"
+#include "store/sqlite_db.h"
+
+#include <chrono>
+
+namespace curavel::store {
+
+namespace {
+
+const char *const kTables =
+    "CREATE TABLE IF NOT EXISTS attempt_counts (limiter TEXT NOT NULL, key TEXT NOT NULL, tries INTEGER "
+    "NOT NULL, last_ms BIGINT NOT NULL, PRIMARY KEY (limiter, key)); "
+    "CREATE TABLE IF NOT EXISTS sign_up_tickets (id TEXT PRIMARY KEY, country_code TEXT NOT "
+    "NULL, contact TEXT NOT NULL, expires_ms BIGINT NOT NULL)";
+
+std::unique_ptr<Connection> open(const std::filesystem::path &dataFolder, const std::string &database)
+{
+    if (database.empty())
+        return std::make_unique<SqliteConnection>(dataFolder / "server.sqlite");
+    return std::make_unique<PostgresConnection>(database, "public");
+}
+
+} // namespace
+
+SharedState::SharedState(const std::filesystem::path &dataFolder, const std::string &database)
+    : m_connection(open(dataFolder, database))
+{
+    try {
+        m_connection->execute(kTables);
+    } catch (const DatabaseError &) {
+        // Instances starting together race to create the tables; the one that lost finds them made.
+        m_connection->execute(kTables);
+    }
+}
+
+Statement SharedState::prepare(const std::string &sql)
+{
+    // "?N" stands for the engine's placeholder of the Nth value (SQLite's count in order, so each
+    // statement here names its values in the order of their numbers).
+    std::string text;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] == '?' && i + 1 < sql.size()) {
+            text += m_connection->dialect().placeholder(std::size_t(sql[++i] - '0'));
+            continue;
+        }
+        text += sql[i];
+    }
+    return m_connection->prepare(text);
+}
+
+std::optional<SharedState::Attempts> SharedState::attempts(const std::string &limiter, const std::string &key)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("SELECT tries, last_ms FROM attempt_counts WHERE limiter = ?1 AND key = ?2");
+    statement.bind(1, limiter);
+    statement.bind(2, key);
+    if (!statement.step())
+        return std::nullopt;
+    return Attempts{int(statement.integer(0)), statement.integer(1)};
+}
+
+void SharedState::countAttempt(const std::string &limiter, const std::string &key, std::int64_t nowMs)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("INSERT INTO attempt_counts (limiter, key, tries, last_ms) VALUES (?1, ?2, 1, ?3) "
+                                  "ON CONFLICT (limiter, key) DO UPDATE SET tries = attempt_counts.tries + 1, "
+                                  "last_ms = excluded.last_ms");
+    statement.bind(1, limiter);
+    statement.bind(2, key);
+    statement.bind(3, nowMs);
+    statement.run();
+}
+
+void SharedState::clearAttempts(const std::string &limiter, const std::string &key)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("DELETE FROM attempt_counts WHERE limiter = ?1 AND key = ?2");
+    statement.bind(1, limiter);
+    statement.bind(2, key);
+    statement.run();
+}
+
+void SharedState::forgetAttempts(const std::string &limiter, std::int64_t beforeMs)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("DELETE FROM attempt_counts WHERE limiter = ?1 AND last_ms < ?2");
+    statement.bind(1, limiter);
+    statement.bind(2, beforeMs);
+    statement.run();
+}
+
+void SharedState::addTicket(const std::string &id, const Ticket &ticket)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement =
+        prepare("INSERT INTO sign_up_tickets (id, country_code, contact, expires_ms) VALUES (?1, ?2, ?3, ?4)");
+    statement.bind(1, id);
+    statement.bind(2, ticket.countryCode);
+    statement.bind(3, ticket.contact);
+    statement.bind(4, ticket.expiresMs);
+    statement.run();
+}
+
+std::optional<SharedState::Ticket> SharedState::takeTicket(const std::string &id)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement =
+        prepare("DELETE FROM sign_up_tickets WHERE id = ?1 RETURNING country_code, contact, expires_ms");
+    statement.bind(1, id);
+    if (!statement.step())
+        return std::nullopt;
+    Ticket ticket{statement.text(0), statement.text(1), statement.integer(2)};
+    statement.run();
+    return ticket;
+}
+
+void SharedState::forgetTickets(std::int64_t expiredBeforeMs)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("DELETE FROM sign_up_tickets WHERE expires_ms < ?1");
+    statement.bind(1, expiredBeforeMs);
+    statement.run();
+}
+
+std::int64_t nowMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace curavel::store

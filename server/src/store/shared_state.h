@@ -1,0 +1,57 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace curavel::store {
+
+// What every instance of the server must see alike, kept where they all reach it: the counts of
+// throttled attempts and the open sign-up tickets. On PostgreSQL these are tables of the
+// organisation's database (schema public), on SQLite of the file server.sqlite in the data folder.
+// Times are wall-clock milliseconds, so instances must keep their clocks set (as for token expiry).
+class SharedState
+{
+public:
+    // `database`: empty for SQLite in `dataFolder`, else the PostgreSQL connection string.
+    SharedState(const std::filesystem::path &dataFolder, const std::string &database);
+
+    struct Attempts
+    {
+        int tries = 0;
+        std::int64_t lastMs = 0;
+    };
+    // The counts of each limiter (login, sign-up) are apart, keyed by what it limits.
+    std::optional<Attempts> attempts(const std::string &limiter, const std::string &key);
+    void countAttempt(const std::string &limiter, const std::string &key, std::int64_t nowMs);
+    void clearAttempts(const std::string &limiter, const std::string &key);
+    // Drops the limiter's counts last touched before `beforeMs`.
+    void forgetAttempts(const std::string &limiter, std::int64_t beforeMs);
+
+    struct Ticket
+    {
+        std::string countryCode, contact;
+        std::int64_t expiresMs = 0;
+    };
+    void addTicket(const std::string &id, const Ticket &ticket);
+    // Removes the ticket and returns it, so that of several instances only one ever gets it.
+    std::optional<Ticket> takeTicket(const std::string &id);
+    void forgetTickets(std::int64_t expiredBeforeMs);
+
+private:
+    Statement prepare(const std::string &sql);
+
+    // One connection, one statement at a time: each of these is a single short statement.
+    std::mutex m_mutex;
+    std::unique_ptr<Connection> m_connection;
+};
+
+// Wall-clock milliseconds now.
+std::int64_t nowMilliseconds();
+
+} // namespace curavel::store

@@ -1,0 +1,191 @@
+// Two server instances over one PostgreSQL database, as behind a load balancer: the second a
+// process of its own on the first one's data folder, both given one token key file. Whatever
+// a desk did through one instance holds on the other.
+#include "auth/private_file.h"
+#include "support/server_process.h"
+#include "support/test_camp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace curavel;
+using namespace curavel::testing;
+
+namespace {
+
+// The shared key file, made before either instance starts.
+std::filesystem::path sharedKey(const TemporaryFolder &folder)
+{
+    std::string key(32, '\0');
+    randombytes_buf(key.data(), key.size());
+    const auto file = folder.path() / "token-key";
+    auth::writePrivateFile(file, key);
+    return file;
+}
+
+http::ServerOptions withKey(const std::filesystem::path &keyFile)
+{
+    http::ServerOptions options;
+    options.tokenKeyFile = keyFile;
+    options.signUpEnabled = true;
+    return options;
+}
+
+class TwoInstancesTest : public ::testing::Test
+{
+protected:
+    TemporaryFolder keyFolder;
+    std::filesystem::path keyFile = sharedKey(keyFolder);
+    TestCampServer first{withKey(keyFile)};
+    // The environment carries the database (CURAVEL_DATABASE) and the key file to the second one.
+    int keyVariable = ::setenv("CURAVEL_TOKEN_KEY_FILE", keyFile.c_str(), 1);
+    int signUpVariable = ::setenv("CURAVEL_ENABLE_SIGNUP", "1", 1);
+    ServerProcess second{CURAVEL_SERVER_BINARY, first.dataFolder()};
+
+    Answer onSecond(const std::string &endpoint, const Json &body, const std::string &token = "") const
+    {
+        return HttpClient(second.port(), {.localAddress = first.clientAddress()})
+            .post("/curavel/_api/" + endpoint, body.dump(), bearer(token));
+    }
+    Answer signInOnSecond(const std::string &password) const
+    {
+        return onSecond("entry/signIn",
+                        {{"loginType", "Admin"},
+                         {"countryCode", "91"},
+                         {"regContact", "9876543210"},
+                         {"loginUserName", "admin"},
+                         {"loginPassword", password}});
+    }
+    // A call every logged-in member may make: their own staff record.
+    static Json ownRecord(const std::string &token)
+    {
+        return {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", tokenClaims(token)["_id"]}}}};
+    }
+    int statusOnSecond(const std::string &token) const
+    {
+        return onSecond("common/getOne", ownRecord(token), token).status;
+    }
+};
+
+TEST_F(TwoInstancesTest, ALoginOnOneIsAcceptedByTheOtherUntilItEnds)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    const std::string admin = first.loginAdmin();
+    EXPECT_EQ(statusOnSecond(admin), 200);
+
+    const std::string member = first.login("pharmacy", TestCampServer::kDemoPassword);
+    ASSERT_EQ(statusOnSecond(member), 200);
+    ASSERT_EQ(first.post("entry/logOut", {{"skipMiddleWare", true}}, member).status, 200);
+    EXPECT_EQ(statusOnSecond(member), 401);
+
+    const std::string again = first.login("pharmacy", TestCampServer::kDemoPassword);
+    ASSERT_EQ(statusOnSecond(again), 200);
+    const std::string memberId = tokenClaims(again)["_id"];
+    const Json removeLogins = {{"useModel", "AdminStaff"},
+                               {"useMessage", "Staff Info"},
+                               {"useUpdateWhere", memberId},
+                               {"useData", {{"removeLogin", true}, {"loginToken", Json::array()}}}};
+    ASSERT_EQ(first.put("common/updateOne", removeLogins, admin).status, 200);
+    EXPECT_EQ(statusOnSecond(again), 401);
+
+    // And the other way round: a logout on the second ends the session on the first.
+    const std::string third = first.login("pharmacy", TestCampServer::kDemoPassword);
+    ASSERT_EQ(onSecond("entry/logOut", {{"skipMiddleWare", true}}, third).status, 200);
+    EXPECT_EQ(first.post("common/getOne", ownRecord(third), third).status, 401);
+}
+
+TEST_F(TwoInstancesTest, FailedSignInsCountAcrossBoth)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    // Alternating instances, the desk gets no more free tries than on one.
+    Answer answer;
+    int tries = 0;
+    for (; tries < 10 && answer.status != 429; ++tries)
+        answer = tries % 2 == 0 ? first.signIn("admin", "guess") : signInOnSecond("guess");
+    ASSERT_EQ(answer.status, 429) << answer.raw;
+    EXPECT_EQ(tries, 4); // three free tries, the fourth must wait
+    EXPECT_EQ(first.signIn("admin", first.demo().loginPassword).status, 429);
+    EXPECT_EQ(signInOnSecond(first.demo().loginPassword).status, 429);
+}
+
+TEST_F(TwoInstancesTest, ASignUpTicketFromOneServesOnceOnEither)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    const Json number = {{"countryCode", "91"}, {"regContact", "9777777712"}};
+    const Answer otp = first.post("entry/createOtp", number);
+    ASSERT_EQ(otp.status, 200) << otp.raw;
+    Json form = {
+        {"otpId", otp.body["data"]["_id"]}, {"businessName", "River Camp"}, {"businessEmail", "river@example.org"},
+        {"businessAddress", "Ghat Road"},   {"businessState", "Bihar"},     {"businessCountry", "India"}};
+    form.update(number);
+    const Answer created = onSecond("entry/signUp", form);
+    EXPECT_EQ(created.status, 200) << created.raw;
+    const Answer again = first.post("entry/signUp", form);
+    EXPECT_EQ(again.body["message"], "NotAcceptableError: Sign Up Session Expired, Start Again") << again.raw;
+}
+
+TEST_F(TwoInstancesTest, ConcurrentTokenPressesAcrossBothNeverShareANumber)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    store::CampStore &store = first.demoStore();
+    const std::string category = store.insertRaw("DistanceCategory",
+                                                 {{"distanceCategory", "Near"},
+                                                  {"limitFromNew", 1},
+                                                  {"limitToNew", 500},
+                                                  {"limitFromOld", 1},
+                                                  {"limitToOld", 9}});
+    constexpr int kPatients = 24;
+    std::vector<std::string> patients;
+    for (int i = 0; i < kPatients; ++i)
+        patients.push_back(store.insertRaw(
+            "Patient",
+            {{"patientType", "NEW"}, {"patientName", "Patient " + std::to_string(i)}, {"distanceCategory", category}}));
+    const std::string token = first.loginAdmin();
+
+    // Each patient pressed twice at once, once through each instance: one number each, the second
+    // press answered with the number the first was given.
+    std::mutex mutex;
+    std::vector<std::vector<std::string>> messages(kPatients);
+    std::vector<std::thread> desks;
+    for (int desk = 0; desk < 8; ++desk)
+        desks.emplace_back([&, desk] {
+            HttpClient client(desk % 2 == 0 ? first.port() : second.port(), {.localAddress = first.clientAddress()});
+            for (int i = desk / 2; i < kPatients; i += 4) {
+                const Json body = {{"patientId", patients[i]},
+                                   {"distanceCategoryId", category},
+                                   {"limitFromNew", "1"},
+                                   {"limitToNew", "500"}};
+                const Answer answer =
+                    client.post("/curavel/_api/custom/assignTokenNewPatient", body.dump(), bearer(token));
+                std::lock_guard lock(mutex);
+                EXPECT_EQ(answer.status, 200) << answer.raw;
+                messages[i].push_back(answer.body.value("message", ""));
+            }
+        });
+    for (auto &desk : desks)
+        desk.join();
+
+    std::set<std::string> numbers;
+    for (int i = 0; i < kPatients; ++i) {
+        ASSERT_EQ(messages[i].size(), 2u);
+        std::set<std::string> given;
+        int fresh = 0;
+        for (const std::string &message : messages[i]) {
+            ASSERT_TRUE(message.starts_with("Token # ")) << message;
+            given.insert(message.substr(8, 3));
+            fresh += message.find("Already Assigned") == std::string::npos;
+        }
+        EXPECT_EQ(given.size(), 1u) << messages[i][0] << " / " << messages[i][1];
+        EXPECT_EQ(fresh, 1) << messages[i][0] << " / " << messages[i][1];
+        numbers.insert(*given.begin());
+    }
+    EXPECT_EQ(numbers.size(), size_t(kPatients));
+}
+
+} // namespace
