@@ -162,6 +162,31 @@ TEST_F(SearchIndex, ReadsRareTextsThroughTheIndexAndCommonOnesInOrder)
     EXPECT_FALSE(narrowed("Si", 1000));   // too short for the index
 }
 
+// Past a few hundred candidates at the bound (here 632 for 200 rows of 2,000 records), the store
+// judges a text by its share of the latest records.
+TEST_F(SearchIndex, JudgesALargeCampByItsLatestRecords)
+{
+    store->transaction([&] {
+        for (int i = 0; i < 1960; ++i)
+            patient({{"patientName", "Om Singh"}, {"district", i >= 1360 ? "Sangrur" : i % 5 ? "Moga" : "Bathinda"}});
+    });
+    const struct
+    {
+        const char *text;
+        bool narrowed;
+    } cases[] = {
+        {"singh", false},   // in every record
+        {"Sangrur", false}, // in 600, all among the latest 1,582 records, where the bound weighs 500
+        {"Bathinda", true}, // in 272, spread out
+        {"Harjit", true},   // in 4 of the oldest
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(narrowed(c.text, 200), c.narrowed) << c.text;
+    EXPECT_TRUE(narrowed("singh", 2000)); // every match is wanted anyway
+    for (const auto &c : cases)
+        expectSameAsScan(c.text);
+}
+
 TEST_F(SearchIndex, FollowsInsertsUpdatesDeletesResetsAndRollbacks)
 {
     const std::string id = patient({{"patientName", "Zorawar Sandhu"}})["_id"];

@@ -25,9 +25,14 @@ HttpReply envelope(const Reply &reply)
     HttpReply json;
     json.status = reply.status;
     json.contentType = "application/json; charset=utf-8";
-    json.body = reply.encodedData.empty()
-        ? store::replyDump(Json{{"data", reply.data}, {"message", reply.message}})
-        : "{\"data\":" + reply.encodedData + ",\"message\":" + store::replyDump(Json(reply.message)) + "}";
+    if (reply.encodedData.empty()) {
+        json.body = store::replyDump(Json{{"data", reply.data}, {"message", reply.message}});
+        return json;
+    }
+    // The encoded data is a whole page: copied once, into a body of its final size.
+    const std::string message = store::replyDump(Json(reply.message));
+    json.body.reserve(reply.encodedData.size() + message.size() + 20);
+    json.body.append("{\"data\":").append(reply.encodedData).append(",\"message\":").append(message) += '}';
     return json;
 }
 

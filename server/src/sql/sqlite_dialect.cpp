@@ -56,7 +56,7 @@ public:
                                 const std::vector<SearchTerm> &terms) const override
     {
         const std::string index = quotedName(searchTableName(table));
-        out << "SELECT rowid FROM " << index << " WHERE " << index << " MATCH ";
+        out << "SELECT rowid AS seq FROM " << index << " WHERE " << index << " MATCH ";
         out.bind(matchExpression(terms));
     }
 

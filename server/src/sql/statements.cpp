@@ -50,12 +50,13 @@ Fragment selectDistinct(const Dialect &dialect, const schema::Collection &collec
 }
 
 Fragment countCandidates(const Dialect &dialect, const schema::Collection &collection, const query::Filter &part,
-                         std::int64_t limit)
+                         std::int64_t after, std::int64_t limit)
 {
     Fragment out(dialect);
-    out << "SELECT count(*) FROM (";
+    out << "SELECT count(*) FROM (SELECT seq FROM (";
     dialect.appendSearchCandidates(out, collection.name, searchTerms(part));
-    out << " LIMIT ";
+    out << ") AS found WHERE seq > ";
+    out.bind(after) << " LIMIT ";
     out.bind(limit) << ") AS candidates";
     return out;
 }

@@ -25,9 +25,10 @@ Fragment selectPage(const Dialect &dialect, const query::FindQuery &query, const
 Fragment selectDistinct(const Dialect &dialect, const schema::Collection &collection, const schema::Field &field,
                         const query::Filter &filter, std::int64_t limit);
 
-// How many candidates the search index gives for the search part `part`, counting at most `limit`.
+// How many candidates the search index gives for the search part `part` among the records whose seq
+// is above `after`, counting at most `limit`.
 Fragment countCandidates(const Dialect &dialect, const schema::Collection &collection, const query::Filter &part,
-                         std::int64_t limit);
+                         std::int64_t after, std::int64_t limit);
 
 // The seq of every match of `filter`.
 Fragment selectSequences(const Dialect &dialect, const schema::Collection &collection, const query::Filter &filter);

@@ -19,6 +19,9 @@ namespace {
 // Records indexed per statement while filling, between two progress lines.
 constexpr std::int64_t fillChunk = 20'000;
 
+// Candidates counted at most to choose between the index and an ordered walk.
+constexpr double sampledCandidates = 500;
+
 std::string indexName(const Collection &collection) { return sql::quotedName(sql::searchTableName(collection.name)); }
 
 std::string fieldList(const Collection &collection)
@@ -136,12 +139,18 @@ query::Filter narrowSearches(Connection &connection, const Collection &collectio
         return filter;
     const auto records = static_cast<double>(lastSequence(connection, collection));
     const double bound = std::sqrt(static_cast<double>(rows) * records);
+    // Counting every candidate up to the bound would cost more, for a common text in a large camp,
+    // than the ordered walk it chooses: the latest records stand for all of them, in a window where
+    // the bound scales down to `sampledCandidates`.
+    const double window = std::min(records, std::ceil(sampledCandidates * records / bound));
+    const double limit = bound * window / records;
     for (query::Filter *part : parts) {
         if (bound < records) {
-            auto count = connection.prepare(
-                sql::countCandidates(connection.dialect(), collection, *part, static_cast<std::int64_t>(bound) + 1));
+            auto count = connection.prepare(sql::countCandidates(connection.dialect(), collection, *part,
+                                                                 static_cast<std::int64_t>(records - window),
+                                                                 static_cast<std::int64_t>(limit) + 1));
             count.step();
-            if (static_cast<double>(count.integer(0)) > bound)
+            if (static_cast<double>(count.integer(0)) > limit)
                 continue;
         }
         part->narrowedBy = &collection;

@@ -44,8 +44,10 @@ const SearchIndex &trigramSearchIndex();
 
 // `filter` with its search parts marked for narrowing where reading the index's candidates costs
 // less than walking the records until `rows` matches are found: when the candidates are few next
-// to the records walked, about sqrt(rows x records). Counting stops at that bound, so a common text
-// costs little to rule out.
+// to the records walked, about sqrt(rows x records). In a large camp that bound is judged from the
+// candidates among the latest records, counted to a few hundred at most, so a common text costs
+// little to rule out; a text that is common only among older records may then be read through the
+// index, at the cost of its candidates, with the same results.
 query::Filter narrowSearches(Connection &connection, const schema::Collection &collection, query::Filter filter,
                              std::int64_t rows);
 
