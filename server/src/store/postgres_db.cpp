@@ -1,5 +1,6 @@
 #include "store/postgres_db.h"
 
+#include "errors/refusal.h"
 #include "sql/fragment.h"
 #include "sql/postgres_dialect.h"
 #include "store/search_index.h"
@@ -20,6 +21,8 @@ constexpr const char *statementTimeout = "10s";
 
 // The SQLSTATE of a unique index broken by a write.
 constexpr std::string_view uniqueViolation = "23505";
+// The SQLSTATE of a statement stopped by statementTimeout.
+constexpr std::string_view cancelledByTimeout = "57014";
 
 std::string errorField(const PGresult *result, int field)
 {
@@ -54,6 +57,12 @@ std::string duplicateColumns(const PGresult *result)
 
 [[noreturn]] void throwFor(PGresult *result, PGconn *connection, const std::string &doing)
 {
+    // A statement that ran out of time (a match that exploded, a long wait for the write lock) is a
+    // busy server to the desk, which may try again, not a fault of the server.
+    if (result && errorField(result, PG_DIAG_SQLSTATE) == cancelledByTimeout) {
+        PQclear(result);
+        throw Refusal(503, "NotAcceptableError: The Server Is Busy, Please Try Again");
+    }
     const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
     DatabaseError error(doing + ": " + message, static_cast<int>(result ? PQresultStatus(result) : PGRES_FATAL_ERROR));
     if (result && errorField(result, PG_DIAG_SQLSTATE) == uniqueViolation)
