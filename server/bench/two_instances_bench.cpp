@@ -1,7 +1,8 @@
 // Two server instances behind a load balancer: a throw-away PostgreSQL cluster, two `curavel-server
 // serve` processes on loopback sharing one data folder and one token key file, and nginx in front of
 // them. 16 outer-reception desks token 2,000 new patients through nginx; the reference is the same
-// load, in the same run and camp, against one of the instances directly. Duplicates must be 0.
+// load, in the same run and camp, against one of the instances directly, and between them nginx in
+// front of that one instance alone shows what the balancer itself costs. Duplicates must be 0.
 //
 //   cmake --build build --target server_two_instances_bench && build/server/bench/server_two_instances_bench [patients] [desks]
 #include "bench_server.h"
@@ -60,7 +61,8 @@ int main(int argc, char **argv)
     const camp::DemoLogin login = camp::ensureDemoCamp(registry);
     store::CampStore &camp = registry.store(*registry.findByContact("91", login.regContact));
     const auto direct = bench::waitingPatients(camp, patientCount, 10000);
-    const auto balanced = bench::waitingPatients(camp, patientCount, 30000);
+    const auto proxied = bench::waitingPatients(camp, patientCount, 30000);
+    const auto balanced = bench::waitingPatients(camp, patientCount, 50000);
 
     const testing::ServerProcess first(CURAVEL_SERVER_BINARY, dataFolder), second(CURAVEL_SERVER_BINARY, dataFolder);
     if (first.port() == 0 || second.port() == 0) {
@@ -68,16 +70,22 @@ int main(int argc, char **argv)
         return 1;
     }
     const bench::NginxBalancer nginx(work.path() / "nginx", {first.port(), second.port()});
+    const bench::NginxBalancer nginxOne(work.path() / "nginx-one", {first.port()});
     const std::string token = bench::signInDemoAdministrator(nginx.port(), login);
 
     const bench::DeskRun one = bench::tokenAtDesks(first.port(), token, direct, desks);
+    const bench::DeskRun oneProxied = bench::tokenAtDesks(nginxOne.port(), token, proxied, desks);
     const bench::DeskRun two = bench::tokenAtDesks(nginx.port(), token, balanced, desks);
     const int oneDuplicates = bench::duplicateTokens(camp, direct);
+    const int proxiedDuplicates = bench::duplicateTokens(camp, proxied);
     const int twoDuplicates = bench::duplicateTokens(camp, balanced);
 
     std::printf("%d patients, 2 categories, %d desks, PostgreSQL\n", patientCount, desks);
     std::printf("%-28s %10s %9s %14s %7s\n", "", "duplicates", "refusals", "assignments/s", "ratio");
     printRow("one instance, direct", one, oneDuplicates, one.assignmentsPerSecond());
+    printRow("one instance behind nginx", oneProxied, proxiedDuplicates, one.assignmentsPerSecond());
     printRow("two instances behind nginx", two, twoDuplicates, one.assignmentsPerSecond());
-    return oneDuplicates == 0 && twoDuplicates == 0 && one.refused == 0 && two.refused == 0 ? 0 : 1;
+    const bool clean =
+        oneDuplicates + proxiedDuplicates + twoDuplicates == 0 && one.refused + oneProxied.refused + two.refused == 0;
+    return clean ? 0 : 1;
 }
