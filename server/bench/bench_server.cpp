@@ -5,10 +5,10 @@
 #include "crypto/crypto_library.h"
 
 #include "support/http_client.h"
+#include "support/test_database.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -83,8 +83,7 @@ BenchServer::BenchServer(int workers, const std::function<void(store::CampStore 
 {
     crypto::initialiseCryptoLibrary();
     // The engine as the server takes it: PostgreSQL when CURAVEL_DATABASE names a database.
-    const char *fromEnvironment = std::getenv("CURAVEL_DATABASE");
-    const std::string database = fromEnvironment ? fromEnvironment : "";
+    const std::string database = testing::testDatabase();
     camp::DemoLogin login;
     {
         camp::CampRegistry registry(m_folder, database);
@@ -102,6 +101,12 @@ BenchServer::BenchServer(int workers, const std::function<void(store::CampStore 
     m_serving = std::thread([this] { m_server->serve(); });
 
     m_token = signInDemoAdministrator(m_port, login);
+}
+
+void BenchServer::gatherStatistics() const
+{
+    if (!testing::testDatabase().empty())
+        testing::openCampDatabase({}, m_campName)->execute("ANALYZE");
 }
 
 BenchServer::~BenchServer()

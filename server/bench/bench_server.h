@@ -38,6 +38,9 @@ public:
     const std::filesystem::path &folder() const { return m_folder; }
     // The demo camp as the server has it open.
     store::CampStore &demoCamp() { return m_server->registry().store(m_campName); }
+    // After a bulk load, has PostgreSQL gather the tables' statistics now, as its autovacuum does in
+    // the next minute or so; until then its plans are those of empty tables. Nothing on SQLite.
+    void gatherStatistics() const;
 
 private:
     std::filesystem::path m_folder;
