@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 using namespace curavel;
@@ -33,9 +34,7 @@ void printRow(const char *name, const bench::DeskRun &run, int duplicates, doubl
                 run.assignmentsPerSecond() / reference);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     const int patientCount = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int desks = argc > 2 ? std::atoi(argv[2]) : 16;
@@ -88,4 +87,17 @@ int main(int argc, char **argv)
     const bool clean =
         oneDuplicates + proxiedDuplicates + twoDuplicates == 0 && one.refused + oneProxied.refused + two.refused == 0;
     return clean ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Caught here so that the cluster, the instances and nginx are stopped on the way out.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 }
