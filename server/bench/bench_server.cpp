@@ -5,6 +5,7 @@
 #include "crypto/crypto_library.h"
 
 #include "support/http_client.h"
+#include "support/test_database.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -64,34 +65,48 @@ void loadPatients(store::CampStore &store, int count, int loaded)
     std::fprintf(stderr, "\n");
 }
 
+std::string signInDemoAdministrator(int port, const camp::DemoLogin &login)
+{
+    const Json signIn = {{"loginType", "Admin"},
+                         {"countryCode", "91"},
+                         {"regContact", login.regContact},
+                         {"loginUserName", login.loginUserName},
+                         {"loginPassword", login.loginPassword}};
+    const testing::Answer reply = testing::HttpClient(port).post("/curavel/_api/entry/signIn", signIn.dump());
+    if (reply.status != 200)
+        throw std::runtime_error("the demo administrator could not sign in: " + reply.raw);
+    return reply.body["data"];
+}
+
 BenchServer::BenchServer(int workers, const std::function<void(store::CampStore &)> &prepare)
     : m_folder(std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6)))
 {
     crypto::initialiseCryptoLibrary();
+    // The engine as the server takes it: PostgreSQL when CURAVEL_DATABASE names a database.
+    const std::string database = testing::testDatabase();
     camp::DemoLogin login;
     {
-        camp::CampRegistry registry(m_folder);
+        camp::CampRegistry registry(m_folder, database);
         login = camp::ensureDemoCamp(registry);
         m_campName = *registry.findByContact("91", login.regContact);
         prepare(registry.store(m_campName));
     }
     http::ServerOptions options;
     options.dataFolder = m_folder;
+    options.database = database;
     options.port = 0;
     options.workerThreads = workers;
     m_server = std::make_unique<http::CampServer>(options);
     m_port = m_server->bind();
     m_serving = std::thread([this] { m_server->serve(); });
 
-    const nlohmann::ordered_json signIn = {{"loginType", "Admin"},
-                                           {"countryCode", "91"},
-                                           {"regContact", login.regContact},
-                                           {"loginUserName", login.loginUserName},
-                                           {"loginPassword", login.loginPassword}};
-    const testing::Answer reply = testing::HttpClient(m_port).post("/curavel/_api/entry/signIn", signIn.dump());
-    if (reply.status != 200)
-        throw std::runtime_error("the demo administrator could not sign in");
-    m_token = reply.body["data"];
+    m_token = signInDemoAdministrator(m_port, login);
+}
+
+void BenchServer::gatherStatistics() const
+{
+    if (!testing::testDatabase().empty())
+        testing::openCampDatabase({}, m_campName)->execute("ANALYZE");
 }
 
 BenchServer::~BenchServer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camp/demo_camp.h"
 #include "http/camp_server.h"
 
 #include <filesystem>
@@ -19,9 +20,13 @@ constexpr int rareMarked = 100'000;
 // that tokens stay unique and rare texts as rare when a camp grows in steps.
 void loadPatients(store::CampStore &store, int count, int loaded = 0);
 
+// Signs the demo camp's administrator in at the server on loopback `port`; returns the login token.
+std::string signInDemoAdministrator(int port, const camp::DemoLogin &login);
+
 // The real camp server on a free loopback port with `workers` threads, over a fresh data folder
 // under the system's temporary directory holding the demo camp (arranged first by `prepare`), with
-// the demo administrator signed in. Stopping it removes the folder.
+// the demo administrator signed in. The camp's data is in the PostgreSQL database CURAVEL_DATABASE
+// names, as for the server, else in SQLite. Stopping it removes the folder.
 class BenchServer
 {
 public:
@@ -33,6 +38,9 @@ public:
     const std::filesystem::path &folder() const { return m_folder; }
     // The demo camp as the server has it open.
     store::CampStore &demoCamp() { return m_server->registry().store(m_campName); }
+    // After a bulk load, has PostgreSQL gather the tables' statistics now, as its autovacuum does in
+    // the next minute or so; until then its plans are those of empty tables. Nothing on SQLite.
+    void gatherStatistics() const;
 
 private:
     std::filesystem::path m_folder;

@@ -173,6 +173,7 @@ int main(int argc, char **argv)
     for (const int patients : sizes) {
         const auto loadStart = Clock::now();
         bench::loadPatients(server.demoCamp(), patients - loaded, loaded);
+        server.gatherStatistics();
         std::printf("\n%d patients (%d added in %.0f s), pages of %d, %.0f s per run\n", patients, patients - loaded,
                     std::chrono::duration<double>(Clock::now() - loadStart).count(), pageSize, seconds);
         loaded = patients;

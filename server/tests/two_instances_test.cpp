@@ -10,7 +10,9 @@
 #include <sodium.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -53,14 +55,42 @@ protected:
         return HttpClient(second.port(), {.localAddress = first.clientAddress()})
             .post("/curavel/_api/" + endpoint, body.dump(), bearer(token));
     }
-    Answer signInOnSecond(const std::string &password) const
+    Answer signInOnSecond(const std::string &password, const std::string &userName = "admin",
+                          const std::string &regContact = "9876543210") const
     {
         return onSecond("entry/signIn",
                         {{"loginType", "Admin"},
                          {"countryCode", "91"},
-                         {"regContact", "9876543210"},
-                         {"loginUserName", "admin"},
+                         {"regContact", regContact},
+                         {"loginUserName", userName},
                          {"loginPassword", password}});
+    }
+    // Signs a camp up for `contact` through `signUp` (one instance's post); returns the password of
+    // its administrator, as the SMS outbox of the shared data folder has it.
+    std::string signUpCamp(const std::string &contact,
+                           const std::function<Answer(const std::string &, const Json &)> &signUp) const
+    {
+        const Json number = {{"countryCode", "91"}, {"regContact", contact}};
+        const Answer otp = signUp("entry/createOtp", number);
+        EXPECT_EQ(otp.status, 200) << otp.raw;
+        Json form = {{"otpId", otp.body["data"]["_id"]},
+                     {"businessName", "Camp " + contact},
+                     {"businessEmail", "camp@example.org"},
+                     {"businessAddress", "Ghat Road"},
+                     {"businessState", "Bihar"},
+                     {"businessCountry", "India"}};
+        form.update(number);
+        const Answer created = signUp("entry/signUp", form);
+        EXPECT_EQ(created.status, 200) << created.raw;
+        const std::regex login("Password: (\\S+)");
+        for (const auto &entry : std::filesystem::directory_iterator(first.dataFolder() / "outbox")) {
+            const std::string text = Json::parse(std::ifstream(entry.path()))["text"];
+            std::smatch password;
+            if (text.find(contact) != std::string::npos && std::regex_search(text, password, login))
+                return password[1];
+        }
+        ADD_FAILURE() << "no login for " << contact << " in the outbox";
+        return "";
     }
     // A call every logged-in member may make: their own staff record.
     static Json ownRecord(const std::string &token)
@@ -128,6 +158,22 @@ TEST_F(TwoInstancesTest, ASignUpTicketFromOneServesOnceOnEither)
     EXPECT_EQ(created.status, 200) << created.raw;
     const Answer again = first.post("entry/signUp", form);
     EXPECT_EQ(again.body["message"], "NotAcceptableError: Sign Up Session Expired, Start Again") << again.raw;
+}
+
+TEST_F(TwoInstancesTest, ACampSignedUpOnOneIsServedByTheOtherWithoutARestart)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    // Each instance has already looked for the contact, and not found it, before the other adds it.
+    EXPECT_EQ(first.signIn("9777777721", "guess", "9777777721").status, 406);
+    const std::string onSecondPassword =
+        signUpCamp("9777777721", [&](const std::string &e, const Json &b) { return onSecond(e, b); });
+    EXPECT_EQ(first.signIn("9777777721", onSecondPassword, "9777777721").status, 200);
+
+    EXPECT_EQ(signInOnSecond("guess", "9777777722", "9777777722").status, 406);
+    const std::string onFirstPassword =
+        signUpCamp("9777777722", [&](const std::string &e, const Json &b) { return first.post(e, b); });
+    const Answer signedIn = signInOnSecond(onFirstPassword, "9777777722", "9777777722");
+    EXPECT_EQ(signedIn.status, 200) << signedIn.raw;
 }
 
 TEST_F(TwoInstancesTest, ConcurrentTokenPressesAcrossBothNeverShareANumber)

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -30,9 +31,18 @@ std::string runCommand(const std::string &commandLine, int *exitCode)
     return output;
 }
 
+namespace {
+// Several instances may serve one data folder, each with a log of its own.
+int nextLogNumber()
+{
+    static std::atomic<int> started = 0;
+    return ++started;
+}
+} // namespace
+
 ServerProcess::ServerProcess(const std::string &binary, const std::filesystem::path &dataFolder,
                              const std::vector<std::string> &options)
-    : m_log(dataFolder / "serve.log")
+    : m_log(dataFolder / ("serve-" + std::to_string(nextLogNumber()) + ".log"))
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
