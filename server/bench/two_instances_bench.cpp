@@ -39,7 +39,7 @@ int run(int argc, char **argv)
     const int patientCount = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int desks = argc > 2 ? std::atoi(argv[2]) : 16;
     if (!std::filesystem::exists(bench::NginxBalancer::kProgram)) {
-        std::fprintf(stderr, "install nginx (scripts/install-deps does): %s is missing\n",
+        std::fprintf(stderr, "install nginx (scripts/install-deps bench does): %s is missing\n",
                      bench::NginxBalancer::kProgram);
         return 2;
     }

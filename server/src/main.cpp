@@ -1,7 +1,7 @@
 // curavel-server: the camp server and its operator commands.
 //
 //   curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--enable-signup]
-//                        [--token-key-file F]
+//                        [--token-key-file F] [--trusted-proxy ADDR]
 //   curavel-server demo --data DIR
 //   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
 //   curavel-server backup --data DIR --to FILE
@@ -13,7 +13,7 @@
 // database (one schema per camp) instead of SQLite files in the data folder.
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE, CURAVEL_LISTEN,
-// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_THREADS, CURAVEL_QUEUE,
+// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
@@ -26,6 +26,7 @@
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
 #include "http/camp_server.h"
+#include "http/desk_address.h"
 #include "migrate/camp_move.h"
 
 #include <nlohmann/json.hpp>
@@ -117,6 +118,8 @@ int serve(const Arguments &args)
     options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");
     options.tlsPrivateKey = args.get("tls-key", "CURAVEL_TLS_KEY");
     options.signUpEnabled = args.get("enable-signup", "CURAVEL_ENABLE_SIGNUP") == "1";
+    options.trustedProxy = args.get("trusted-proxy", "CURAVEL_TRUSTED_PROXY");
+    http::checkTrustedProxy(options.trustedProxy);
     options.workerThreads =
         number(args.get("threads", "CURAVEL_THREADS", std::to_string(options.workerThreads)), "--threads");
     options.queuedRequests =
@@ -257,7 +260,8 @@ void usage()
     std::cerr
         << "usage:\n"
            "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
-           "                       [--enable-signup] [--threads N] [--queue N] [--access-log] [--max-upload-bytes N]\n"
+           "                       [--enable-signup] [--token-key-file F] [--trusted-proxy ADDR]\n"
+           "                       [--threads N] [--queue N] [--access-log] [--max-upload-bytes N]\n"
            "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
            "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
            "  curavel-server demo --data DIR\n"

@@ -225,4 +225,39 @@ TEST_F(LoginTest, AnotherCampsTokenSeesOnlyItsOwnCamp)
     EXPECT_EQ(camps.body["data"]["businessName"], "Second Camp");
 }
 
+// Behind a load balancer every desk's connection comes from the balancer: the desk is the last
+// X-Forwarded-For entry, the one the balancer appended, and only when the peer is that balancer.
+TEST(LoginBehindABalancer, FailuresCountPerDeskAsTheBalancerNamesIt)
+{
+    http::ServerOptions options;
+    options.trustedProxy = "127.0.0.77";
+    TestCampServer server(options);
+    const auto signIn = [&](const std::string &from, const std::string &forwardedFor, const std::string &password) {
+        HttpClient client(server.port(), {.localAddress = from});
+        const Json body = {{"deviceInfo", {{"deviceName", "desk"}}},
+                           {"loginType", "Admin"},
+                           {"countryCode", "91"},
+                           {"regContact", "9876543210"},
+                           {"loginUserName", "admin"},
+                           {"loginPassword", password}};
+        return client.post("/curavel/_api/entry/signIn", body.dump(), {{"X-Forwarded-For", forwardedFor}}).status;
+    };
+    const auto slowedAfterFailures = [&](const std::string &from, const std::vector<std::string> &forwardedFor) {
+        for (int i = 0; i < 10; ++i)
+            if (signIn(from, forwardedFor[i % forwardedFor.size()], "guess " + std::to_string(i)) == 429)
+                return true;
+        return false;
+    };
+
+    // A desk behind the balancer is slowed, whatever it puts in front of the balancer's entry...
+    ASSERT_TRUE(slowedAfterFailures("127.0.0.77", {"10.9.9.1, 192.168.1.21", "10.9.9.2, 192.168.1.21"}));
+    EXPECT_EQ(signIn("127.0.0.77", "10.9.9.3,192.168.1.21", server.demo().loginPassword), 429);
+    // ...and the desk beside it signs in.
+    EXPECT_EQ(signIn("127.0.0.77", "192.168.1.22", server.demo().loginPassword), 200);
+
+    // From anywhere else the header is the caller's own word: the failures count for the connection.
+    ASSERT_TRUE(slowedAfterFailures("127.0.0.78", {"192.168.1.31", "192.168.1.32", "192.168.1.33"}));
+    EXPECT_EQ(signIn("127.0.0.78", "192.168.1.34", server.demo().loginPassword), 429);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/desk_address.h"
 #include "http/http_exchange.h"
 #include "http/server_options.h"
 #include "http/work_pool.h"
@@ -105,7 +106,7 @@ private:
         m_request.path = target.substr(0, target.find('?'));
         m_request.contentType = head[beast::http::field::content_type];
         m_request.authorization = head[beast::http::field::authorization];
-        m_request.remoteAddress = m_remoteAddress;
+        m_request.remoteAddress = deskAddress(m_remoteAddress, head["X-Forwarded-For"], m_context.options.trustedProxy);
         const std::size_t bodyLimit = m_context.service.bodyLimit(m_request);
         if (m_parser->content_length().value_or(0) > bodyLimit)
             return refuse(413);

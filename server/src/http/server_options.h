@@ -34,6 +34,8 @@ struct ServerOptions
     std::filesystem::path tlsCertificate;    // both set → HTTPS
     std::filesystem::path tlsPrivateKey;
     bool signUpEnabled = false;
+    // The load balancer's address: only from it is X-Forwarded-For believed (http/desk_address.h).
+    std::string trustedProxy;
     // Threads for the blocking work of requests (the store); reading and writing needs none of them.
     int workerThreads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     // Requests that may wait for a busy worker; beyond them a request is answered 503 at once.
