@@ -35,9 +35,6 @@ std::string SqlCampStore::getAllText(const Json &document)
             if (rows++ > 0)
                 text += ',';
             records.appendRecord(text, *query.collection, found.row());
-            // A page's records are alike in size: room for all of them at once, not by doubling.
-            if (rows == 1)
-                text.reserve(text.size() * (paging.size + 1));
         }
         text += more ? "],\"hasNextPage\":true,\"nextPage\":" + std::to_string(paging.page + 1) + "}"
                      : "],\"hasNextPage\":false}";
