@@ -68,12 +68,13 @@ TEST_F(LoginTest, WrongCredentialsAreRefusedWithoutTheLogoutMessage)
     }
 }
 
-TEST_F(LoginTest, DigitUserNamesMatchByValueAsTheStaffFormPadsThem)
+TEST_F(LoginTest, UserNamesMatchInAnyLetterCaseAndDigitsByValueAsTheStaffFormPadsThem)
 {
-    // The demo cabin "1" logs in as "01" too.
-    EXPECT_EQ(server.signIn("01", TestCampServer::kDemoPassword).status, 200);
-    EXPECT_EQ(server.signIn("1", TestCampServer::kDemoPassword).status, 200);
-    EXPECT_EQ(server.signIn("11", TestCampServer::kDemoPassword).status, 406);
+    // The demo cabin "1" logs in as "01" too, the administrator as "Admin".
+    for (const char *userName : {"01", "1", "Admin", "ADMIN"})
+        EXPECT_EQ(server.signIn(userName, TestCampServer::kDemoPassword).status, 200) << userName;
+    for (const char *userName : {"11", "admin1", "admi"})
+        EXPECT_EQ(server.signIn(userName, TestCampServer::kDemoPassword).status, 406) << userName;
 }
 
 // Guessing slows down the desk that guesses, and locks nobody out: the right password from another

@@ -98,12 +98,13 @@ public: // the rows below reach the fixture through a reference
             {"Doctor", {{"doctorName", "Dr. Tested"}}},
             {"DistanceCategory", {{"distanceCategory", "Tested"}, {"limitFromNew", 1}, {"limitToNew", 2}}},
             {"MedicineInfo", {{"valueType", "CABIN MEDICINE"}, {"valueName", "Tested"}}},
-            {"AccessLevel", {{"accessName", "Tested"}}},
         };
         if (model == "Patient" || model == "OldPatient")
             return patient(model == "Patient" ? "NEW" : "OLD");
         if (model == "Prescriber")
             return store.insertRaw(model, {{"prescriberName", "Dr. Tested"}, {"cabinNumber", cabin()}});
+        if (model == "AccessLevel") // level names are unique
+            return store.insertRaw(model, {{"accessName", "Tested " + std::to_string(++made)}});
         if (model == "AdminStaff")
             return store.insertRaw(model,
                                    {{"staffName", "Tested"},

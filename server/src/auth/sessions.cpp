@@ -4,6 +4,7 @@
 #include "auth/login_token.h"
 #include "auth/random_text.h"
 #include "crypto/password.h"
+#include "schema/name_key.h"
 #include "store/timestamps.h"
 
 #include <algorithm>
@@ -25,26 +26,6 @@ std::string text(const Json &body, const char *key, size_t maxLength)
     if (value.empty() || value.size() > maxLength)
         throw Refusal(406, kWrongLogin);
     return value;
-}
-
-bool allDigits(const std::string &value)
-{
-    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string withoutLeadingZeros(const std::string &digits)
-{
-    const size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? "0" : digits.substr(first);
-}
-
-// The staff form pads cabin numbers to two digits ("3" is saved as "03"), so digit-only user names
-// match by value.
-bool sameUserName(const std::string &stored, const std::string &typed)
-{
-    if (allDigits(stored) && allDigits(typed))
-        return withoutLeadingZeros(stored) == withoutLeadingZeros(typed);
-    return stored == typed;
 }
 
 std::int64_t secondsNow()
@@ -121,10 +102,8 @@ Sessions::Sessions(camp::CampRegistry &registry, store::SharedState &state, cons
 
 std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)
 {
-    for (Json &staff : store.findAllRaw("AdminStaff", {{"status", 1}})) {
-        if (!staff.contains("staffContact") || !staff["staffContact"].is_string() ||
-            !sameUserName(staff["staffContact"], userName))
-            continue;
+    // The key's unique index leaves at most one active account.
+    for (Json &staff : store.findAllRaw("AdminStaff", {{"userNameKey", schema::nameKey(userName)}, {"status", 1}})) {
         const auto level = store.findRaw("AccessLevel", {{"_id", staff.value("accessLevel", "")}});
         if (level && level->value("status", 0) != 0)
             return std::move(staff);
@@ -142,8 +121,8 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string password = text(body, "loginPassword", 256);
 
     const std::string addressKey = "address " + remoteAddress;
-    const std::string deskKey = "account " + countryCode + " " + contact + " " +
-        (allDigits(userName) ? withoutLeadingZeros(userName) : userName) + " at " + remoteAddress;
+    const std::string deskKey =
+        "account " + countryCode + " " + contact + " " + schema::nameKey(userName) + " at " + remoteAddress;
     const auto wait = std::max(m_byAccountAtAddress.wait(deskKey), m_byAddress.wait(addressKey));
     if (wait > AttemptLimiter::Clock::duration::zero())
         throw Refusal(429,

@@ -23,7 +23,8 @@ public:
     Sessions(camp::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
              std::chrono::seconds lifetime);
 
-    // entry/signIn: the login token, or 406 "Wrong Contact, User Name or Password" / 429.
+    // entry/signIn: the login token, or 406 "Wrong Contact, User Name or Password" / 429. The user
+    // name is matched by its name key (schema/name_key.h): "Admin" is "admin", "3" is "03".
     std::string signIn(const Json &body, const std::string &remoteAddress);
     // The caller of a request from its authorization header; 401 "Invalid Token" for anything else.
     camp::Caller authenticate(const std::string &authorizationHeader);

@@ -73,6 +73,11 @@ Field text(std::string_view name) { return {.name = name, .kind = K::Text, .writ
 Field serverText(std::string_view name) { return {.name = name, .kind = K::Text}; }
 Field serverInteger(std::string_view name) { return {.name = name, .kind = K::Integer}; }
 Field serverTimestamp(std::string_view name) { return {.name = name, .kind = K::Timestamp}; }
+// The hidden name key of the text field `source`.
+Field nameKey(std::string_view name, std::string_view source)
+{
+    return {.name = name, .fallback = D::Null, .hidden = true, .keyOf = source};
+}
 
 std::vector<Collection> describe()
 {
@@ -93,8 +98,15 @@ std::vector<Collection> describe()
                                .mapEntries = activityEntries},
                               status(),
                               createdAt(),
-                              updatedAt()},
-                   .clientSoftDelete = true});
+                              updatedAt(),
+                              nameKey("accessNameKey", "accessName")},
+                   .clientSoftDelete = true,
+                   .indexes = {{.columns = {"accessNameKey"},
+                                .unique = true,
+                                .where = "status <> 0",
+                                .duplicateMessage = "An access level named {} already exists (letter case does not "
+                                                    "count): choose another name",
+                                .quoting = "accessName"}}});
 
     all.push_back({.name = "AdminNote",
                    .fields = {serverText("campSeries"),
@@ -128,10 +140,19 @@ std::vector<Collection> describe()
                               status(),
                               {.name = "loginToken", .kind = K::List, .write = W::Update, .secret = true},
                               createdAt(),
-                              updatedAt()},
+                              updatedAt(),
+                              nameKey("userNameKey", "staffContact")},
                    .formFlags = {"enablePassword", "removeLogin"},
                    .clientSoftDelete = true,
-                   .indexes = {{.columns = {"staffContact"}}, {.columns = {"accessLevel"}}}});
+                   // Sign-in finds an account by its user name's key, so that key names one account only.
+                   .indexes = {{.columns = {"staffContact"}},
+                               {.columns = {"accessLevel"}},
+                               {.columns = {"userNameKey"},
+                                .unique = true,
+                                .where = "status <> 0",
+                                .duplicateMessage = "The user name {} is already taken in this camp (letter case "
+                                                    "and leading zeros do not count): choose another one",
+                                .quoting = "staffContact"}}});
 
     all.push_back({.name = "BusinessInfo",
                    .fields = {id(),

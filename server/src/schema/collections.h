@@ -62,6 +62,10 @@ struct Field
     std::int64_t maximum = 999'999'999'999;
     std::string_view forbidden = {};           // Text: characters refused in client writes
     std::span<const MapEntry> mapEntries = {}; // Map: the accepted keys of client writes
+    // Hidden text: the name key (schema/name_key.h) of the field named here, set by the store on
+    // every write of that field (null for an empty name), so that a unique index can compare names
+    // as people do.
+    std::string_view keyOf = {};
 
     bool nullable() const { return fallback == Default::Null; }
     // Fields whose values are JSON texts in the database.
@@ -69,13 +73,14 @@ struct Field
 };
 
 // An index of a collection's table. `where` makes it partial; `unique` turns duplicates into a
-// refusal with `duplicateMessage`.
+// refusal with `duplicateMessage`, where "{}" stands for the written value of the field `quoting`.
 struct Index
 {
     std::vector<std::string_view> columns;
     bool unique = false;
     std::string_view where = {};
     std::string_view duplicateMessage = {};
+    std::string_view quoting = {};
 };
 
 struct Collection

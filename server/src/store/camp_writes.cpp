@@ -44,8 +44,8 @@ ServerWrite serverWrite(const Collection &collection, const Json &document)
     return write;
 }
 
-// Turns a broken unique index into the refusal it stands for.
-[[noreturn]] void duplicate(const Collection &collection, const DatabaseError &error)
+// Turns a broken unique index into the refusal it stands for, quoting the name `written` gave.
+[[noreturn]] void duplicate(const Collection &collection, const DatabaseError &error, const Json &written)
 {
     const std::string &columns = error.duplicateColumns;
     const std::string table(collection.name);
@@ -55,8 +55,12 @@ ServerWrite serverWrite(const Collection &collection, const Json &document)
         std::string named;
         for (const auto &column : index.columns)
             named += (named.empty() ? "" : ", ") + table + "." + std::string(column);
-        if (index.unique && named == columns)
-            notAcceptable(std::string(index.duplicateMessage));
+        if (!index.unique || named != columns)
+            continue;
+        std::string message(index.duplicateMessage);
+        if (const auto at = message.find("{}"); at != std::string::npos)
+            message.replace(at, 2, quotedInput(written.value(std::string(index.quoting), "")));
+        notAcceptable(message);
     }
     throw error;
 }
@@ -196,13 +200,13 @@ void SqlCampStore::audited(const std::string &change, const Collection &collecti
     appendAuditEntry(db(), std::move(entry));
 }
 
-void SqlCampStore::runWrite(const Collection &collection, Statement &statement)
+void SqlCampStore::runWrite(const Collection &collection, Statement &statement, const Json &written)
 {
     try {
         statement.run();
     } catch (const DatabaseError &error) {
         if (!error.duplicateColumns.empty())
-            duplicate(collection, error);
+            duplicate(collection, error, written);
         throw;
     }
 }
@@ -210,12 +214,13 @@ void SqlCampStore::runWrite(const Collection &collection, Statement &statement)
 std::string SqlCampStore::insertRecord(const Collection &collection, const Json &values, const Json &extra)
 {
     const auto now = std::chrono::system_clock::now();
-    const Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
+    Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
+    addNameKeys(collection, record);
     checkComplete(collection, record);
     checkRanges(collection, record);
     checkReferences(collection, values);
     auto statement = prepare(sql::insertStored(db().dialect(), collection, record, extra));
-    runWrite(collection, statement);
+    runWrite(collection, statement, record);
     db().searchIndex().refresh(db(), collection, {db().lastInsertId()});
     return record["_id"].get<std::string>();
 }
@@ -242,9 +247,10 @@ std::int64_t SqlCampStore::update(const Collection &collection, const query::Fil
 {
     if (!values.contains("updatedAt"))
         values["updatedAt"] = isoTimestamp(std::chrono::system_clock::now());
+    addNameKeys(collection, values);
     const auto searched = db().searchIndex().textChanges(db(), collection, filter, values);
     auto statement = prepare(sql::updateMatches(db().dialect(), collection, filter, values, extra));
-    runWrite(collection, statement);
+    runWrite(collection, statement, values);
     const std::int64_t changed = db().changes();
     db().searchIndex().refresh(db(), collection, searched);
     return changed;

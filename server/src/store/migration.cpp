@@ -5,6 +5,7 @@
 #include "sql/fragment.h"
 #include "store/audit_table.h"
 #include "store/database.h"
+#include "store/name_keys_step.h"
 #include "store/search_index.h"
 #include "store/timestamps.h"
 
@@ -41,6 +42,8 @@ const std::vector<std::function<void(Connection &)>> &migrations()
         },
         // 2: the audit trail.
         createAuditTrail,
+        // 3: the keys that keep user names and access level names unique (their indexes follow).
+        fillNameKeys,
     };
     return steps;
 }

@@ -82,7 +82,8 @@ private:
     // The audit entry of a write, inside its transaction.
     void audited(const std::string &change, const schema::Collection &collection, const std::string &recordId,
                  const Json &values, const Json &extra, const Json &detail = Json::object());
-    void runWrite(const schema::Collection &collection, Statement &statement);
+    // Runs an insert or update of the values `written`; a broken unique index becomes its refusal.
+    void runWrite(const schema::Collection &collection, Statement &statement, const Json &written);
     std::string insertRecord(const schema::Collection &collection, const Json &values, const Json &extra);
     void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values,
                       const Json &extra, bool checkRecord);

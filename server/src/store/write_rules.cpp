@@ -1,6 +1,7 @@
 #include "store/write_rules.h"
 
 #include "crypto/password.h"
+#include "schema/name_key.h"
 #include "store/object_id.h"
 #include "store/timestamps.h"
 
@@ -231,6 +232,19 @@ Json withDefaults(const Collection &collection, const Json &given, std::chrono::
         }
     }
     return record;
+}
+
+void addNameKeys(const Collection &collection, Json &values)
+{
+    for (const auto &field : collection.fields) {
+        if (field.keyOf.empty())
+            continue;
+        const auto name = values.find(std::string(field.keyOf));
+        if (name == values.end() || !name->is_string())
+            continue;
+        const std::string key = schema::nameKey(name->get_ref<const std::string &>());
+        values[std::string(field.name)] = key.empty() ? Json() : Json(key);
+    }
 }
 
 void checkComplete(const Collection &collection, const Json &record)

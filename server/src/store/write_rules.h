@@ -28,6 +28,9 @@ Json clientWrite(const schema::Collection &collection, const Json &useData, bool
 Json withDefaults(const schema::Collection &collection, const Json &given, std::chrono::system_clock::time_point now,
                   const std::function<std::string()> &campLanguage);
 
+// Sets the name keys (schema::Field::keyOf) of the names among `values`.
+void addNameKeys(const schema::Collection &collection, Json &values);
+
 // Refuses a new record that lacks a reference it cannot be shown without (a patient's category).
 void checkComplete(const schema::Collection &collection, const Json &record);
 
