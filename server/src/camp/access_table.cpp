@@ -129,15 +129,14 @@ std::vector<AccessRule> describe()
         {"Prescriber", Update, "", {master("prescriber", "edit_data")}},
         {"Prescriber", Delete, "", {master("prescriber", "delete_data")}},
 
-        // Accounts and levels: the login controls; the cabin lists of the prescriber and home screens;
-        // one's own record for every account.
+        // Accounts and levels: the login controls; the cabin lists of the prescriber and tokened
+        // patients screens, which see the cabin accounts only; one's own record for every account.
         {"AdminStaff",
          Read,
          "",
          {loginControls,
-          master("prescriber"),
-          {.pages = {"home"}},
-          {.pages = {"oldTokened"}},
+          {.pages = {"master", "prescriber"}, .cabinAccountsOnly = true},
+          {.pages = {"oldTokened"}, .cabinAccountsOnly = true},
           {.ownRecordOnly = true}}},
         {"AdminStaff", Insert, "", {master("loginControls", "add_data")}},
         {"AdminStaff", Update, "", {master("loginControls", "edit_data")}},
@@ -266,7 +265,8 @@ bool grants(const Grant &grant, const AccessLevel &level, const AccessRequest &r
         (grant.kinds.empty() || std::find(grant.kinds.begin(), grant.kinds.end(), level.kind) != grant.kinds.end()) &&
         (grant.sidePanelLists.empty() ||
          std::any_of(grant.sidePanelLists.begin(), grant.sidePanelLists.end(), sidePanel)) &&
-        (!grant.ownRecordOnly || request.ownRecord) && (grant.onlyKeys.empty() || writesOnly());
+        (!grant.ownRecordOnly || request.ownRecord) && (!grant.cabinAccountsOnly || request.cabinAccountsOnly) &&
+        (grant.onlyKeys.empty() || writesOnly());
 }
 
 } // namespace

@@ -11,8 +11,8 @@ enum class Action { Read, Insert, Update, Delete, Run };
 
 // One way to be allowed: every page in `pages` and every activity in `activities` allowed, and,
 // when they are given, a level of one of `kinds`, a side panel tab showing one of `sidePanelLists`,
-// a read of the caller's own record only, a write of `onlyKeys` only. An empty grant allows any
-// logged-in account of the camp.
+// a read of the caller's own record only, a read of the cabin accounts only, a write of `onlyKeys`
+// only. An empty grant allows any logged-in account of the camp.
 struct Grant
 {
     std::vector<std::string_view> pages = {};
@@ -20,6 +20,7 @@ struct Grant
     std::vector<LevelKind> kinds = {};
     std::vector<int> sidePanelLists = {};
     bool ownRecordOnly = false;
+    bool cabinAccountsOnly = false;
     std::vector<std::string_view> onlyKeys = {};
 };
 
@@ -44,8 +45,9 @@ struct AccessRequest
     std::string_view subject;
     Action action;
     std::string_view variant = {};
-    bool ownRecord = false;        // a read of exactly the caller's own staff record
-    const Json *useData = nullptr; // the keys a write sets
+    bool ownRecord = false;         // a read of exactly the caller's own staff record
+    bool cabinAccountsOnly = false; // a staff read that the server narrows to the cabin accounts
+    const Json *useData = nullptr;  // the keys a write sets
 };
 
 bool isAllowed(const AccessLevel &level, const AccessRequest &request);

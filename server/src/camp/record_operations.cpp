@@ -2,6 +2,7 @@
 
 #include "auth/sessions.h"
 #include "camp/access_table.h"
+#include "camp/cabin_accounts.h"
 #include "camp/record_rules.h"
 #include "camp/request_fields.h"
 #include "errors/refusal.h"
@@ -26,11 +27,22 @@ Json useDataOf(const Json &body)
     return useData;
 }
 
-void requireRead(const Caller &caller, const RecordQuery &query)
+// The query document as the caller may run it: a staff read beyond one's own record, by a level
+// that lists only cabins, is narrowed to the cabin accounts.
+Json readableDocument(const Caller &caller, const RecordQuery &query)
 {
-    const Json where = query.document.value("useWhere", Json());
-    const bool ownRecord = query.model == "AdminStaff" && where == Json{{"_id", caller.staffId}};
-    requireAccess(caller, {.subject = query.model, .action = Action::Read, .ownRecord = ownRecord});
+    const bool staff = query.model == "AdminStaff";
+    AccessRequest request{.subject = query.model,
+                          .action = Action::Read,
+                          .ownRecord =
+                              staff && query.document.value("useWhere", Json()) == Json{{"_id", caller.staffId}}};
+    if (isAllowed(caller.level, request))
+        return query.document;
+    if (!staff)
+        limitedAccess();
+    request.cabinAccountsOnly = true;
+    requireAccess(caller, request);
+    return cabinAccountsOnly(caller.store, query.document);
 }
 
 // Patients come in two forms with their own rules: new ones and old ones (folder cases and the old
@@ -92,30 +104,25 @@ RecordChange RecordChange::parse(const Json &body)
 
 Outcome listRecords(const Caller &caller, const RecordQuery &query)
 {
-    requireRead(caller, query);
-    return {nullptr, query.label, caller.store.getAllText(query.document)};
+    return {nullptr, query.label, caller.store.getAllText(readableDocument(caller, query))};
 }
 
 Outcome findRecord(const Caller &caller, const RecordQuery &query)
 {
-    requireRead(caller, query);
-    return {caller.store.getOne(query.document), query.label};
+    return {caller.store.getOne(readableDocument(caller, query)), query.label};
 }
 
 Outcome listRecordGroups(const Caller &caller, const RecordQueries &queries)
 {
     Json documents = Json::array();
-    for (const RecordQuery &query : queries.queries) {
-        requireRead(caller, query);
-        documents.push_back(query.document);
-    }
+    for (const RecordQuery &query : queries.queries)
+        documents.push_back(readableDocument(caller, query));
     return {caller.store.getMultipleAll(documents), "Data"};
 }
 
 Outcome listFieldValues(const Caller &caller, const RecordQuery &query)
 {
-    requireRead(caller, query);
-    return {caller.store.typeData(query.document), query.label};
+    return {caller.store.typeData(readableDocument(caller, query)), query.label};
 }
 
 Outcome addRecord(const Caller &caller, const NewRecord &record)
@@ -142,7 +149,8 @@ Outcome changeRecord(const Caller &caller, const RecordChange &change)
                        .variant = formOfStored(store, change.model, change.id),
                        .useData = &change.useData});
         checkRecordRules(caller, change.model, change.id, change.useData, change.isDelete);
-        store.updateOne(change.model, change.id, change.useData, change.isDelete);
+        keepingAnAdministrator(caller, change.model,
+                               [&] { store.updateOne(change.model, change.id, change.useData, change.isDelete); });
         if (change.model == "AdminStaff" && (change.isDelete || setsPassword(change.useData)))
             auth::Sessions::endSessions(store, change.id, change.id == caller.staffId ? caller.sessionId : "");
     });

@@ -52,6 +52,14 @@ void checkPrescriberName(const Caller &caller, const std::string &targetId, cons
         notAcceptable("Prescriber Names Cannot Be Changed In This Camp");
 }
 
+bool hasAdministrator(store::CampStore &store)
+{
+    for (const Json &level : store.findAllRaw("AccessLevel", {{"status", Administrator}}))
+        if (store.findRaw("AdminStaff", {{"accessLevel", level.value("_id", "")}, {"status", 1}}))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
@@ -61,6 +69,15 @@ void checkRecordRules(const Caller &caller, const std::string &model, const std:
         checkAccountRules(caller, model, targetId, useData, isDelete);
     else if (model == "Prescriber" && !isDelete)
         checkPrescriberName(caller, targetId, useData);
+}
+
+void keepingAnAdministrator(const Caller &caller, const std::string &model, const std::function<void()> &write)
+{
+    const bool watched = model == "AdminStaff" || model == "AccessLevel";
+    const bool hadAdministrator = watched && hasAdministrator(caller.store);
+    write();
+    if (hadAdministrator && !hasAdministrator(caller.store))
+        notAcceptable("A Camp Needs At Least One Administrator");
 }
 
 } // namespace curavel::camp

@@ -167,7 +167,8 @@ std::vector<Collection> describe()
                               {.name = "country", .write = W::Update},
                               {.name = "pinCode", .write = W::Update},
                               serverInteger("smsLimit"),
-                              {.name = "hallLimit", .kind = K::Integer, .write = W::Update},
+                              // The hall waiting screen shows this many tokens: a limit of 0 would show none.
+                              {.name = "hallLimit", .kind = K::Integer, .write = W::Update, .minimum = 1},
                               // A series must not contain "-": allocation numbers are split at it.
                               {.name = "newCampSeries", .write = W::Update, .forbidden = "-"},
                               serverInteger("newCampStart"),

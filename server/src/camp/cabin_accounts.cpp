@@ -1,0 +1,17 @@
+#include "camp/cabin_accounts.h"
+
+namespace curavel::camp {
+
+Json cabinAccountsOnly(store::CampStore &store, const Json &document)
+{
+    Json cabinLevels = Json::array();
+    for (const Json &level : store.findAllRaw("AccessLevel", {{"status", Cabin}}))
+        cabinLevels.push_back({{"accessLevel", level.value("_id", "")}});
+    // Every record has an _id: without cabin levels the narrowed query matches nothing.
+    const Json onCabinLevel = cabinLevels.empty() ? Json{{"_id", {{"$exists", false}}}} : Json{{"$or", cabinLevels}};
+    Json narrowed = document;
+    narrowed["useWhere"] = {{"$and", Json::array({document.value("useWhere", Json::object()), onCabinLevel})}};
+    return narrowed;
+}
+
+} // namespace curavel::camp
