@@ -1,8 +1,8 @@
 #include "bench_server.h"
 
-#include "auth/random_text.h"
 #include "camp/demo_camp.h"
 #include "crypto/crypto_library.h"
+#include "crypto/random_text.h"
 
 #include "support/http_client.h"
 #include "support/test_database.h"
@@ -79,14 +79,14 @@ std::string signInDemoAdministrator(int port, const camp::DemoLogin &login)
 }
 
 BenchServer::BenchServer(int workers, const std::function<void(store::CampStore &)> &prepare)
-    : m_folder(std::filesystem::temp_directory_path() / ("curavel-bench-" + auth::randomHex(6)))
+    : m_folder(std::filesystem::temp_directory_path() / ("curavel-bench-" + crypto::randomHex(6)))
 {
     crypto::initialiseCryptoLibrary();
     // The engine as the server takes it: PostgreSQL when CURAVEL_DATABASE names a database.
     const std::string database = testing::testDatabase();
     camp::DemoLogin login;
     {
-        camp::CampRegistry registry(m_folder, database);
+        tenancy::CampRegistry registry(m_folder, database);
         login = camp::ensureDemoCamp(registry);
         m_campName = *registry.findByContact("91", login.regContact);
         prepare(registry.store(m_campName));

@@ -1,6 +1,6 @@
 #include "postgres_cluster.h"
 
-#include "auth/random_text.h"
+#include "crypto/random_text.h"
 
 #include "support/server_process.h"
 
@@ -8,7 +8,7 @@
 
 namespace curavel::bench {
 
-PostgresCluster::PostgresCluster() : m_folder("/tmp/curavel-bench-pg-" + auth::randomHex(6))
+PostgresCluster::PostgresCluster() : m_folder("/tmp/curavel-bench-pg-" + crypto::randomHex(6))
 {
     int exitCode = 0;
     const std::string output =

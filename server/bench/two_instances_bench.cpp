@@ -10,9 +10,9 @@
 #include "postgres_cluster.h"
 #include "token_desks.h"
 
-#include "auth/private_file.h"
 #include "camp/demo_camp.h"
 #include "crypto/crypto_library.h"
+#include "crypto/private_file.h"
 
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
@@ -50,13 +50,13 @@ int run(int argc, char **argv)
     const auto keyFile = work.path() / "token-key";
     std::string key(32, '\0');
     randombytes_buf(key.data(), key.size());
-    auth::writePrivateFile(keyFile, key);
+    crypto::writePrivateFile(keyFile, key);
     // Both instances take the database and the key file from the environment, as a service would.
     ::setenv("CURAVEL_DATABASE", database.c_str(), 1);
     ::setenv("CURAVEL_TOKEN_KEY_FILE", keyFile.c_str(), 1);
 
     const auto dataFolder = work.path() / "data";
-    camp::CampRegistry registry(dataFolder, database);
+    tenancy::CampRegistry registry(dataFolder, database);
     const camp::DemoLogin login = camp::ensureDemoCamp(registry);
     store::CampStore &camp = registry.store(*registry.findByContact("91", login.regContact));
     const auto direct = bench::waitingPatients(camp, patientCount, 10000);

@@ -18,13 +18,13 @@
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
 
-#include "auth/random_text.h"
 #include "backup/backup_schedule.h"
 #include "backup/camp_backup.h"
 #include "camp/audit_trail_reading.h"
 #include "camp/demo_camp.h"
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
+#include "crypto/random_text.h"
 #include "http/camp_server.h"
 #include "http/desk_address.h"
 #include "migrate/camp_move.h"
@@ -156,7 +156,7 @@ int serve(const Arguments &args)
 
 int demo(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
+    tenancy::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     const camp::DemoLogin login = camp::ensureDemoCamp(registry, args.get("", "CURAVEL_DEMO_PASSWORD"));
     std::cout << Json{{"regContact", login.regContact},
                       {"loginUserName", login.loginUserName},
@@ -168,7 +168,7 @@ int demo(const Arguments &args)
 
 int createCamp(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
+    tenancy::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     camp::NewCamp camp;
     camp.countryCode = args.get("country-code", nullptr, "91");
     camp.contact = args.required("contact", nullptr);
@@ -179,7 +179,7 @@ int createCamp(const Arguments &args)
     const bool generated =
         isatty(STDIN_FILENO) || !std::getline(std::cin, camp.adminPassword) || camp.adminPassword.empty();
     if (generated)
-        camp.adminPassword = auth::randomPassword(12);
+        camp.adminPassword = crypto::randomPassword(12);
     const camp::CreatedCamp created = camp::createCamp(registry, camp);
     Json reply = {
         {"newDbName", created.newDbName}, {"regContact", camp.contact}, {"loginUserName", camp.adminUserName}};
@@ -224,7 +224,7 @@ int restore(const Arguments &args)
 // whole chain after them and fails when it is broken.
 int auditTrail(const Arguments &args)
 {
-    camp::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
+    tenancy::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     const std::string contact = args.required("camp", nullptr);
     const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);
     if (!newDbName)

@@ -176,7 +176,7 @@ TEST_F(AuditTrailTest, EveryKindOfActionIsEnteredWithWhoAndWhatAndNoSecret)
 TEST_F(AuditTrailTest, OnlyAdministratorsReadTheTrail)
 {
     const std::string everything =
-        server.tokenForLevel(camp::pageControls({}, true), camp::activityControls({}, 1, 2, true), 1);
+        server.tokenForLevel(tenancy::pageControls({}, true), tenancy::activityControls({}, 1, 2, true), 1);
     EXPECT_EQ(server.post("custom/getAuditTrail", Json::object(), everything).status, 406);
     const Answer admin = server.post("custom/getAuditTrail", {{"verify", true}}, server.loginAdmin());
     ASSERT_EQ(admin.status, 200) << admin.raw;

@@ -1,9 +1,9 @@
 // The cabin side of a camp over HTTP: registration numbers given at case allocation, cabin entry,
 // and the prescription that puts a patient in a pharmacy queue.
-#include "camp/access_level.h"
 #include "camp/number_display.h"
 #include "store/timestamps.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ protected:
     const std::string category = idOf("DistanceCategory", {{"status", 1}});
     const std::string medicine = idOf("MedicineInfo", {{"valueType", "CABIN MEDICINE"}});
     const std::string posology = idOf("MedicineInfo", {{"valueType", "CABIN POSOLOGY"}});
-    const std::string reader =
-        server.tokenForLevel(camp::pageControls({}, true), camp::activityControls({}, 0, 0, true), camp::Administrator);
+    const std::string reader = server.tokenForLevel(tenancy::pageControls({}, true),
+                                                    tenancy::activityControls({}, 0, 0, true), tenancy::Administrator);
 
     std::string idOf(const std::string &model, const Json &where)
     {
@@ -65,7 +65,7 @@ protected:
                          std::string *staffId = nullptr)
     {
         const std::string token =
-            server.tokenForLevel(camp::pageControls(pages), camp::activityControls(activities, 0, 0), kind);
+            server.tokenForLevel(tenancy::pageControls(pages), tenancy::activityControls(activities, 0, 0), kind);
         if (staffId)
             *staffId = tokenClaims(token)["_id"];
         return token;
@@ -78,7 +78,7 @@ protected:
     Cabin cabin()
     {
         Cabin made;
-        made.token = tokenFor({"caseAllocated", "followUp"}, {}, camp::Cabin, &made.id);
+        made.token = tokenFor({"caseAllocated", "followUp"}, {}, tenancy::Cabin, &made.id);
         made.prescriber = store.insertRaw("Prescriber", {{"prescriberName", "Dr. Tested"}, {"cabinNumber", made.id}});
         return made;
     }
@@ -128,7 +128,7 @@ TEST_F(CabinOperationsTest, ConcurrentDesksProposingOneNumberGetDistinctNumbersA
     std::vector<std::vector<Answer>> answers(desks);
     std::vector<std::thread> threads;
     for (int d = 0; d < desks; ++d)
-        threads.emplace_back([&, d, token = tokenFor({"caseAllocation"}, {}, camp::Custom)] {
+        threads.emplace_back([&, d, token = tokenFor({"caseAllocation"}, {}, tenancy::Custom)] {
             for (const std::string &id : waiting[d])
                 answers[d].push_back(server.post("custom/assignAllocatedNo",
                                                  {{"patientId", id},
@@ -165,7 +165,7 @@ TEST_F(CabinOperationsTest, ConcurrentDesksProposingOneNumberGetDistinctNumbersA
 
 TEST_F(CabinOperationsTest, AllocationRefusesWhatTheDeskCannotDo)
 {
-    const std::string token = tokenFor({"caseAllocation"}, {}, camp::Custom);
+    const std::string token = tokenFor({"caseAllocation"}, {}, tenancy::Custom);
     const std::string doctor = idOf("Doctor", {{"status", 1}});
     const std::string allocated = patient(
         {{"patientLevel", "ALLOCATED"}, {"campSeries", "C7"}, {"allocatedNo", 900}, {"allocatedNoDisplay", "C7-900"}});
@@ -339,7 +339,7 @@ TEST_F(CabinOperationsTest, OnlyTheCabinOfThePatientMayPrescribe)
 {
     const Cabin own = cabin();
     const Cabin other = cabin();
-    const std::string notCabin = tokenFor({"caseAllocated", "followUp"}, {}, camp::Custom);
+    const std::string notCabin = tokenFor({"caseAllocated", "followUp"}, {}, tenancy::Custom);
     const std::string oldPatient = patient({{"patientType", "OLD"},
                                             {"patientLevel", "TOKEN"},
                                             {"prescribedBy", own.prescriber},
@@ -384,9 +384,9 @@ TEST_F(CabinOperationsTest, OnlyTheCabinOfThePatientMayPrescribe)
 
 TEST_F(CabinOperationsTest, ARepeatTokensThePatientAtHisPrescribersCabinOrWithoutOne)
 {
-    const std::string desk = tokenFor({"repeatMedicine"}, {"allow_repeat_prescription"}, camp::Custom);
+    const std::string desk = tokenFor({"repeatMedicine"}, {"allow_repeat_prescription"}, tenancy::Custom);
     // A cabin numbered "7" and a category whose old series holds one token: 71.
-    const std::string cabinLevel = idOf("AccessLevel", {{"status", camp::Cabin}});
+    const std::string cabinLevel = idOf("AccessLevel", {{"status", tenancy::Cabin}});
     const std::string cabinId =
         store.insertRaw("AdminStaff", {{"staffName", "Cabin 7"}, {"staffContact", "7"}, {"accessLevel", cabinLevel}});
     const std::string prescriber =

@@ -1,7 +1,7 @@
 // The camp configuration screen over HTTP: its two forms change only their own keys of the camp
 // record, and its resets change only what they name, for administrators only.
-#include "camp/access_level.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -117,10 +117,10 @@ TEST_F(CampConfigurationTest, EachResetChangesWhatItNamesForAdministratorsOnly)
         patient("OLD", "PRESCRIBED", {{"tokenNo", 2102}, {"tokenCabin", cabin}, {"rxWindow", 300}});
 
     // Refused to anyone but an administrator with the camp configuration screen; nothing changes.
-    const std::string everyPage =
-        server.tokenForLevel(camp::pageControls({}, true), camp::activityControls({}, 0, 0, true), camp::Custom);
-    const std::string noScreen =
-        server.tokenForLevel(camp::pageControls({"home"}), camp::activityControls({}, 0, 0, true), camp::Administrator);
+    const std::string everyPage = server.tokenForLevel(tenancy::pageControls({}, true),
+                                                       tenancy::activityControls({}, 0, 0, true), tenancy::Custom);
+    const std::string noScreen = server.tokenForLevel(
+        tenancy::pageControls({"home"}), tenancy::activityControls({}, 0, 0, true), tenancy::Administrator);
     for (const std::string &as : {everyPage, noScreen}) {
         const Answer refused = reset("old", "token", as);
         EXPECT_EQ(refused.status, 406);

@@ -1,11 +1,11 @@
 // Moving camps between engines with `curavel-server migrate`: a round trip SQLite → PostgreSQL →
 // SQLite serves the same records, pictures and audit trail, and a target that holds a camp already is
 // refused untouched. Runs in the PostgreSQL pass, against its test database.
-#include "camp/camp_registry.h"
 #include "schema/collections.h"
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
 #include "support/test_database.h"
+#include "tenancy/camp_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
             runCommand(std::string(CURAVEL_SERVER_BINARY) + " demo --database '' --data " + sqlite().string()));
         password = login["loginPassword"];
         // The demo camp leaves these collections empty.
-        camp::CampRegistry registry(sqlite());
+        tenancy::CampRegistry registry(sqlite());
         campName = registry.camps().at(0).newDbName;
         store::CampStore &store = registry.store(campName);
         const std::string patient = store.findRaw("Patient", Json::object()).value()["_id"];
@@ -151,7 +151,7 @@ TEST_F(CampMigrationTest, ARoundTripThroughPostgresServesTheSameCamp)
     }
     // Both copies number their next records after the copied ones.
     for (const auto &[data, database] : {std::pair(postgres(), testDatabase()), std::pair(back(), std::string())}) {
-        camp::CampRegistry copy(data, database);
+        tenancy::CampRegistry copy(data, database);
         EXPECT_NO_THROW(copy.store(campName).insertRaw("PrintBatch", {{"printWindow", "101"}})) << data;
     }
     for (const auto &picture : pictures)

@@ -1,7 +1,7 @@
 // The clinical desks over HTTP: videography after a prescription, direct prescriptions from the
 // timeline, and who may write a repeat prescription.
-#include "camp/access_level.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@ protected:
     TestCampServer server;
     store::CampStore &store = server.demoStore();
     const std::string category = store.findRaw("DistanceCategory", {{"status", 1}})->value("_id", "");
-    const std::string reader =
-        server.tokenForLevel(camp::pageControls({}, true), camp::activityControls({}, 0, 0, true), camp::Administrator);
-    const std::string videographyDesk = tokenFor({"videography"}, {}, camp::Custom);
+    const std::string reader = server.tokenForLevel(tenancy::pageControls({}, true),
+                                                    tenancy::activityControls({}, 0, 0, true), tenancy::Administrator);
+    const std::string videographyDesk = tokenFor({"videography"}, {}, tenancy::Custom);
 
     std::string tokenFor(const std::vector<std::string> &pages, const std::vector<std::string> &activities, int kind)
     {
-        return server.tokenForLevel(camp::pageControls(pages), camp::activityControls(activities, 0, 0), kind);
+        return server.tokenForLevel(tenancy::pageControls(pages), tenancy::activityControls(activities, 0, 0), kind);
     }
     Json stored(const std::string &model, const std::string &id) { return *store.findRaw(model, {{"_id", id}}); }
     std::string patient(const Json &fields)
@@ -82,7 +82,7 @@ protected:
 TEST_F(ClinicalOperationsTest, VideographyYesOrNoSendsThePatientOnToHisWindow)
 {
     // A cabin prescribes with videography: the patient waits at the videography desk, not at a window.
-    const std::string cabin = tokenFor({"caseAllocated"}, {}, camp::Cabin);
+    const std::string cabin = tokenFor({"caseAllocated"}, {}, tenancy::Cabin);
     const std::string cabinId = tokenClaims(cabin)["_id"];
     const std::string prescriber =
         store.insertRaw("Prescriber", {{"prescriberName", "Dr. Film"}, {"cabinNumber", cabinId}});
@@ -151,7 +151,7 @@ TEST_F(ClinicalOperationsTest, VideographyYesOrNoSendsThePatientOnToHisWindow)
     }
     EXPECT_EQ(stored("Patient", filmed)["videographyTokenNo"], 1);
     EXPECT_EQ(stored("Patient", stale)["isVideoGraphyRequired"], true);
-    EXPECT_EQ(videography(stale, tokenFor({"pharmacyWindow1"}, {}, camp::Custom)).body["message"], kLimited);
+    EXPECT_EQ(videography(stale, tokenFor({"pharmacyWindow1"}, {}, tenancy::Custom)).body["message"], kLimited);
 }
 
 TEST_F(ClinicalOperationsTest, ConcurrentDesksNeverShareAVideographyNumber)
@@ -171,7 +171,7 @@ TEST_F(ClinicalOperationsTest, ConcurrentDesksNeverShareAVideographyNumber)
     std::vector<std::vector<Answer>> answers(desks);
     std::vector<std::thread> threads;
     for (int d = 0; d < desks; ++d)
-        threads.emplace_back([&, d, token = tokenFor({"videography"}, {}, camp::Custom)] {
+        threads.emplace_back([&, d, token = tokenFor({"videography"}, {}, tenancy::Custom)] {
             for (const std::string &id : waiting[d])
                 answers[d].push_back(videography(id, token));
         });
@@ -194,7 +194,7 @@ TEST_F(ClinicalOperationsTest, ConcurrentDesksNeverShareAVideographyNumber)
 
 TEST_F(ClinicalOperationsTest, ADirectPrescriptionIsKeptOutsideTheTokenFlow)
 {
-    const std::string desk = tokenFor({"SearchAll"}, {"allow_new_timeline_prescription"}, camp::Custom);
+    const std::string desk = tokenFor({"SearchAll"}, {"allow_new_timeline_prescription"}, tenancy::Custom);
     const std::string recorded = store.findRaw("Prescriber", {{"status", 1}})->value("_id", "");
     const std::string other =
         store.findRaw("Prescriber", {{"status", 1}, {"_id", {{"$ne", recorded}}}})->value("_id", "");
@@ -282,13 +282,13 @@ TEST_F(ClinicalOperationsTest, ARepeatNeedsTheRepeatPermission)
                          {"videoGraphyRemarks", ""},
                          {"isRepeat", true},
                          {"repeatHelper", Json::object()}};
-    const std::string without = tokenFor({"repeatMedicine"}, {"add_data", "edit_data"}, camp::Custom);
+    const std::string without = tokenFor({"repeatMedicine"}, {"add_data", "edit_data"}, tenancy::Custom);
     const Answer refused = server.post("custom/savePatientPrescription", repeat, without);
     EXPECT_EQ(refused.status, 406);
     EXPECT_EQ(refused.body["message"], kLimited);
     EXPECT_EQ(store.findAllRaw("Prescription", {{"patientId", id}}).size(), 0u);
 
-    const std::string with = tokenFor({"repeatMedicine"}, {"allow_repeat_prescription"}, camp::Custom);
+    const std::string with = tokenFor({"repeatMedicine"}, {"allow_repeat_prescription"}, tenancy::Custom);
     const Answer saved = server.post("custom/savePatientPrescription", repeat, with);
     EXPECT_EQ(saved.status, 200) << saved.raw;
     EXPECT_EQ(stored("Patient", id)["patientLevel"], "PRESCRIBED");

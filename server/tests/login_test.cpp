@@ -1,7 +1,7 @@
 // Logins over HTTP: sign-in, logout, and every way a token stops being valid.
 #include "auth/login_token.h"
-#include "auth/private_file.h"
 #include "camp/new_camp.h"
+#include "crypto/private_file.h"
 #include "support/test_camp_server.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST_F(LoginTest, MissingMalformedForgedAndExpiredTokensAreInvalid)
 {
     const std::string token = server.loginAdmin();
     const auth::LoginClaims claims{tokenClaims(token)["_id"], server.demoCampName(), tokenClaims(token)["sid"], 0, 0};
-    const auto realKey = auth::readPrivateFile(server.dataFolder() / "token-key");
+    const auto realKey = crypto::readPrivateFile(server.dataFolder() / "token-key");
     auth::SigningKey key{};
     std::copy(realKey.begin(), realKey.end(), key.begin());
     auth::SigningKey otherKey = key;

@@ -183,7 +183,7 @@ TEST(MediaStreaming, ReadingALargeFileDoesNotHoldItInTheServersMemory)
     std::string camp;
     std::filesystem::path documents;
     {
-        const camp::CampRegistry registry(folder.path());
+        const tenancy::CampRegistry registry(folder.path());
         camp = *registry.findByContact("91", demo["regContact"]);
         documents = registry.mediaFolder(camp) / "documents";
     }

@@ -1,9 +1,9 @@
 // Rights enforced by the server, whatever the client's screens show: for every collection and
 // operation one account whose level allows it and one whose level lacks a single page, activity or
 // kind.
-#include "camp/access_level.h"
 #include "camp/access_table.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct Level
 {
     std::vector<std::string> pages;
     std::vector<std::string> activities;
-    int kind = camp::Custom;
+    int kind = tenancy::Custom;
     int notify1 = 0;
 };
 
@@ -57,8 +57,8 @@ public: // the rows below reach the fixture through a reference
 
     std::string tokenFor(const Level &level)
     {
-        return server.tokenForLevel(camp::pageControls(level.pages),
-                                    camp::activityControls(level.activities, level.notify1, 0), level.kind);
+        return server.tokenForLevel(tenancy::pageControls(level.pages),
+                                    tenancy::activityControls(level.activities, level.notify1, 0), level.kind);
     }
     Answer send(const Call &call, const std::string &token)
     {
@@ -167,7 +167,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
 {
     using T = PermissionsTest;
     const Level none;
-    const Level everything{camp::pageKeys(), camp::activityKeys()};
+    const Level everything{tenancy::pageKeys(), tenancy::activityKeys()};
     const Level deletes{{"registerEnquiry"}, {"delete_data"}};
     const std::vector<Row> rows = {
         // Reads of what only some screens show.
@@ -180,7 +180,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          [](T &) { return read("Prescription"); }},
         {"MemberMedia read", {{"registerEnquiry"}}, {{"caseAllocated"}}, [](T &) { return read("MemberMedia"); }},
         {"Feedback read", {{"feedback"}}, none, [](T &) { return read("Feedback"); }},
-        {"AdminNote read", ofKind(none, camp::Administrator), everything, [](T &) { return read("AdminNote"); }},
+        {"AdminNote read", ofKind(none, tenancy::Administrator), everything, [](T &) { return read("AdminNote"); }},
         {"PrintBatch read", {{"pharmacyWindow2"}}, none, [](T &) { return read("PrintBatch"); }},
         {"PrintBatch read by a side panel list",
          {.notify1 = 10},
@@ -294,7 +294,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
                             {"distanceCategory", t.category()}});
          }},
         {"old Patient insert",
-         ofKind({{"folderCases"}, {"add_data"}}, camp::Administrator),
+         ofKind({{"folderCases"}, {"add_data"}}, tenancy::Administrator),
          {{"folderCases"}, {"add_data"}},
          [](T &t) {
              return insert("Patient",
@@ -373,7 +373,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
                  "Feedback",
                  {{"campSeries", "C1"}, {"patient", t.patient("OLD")}, {"feedback", "7"}, {"feedbackType", "PAT"}});
          }},
-        {"AdminNote delete", ofKind({{}, {"delete_data"}}, camp::Administrator), everything,
+        {"AdminNote delete", ofKind({{}, {"delete_data"}}, tenancy::Administrator), everything,
          [](T &t) { return remove("AdminNote", t.fresh("AdminNote")); }},
 
         // Pictures.
@@ -393,7 +393,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          [](T &) { return Call{.upload = "documents"}; }},
 
         // Camp operations.
-        {"custom/releaseNote", ofKind(none, camp::Cabin), everything,
+        {"custom/releaseNote", ofKind(none, tenancy::Cabin), everything,
          [](T &) {
              return Call{"custom/releaseNote", {{"softVersion", "9.9.9"}}};
          }},
@@ -417,13 +417,13 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
                           {"doctor", t.any("Doctor", {{"status", 1}})}}};
          }},
         {"custom/cabinEntered",
-         ofKind({{"followUp"}}, camp::Cabin),
+         ofKind({{"followUp"}}, tenancy::Cabin),
          {{"followUp"}},
          [](T &t) {
              return Call{"custom/cabinEntered", {{"patientId", t.patient("NEW")}}};
          }},
         {"custom/savePatientPrescription",
-         ofKind({{"caseAllocated"}}, camp::Cabin),
+         ofKind({{"caseAllocated"}}, tenancy::Cabin),
          {{"caseAllocated"}},
          [](T &) { return operation("custom/savePatientPrescription"); },
          406}, // past the access check, an empty prescription names no patient
@@ -463,7 +463,7 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
              return Call{"custom/getHallWaiting", {{"useModel", "MedicineInfo"}, {"useSort", "30"}}};
          }},
         {"custom/resetData",
-         ofKind({{"resetNew"}}, camp::Administrator),
+         ofKind({{"resetNew"}}, tenancy::Administrator),
          {{"resetNew"}},
          [](T &) {
              return Call{"custom/resetData", {{"resetFor", "old"}, {"resetType", "token"}}};
@@ -527,7 +527,7 @@ TEST_F(PermissionsTest, AnAccountWithoutPagesReadsTheCataloguesAndItsOwnRecordOn
 
 TEST_F(PermissionsTest, OnlyAdministratorsMakeOrTouchAdministrators)
 {
-    const std::string manager = tokenFor({camp::pageKeys(), {"add_data", "edit_data", "delete_data"}});
+    const std::string manager = tokenFor({tenancy::pageKeys(), {"add_data", "edit_data", "delete_data"}});
     const std::string managerId = tokenClaims(manager)["_id"];
     const std::string administratorLevel = any("AccessLevel", {{"accessName", "Administrator"}});
     const std::string managerLevel = store.findRaw("AdminStaff", {{"_id", managerId}})->value("accessLevel", "");
@@ -559,9 +559,9 @@ TEST_F(PermissionsTest, OnlyAdministratorsMakeOrTouchAdministrators)
     EXPECT_EQ(server.signIn("admin", server.demo().loginPassword).status, 200);
 
     // Turning a Custom level into an Administrator one through its `status` is refused as well.
-    const Answer minted = send(update("AccessLevel", managerLevel, {{"status", camp::Administrator}}), manager);
+    const Answer minted = send(update("AccessLevel", managerLevel, {{"status", tenancy::Administrator}}), manager);
     EXPECT_GE(minted.status, 400);
-    EXPECT_EQ(store.findRaw("AccessLevel", {{"_id", managerLevel}})->value("status", 0), camp::Custom);
+    EXPECT_EQ(store.findRaw("AccessLevel", {{"_id", managerLevel}})->value("status", 0), tenancy::Custom);
 
     EXPECT_EQ(send(insert("AdminStaff", newAdmin), server.loginAdmin()).status, 200);
 }

@@ -1,8 +1,8 @@
 // The pharmacy over HTTP: the window and videography queues, print batches taken from a window's
 // queue, and the batch's medicine slips as a PDF.
-#include "camp/access_level.h"
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ protected:
     const std::string posology = idOf("MedicineInfo", {{"valueName", "4 Pills Thrice Daily"}});
     const std::string prescriber = idOf("Prescriber", {{"status", 1}});
     const std::string pharmacy =
-        server.tokenForLevel(camp::pageControls({"pharmacyWindow1", "pharmacyWindow2", "videography"}),
-                             camp::activityControls({}, 9, 10), camp::Custom);
+        server.tokenForLevel(tenancy::pageControls({"pharmacyWindow1", "pharmacyWindow2", "videography"}),
+                             tenancy::activityControls({}, 9, 10), tenancy::Custom);
 
     std::string idOf(const std::string &model, const Json &where)
     {
@@ -177,8 +177,8 @@ TEST_F(PharmacyWindowsTest, WindowListsJoinThePrescriptionAndABatchTakesTheWhole
 
 TEST_F(PharmacyWindowsTest, AWindowAccountListsAndPrintsOnlyItsOwnWindow)
 {
-    const std::string windowOne =
-        server.tokenForLevel(camp::pageControls({"pharmacyWindow1"}), camp::activityControls({}, 0, 0), camp::Custom);
+    const std::string windowOne = server.tokenForLevel(tenancy::pageControls({"pharmacyWindow1"}),
+                                                       tenancy::activityControls({}, 0, 0), tenancy::Custom);
     struct Case
     {
         std::string what;

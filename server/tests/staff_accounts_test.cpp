@@ -1,7 +1,7 @@
 // The login controls over HTTP: what keeps a camp able to sign in and to manage its logins, and who
 // reads which staff records.
-#include "camp/access_level.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST_F(StaffAccountsTest, TheLastAdministratorCannotBeRemoved)
         {"delete oneself", [&] { return remove("AdminStaff", adminId, admin); }, kLimited},
         {"make the level another kind",
          [&] {
-             return update("AccessLevel", administrators, {{"status", camp::Custom}}, admin);
+             return update("AccessLevel", administrators, {{"status", tenancy::Custom}}, admin);
          },
          kLimited},
         {"delete the level", [&] { return remove("AccessLevel", administrators, admin); }, kLimited},
@@ -153,7 +153,7 @@ TEST_F(StaffAccountsTest, TheLastAdministratorCannotBeRemoved)
     const std::string again = server.loginAdmin();
     const Answer own =
         server.post("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", adminId}}}}, again);
-    EXPECT_EQ(own.body["data"]["accessLevel"]["status"], camp::Administrator) << own.raw;
+    EXPECT_EQ(own.body["data"]["accessLevel"]["status"], tenancy::Administrator) << own.raw;
 
     // With a second administrator one may step down, and then the other cannot follow.
     ASSERT_EQ(insert("AdminStaff", account("second", administrators), again).status, 200);
@@ -184,7 +184,7 @@ TEST_F(StaffAccountsTest, OnlyTheLoginControlsListEveryAccount)
     };
     for (const Case &c : cases) {
         const std::string token =
-            server.tokenForLevel(camp::pageControls(c.pages), camp::activityControls({}, 0, 0), camp::Custom);
+            server.tokenForLevel(tenancy::pageControls(c.pages), tenancy::activityControls({}, 0, 0), tenancy::Custom);
         int status = 0;
         std::vector<std::string> listed = listedUserNames(token, &status);
         EXPECT_EQ(status, c.status) << c.what;
@@ -197,8 +197,8 @@ TEST_F(StaffAccountsTest, OnlyTheLoginControlsListEveryAccount)
         EXPECT_EQ(own.body["data"]["_id"], ownId) << c.what;
     }
     // A desk that lists the cabins looks other accounts up among the cabins only.
-    const std::string cabinDesk =
-        server.tokenForLevel(camp::pageControls({"oldTokened"}), camp::activityControls({}, 0, 0), camp::Custom);
+    const std::string cabinDesk = server.tokenForLevel(tenancy::pageControls({"oldTokened"}),
+                                                       tenancy::activityControls({}, 0, 0), tenancy::Custom);
     const auto lookUp = [&](const std::string &userName) {
         return server
             .post("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", staffId(userName)}}}}, cabinDesk)

@@ -1,7 +1,7 @@
 // Two server instances over one PostgreSQL database, as behind a load balancer: the second a
 // process of its own on the first one's data folder, both given one token key file. Whatever
 // a desk did through one instance holds on the other.
-#include "auth/private_file.h"
+#include "crypto/private_file.h"
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
 
@@ -27,7 +27,7 @@ std::filesystem::path sharedKey(const TemporaryFolder &folder)
     std::string key(32, '\0');
     randombytes_buf(key.data(), key.size());
     const auto file = folder.path() / "token-key";
-    auth::writePrivateFile(file, key);
+    crypto::writePrivateFile(file, key);
     return file;
 }
 

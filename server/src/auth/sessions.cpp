@@ -2,8 +2,8 @@
 
 #include "audit/audit_scope.h"
 #include "auth/login_token.h"
-#include "auth/random_text.h"
 #include "crypto/password.h"
+#include "crypto/random_text.h"
 #include "schema/name_key.h"
 #include "store/timestamps.h"
 
@@ -89,7 +89,7 @@ void keepSessions(store::CampStore &store, const std::string &staffId,
 
 } // namespace
 
-Sessions::Sessions(camp::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
+Sessions::Sessions(tenancy::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
                    std::chrono::seconds lifetime)
     : m_registry(registry),
       m_key(key),
@@ -152,7 +152,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     m_byAccountAtAddress.clear(deskKey);
 
     store::CampStore &store = m_registry.store(*newDbName);
-    const std::string sessionId = randomHex(16);
+    const std::string sessionId = crypto::randomHex(16);
     store.transaction([&] {
         const auto current = store.findRaw("AdminStaff", {{"_id", staffId}});
         Json sessions = current ? sessionList(*current) : Json::array();
@@ -167,13 +167,13 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     return signLoginToken({staffId, *newDbName, sessionId, now, now + m_lifetime.count()}, m_key);
 }
 
-camp::Caller Sessions::authenticate(const std::string &authorizationHeader)
+tenancy::Caller Sessions::authenticate(const std::string &authorizationHeader)
 {
     const std::string prefix = "Bearer ";
     if (authorizationHeader.compare(0, prefix.size(), prefix) != 0)
         throw invalidToken();
     const auto claims = verifyLoginToken(authorizationHeader.substr(prefix.size()), m_key, secondsNow());
-    if (!claims || !camp::CampRegistry::isSafeName(claims->newDbName) || !m_registry.isRegistered(claims->newDbName))
+    if (!claims || !tenancy::CampRegistry::isSafeName(claims->newDbName) || !m_registry.isRegistered(claims->newDbName))
         throw invalidToken();
     store::CampStore &store = m_registry.store(claims->newDbName);
     const auto staff = store.findRaw("AdminStaff", {{"_id", claims->staffId}});
@@ -187,12 +187,12 @@ camp::Caller Sessions::authenticate(const std::string &authorizationHeader)
             store,
             staff->value("_id", ""),
             claims->sessionId,
-            camp::AccessLevel::fromStored(*level),
+            tenancy::AccessLevel::fromStored(*level),
             staff->value("staffName", ""),
             session->value("device", "")};
 }
 
-void Sessions::logOut(const camp::Caller &caller)
+void Sessions::logOut(const tenancy::Caller &caller)
 {
     keepSessions(caller.store, caller.staffId,
                  [&](const std::string &sessionId) { return sessionId != caller.sessionId; });

@@ -2,8 +2,8 @@
 
 #include "auth/attempt_limiter.h"
 #include "auth/signing_key.h"
-#include "camp/caller.h"
-#include "camp/camp_registry.h"
+#include "tenancy/caller.h"
+#include "tenancy/camp_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +20,15 @@ using Json = store::Json;
 class Sessions
 {
 public:
-    Sessions(camp::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
+    Sessions(tenancy::CampRegistry &registry, store::SharedState &state, const SigningKey &key,
              std::chrono::seconds lifetime);
 
     // entry/signIn: the login token, or 406 "Wrong Contact, User Name or Password" / 429. The user
     // name is matched by its name key (schema/name_key.h): "Admin" is "admin", "3" is "03".
     std::string signIn(const Json &body, const std::string &remoteAddress);
     // The caller of a request from its authorization header; 401 "Invalid Token" for anything else.
-    camp::Caller authenticate(const std::string &authorizationHeader);
-    void logOut(const camp::Caller &caller);
+    tenancy::Caller authenticate(const std::string &authorizationHeader);
+    void logOut(const tenancy::Caller &caller);
 
     // Ends every session of `staffId` except `keepSessionId` ("" ends all).
     static void endSessions(store::CampStore &store, const std::string &staffId, const std::string &keepSessionId);
@@ -36,7 +36,7 @@ public:
 private:
     std::optional<Json> findAccount(store::CampStore &store, const std::string &userName);
 
-    camp::CampRegistry &m_registry;
+    tenancy::CampRegistry &m_registry;
     SigningKey m_key;
     std::chrono::seconds m_lifetime;
     // Failed logins slow down the desk that makes them (the account at that address), and an address

@@ -1,6 +1,6 @@
 #include "auth/signing_key.h"
 
-#include "auth/private_file.h"
+#include "crypto/private_file.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@ namespace {
 SigningKey keyOf(const std::filesystem::path &file, const std::string &remedy)
 {
     SigningKey key{};
-    const std::string bytes = readPrivateFile(file);
+    const std::string bytes = crypto::readPrivateFile(file);
     if (bytes.size() != key.size())
         throw std::runtime_error("token key file " + file.string() + " holds " + std::to_string(bytes.size()) +
                                  " bytes, not " + std::to_string(key.size()) + "; " + remedy);
@@ -30,7 +30,7 @@ SigningKey loadOrCreateSigningKey(const std::filesystem::path &file)
         return keyOf(file, "it is damaged: restore it or delete it to log everyone out");
     SigningKey key{};
     randombytes_buf(key.data(), key.size());
-    writePrivateFile(file, std::string(key.begin(), key.end()));
+    crypto::writePrivateFile(file, std::string(key.begin(), key.end()));
     return key;
 }
 

@@ -2,10 +2,10 @@
 
 #include "backup/backup_archive.h"
 #include "backup/file_digest.h"
-#include "camp/camp_registry.h"
 #include "media/media_files.h"
 #include "store/camp_store.h"
 #include "store/timestamps.h"
+#include "tenancy/camp_registry.h"
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -94,7 +94,7 @@ bool isBackupName(const std::string &name)
     std::vector<std::string> parts;
     for (const auto &part : fs::path(name))
         parts.push_back(part.string());
-    if (parts.size() < 3 || parts[0] != "camps" || !camp::CampRegistry::isSafeName(parts[1]))
+    if (parts.size() < 3 || parts[0] != "camps" || !tenancy::CampRegistry::isSafeName(parts[1]))
         return false;
     if (parts.size() == 3)
         return parts[2] == "camp.sqlite";

@@ -12,6 +12,8 @@ namespace curavel::camp {
 namespace {
 
 using Grants = std::vector<Grant>;
+using tenancy::Administrator;
+using tenancy::Cabin;
 
 // The side panel lists of patients (types 1, 3–8) and of print batches (types 9–11).
 const std::vector<int> patientLists = {1, 3, 4, 5, 6, 7, 8};
@@ -238,18 +240,18 @@ void checkTable(const std::vector<AccessRule> &rules)
             throw std::logic_error("access rule listed twice: " + std::string(rule.subject));
         for (const Grant &grant : rule.grants) {
             for (std::string_view page : grant.pages)
-                if (!known(pageKeys(), page))
+                if (!known(tenancy::pageKeys(), page))
                     throw std::logic_error("access rule of " + std::string(rule.subject) + " names no page key " +
                                            std::string(page));
             for (std::string_view activity : grant.activities)
-                if (!known(activityKeys(), activity))
+                if (!known(tenancy::activityKeys(), activity))
                     throw std::logic_error("access rule of " + std::string(rule.subject) + " names no activity key " +
                                            std::string(activity));
         }
     }
 }
 
-bool grants(const Grant &grant, const AccessLevel &level, const AccessRequest &request)
+bool grants(const Grant &grant, const tenancy::AccessLevel &level, const AccessRequest &request)
 {
     auto page = [&](std::string_view key) { return level.pageAllowed(key); };
     auto activity = [&](std::string_view key) { return level.activityAllowed(key); };
@@ -281,7 +283,7 @@ const std::vector<AccessRule> &accessTable()
     return rules;
 }
 
-bool isAllowed(const AccessLevel &level, const AccessRequest &request)
+bool isAllowed(const tenancy::AccessLevel &level, const AccessRequest &request)
 {
     const auto &rules = accessTable();
     const auto rule = std::find_if(rules.begin(), rules.end(), [&](const AccessRule &candidate) {
@@ -293,7 +295,7 @@ bool isAllowed(const AccessLevel &level, const AccessRequest &request)
            });
 }
 
-void requireAccess(const Caller &caller, const AccessRequest &request)
+void requireAccess(const tenancy::Caller &caller, const AccessRequest &request)
 {
     if (!isAllowed(caller.level, request))
         limitedAccess();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camp/caller.h"
+#include "tenancy/caller.h"
 
 #include <string_view>
 #include <vector>
@@ -17,7 +17,7 @@ struct Grant
 {
     std::vector<std::string_view> pages = {};
     std::vector<std::string_view> activities = {};
-    std::vector<LevelKind> kinds = {};
+    std::vector<tenancy::LevelKind> kinds = {};
     std::vector<int> sidePanelLists = {};
     bool ownRecordOnly = false;
     bool cabinAccountsOnly = false;
@@ -45,14 +45,14 @@ struct AccessRequest
     std::string_view subject;
     Action action;
     std::string_view variant = {};
-    bool ownRecord = false;         // a read of exactly the caller's own staff record
-    bool cabinAccountsOnly = false; // a staff read that the server narrows to the cabin accounts
-    const Json *useData = nullptr;  // the keys a write sets
+    bool ownRecord = false;               // a read of exactly the caller's own staff record
+    bool cabinAccountsOnly = false;       // a staff read that the server narrows to the cabin accounts
+    const store::Json *useData = nullptr; // the keys a write sets
 };
 
-bool isAllowed(const AccessLevel &level, const AccessRequest &request);
+bool isAllowed(const tenancy::AccessLevel &level, const AccessRequest &request);
 // Refuses with 406 "NotAcceptableError: Limited Access!" what the caller's level does not allow
 // (also a subject or form the table does not know).
-void requireAccess(const Caller &caller, const AccessRequest &request);
+void requireAccess(const tenancy::Caller &caller, const AccessRequest &request);
 
 } // namespace curavel::camp

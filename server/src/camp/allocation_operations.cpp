@@ -41,7 +41,7 @@ AllocationRequest AllocationRequest::parse(const Json &body)
             optionalText(body, "doctor", 64)};
 }
 
-Outcome assignAllocatedNo(const Caller &caller, const AllocationRequest &request)
+Outcome assignAllocatedNo(const tenancy::Caller &caller, const AllocationRequest &request)
 {
     requireAccess(caller, {.subject = "custom/assignAllocatedNo", .action = Action::Run});
     store::CampStore &store = caller.store;

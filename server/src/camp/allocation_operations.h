@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -24,6 +24,6 @@ struct AllocationRequest
 // highest number + 1 (the camp's first number when the series is empty), and says so in the message.
 // One transaction; the series' unique index on the number backs the choice. Refuses (406) a
 // patient already allocated or not waiting for allocation, an unknown case taker and a stale series.
-Outcome assignAllocatedNo(const Caller &caller, const AllocationRequest &request);
+Outcome assignAllocatedNo(const tenancy::Caller &caller, const AllocationRequest &request);
 
 } // namespace curavel::camp

@@ -30,7 +30,7 @@ AuditTrailRequest AuditTrailRequest::parse(const Json &body)
     return request;
 }
 
-Outcome auditTrail(const Caller &caller, const AuditTrailRequest &request)
+Outcome auditTrail(const tenancy::Caller &caller, const AuditTrailRequest &request)
 {
     requireAccess(caller, {.subject = "custom/getAuditTrail", .action = Action::Run});
     audit::Query query = request.query;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audit/audit_entry.h"
-#include "camp/caller.h"
 #include "camp/outcome.h"
 #include "query/query_document.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ struct AuditTrailRequest
 // A page of the camp's audit entries, newest first: {"docs": [...], "hasNextPage": bool, "nextPage"
 // (when true)}, and with `verify` the state of the whole chain: "chain": {"entries", "intact",
 // "problem" (when broken)}.
-Outcome auditTrail(const Caller &caller, const AuditTrailRequest &request);
+Outcome auditTrail(const tenancy::Caller &caller, const AuditTrailRequest &request);
 
 // "yyyy-MM-dd" or an ISO time, as the first moment an audit query reads; "" stays "". Anything else
 // is refused (406).

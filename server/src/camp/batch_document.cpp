@@ -15,7 +15,7 @@ BatchDocumentRequest BatchDocumentRequest::parse(const Json &body)
     return request;
 }
 
-Outcome batchDocument(const Caller &caller, const BatchDocumentRequest &request)
+Outcome batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request)
 {
     requireAccess(caller, {.subject = "share/getPdf", .action = Action::Run});
     const auto batch = caller.store.findRaw("PrintBatch", {{"_id", request.batchId}, {"status", 1}});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -20,6 +20,6 @@ struct BatchDocumentRequest
 // {"pdfServerBuffer": {"type": "Buffer", "data": [bytes 0-255]}}. Rendered from the slips the batch
 // kept and dated by the batch, so every request for one batch gets the same bytes. An unknown kind or
 // a batch not in this camp is refused (406).
-Outcome batchDocument(const Caller &caller, const BatchDocumentRequest &request);
+Outcome batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request);
 
 } // namespace curavel::camp

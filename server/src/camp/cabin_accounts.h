@@ -1,11 +1,11 @@
 #pragma once
 
-#include "camp/caller.h"
+#include "store/camp_store.h"
 
 namespace curavel::camp {
 
 // The staff query `document` narrowed to the cabin accounts (those on an access level of kind
 // Cabin), for the levels that list cabins without seeing the other logins.
-Json cabinAccountsOnly(store::CampStore &store, const Json &document);
+store::Json cabinAccountsOnly(store::CampStore &store, const store::Json &document);
 
 } // namespace curavel::camp

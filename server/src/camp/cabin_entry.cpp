@@ -9,7 +9,7 @@ namespace curavel::camp {
 
 CabinEntry CabinEntry::parse(const Json &body) { return {optionalText(body, "patientId", 64)}; }
 
-Outcome cabinEntered(const Caller &caller, const CabinEntry &entry)
+Outcome cabinEntered(const tenancy::Caller &caller, const CabinEntry &entry)
 {
     requireAccess(caller, {.subject = "custom/cabinEntered", .action = Action::Run});
     caller.store.transaction([&] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -18,6 +18,6 @@ struct CabinEntry
 // Marks the patient in a cabin from now on. A patient already in one keeps the time and the cabin of
 // his first entry of the visit (cabins reopen profiles); the stage is left as it is, so the opener's
 // list still holds a patient whose profile was closed without a prescription.
-Outcome cabinEntered(const Caller &caller, const CabinEntry &entry);
+Outcome cabinEntered(const tenancy::Caller &caller, const CabinEntry &entry);
 
 } // namespace curavel::camp

@@ -1,11 +1,11 @@
 #include "camp/demo_camp.h"
 
-#include "auth/private_file.h"
-#include "auth/random_text.h"
-#include "camp/access_level.h"
 #include "camp/new_camp.h"
 #include "camp/number_display.h"
+#include "crypto/private_file.h"
+#include "crypto/random_text.h"
 #include "store/timestamps.h"
+#include "tenancy/access_level.h"
 
 namespace curavel::camp {
 
@@ -39,21 +39,21 @@ void seedLevelsAndStaff(store::CampStore &store, const CreatedCamp &camp, const 
         store.insertRaw("AccessLevel",
                         {{"accessName", "Reception"},
                          {"pageControls",
-                          pageControls({"home", "registerEnquiry", "outerReception", "searchOldToken", "SearchAll",
-                                        "oldTokened", "feedback", "liveWaiting"})},
+                          tenancy::pageControls({"home", "registerEnquiry", "outerReception", "searchOldToken",
+                                                 "SearchAll", "oldTokened", "feedback", "liveWaiting"})},
                          {"activityControls",
-                          activityControls({"add_data", "edit_data", "search_token", "search_open_profile",
-                                            "search_edit_profile", "search_feedback"},
-                                           8, 1)},
-                         {"status", Custom}});
+                          tenancy::activityControls({"add_data", "edit_data", "search_token", "search_open_profile",
+                                                     "search_edit_profile", "search_feedback"},
+                                                    8, 1)},
+                         {"status", tenancy::Custom}});
     const std::string pharmacy = store.insertRaw(
         "AccessLevel",
         {{"accessName", "Pharmacy"},
          {"pageControls",
-          pageControls({"home", "pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3", "SearchAll", "allPrescribed",
-                        "videography"})},
-         {"activityControls", activityControls({"add_data", "edit_data", "search_open_profile"}, 9, 10)},
-         {"status", Custom}});
+          tenancy::pageControls({"home", "pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3", "SearchAll",
+                                 "allPrescribed", "videography"})},
+         {"activityControls", tenancy::activityControls({"add_data", "edit_data", "search_open_profile"}, 9, 10)},
+         {"status", tenancy::Custom}});
     auto account = [&](const std::string &name, const std::string &contact, const std::string &level) {
         return store.insertRaw("AdminStaff",
                                {{"staffName", name},
@@ -314,16 +314,16 @@ void seedPatients(store::CampStore &store, const Catalogues &c)
 
 } // namespace
 
-DemoLogin ensureDemoCamp(CampRegistry &registry, const std::string &passwordIfNew)
+DemoLogin ensureDemoCamp(tenancy::CampRegistry &registry, const std::string &passwordIfNew)
 {
     const auto passwordFile = registry.dataFolder() / "demo-password";
     DemoLogin login{kContact, kAdminUser, ""};
     if (registry.findByContact(kCountryCode, kContact)) {
-        login.loginPassword = auth::readPrivateFile(passwordFile);
+        login.loginPassword = crypto::readPrivateFile(passwordFile);
         return login;
     }
-    login.loginPassword = passwordIfNew.empty() ? auth::randomPassword(12) : passwordIfNew;
-    auth::writePrivateFile(passwordFile, login.loginPassword);
+    login.loginPassword = passwordIfNew.empty() ? crypto::randomPassword(12) : passwordIfNew;
+    crypto::writePrivateFile(passwordFile, login.loginPassword);
 
     NewCamp camp;
     camp.countryCode = kCountryCode;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camp/camp_registry.h"
+#include "tenancy/camp_registry.h"
 
 #include <string>
 
@@ -17,6 +17,6 @@ struct DemoLogin
 // levels of every kind, staff accounts and patients at every stage. Later calls change nothing and
 // return the same login. The password is `passwordIfNew` on the first run (a random one when
 // empty) and is kept in `<data folder>/demo-password` (0600) from then on.
-DemoLogin ensureDemoCamp(CampRegistry &registry, const std::string &passwordIfNew = "");
+DemoLogin ensureDemoCamp(tenancy::CampRegistry &registry, const std::string &passwordIfNew = "");
 
 } // namespace curavel::camp

@@ -23,7 +23,7 @@ bool isDigits(const std::string &text)
 std::vector<Json> cabins(store::CampStore &store)
 {
     Json levelIds = Json::array();
-    for (const Json &level : store.findAllRaw("AccessLevel", {{"status", Cabin}}))
+    for (const Json &level : store.findAllRaw("AccessLevel", {{"status", tenancy::Cabin}}))
         levelIds.push_back(level["_id"]);
     if (levelIds.empty())
         return {};
@@ -91,7 +91,7 @@ HallWaitingQuery HallWaitingQuery::parse(const Json &body)
     return query;
 }
 
-Outcome hallWaiting(const Caller &caller, const HallWaitingQuery &query)
+Outcome hallWaiting(const tenancy::Caller &caller, const HallWaitingQuery &query)
 {
     requireAccess(caller, {.subject = "custom/getHallWaiting", .action = Action::Run});
     store::CampStore &store = caller.store;

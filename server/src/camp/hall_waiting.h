@@ -1,8 +1,8 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
 #include "query/query_document.h"
+#include "tenancy/caller.h"
 
 #include <optional>
 
@@ -25,6 +25,6 @@ struct HallWaitingQuery
 // cabin when there are any. Waiting = holding a token, not yet in the cabin. "Hall Counting" rows
 // count them and name the lowest and highest token; "Hall Token" rows name the first and last of the
 // first hall-limit tokens (the ones the hall holds). 0 to 0 when none wait.
-Outcome hallWaiting(const Caller &caller, const HallWaitingQuery &query);
+Outcome hallWaiting(const tenancy::Caller &caller, const HallWaitingQuery &query);
 
 } // namespace curavel::camp

@@ -1,6 +1,6 @@
 #include "camp/new_camp.h"
 
-#include "camp/access_level.h"
+#include "tenancy/access_level.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ bool isContactNumber(const std::string &text) { return digitsOnly(text, 6, 15); 
 
 bool isCountryCode(const std::string &text) { return digitsOnly(text, 1, 4); }
 
-CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
+CreatedCamp createCamp(tenancy::CampRegistry &registry, const NewCamp &camp,
                        const std::function<void(store::CampStore &, const CreatedCamp &)> &seed)
 {
     require(isCountryCode(camp.countryCode), "Country Code Must Be 1 To 4 Digits");
@@ -63,18 +63,19 @@ CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
                          {"status", 1}});
         created.administratorLevelId = store.insertRaw("AccessLevel",
                                                        {{"accessName", "Administrator"},
-                                                        {"pageControls", pageControls({}, true)},
-                                                        {"activityControls", activityControls({}, 8, 3, true)},
-                                                        {"status", Administrator}});
+                                                        {"pageControls", tenancy::pageControls({}, true)},
+                                                        {"activityControls", tenancy::activityControls({}, 8, 3, true)},
+                                                        {"status", tenancy::Administrator}});
         created.cabinLevelId = store.insertRaw(
             "AccessLevel",
             {{"accessName", "Cabin"},
-             {"pageControls", pageControls({"home", "caseAllocated", "followUp", "repeatMedicine", "SearchAll"})},
+             {"pageControls",
+              tenancy::pageControls({"home", "caseAllocated", "followUp", "repeatMedicine", "SearchAll"})},
              {"activityControls",
-              activityControls({"add_data", "edit_data", "search_open_profile", "allow_repeat_prescription",
-                                "allow_new_timeline_prescription"},
-                               3, 6)},
-             {"status", Cabin}});
+              tenancy::activityControls({"add_data", "edit_data", "search_open_profile", "allow_repeat_prescription",
+                                         "allow_new_timeline_prescription"},
+                                        3, 6)},
+             {"status", tenancy::Cabin}});
         created.administratorId = store.insertRaw("AdminStaff",
                                                   {{"staffName", camp.adminName},
                                                    {"staffContact", camp.adminUserName},
@@ -82,7 +83,7 @@ CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
                                                    {"profileImage", ""},
                                                    {"accessLevel", created.administratorLevelId},
                                                    {"otp", nullptr},
-                                                   {"loginToken", Json::array()},
+                                                   {"loginToken", store::Json::array()},
                                                    {"status", 1}});
         if (seed)
             seed(store, created);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camp/camp_registry.h"
+#include "tenancy/camp_registry.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ struct CreatedCamp
 // — the client cannot create those kinds — and the first administrator account, then registers the
 // camp. `seed` runs inside the same transaction before registration, for callers that add more.
 // 406 when the contact already has a camp or a value is unusable.
-CreatedCamp createCamp(CampRegistry &registry, const NewCamp &camp,
+CreatedCamp createCamp(tenancy::CampRegistry &registry, const NewCamp &camp,
                        const std::function<void(store::CampStore &, const CreatedCamp &)> &seed = {});
 
 // Master contacts are 6 to 15 digits; country codes 1 to 4 digits.

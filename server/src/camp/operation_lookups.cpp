@@ -4,6 +4,8 @@
 
 namespace curavel::camp {
 
+using Json = store::Json;
+
 Json activePatient(store::CampStore &store, const std::string &patientId)
 {
     const auto patient = store.findRaw("Patient", {{"_id", patientId}, {"status", 1}});

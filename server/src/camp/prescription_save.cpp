@@ -43,7 +43,7 @@ std::string recordedPrescriber(const Json &patient)
 }
 
 // The prescriber the prescription is stored under.
-std::string prescriberOf(const Caller &caller, const Json &patient, const PrescriptionRequest &request)
+std::string prescriberOf(const tenancy::Caller &caller, const Json &patient, const PrescriptionRequest &request)
 {
     if (patient.value("patientType", "") == "NEW" && !request.isRepeat) {
         const auto chosen = caller.store.findRaw("Prescriber", {{"_id", request.prescribedBy}, {"status", 1}});
@@ -69,7 +69,8 @@ std::string now() { return store::isoTimestamp(std::chrono::system_clock::now())
 
 bool isActiveCabin(store::CampStore &store, const std::optional<Json> &account)
 {
-    return account && store.findRaw("AccessLevel", {{"_id", account->value("accessLevel", "")}, {"status", Cabin}});
+    return account &&
+        store.findRaw("AccessLevel", {{"_id", account->value("accessLevel", "")}, {"status", tenancy::Cabin}});
 }
 
 // The token fields a repeat sets: none when the desk found no prescriber or the patient already has
@@ -152,7 +153,7 @@ PrescriptionRequest PrescriptionRequest::parse(const Json &body)
 
 DirectPrescription DirectPrescription::parse(const Json &body) { return {PrescriptionRequest::parseWritten(body)}; }
 
-Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest &request)
+Outcome savePatientPrescription(const tenancy::Caller &caller, const PrescriptionRequest &request)
 {
     requireAccess(caller,
                   {.subject = "custom/savePatientPrescription",
@@ -206,7 +207,7 @@ Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest 
     return {nullptr, message};
 }
 
-Outcome saveDirectPrescription(const Caller &caller, const DirectPrescription &direct)
+Outcome saveDirectPrescription(const tenancy::Caller &caller, const DirectPrescription &direct)
 {
     requireAccess(caller, {.subject = "custom/saveDirectPrescription", .action = Action::Run});
     const PrescriptionRequest &request = direct.prescription;

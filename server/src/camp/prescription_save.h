@@ -1,8 +1,8 @@
 #pragma once
 
 #include "camp/cabin_medicine.h"
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <optional>
 #include <string>
@@ -50,11 +50,11 @@ struct DirectPrescription
 // asked), pointing at this prescription. A new patient's prescriber must sit in the caller's cabin;
 // an old one keeps his own and is prescribed by the cabin that holds his token; a repeat keeps the
 // patient's prescriber and, when he has no token yet, gives him one at that prescriber's cabin.
-Outcome savePatientPrescription(const Caller &caller, const PrescriptionRequest &request);
+Outcome savePatientPrescription(const tenancy::Caller &caller, const PrescriptionRequest &request);
 
 // Stores the prescription (series "DIRECT") under the patient's recorded prescriber, whatever
 // prescriber the body names, and keeps its complaints on the patient; his stage, token and queues
 // stay as they are. A patient without a recorded prescriber is refused.
-Outcome saveDirectPrescription(const Caller &caller, const DirectPrescription &request);
+Outcome saveDirectPrescription(const tenancy::Caller &caller, const DirectPrescription &request);
 
 } // namespace curavel::camp

@@ -18,7 +18,7 @@ PrintBatchRequest PrintBatchRequest::parse(const Json &body)
     return {std::move(window)};
 }
 
-Outcome createPrintBatch(const Caller &caller, const PrintBatchRequest &request)
+Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest &request)
 {
     requireAccess(caller, {.subject = "custom/createPrintBatch", .action = Action::Run, .variant = request.window});
     store::CampStore &store = caller.store;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -20,6 +20,6 @@ struct PrintBatchRequest
 // slips as printed; each patient is marked printed (`isPrinted`, `printBatch`, `printAt`) and leaves
 // the queue. An empty queue is refused (406 "No Prescription To Print"), so a second press finds
 // nothing. Answers the batch's _id.
-Outcome createPrintBatch(const Caller &caller, const PrintBatchRequest &request);
+Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest &request);
 
 } // namespace curavel::camp

@@ -29,7 +29,7 @@ Json useDataOf(const Json &body)
 
 // The query document as the caller may run it: a staff read beyond one's own record, by a level
 // that lists only cabins, is narrowed to the cabin accounts.
-Json readableDocument(const Caller &caller, const RecordQuery &query)
+Json readableDocument(const tenancy::Caller &caller, const RecordQuery &query)
 {
     const bool staff = query.model == "AdminStaff";
     AccessRequest request{.subject = query.model,
@@ -102,17 +102,17 @@ RecordChange RecordChange::parse(const Json &body)
     return change;
 }
 
-Outcome listRecords(const Caller &caller, const RecordQuery &query)
+Outcome listRecords(const tenancy::Caller &caller, const RecordQuery &query)
 {
     return {nullptr, query.label, caller.store.getAllText(readableDocument(caller, query))};
 }
 
-Outcome findRecord(const Caller &caller, const RecordQuery &query)
+Outcome findRecord(const tenancy::Caller &caller, const RecordQuery &query)
 {
     return {caller.store.getOne(readableDocument(caller, query)), query.label};
 }
 
-Outcome listRecordGroups(const Caller &caller, const RecordQueries &queries)
+Outcome listRecordGroups(const tenancy::Caller &caller, const RecordQueries &queries)
 {
     Json documents = Json::array();
     for (const RecordQuery &query : queries.queries)
@@ -120,12 +120,12 @@ Outcome listRecordGroups(const Caller &caller, const RecordQueries &queries)
     return {caller.store.getMultipleAll(documents), "Data"};
 }
 
-Outcome listFieldValues(const Caller &caller, const RecordQuery &query)
+Outcome listFieldValues(const tenancy::Caller &caller, const RecordQuery &query)
 {
     return {caller.store.typeData(readableDocument(caller, query)), query.label};
 }
 
-Outcome addRecord(const Caller &caller, const NewRecord &record)
+Outcome addRecord(const tenancy::Caller &caller, const NewRecord &record)
 {
     caller.store.transaction([&] {
         requireAccess(caller,
@@ -139,7 +139,7 @@ Outcome addRecord(const Caller &caller, const NewRecord &record)
     return {nullptr, record.label + " Added Successfully"};
 }
 
-Outcome changeRecord(const Caller &caller, const RecordChange &change)
+Outcome changeRecord(const tenancy::Caller &caller, const RecordChange &change)
 {
     store::CampStore &store = caller.store;
     store.transaction([&] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 #include <vector>
@@ -52,13 +52,13 @@ struct RecordChange
     static RecordChange parse(const Json &body);
 };
 
-Outcome listRecords(const Caller &caller, const RecordQuery &query);
-Outcome findRecord(const Caller &caller, const RecordQuery &query);
-Outcome listRecordGroups(const Caller &caller, const RecordQueries &queries);
-Outcome listFieldValues(const Caller &caller, const RecordQuery &query);
-Outcome addRecord(const Caller &caller, const NewRecord &record);
+Outcome listRecords(const tenancy::Caller &caller, const RecordQuery &query);
+Outcome findRecord(const tenancy::Caller &caller, const RecordQuery &query);
+Outcome listRecordGroups(const tenancy::Caller &caller, const RecordQueries &queries);
+Outcome listFieldValues(const tenancy::Caller &caller, const RecordQuery &query);
+Outcome addRecord(const tenancy::Caller &caller, const NewRecord &record);
 // A deleted account, or one given a new password, loses its other logins at once; a member changing
 // their own password stays logged in with this login.
-Outcome changeRecord(const Caller &caller, const RecordChange &change);
+Outcome changeRecord(const tenancy::Caller &caller, const RecordChange &change);
 
 } // namespace curavel::camp

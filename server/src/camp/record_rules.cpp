@@ -4,6 +4,8 @@
 
 namespace curavel::camp {
 
+using Json = store::Json;
+
 namespace {
 
 void allowOnly(bool allowed)
@@ -17,15 +19,15 @@ bool isAdministratorLevel(store::CampStore &store, const Json &levelId)
     if (!levelId.is_string())
         return false;
     const auto level = store.findRaw("AccessLevel", {{"_id", levelId}});
-    return level && level->value("status", 0) == Administrator;
+    return level && level->value("status", 0) == tenancy::Administrator;
 }
 
-void checkAccountRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
-                       bool isDelete)
+void checkAccountRules(const tenancy::Caller &caller, const std::string &model, const std::string &targetId,
+                       const Json &useData, bool isDelete)
 {
     store::CampStore &store = caller.store;
     const bool isInsert = targetId.empty();
-    const bool callerIsAdministrator = caller.level.kind == Administrator;
+    const bool callerIsAdministrator = caller.level.kind == tenancy::Administrator;
     if (model == "AccessLevel") {
         if (!isInsert)
             allowOnly(!isAdministratorLevel(store, targetId));
@@ -40,7 +42,7 @@ void checkAccountRules(const Caller &caller, const std::string &model, const std
         allowOnly(callerIsAdministrator || !isAdministratorLevel(store, target->value("accessLevel", "")));
 }
 
-void checkPrescriberName(const Caller &caller, const std::string &targetId, const Json &useData)
+void checkPrescriberName(const tenancy::Caller &caller, const std::string &targetId, const Json &useData)
 {
     if (targetId.empty() || !useData.is_object() || !useData.contains("prescriberName"))
         return;
@@ -54,7 +56,7 @@ void checkPrescriberName(const Caller &caller, const std::string &targetId, cons
 
 bool hasAdministrator(store::CampStore &store)
 {
-    for (const Json &level : store.findAllRaw("AccessLevel", {{"status", Administrator}}))
+    for (const Json &level : store.findAllRaw("AccessLevel", {{"status", tenancy::Administrator}}))
         if (store.findRaw("AdminStaff", {{"accessLevel", level.value("_id", "")}, {"status", 1}}))
             return true;
     return false;
@@ -62,8 +64,8 @@ bool hasAdministrator(store::CampStore &store)
 
 } // namespace
 
-void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
-                      bool isDelete)
+void checkRecordRules(const tenancy::Caller &caller, const std::string &model, const std::string &targetId,
+                      const Json &useData, bool isDelete)
 {
     if (model == "AdminStaff" || model == "AccessLevel")
         checkAccountRules(caller, model, targetId, useData, isDelete);
@@ -71,7 +73,7 @@ void checkRecordRules(const Caller &caller, const std::string &model, const std:
         checkPrescriberName(caller, targetId, useData);
 }
 
-void keepingAnAdministrator(const Caller &caller, const std::string &model, const std::function<void()> &write)
+void keepingAnAdministrator(const tenancy::Caller &caller, const std::string &model, const std::function<void()> &write)
 {
     const bool watched = model == "AdminStaff" || model == "AccessLevel";
     const bool hadAdministrator = watched && hasAdministrator(caller.store);

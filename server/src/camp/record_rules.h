@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camp/caller.h"
+#include "tenancy/caller.h"
 
 #include <functional>
 #include <string>
@@ -14,13 +14,14 @@ namespace curavel::camp {
 //   Administrator accounts (otherwise any account with "loginControls" could make itself one);
 // - nobody deletes their own account;
 // - a prescriber's name changes only when the camp allows it ("prescriberNameEditable").
-void checkRecordRules(const Caller &caller, const std::string &model, const std::string &targetId, const Json &useData,
-                      bool isDelete);
+void checkRecordRules(const tenancy::Caller &caller, const std::string &model, const std::string &targetId,
+                      const store::Json &useData, bool isDelete);
 
 // Runs `write`, a client's change of `model`, inside the caller's transaction, and refuses it (406
 // "A Camp Needs At Least One Administrator") when it has left a camp that had an active account on
 // an Administrator level without one: otherwise nobody could open the login controls again. Judged
 // on the outcome, so that a demotion, a deletion or any other way there is caught alike.
-void keepingAnAdministrator(const Caller &caller, const std::string &model, const std::function<void()> &write);
+void keepingAnAdministrator(const tenancy::Caller &caller, const std::string &model,
+                            const std::function<void()> &write);
 
 } // namespace curavel::camp

@@ -8,7 +8,7 @@ namespace curavel::camp {
 
 ReleaseNoteSeen ReleaseNoteSeen::parse(const Json &body) { return {requiredText(body, "softVersion", 40)}; }
 
-Outcome releaseNote(const Caller &caller, const ReleaseNoteSeen &seen)
+Outcome releaseNote(const tenancy::Caller &caller, const ReleaseNoteSeen &seen)
 {
     requireAccess(caller, {.subject = "custom/releaseNote", .action = Action::Run});
     caller.store.transaction([&] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -17,6 +17,6 @@ struct ReleaseNoteSeen
 };
 
 // Records the version in the camp configuration, so the note is shown once per camp and version.
-Outcome releaseNote(const Caller &caller, const ReleaseNoteSeen &seen);
+Outcome releaseNote(const tenancy::Caller &caller, const ReleaseNoteSeen &seen);
 
 } // namespace curavel::camp

@@ -37,7 +37,7 @@ DataReset DataReset::parse(const Json &body)
     notAcceptable("resetFor Must Be \"new\" Or \"old\" And resetType \"token\" Or \"record\"");
 }
 
-Outcome resetData(const Caller &caller, const DataReset &reset)
+Outcome resetData(const tenancy::Caller &caller, const DataReset &reset)
 {
     requireAccess(caller, {.subject = "custom/resetData", .action = Action::Run});
     store::CampStore &store = caller.store;

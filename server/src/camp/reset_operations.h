@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 namespace curavel::camp {
 
@@ -27,6 +27,6 @@ struct DataReset
 // - Old tokens: every old patient gives the token back and is ready for a fresh visit, so old
 //   numbering starts again at each cabin's first number.
 // Prescriptions, notes, feedback, media and print batches are never touched.
-Outcome resetData(const Caller &caller, const DataReset &reset);
+Outcome resetData(const tenancy::Caller &caller, const DataReset &reset);
 
 } // namespace curavel::camp

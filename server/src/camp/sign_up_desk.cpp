@@ -1,9 +1,9 @@
 #include "camp/sign_up_desk.h"
 
-#include "auth/random_text.h"
 #include "camp/new_camp.h"
 #include "camp/request_fields.h"
 #include "camp/sms_outbox.h"
+#include "crypto/random_text.h"
 
 #include <chrono>
 
@@ -15,7 +15,7 @@ namespace {
 constexpr auto kTicketLifetime = std::chrono::minutes(10);
 }
 
-SignUpDesk::SignUpDesk(CampRegistry &registry, store::SharedState &state, bool enabled)
+SignUpDesk::SignUpDesk(tenancy::CampRegistry &registry, store::SharedState &state, bool enabled)
     : m_registry(registry),
       m_enabled(enabled),
       m_state(state),
@@ -45,7 +45,7 @@ Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
     m_requests.count(numberKey);
     m_requests.count(addressKey);
 
-    const std::string ticket = auth::randomHex(16);
+    const std::string ticket = crypto::randomHex(16);
     const std::int64_t nowMs = store::nowMilliseconds();
     m_state.forgetTickets(nowMs);
     m_state.addTicket(ticket, {countryCode, contact, nowMs + std::chrono::milliseconds(kTicketLifetime).count()});
@@ -73,7 +73,7 @@ std::string SignUpDesk::signUp(const Json &body)
     camp.country = requiredText(body, "businessCountry", 100);
     camp.referralCode = optionalText(body, "referralCode", 50);
     camp.adminUserName = camp.contact;
-    camp.adminPassword = auth::randomPassword(10);
+    camp.adminPassword = crypto::randomPassword(10);
     createCamp(m_registry, camp);
     queueSms(m_registry.dataFolder(), "+" + camp.countryCode + camp.contact,
              "Curavel camp \"" + camp.businessName + "\" is ready. Master Contact: " + camp.contact +

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auth/attempt_limiter.h"
-#include "camp/camp_registry.h"
+#include "tenancy/camp_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,7 @@ namespace curavel::camp {
 class SignUpDesk
 {
 public:
-    SignUpDesk(CampRegistry &registry, store::SharedState &state, bool enabled);
+    SignUpDesk(tenancy::CampRegistry &registry, store::SharedState &state, bool enabled);
 
     // entry/createOtp: a single-use sign-up ticket for the number, valid 10 minutes: {"_id": ticket}.
     nlohmann::ordered_json createOtp(const nlohmann::ordered_json &body, const std::string &remoteAddress);
@@ -25,7 +25,7 @@ public:
 private:
     void requireOpen() const;
 
-    CampRegistry &m_registry;
+    tenancy::CampRegistry &m_registry;
     bool m_enabled;
     store::SharedState &m_state;     // the open tickets
     auth::AttemptLimiter m_requests; // tickets per number and per address

@@ -1,7 +1,7 @@
 #include "camp/sms_outbox.h"
 
-#include "auth/private_file.h"
-#include "auth/random_text.h"
+#include "crypto/private_file.h"
+#include "crypto/random_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +12,8 @@ void queueSms(const std::filesystem::path &dataFolder, const std::string &to, co
     const std::filesystem::path outbox = dataFolder / "outbox";
     std::filesystem::create_directories(outbox);
     std::filesystem::permissions(outbox, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    auth::writePrivateFile(outbox / (auth::randomHex(16) + ".json"),
-                           nlohmann::ordered_json{{"to", to}, {"text", text}}.dump());
+    crypto::writePrivateFile(outbox / (crypto::randomHex(16) + ".json"),
+                             nlohmann::ordered_json{{"to", to}, {"text", text}}.dump());
 }
 
 } // namespace curavel::camp

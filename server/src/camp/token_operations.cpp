@@ -31,8 +31,8 @@ Json activePatient(store::CampStore &store, const std::string &id, const char *t
 
 // Runs `assign` on the active patient `patientId` of `type` in one transaction; `assign` answers the
 // message. A patient who already holds a token is answered with it again (a second press).
-Outcome tokening(const Caller &caller, std::string_view operation, const std::string &patientId, const char *type,
-                 const std::function<std::string(const Json &patient)> &assign)
+Outcome tokening(const tenancy::Caller &caller, std::string_view operation, const std::string &patientId,
+                 const char *type, const std::function<std::string(const Json &patient)> &assign)
 {
     requireAccess(caller, {.subject = operation, .action = Action::Run});
     Outcome outcome;
@@ -80,7 +80,7 @@ Json prescriberCabin(store::CampStore &store, const Json &patient, const std::st
         notAcceptable("This Patient's Prescriber Sits In Another Cabin; Reload The List");
     const auto cabin = store.findRaw("AdminStaff", {{"_id", cabinId}, {"status", 1}});
     const auto level = cabin ? store.findRaw("AccessLevel", {{"_id", cabin->value("accessLevel", "")}}) : std::nullopt;
-    if (!level || level->value("status", 0) != Cabin)
+    if (!level || level->value("status", 0) != tenancy::Cabin)
         notAcceptable("The Prescriber's Cabin Is Not An Active Cabin Account");
     return *cabin;
 }
@@ -116,7 +116,7 @@ OldPatientToken OldPatientToken::parse(const Json &body)
             optionalText(body, "campSeries", 40)};
 }
 
-Outcome assignTokenNewPatient(const Caller &caller, const NewPatientToken &request)
+Outcome assignTokenNewPatient(const tenancy::Caller &caller, const NewPatientToken &request)
 {
     store::CampStore &store = caller.store;
     return tokening(caller, "custom/assignTokenNewPatient", request.patientId, "NEW", [&](const Json &patient) {
@@ -137,7 +137,7 @@ Outcome assignTokenNewPatient(const Caller &caller, const NewPatientToken &reque
     });
 }
 
-Outcome assignTokenOldPatient(const Caller &caller, const OldPatientToken &request)
+Outcome assignTokenOldPatient(const tenancy::Caller &caller, const OldPatientToken &request)
 {
     store::CampStore &store = caller.store;
     return tokening(caller, "custom/assignTokenOldPatient", request.patientId, "OLD", [&](const Json &patient) {

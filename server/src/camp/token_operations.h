@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -36,13 +36,13 @@ struct OldPatientToken
 // The next number of the patient's stored category's new-patient range: limitFromNew first, then one
 // above the highest new-patient token inside the range. Moves the patient from "PREREG" to "TOKEN".
 // A patient who already holds a token gets the same answer again.
-Outcome assignTokenNewPatient(const Caller &caller, const NewPatientToken &request);
+Outcome assignTokenNewPatient(const tenancy::Caller &caller, const NewPatientToken &request);
 
 // The next number of the patient's prescriber's cabin and stored category: the cabin number followed
 // by limitFromOld's digits first, then one above the highest old-patient token of that cabin and
 // category, up to the cabin number followed by limitToOld's digits. Starts a fresh visit; the
 // patient's registration (series and number) stays. A non-empty adminNote is kept as the patient's
 // note.
-Outcome assignTokenOldPatient(const Caller &caller, const OldPatientToken &request);
+Outcome assignTokenOldPatient(const tenancy::Caller &caller, const OldPatientToken &request);
 
 } // namespace curavel::camp

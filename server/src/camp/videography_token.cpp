@@ -36,7 +36,7 @@ VideographyAnswer VideographyAnswer::parse(const Json &body)
     return {optionalText(body, "patientId", 64), optionalText(body, "campSeries", 40), !reject.get<bool>()};
 }
 
-Outcome assignedVideographyTokenNo(const Caller &caller, const VideographyAnswer &answer)
+Outcome assignedVideographyTokenNo(const tenancy::Caller &caller, const VideographyAnswer &answer)
 {
     requireAccess(caller, {.subject = "custom/assignedVideographyTokenNo", .action = Action::Run});
     store::CampStore &store = caller.store;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -22,6 +22,6 @@ struct VideographyAnswer
 // videography number of the running series (one above its highest, 1 first; a unique index per series
 // backs it under concurrent desks) and the stage "VIDEOGRAPHY". Not filmed: no number, the stage stays
 // "PRESCRIBED" and the refusal is kept. The prescription itself keeps what the cabin asked for.
-Outcome assignedVideographyTokenNo(const Caller &caller, const VideographyAnswer &answer);
+Outcome assignedVideographyTokenNo(const tenancy::Caller &caller, const VideographyAnswer &answer);
 
 } // namespace curavel::camp

@@ -48,7 +48,7 @@ Json windowQueue(const std::string &window)
 
 WindowListQuery WindowListQuery::parse(const Json &body) { return {listNamed(body.value("useWhere", Json())), body}; }
 
-Outcome windowList(const Caller &caller, const WindowListQuery &query)
+Outcome windowList(const tenancy::Caller &caller, const WindowListQuery &query)
 {
     requireAccess(caller, {.subject = "custom/getWindowsData", .action = Action::Run, .variant = query.list});
     Json document = query.document;

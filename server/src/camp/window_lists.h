@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
+#include "tenancy/caller.h"
 
 #include <string>
 
@@ -25,6 +25,6 @@ Json windowQueue(const std::string &window);
 // `patientPrescription`. Whatever the screen's filter says, the server's own queue rule bounds it: a
 // window shows its active, unprinted patients not waiting for videography; the videography desk its
 // active patients waiting for it. Only patients with a prescription are listed.
-Outcome windowList(const Caller &caller, const WindowListQuery &query);
+Outcome windowList(const tenancy::Caller &caller, const WindowListQuery &query);
 
 } // namespace curavel::camp

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "camp/caller.h"
 #include "camp/outcome.h"
 #include "http/multipart_upload.h"
+#include "tenancy/caller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +42,7 @@ inline Reply answer(camp::Outcome outcome)
 
 // Endpoints open to anyone never see a caller; the others get the verified one.
 using PublicHandler = std::function<Reply(const ApiRequest &)>;
-using CallerHandler = std::function<Reply(const camp::Caller &, const ApiRequest &)>;
+using CallerHandler = std::function<Reply(const tenancy::Caller &, const ApiRequest &)>;
 
 enum class Body { JsonObject, Upload };
 
@@ -63,10 +63,10 @@ inline Endpoint loggedInPost(CallerHandler run) { return {"POST", Body::JsonObje
 // A camp operation: the body parsed into the operation's request, the operation run, its outcome
 // answered.
 template <class Request>
-Endpoint operation(camp::Outcome (*run)(const camp::Caller &, const Request &), std::string method = "POST")
+Endpoint operation(camp::Outcome (*run)(const tenancy::Caller &, const Request &), std::string method = "POST")
 {
     return {std::move(method), Body::JsonObject,
-            CallerHandler([run](const camp::Caller &caller, const ApiRequest &call) {
+            CallerHandler([run](const tenancy::Caller &caller, const ApiRequest &call) {
                 return answer(run(caller, Request::parse(call.body)));
             })};
 }

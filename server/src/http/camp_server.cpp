@@ -137,7 +137,7 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
         throw Refusal(405, "NotAcceptableError: " + name + " Needs " + endpoint.method);
 
     if (const auto *run = std::get_if<CallerHandler>(&endpoint.run)) {
-        const camp::Caller caller = m_sessions.authenticate(request.authorization);
+        const tenancy::Caller caller = m_sessions.authenticate(request.authorization);
         const audit::Scope actor({caller.staffId, caller.staffName, caller.device, request.remoteAddress, name});
         return (*run)(caller, readRequest(request, endpoint.body));
     }
@@ -177,7 +177,7 @@ HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string 
                                   const std::string &file)
 {
     try {
-        const camp::Caller caller = m_sessions.authenticate(request.authorization);
+        const tenancy::Caller caller = m_sessions.authenticate(request.authorization);
         // Another camp's pictures do not exist for this caller.
         const auto found = newDbName == caller.newDbName
             ? media::MediaFiles(m_registry.mediaFolder(newDbName)).find(folder, file)

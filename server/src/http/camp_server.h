@@ -1,12 +1,12 @@
 #pragma once
 
 #include "auth/sessions.h"
-#include "camp/camp_registry.h"
 #include "camp/sign_up_desk.h"
 #include "http/api_call.h"
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
 #include "http/server_options.h"
+#include "tenancy/camp_registry.h"
 
 #include <memory>
 
@@ -28,7 +28,7 @@ public:
     void serve();
     void stop();
 
-    camp::CampRegistry &registry() { return m_registry; }
+    tenancy::CampRegistry &registry() { return m_registry; }
 
 private:
     std::size_t bodyLimit(const HttpRequest &head) const override;
@@ -42,7 +42,7 @@ private:
     ApiRequest readRequest(const HttpRequest &request, Body body) const;
 
     ServerOptions m_options;
-    camp::CampRegistry m_registry;
+    tenancy::CampRegistry m_registry;
     store::SharedState m_sharedState;
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;

@@ -8,7 +8,7 @@ void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::Sig
         return Reply{sessions.signIn(call.body, call.remoteAddress), "Login Successfully"};
     });
     // `skipMiddleWare` in the body changes nothing: a logout needs a valid login like every call.
-    table["entry/logOut"] = loggedInPost([&sessions](const camp::Caller &caller, const ApiRequest &) {
+    table["entry/logOut"] = loggedInPost([&sessions](const tenancy::Caller &caller, const ApiRequest &) {
         sessions.logOut(caller);
         return Reply{nullptr, "Logout Successfully"};
     });

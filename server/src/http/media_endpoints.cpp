@@ -5,7 +5,7 @@
 
 namespace curavel::http {
 
-void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry, std::size_t maxUploadBytes,
+void addMediaUploadEndpoints(EndpointTable &table, tenancy::CampRegistry &registry, std::size_t maxUploadBytes,
                              std::uint64_t mediaQuotaBytes)
 {
     auto quota = std::make_shared<media::MediaQuota>(mediaQuotaBytes);
@@ -13,7 +13,7 @@ void addMediaUploadEndpoints(EndpointTable &table, camp::CampRegistry &registry,
         const std::string name = "common/media/" + folder;
         table[name] = {
             "POST", Body::Upload,
-            CallerHandler([&registry, maxUploadBytes, quota, folder, name](const camp::Caller &caller,
+            CallerHandler([&registry, maxUploadBytes, quota, folder, name](const tenancy::Caller &caller,
                                                                            const ApiRequest &call) {
                 camp::requireAccess(caller, {.subject = name, .action = camp::Action::Run});
                 if (!call.upload)

@@ -1,6 +1,6 @@
 #include "media/media_files.h"
 
-#include "auth/random_text.h"
+#include "crypto/random_text.h"
 #include "media/picture_reencode.h"
 #include "store/camp_store.h"
 
@@ -46,7 +46,7 @@ std::string MediaFiles::save(const std::string &folder, const std::string &uploa
 std::string MediaFiles::write(const std::string &folder, const Picture &picture)
 {
     const std::string &bytes = picture.bytes;
-    const std::string name = auth::randomHex(16) + "." + picture.kind.extension;
+    const std::string name = crypto::randomHex(16) + "." + picture.kind.extension;
 
     const std::filesystem::path directory = m_root / folder;
     std::filesystem::create_directories(directory);

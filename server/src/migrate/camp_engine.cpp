@@ -13,7 +13,7 @@ namespace {
 class SqliteEngine final : public CampEngine
 {
 public:
-    explicit SqliteEngine(const camp::CampRegistry &registry) : registry_(registry) {}
+    explicit SqliteEngine(const tenancy::CampRegistry &registry) : registry_(registry) {}
     std::string name() const override { return "sqlite"; }
     bool holds(const std::string &newDbName) override { return fs::exists(registry_.databaseFile(newDbName)); }
     std::unique_ptr<store::Connection> connect(const std::string &newDbName) override
@@ -29,7 +29,7 @@ public:
     void discard(const std::string &) noexcept override {}
 
 private:
-    const camp::CampRegistry &registry_;
+    const tenancy::CampRegistry &registry_;
 };
 
 class PostgresEngine final : public CampEngine
@@ -65,7 +65,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CampEngine> campEngine(const camp::CampRegistry &registry, const std::string &database)
+std::unique_ptr<CampEngine> campEngine(const tenancy::CampRegistry &registry, const std::string &database)
 {
     if (database.empty())
         return std::make_unique<SqliteEngine>(registry);

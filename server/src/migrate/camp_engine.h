@@ -1,8 +1,8 @@
 #pragma once
 
-#include "camp/camp_registry.h"
 #include "store/camp_store.h"
 #include "store/database.h"
+#include "tenancy/camp_registry.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +29,6 @@ public:
 
 // `database`: empty for SQLite files in the camp folders of `registry`, else the PostgreSQL
 // connection string.
-std::unique_ptr<CampEngine> campEngine(const camp::CampRegistry &registry, const std::string &database);
+std::unique_ptr<CampEngine> campEngine(const tenancy::CampRegistry &registry, const std::string &database);
 
 } // namespace curavel::migrate

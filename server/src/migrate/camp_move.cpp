@@ -1,10 +1,10 @@
 #include "migrate/camp_move.h"
 
-#include "camp/camp_registry.h"
 #include "migrate/camp_engine.h"
 #include "migrate/media_copy.h"
 #include "migrate/table_copy.h"
 #include "store/migration.h"
+#include "tenancy/camp_registry.h"
 
 #include <stdexcept>
 #include <vector>
@@ -21,11 +21,11 @@ struct Side
     explicit Side(const CampPlace &place)
         : registry(place.dataFolder, place.database), engine(campEngine(registry, place.database))
     {}
-    camp::CampRegistry registry;
+    tenancy::CampRegistry registry;
     std::unique_ptr<CampEngine> engine;
 };
 
-void refuseTargetHolding(Side &to, const std::vector<camp::CampRegistry::Entry> &camps)
+void refuseTargetHolding(Side &to, const std::vector<tenancy::CampRegistry::Entry> &camps)
 {
     std::string held;
     for (const auto &camp : camps)
@@ -67,7 +67,7 @@ Json mediaJson(const MediaSummary &media)
     return {{"files", media.files}, {"bytes", media.bytes}, {"sha256", media.digest}};
 }
 
-Json copyCamp(Side &from, Side &to, const camp::CampRegistry::Entry &camp)
+Json copyCamp(Side &from, Side &to, const tenancy::CampRegistry::Entry &camp)
 {
     const std::string &name = camp.newDbName;
     const auto source = from.engine->connect(name);

@@ -1,7 +1,7 @@
 #include "support/store_fixture.h"
 
-#include "auth/random_text.h"
 #include "crypto/crypto_library.h"
+#include "crypto/random_text.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -26,7 +26,7 @@ void StoreTest::SetUp()
         ("curavel-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    schema = testDatabase().empty() ? "" : "store_" + auth::randomHex(8);
+    schema = testDatabase().empty() ? "" : "store_" + crypto::randomHex(8);
     store = openStore(folder, schema);
     defaultCategory = category("Local", 1, 100);
 }

@@ -1,9 +1,9 @@
 #include "support/test_camp_server.h"
 
 #include "auth/login_token.h"
-#include "auth/private_file.h"
-#include "auth/random_text.h"
 #include "crypto/crypto_library.h"
+#include "crypto/private_file.h"
+#include "crypto/random_text.h"
 #include "support/test_database.h"
 
 #include <random>
@@ -33,7 +33,7 @@ TestCampServer::TestCampServer(http::ServerOptions options)
 {
     crypto::initialiseCryptoLibrary();
     {
-        camp::CampRegistry registry(m_folder.path(), testDatabase());
+        tenancy::CampRegistry registry(m_folder.path(), testDatabase());
         m_demo = camp::ensureDemoCamp(registry, kDemoPassword);
     }
     options.dataFolder = m_folder.path();
@@ -105,17 +105,17 @@ std::string TestCampServer::tokenForLevel(const Json &pageControls, const Json &
 {
     store::CampStore &store = demoStore();
     const std::string level = store.insertRaw("AccessLevel",
-                                              {{"accessName", "Tested " + auth::randomHex(4)},
+                                              {{"accessName", "Tested " + crypto::randomHex(4)},
                                                {"pageControls", pageControls},
                                                {"activityControls", activityControls},
                                                {"status", kind}});
-    const std::string sessionId = auth::randomHex(16);
+    const std::string sessionId = crypto::randomHex(16);
     const std::string staffId = store.insertRaw("AdminStaff",
                                                 {{"staffName", "Tested Member"},
-                                                 {"staffContact", "tested-" + auth::randomHex(4)},
+                                                 {"staffContact", "tested-" + crypto::randomHex(4)},
                                                  {"accessLevel", level},
                                                  {"loginToken", Json::array({{{"sid", sessionId}}})}});
-    const auto keyBytes = auth::readPrivateFile(dataFolder() / "token-key");
+    const auto keyBytes = crypto::readPrivateFile(dataFolder() / "token-key");
     auth::SigningKey key{};
     std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
     const auto now =

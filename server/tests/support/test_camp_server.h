@@ -39,7 +39,7 @@ public:
     int port() const { return m_port; }
     const std::filesystem::path &dataFolder() const { return m_folder.path(); }
     const camp::DemoLogin &demo() const { return m_demo; }
-    camp::CampRegistry &registry() { return m_server->registry(); }
+    tenancy::CampRegistry &registry() { return m_server->registry(); }
     // The demo camp's store, for arranging data a test needs.
     store::CampStore &demoStore();
     std::string demoCampName() const;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace curavel::camp {
+namespace curavel::tenancy {
 
 // The camps this server holds. A camp is found by its master contact (country code + number) and
 // named by `newDbName`, a server-generated identifier that is safe as a file and path segment.
@@ -73,4 +73,4 @@ private:
     std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
 };
 
-} // namespace curavel::camp
+} // namespace curavel::tenancy

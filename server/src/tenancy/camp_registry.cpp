@@ -1,7 +1,7 @@
-#include "camp/camp_registry.h"
+#include "tenancy/camp_registry.h"
 
-#include "auth/private_file.h"
-#include "auth/random_text.h"
+#include "crypto/private_file.h"
+#include "crypto/random_text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace curavel::camp {
+namespace curavel::tenancy {
 
 using Json = nlohmann::ordered_json;
 
@@ -53,7 +53,7 @@ void CampRegistry::reloadIfChanged() const
     const auto changed = std::filesystem::last_write_time(file, missing);
     if (missing || (m_loaded && changed == m_loadedVersion))
         return;
-    const Json registry = Json::parse(auth::readPrivateFile(file), nullptr, false);
+    const Json registry = Json::parse(crypto::readPrivateFile(file), nullptr, false);
     if (!registry.is_object() || !registry.contains("camps") || !registry["camps"].is_array())
         throw std::runtime_error("camp registry " + file.string() + " is damaged");
     std::vector<Entry> entries;
@@ -102,7 +102,7 @@ bool CampRegistry::isRegistered(const std::string &newDbName) const
     return findEntry([&](const Entry &e) { return e.newDbName == newDbName; }) != nullptr;
 }
 
-std::string CampRegistry::newCampName() const { return "camp_" + auth::randomHex(8); }
+std::string CampRegistry::newCampName() const { return "camp_" + crypto::randomHex(8); }
 
 void CampRegistry::add(const std::string &countryCode, const std::string &contact, const std::string &newDbName)
 {
@@ -158,7 +158,7 @@ void CampRegistry::save() const
     for (const Entry &entry : m_entries)
         camps.push_back(
             {{"countryCode", entry.countryCode}, {"contact", entry.contact}, {"newDbName", entry.newDbName}});
-    auth::writePrivateFile(m_dataFolder / "registry.json", Json{{"camps", camps}}.dump(2));
+    crypto::writePrivateFile(m_dataFolder / "registry.json", Json{{"camps", camps}}.dump(2));
 }
 
-} // namespace curavel::camp
+} // namespace curavel::tenancy

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace curavel::camp {
+namespace curavel::tenancy {
 
 using Json = nlohmann::ordered_json;
 
@@ -51,4 +51,4 @@ struct AccessLevel
     bool showsSidePanelList(int type) const { return type != 0 && (notify1 == type || notify2 == type); }
 };
 
-} // namespace curavel::camp
+} // namespace curavel::tenancy

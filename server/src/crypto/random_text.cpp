@@ -1,11 +1,11 @@
-#include "auth/random_text.h"
+#include "crypto/random_text.h"
 
 #include <sodium.h>
 
 #include <stdexcept>
 #include <vector>
 
-namespace curavel::auth {
+namespace curavel::crypto {
 
 std::string randomHex(std::size_t byteCount)
 {
@@ -26,4 +26,4 @@ std::string randomPassword(std::size_t length)
     return password;
 }
 
-} // namespace curavel::auth
+} // namespace curavel::crypto

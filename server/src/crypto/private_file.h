@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace curavel::auth {
+namespace curavel::crypto {
 
 // Writes `content` to `file` atomically (temporary file + rename) with mode 0600, so secrets are
 // never readable by other users, not even for a moment.
@@ -12,4 +12,4 @@ void writePrivateFile(const std::filesystem::path &file, const std::string &cont
 // The whole content of `file`; throws with the file name when it cannot be read.
 std::string readPrivateFile(const std::filesystem::path &file);
 
-} // namespace curavel::auth
+} // namespace curavel::crypto

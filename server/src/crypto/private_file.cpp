@@ -1,4 +1,4 @@
-#include "auth/private_file.h"
+#include "crypto/private_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace curavel::auth {
+namespace curavel::crypto {
 
 namespace {
 std::runtime_error fileError(const std::string &what, const std::filesystem::path &file)
@@ -53,4 +53,4 @@ std::string readPrivateFile(const std::filesystem::path &file)
     return content.str();
 }
 
-} // namespace curavel::auth
+} // namespace curavel::crypto

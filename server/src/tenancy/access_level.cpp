@@ -1,10 +1,10 @@
-#include "camp/access_level.h"
+#include "tenancy/access_level.h"
 
 #include "schema/collections.h"
 
 #include <algorithm>
 
-namespace curavel::camp {
+namespace curavel::tenancy {
 
 namespace {
 
@@ -91,4 +91,4 @@ bool AccessLevel::activityAllowed(std::string_view activityKey) const
     return grantedActivities.contains(activityKey);
 }
 
-} // namespace curavel::camp
+} // namespace curavel::tenancy

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "camp/access_level.h"
 #include "store/camp_store.h"
+#include "tenancy/access_level.h"
 
 #include <string>
 
-namespace curavel::camp {
+namespace curavel::tenancy {
 
 // The staff member behind a verified request. Every operation runs in `store`, the camp named by the
 // verified login token, and is allowed or refused by `level`.
@@ -20,4 +20,4 @@ struct Caller
     std::string device; // the device name its desk gave at sign-in
 };
 
-} // namespace curavel::camp
+} // namespace curavel::tenancy
