@@ -147,9 +147,9 @@ TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
     EXPECT_EQ(store->findAllRaw("Patient", {{"patientLevel", {{"$in", {"TOKEN", "ALLOCATED"}}}}}).size(), 3u);
 
     store->updateRaw("Patient", ids["Asha Rani"], {{"queueMark", "window-1"}});
-    const auto marked = store->findRaw("Patient", {{"queueMark", "window-1"}});
+    const auto marked = store->findRaw("Patient", {{"_id", ids["Asha Rani"]}});
     ASSERT_TRUE(marked);
-    EXPECT_EQ((*marked)["patientName"], "Asha Rani");
+    EXPECT_EQ((*marked)["queueMark"], "window-1");
     EXPECT_EQ(
         store->getOne({{"useModel", "Patient"}, {"useWhere", {{"_id", ids["Asha Rani"]}}}}).dump().find("queueMark"),
         std::string::npos);
@@ -157,23 +157,48 @@ TEST_F(QueryFilter, ServerCodeMayCompareRangesAndListValues)
         store->updateManyRaw("Patient", {{"patientLevel", "TOKEN"}}, {{"patientLevel", "PREREG"}, {"tokenNo", 0}}), 2);
     EXPECT_EQ(names({{"patientLevel", "PREREG"}}).size(), 4u);
 
-    // The same in PostgreSQL's text: ranges, lists, and the keys kept in the JSON column.
+    // The same in PostgreSQL's text: ranges, lists, and the keys written to the JSON column.
     const auto server = query::Access::Server;
     EXPECT_EQ(postgresWhere({{"tokenNo", {{"$gte", 5}, {"$lt", 31}}}}, server),
               R"(("tokenNo" >= $1 AND "tokenNo" < $2))");
     EXPECT_EQ(postgresWhere({{"patientLevel", {{"$in", {"TOKEN", "ALLOCATED"}}}}}, server),
               R"(("patientLevel" = $1 OR "patientLevel" = $2))");
-    EXPECT_EQ(postgresWhere({{"queueMark", "window-1"}, {"tokenNo", 5}}, server),
-              R"((("_extra" ->> $1) = $2 AND "tokenNo" = $3))");
     const auto &patients = curavel::schema::collectionNamed("Patient");
     const auto marking =
         sql::updateMatches(sql::postgresDialect(), patients,
-                           query::parseFilter(patients, {{"queueMark", {{"$regex", "^win"}}}}, server, {}),
+                           query::parseFilter(patients, {{"patientName", {{"$regex", "^Asha"}}}}, server, {}),
                            {{"patientLevel", "PREREG"}}, {{"queueMark", "window-2"}});
     EXPECT_EQ(marking.sql,
               R"(UPDATE "Patient" SET "patientLevel" = $1, "_extra" = "_extra" || )"
-              R"(jsonb_build_object($2::text, $3::jsonb) WHERE ("_extra" ->> $4) ~ $5)");
-    EXPECT_EQ(marking.params.size(), 5u);
+              R"(jsonb_build_object($2::text, $3::jsonb) WHERE "patientName" ~ $4)");
+    EXPECT_EQ(marking.params.size(), 4u);
+}
+
+// The server's own queries name declared fields only: a misspelt one is refused like a desk's, not
+// compared against the bookkeeping keys.
+TEST_F(QueryFilter, ServerCodeNamingAnUndeclaredFieldIsRefused)
+{
+    store->updateRaw("Patient", ids["Asha Rani"], {{"queueMark", "window-1"}});
+    const Json misspelt = {{"patientNmae", "Asha Rani"}};
+    const std::function<void()> queries[] = {
+        [&] { store->findRaw("Patient", misspelt); },
+        [&] {
+            store->findAllRaw("Patient", {{"$or", {{{"tokenNo", 5}}, misspelt}}});
+        },
+        [&] {
+            store->updateManyRaw("Patient", misspelt, {{"tokenNo", 9}});
+        },
+        [&] {
+            store->findRaw("Patient", {{"queueMark", "window-1"}});
+        },
+    };
+    for (const auto &query : queries) {
+        int status = 0;
+        const std::string message = refusal(query, &status);
+        EXPECT_EQ(status, 406);
+        EXPECT_NE(message.find("Unknown field"), std::string::npos) << message;
+    }
+    EXPECT_EQ(names({{"tokenNo", 9}}).size(), 0u);
 }
 
 TEST_F(QueryFilter, CatastrophicPatternsRunInLinearTime)

@@ -70,7 +70,7 @@ private:
         const Field *field = collection_.field(key);
         if (field && field->secret && access_ == Access::Client)
             notAcceptable("The field " + quotedInput(key) + " cannot be used in a filter");
-        if (!field && (access_ == Access::Client || !schema::isPlainName(key)))
+        if (!field)
             notAcceptable("Unknown field " + quotedInput(key) + " in " + std::string(collection_.name));
         condition.field = field;
         condition.key = key;
@@ -152,7 +152,7 @@ private:
         }
         if (value.is_object() || value.is_array())
             notAcceptable("The filter on " + quotedInput(key) + " needs a plain value");
-        if (!condition.field || value.is_null())
+        if (value.is_null())
             return counted(std::move(condition));
         switch (condition.field->kind) {
         case Kind::Text:
@@ -187,11 +187,9 @@ private:
     Filter regex(Condition condition, const Json &pattern, const Json &options)
     {
         const std::string &key = condition.key;
-        if (condition.field) {
-            const Kind kind = condition.field->kind;
-            if (kind != Kind::Text && kind != Kind::Timestamp && kind != Kind::Reference && kind != Kind::Id)
-                notAcceptable("Text search works on text fields only, not on " + quotedInput(key));
-        }
+        const Kind kind = condition.field->kind;
+        if (kind != Kind::Text && kind != Kind::Timestamp && kind != Kind::Reference && kind != Kind::Id)
+            notAcceptable("Text search works on text fields only, not on " + quotedInput(key));
         if (!pattern.is_string())
             notAcceptable("The search on " + quotedInput(key) + " needs a text");
         if (!options.is_null() && !(options.is_string() && (options == "i" || options == "")))

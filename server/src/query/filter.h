@@ -13,14 +13,14 @@ namespace curavel::query {
 using Json = nlohmann::ordered_json;
 
 // Who is asking: the generic interface (client documents) or the server's own code, which may name
-// secret fields and keys stored beyond the declared fields.
+// secret fields. Neither may name a field the collection does not declare.
 enum class Access { Client, Server };
 
 // The client's operators are $eq-by-value, $ne, $exists and $regex; the server's own code may also
 // compare ($lt, $lte, $gt, $gte) and list values ($in), for number ranges and stage sets.
 enum class Operator { Equals, NotEquals, Exists, Regex, Less, LessOrEqual, Greater, GreaterOrEqual };
 
-// One test on one field. `field` is null for an undeclared key (server access only), named by `key`.
+// One test on one declared field, named by `key`.
 struct Condition
 {
     const schema::Field *field = nullptr;

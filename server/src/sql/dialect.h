@@ -43,8 +43,6 @@ public:
     // through the search index, so the rows are to be fetched by `seq` rather than walked in an
     // index's order.
     virtual void appendSource(Fragment &out, std::string_view table, bool narrowed) const = 0;
-    // Appends the value of `key` in the JSON object column `column` (NULL where it is absent).
-    virtual void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const = 0;
     // Appends the JSON object of column `column` with the keys of `keys` set to their values.
     virtual void appendJsonWith(Fragment &out, std::string_view column, const Json &keys) const = 0;
     // The column type of fields of `kind`.

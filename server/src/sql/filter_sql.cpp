@@ -10,20 +10,9 @@ using query::Condition;
 using query::Filter;
 using query::Operator;
 
-// The SQL expression of the tested field; keys beyond the declared fields are read from the extra
-// JSON column.
-void appendColumn(Fragment &out, const Condition &condition)
-{
-    if (condition.field)
-        out.name(condition.field->name);
-    else
-        out.dialect->appendJsonValue(out, quotedName(schema::extraColumn), condition.key);
-}
+void appendColumn(Fragment &out, const Condition &condition) { out.name(condition.field->name); }
 
-Value bound(const Condition &condition)
-{
-    return condition.field ? toSql(*condition.field, condition.value) : toSql(condition.value);
-}
+Value bound(const Condition &condition) { return toSql(*condition.field, condition.value); }
 
 void appendTest(Fragment &out, const Condition &test)
 {

@@ -57,12 +57,6 @@ public:
 
     void appendSource(Fragment &out, std::string_view table, bool) const override { out.name(table); }
 
-    void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const override
-    {
-        out << "(" << column << " ->> ";
-        out.bind(key) << ")";
-    }
-
     void appendJsonWith(Fragment &out, std::string_view column, const Json &keys) const override
     {
         out << column << " || jsonb_build_object(";

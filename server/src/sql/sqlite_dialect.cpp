@@ -69,12 +69,6 @@ public:
             out << " NOT INDEXED";
     }
 
-    void appendJsonValue(Fragment &out, std::string_view column, const std::string &key) const override
-    {
-        out << "json_extract(" << column << ", ";
-        out.bind(jsonPath(key)) << ")";
-    }
-
     void appendJsonWith(Fragment &out, std::string_view column, const Json &keys) const override
     {
         out << "json_set(" << column;

@@ -2,16 +2,10 @@
 
 namespace curavel::sql {
 
-Value toSql(const schema::Field &field, const Json &value)
-{
-    if (value.is_null())
-        return nullptr;
-    if (field.storedAsJson())
-        return value.dump();
-    return toSql(value);
-}
+namespace {
 
-Value toSql(const Json &value)
+// Booleans as 0/1, numbers and texts as they are, anything else as JSON text.
+Value byKind(const Json &value)
 {
     if (value.is_null())
         return nullptr;
@@ -26,6 +20,17 @@ Value toSql(const Json &value)
     if (value.is_string())
         return value.get<std::string>();
     return value.dump();
+}
+
+} // namespace
+
+Value toSql(const schema::Field &field, const Json &value)
+{
+    if (value.is_null())
+        return nullptr;
+    if (field.storedAsJson())
+        return value.dump();
+    return byKind(value);
 }
 
 } // namespace curavel::sql

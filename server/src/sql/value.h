@@ -19,7 +19,4 @@ using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 // A checked value of `field` as it is bound to a statement.
 Value toSql(const schema::Field &field, const Json &value);
 
-// A filter or raw value whose field is not declared: bound by its JSON kind.
-Value toSql(const Json &value);
-
 } // namespace curavel::sql
