@@ -2,6 +2,7 @@
 // operation one account whose level allows it and one whose level lacks a single page, activity or
 // kind.
 #include "camp/access_table.h"
+#include "schema/collections.h"
 #include "support/test_camp_server.h"
 #include "tenancy/access_level.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <variant>
 
 using namespace curavel;
 using namespace curavel::testing;
@@ -488,6 +490,39 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
         for (camp::Action action :
              {camp::Action::Read, camp::Action::Insert, camp::Action::Update, camp::Action::Delete})
             EXPECT_TRUE(described.contains({model, action})) << model << " action " << static_cast<int>(action);
+}
+
+// The server checks every logged-in endpoint at the door against the access table: an operation
+// against the rules under its own name, an endpoint on collections against each collection's rules
+// for every action it takes. An endpoint without rules, or rules for no endpoint, fail here.
+TEST_F(PermissionsTest, EveryEndpointHasItsAccessRules)
+{
+    std::set<std::pair<std::string, camp::Action>> described;
+    for (const camp::AccessRule &rule : camp::accessTable())
+        described.insert({std::string(rule.subject), rule.action});
+
+    std::set<std::string> open, operations;
+    for (const auto &[name, endpoint] : server.endpoints()) {
+        const http::Door &door = endpoint.door;
+        if (std::holds_alternative<http::PublicHandler>(endpoint.run)) {
+            open.insert(name);
+        } else if (!door.operation.empty()) {
+            EXPECT_EQ(door.operation, name);
+            EXPECT_TRUE(described.contains({name, camp::Action::Run})) << name << " has no access rule";
+            operations.insert(name);
+        } else {
+            EXPECT_FALSE(door.collectionActions.empty()) << name << " names no access subject";
+            for (const schema::Collection &collection : schema::collections())
+                for (camp::Action action : door.collectionActions)
+                    EXPECT_TRUE(described.contains({std::string(collection.name), action}))
+                        << name << ": " << collection.name << " has no rule for action " << static_cast<int>(action);
+        }
+    }
+    EXPECT_EQ(open,
+              (std::set<std::string>{"common/getSoftwareVersion", "entry/createOtp", "entry/signIn", "entry/signUp"}));
+    for (const auto &[subject, action] : described)
+        if (action == camp::Action::Run)
+            EXPECT_TRUE(operations.contains(subject)) << "the access rule of " << subject << " is no endpoint's";
 }
 
 TEST_F(PermissionsTest, AnAccountWithoutPagesReadsTheCataloguesAndItsOwnRecordOnly)

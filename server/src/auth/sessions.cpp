@@ -138,7 +138,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string device = deviceName(body);
     const std::string staffId = staff ? staff->value("_id", "") : "";
     const audit::Scope actor(
-        {staffId, staff ? staff->value("staffName", "") : "", device, remoteAddress, "entry/signIn"});
+        {staffId, staff ? staff->value("staffName", "") : "", device, remoteAddress, audit::Scope::current().action});
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
         m_byAccountAtAddress.count(deskKey);

@@ -1,5 +1,6 @@
 #include "camp/access_table.h"
 
+#include "camp/endpoint_names.h"
 #include "errors/refusal.h"
 
 #include <algorithm>
@@ -192,38 +193,39 @@ std::vector<AccessRule> describe()
         {"PrintBatch", Update, "", {}},
         {"PrintBatch", Delete, "", {}},
 
-        // Camp operations.
-        {"custom/releaseNote", Run, "", {{.kinds = {Administrator, Cabin}}}},
-        {"custom/assignTokenNewPatient", Run, "", onScreens({"outerReception"})},
-        {"custom/assignTokenOldPatient", Run, "", {{.pages = {"searchOldToken"}, .activities = {"search_token"}}}},
-        {"custom/assignAllocatedNo", Run, "", onScreens({"caseAllocation"})},
-        {"custom/cabinEntered", Run, "", cabinDesks},
-        {"custom/savePatientPrescription", Run, "", cabinDesks},
-        {"custom/savePatientPrescription",
+        // Logging out, for every account; camp operations.
+        {endpoint::logOut, Run, "", anyAccount},
+        {endpoint::releaseNote, Run, "", {{.kinds = {Administrator, Cabin}}}},
+        {endpoint::assignTokenNewPatient, Run, "", onScreens({"outerReception"})},
+        {endpoint::assignTokenOldPatient, Run, "", {{.pages = {"searchOldToken"}, .activities = {"search_token"}}}},
+        {endpoint::assignAllocatedNo, Run, "", onScreens({"caseAllocation"})},
+        {endpoint::cabinEntered, Run, "", cabinDesks},
+        {endpoint::savePatientPrescription, Run, "", cabinDesks},
+        {endpoint::savePatientPrescription,
          Run,
          "repeat",
          {{.pages = {"repeatMedicine"}, .activities = {"allow_repeat_prescription"}}}},
-        {"custom/saveDirectPrescription", Run, "", timeline("allow_new_timeline_prescription")},
-        {"custom/getWindowsData", Run, "", joined(windows, onScreens({"videography"}))},
-        {"custom/getWindowsData", Run, "videography", onScreens({"videography"})},
-        {"custom/getWindowsData", Run, "100", onScreens({"pharmacyWindow1"})},
-        {"custom/getWindowsData", Run, "200", onScreens({"pharmacyWindow2"})},
-        {"custom/getWindowsData", Run, "300", onScreens({"pharmacyWindow3"})},
-        {"custom/assignedVideographyTokenNo", Run, "", onScreens({"videography"})},
-        {"custom/createPrintBatch", Run, "", windows},
-        {"custom/createPrintBatch", Run, "100", onScreens({"pharmacyWindow1"})},
-        {"custom/createPrintBatch", Run, "200", onScreens({"pharmacyWindow2"})},
-        {"custom/createPrintBatch", Run, "300", onScreens({"pharmacyWindow3"})},
-        {"share/getPdf", Run, "", joined(windows, {{.sidePanelLists = printLists}})},
-        {"custom/getHallWaiting", Run, "", onScreens({"liveWaiting"})},
-        {"custom/resetData", Run, "", {{.pages = {"resetNew"}, .kinds = {Administrator}}}},
-        {"custom/getAuditTrail", Run, "", {{.kinds = {Administrator}}}},
+        {endpoint::saveDirectPrescription, Run, "", timeline("allow_new_timeline_prescription")},
+        {endpoint::getWindowsData, Run, "", joined(windows, onScreens({"videography"}))},
+        {endpoint::getWindowsData, Run, "videography", onScreens({"videography"})},
+        {endpoint::getWindowsData, Run, "100", onScreens({"pharmacyWindow1"})},
+        {endpoint::getWindowsData, Run, "200", onScreens({"pharmacyWindow2"})},
+        {endpoint::getWindowsData, Run, "300", onScreens({"pharmacyWindow3"})},
+        {endpoint::assignedVideographyTokenNo, Run, "", onScreens({"videography"})},
+        {endpoint::createPrintBatch, Run, "", windows},
+        {endpoint::createPrintBatch, Run, "100", onScreens({"pharmacyWindow1"})},
+        {endpoint::createPrintBatch, Run, "200", onScreens({"pharmacyWindow2"})},
+        {endpoint::createPrintBatch, Run, "300", onScreens({"pharmacyWindow3"})},
+        {endpoint::getPdf, Run, "", joined(windows, {{.sidePanelLists = printLists}})},
+        {endpoint::getHallWaiting, Run, "", onScreens({"liveWaiting"})},
+        {endpoint::resetData, Run, "", {{.pages = {"resetNew"}, .kinds = {Administrator}}}},
+        {endpoint::getAuditTrail, Run, "", {{.kinds = {Administrator}}}},
     };
     // A picture is uploaded by whoever may add or change a record that carries one; the keys a grant
     // is limited to do not apply, as an upload writes no record.
     rules.push_back(
-        {"common/media/profilePicture", Run, "", writersOf(rules, {"AdminStaff", "Prescriber", "Doctor", "Patient"})});
-    rules.push_back({"common/media/documents", Run, "", writersOf(rules, {"MemberMedia"})});
+        {endpoint::profilePictureUpload, Run, "", writersOf(rules, {"AdminStaff", "Prescriber", "Doctor", "Patient"})});
+    rules.push_back({endpoint::documentUpload, Run, "", writersOf(rules, {"MemberMedia"})});
     return rules;
 }
 

@@ -1,6 +1,5 @@
 #include "camp/batch_document.h"
 
-#include "camp/access_table.h"
 #include "camp/request_fields.h"
 #include "errors/refusal.h"
 #include "pdf/slip_document.h"
@@ -17,7 +16,6 @@ BatchDocumentRequest BatchDocumentRequest::parse(const Json &body)
 
 Outcome batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request)
 {
-    requireAccess(caller, {.subject = "share/getPdf", .action = Action::Run});
     const auto batch = caller.store.findRaw("PrintBatch", {{"_id", request.batchId}, {"status", 1}});
     if (!batch)
         notAcceptable("Print Batch Not Found");

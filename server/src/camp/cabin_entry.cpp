@@ -1,6 +1,5 @@
 #include "camp/cabin_entry.h"
 
-#include "camp/access_table.h"
 #include "camp/operation_lookups.h"
 #include "camp/request_fields.h"
 #include "store/timestamps.h"
@@ -11,7 +10,6 @@ CabinEntry CabinEntry::parse(const Json &body) { return {optionalText(body, "pat
 
 Outcome cabinEntered(const tenancy::Caller &caller, const CabinEntry &entry)
 {
-    requireAccess(caller, {.subject = "custom/cabinEntered", .action = Action::Run});
     caller.store.transaction([&] {
         const Json patient = activePatient(caller.store, entry.patientId);
         if (patient.value("isInCabin", false))

@@ -1,6 +1,5 @@
 #include "camp/hall_waiting.h"
 
-#include "camp/access_table.h"
 #include "errors/refusal.h"
 
 #include <algorithm>
@@ -93,7 +92,6 @@ HallWaitingQuery HallWaitingQuery::parse(const Json &body)
 
 Outcome hallWaiting(const tenancy::Caller &caller, const HallWaitingQuery &query)
 {
-    requireAccess(caller, {.subject = "custom/getHallWaiting", .action = Action::Run});
     store::CampStore &store = caller.store;
     const std::int64_t hallLimit = query.hallLimit.value_or(configuredHallLimit(store));
     auto tokens = waitingTokens(store);

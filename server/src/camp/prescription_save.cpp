@@ -1,6 +1,5 @@
 #include "camp/prescription_save.h"
 
-#include "camp/access_table.h"
 #include "camp/decimal_text.h"
 #include "camp/old_patient_token.h"
 #include "camp/operation_lookups.h"
@@ -155,10 +154,6 @@ DirectPrescription DirectPrescription::parse(const Json &body) { return {Prescri
 
 Outcome savePatientPrescription(const tenancy::Caller &caller, const PrescriptionRequest &request)
 {
-    requireAccess(caller,
-                  {.subject = "custom/savePatientPrescription",
-                   .action = Action::Run,
-                   .variant = request.isRepeat ? "repeat" : ""});
     store::CampStore &store = caller.store;
     std::string message;
     store.transaction([&] {
@@ -209,7 +204,6 @@ Outcome savePatientPrescription(const tenancy::Caller &caller, const Prescriptio
 
 Outcome saveDirectPrescription(const tenancy::Caller &caller, const DirectPrescription &direct)
 {
-    requireAccess(caller, {.subject = "custom/saveDirectPrescription", .action = Action::Run});
     const PrescriptionRequest &request = direct.prescription;
     if (request.campSeries != "DIRECT")
         notAcceptable("A Direct Prescription Is Saved In The Series DIRECT");

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace curavel::camp {
 
@@ -34,6 +35,8 @@ struct PrescriptionRequest
     // The keys every prescription body carries: the patient, the series, the visit as written and the
     // cabin slot.
     static PrescriptionRequest parseWritten(const Json &body);
+    // A repeat has access rules of its own.
+    std::string_view accessVariant() const { return isRepeat ? "repeat" : ""; }
 };
 
 // custom/saveDirectPrescription: a prescription added from the patient's timeline, outside the token

@@ -4,6 +4,7 @@
 #include "tenancy/caller.h"
 
 #include <string>
+#include <string_view>
 
 namespace curavel::camp {
 
@@ -13,6 +14,8 @@ struct PrintBatchRequest
     std::string window;
 
     static PrintBatchRequest parse(const Json &body);
+    // Each window has its own access rules.
+    std::string_view accessVariant() const { return window; }
 };
 
 // Takes the window's whole queue (whatever the screen searched for), in token order, into a new

@@ -27,22 +27,26 @@ Json useDataOf(const Json &body)
     return useData;
 }
 
-// The query document as the caller may run it: a staff read beyond one's own record, by a level
-// that lists only cabins, is narrowed to the cabin accounts.
-Json readableDocument(const tenancy::Caller &caller, const RecordQuery &query)
+// What a read asks of the access table: the query as it is where the caller's level allows that,
+// else, for a staff read, the cabin accounts only.
+AccessRequest readAccess(const tenancy::Caller &caller, const RecordQuery &query)
 {
     const bool staff = query.model == "AdminStaff";
     AccessRequest request{.subject = query.model,
                           .action = Action::Read,
                           .ownRecord =
                               staff && query.document.value("useWhere", Json()) == Json{{"_id", caller.staffId}}};
-    if (isAllowed(caller.level, request))
-        return query.document;
-    if (!staff)
-        limitedAccess();
-    request.cabinAccountsOnly = true;
-    requireAccess(caller, request);
-    return cabinAccountsOnly(caller.store, query.document);
+    if (staff && !isAllowed(caller.level, request))
+        request.cabinAccountsOnly = true;
+    return request;
+}
+
+// The query document as the caller may run it: narrowed to the cabin accounts where only they are
+// readable.
+Json readableDocument(const tenancy::Caller &caller, const RecordQuery &query)
+{
+    return readAccess(caller, query).cabinAccountsOnly ? cabinAccountsOnly(caller.store, query.document)
+                                                       : query.document;
 }
 
 // Patients come in two forms with their own rules: new ones and old ones (folder cases and the old
@@ -62,6 +66,14 @@ std::string_view formOfStored(store::CampStore &store, const std::string &model,
     return stored && stored->value("patientType", "") == "OLD" ? "OLD" : "NEW";
 }
 
+AccessRequest changeAccess(const tenancy::Caller &caller, const RecordChange &change)
+{
+    return {.subject = change.model,
+            .action = change.isDelete ? Action::Delete : Action::Update,
+            .variant = formOfStored(caller.store, change.model, change.id),
+            .useData = &change.useData};
+}
+
 bool setsPassword(const Json &useData)
 {
     const Json password = useData.value("staffPassword", Json());
@@ -75,6 +87,11 @@ RecordQuery RecordQuery::parse(const Json &body)
     return {std::string(query::modelOf(body).name), body, labelOf(body)};
 }
 
+std::vector<AccessRequest> RecordQuery::access(const tenancy::Caller &caller) const
+{
+    return {readAccess(caller, *this)};
+}
+
 RecordQueries RecordQueries::parse(const Json &body)
 {
     const Json subQueries = body.value("useData", Json());
@@ -86,9 +103,22 @@ RecordQueries RecordQueries::parse(const Json &body)
     return parsed;
 }
 
+std::vector<AccessRequest> RecordQueries::access(const tenancy::Caller &caller) const
+{
+    std::vector<AccessRequest> reads;
+    for (const RecordQuery &query : queries)
+        reads.push_back(query.access(caller).front());
+    return reads;
+}
+
 NewRecord NewRecord::parse(const Json &body)
 {
     return {requiredText(body, "useModel", 40), useDataOf(body), labelOf(body)};
+}
+
+std::vector<AccessRequest> NewRecord::access(const tenancy::Caller &) const
+{
+    return {{.subject = model, .action = Action::Insert, .variant = formOfNew(model, useData), .useData = &useData}};
 }
 
 RecordChange RecordChange::parse(const Json &body)
@@ -100,6 +130,11 @@ RecordChange RecordChange::parse(const Json &body)
     change.isDelete = isDelete.get<bool>();
     change.label = labelOf(body);
     return change;
+}
+
+std::vector<AccessRequest> RecordChange::access(const tenancy::Caller &caller) const
+{
+    return {changeAccess(caller, *this)};
 }
 
 Outcome listRecords(const tenancy::Caller &caller, const RecordQuery &query)
@@ -128,11 +163,6 @@ Outcome listFieldValues(const tenancy::Caller &caller, const RecordQuery &query)
 Outcome addRecord(const tenancy::Caller &caller, const NewRecord &record)
 {
     caller.store.transaction([&] {
-        requireAccess(caller,
-                      {.subject = record.model,
-                       .action = Action::Insert,
-                       .variant = formOfNew(record.model, record.useData),
-                       .useData = &record.useData});
         checkRecordRules(caller, record.model, "", record.useData, false);
         caller.store.insertOne(record.model, record.useData);
     });
@@ -143,11 +173,8 @@ Outcome changeRecord(const tenancy::Caller &caller, const RecordChange &change)
 {
     store::CampStore &store = caller.store;
     store.transaction([&] {
-        requireAccess(caller,
-                      {.subject = change.model,
-                       .action = change.isDelete ? Action::Delete : Action::Update,
-                       .variant = formOfStored(store, change.model, change.id),
-                       .useData = &change.useData});
+        // Checked again where no reset can turn the patient into an old one since the door.
+        requireAccess(caller, changeAccess(caller, change));
         checkRecordRules(caller, change.model, change.id, change.useData, change.isDelete);
         keepingAnAdministrator(caller, change.model,
                                [&] { store.updateOne(change.model, change.id, change.useData, change.isDelete); });

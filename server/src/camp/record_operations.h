@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camp/access_table.h"
 #include "camp/outcome.h"
 #include "tenancy/caller.h"
 
@@ -8,8 +9,8 @@
 
 namespace curavel::camp {
 
-// The camp's generic data interface: reads by query document and single-record writes, each
-// allowed by the access table for the caller's level.
+// The camp's generic data interface: reads by query document and single-record writes. Each request
+// tells what it asks of the access table (`access`), which the server checks before it runs.
 
 // A query document of common/getAll, getOne or typeData, with its collection.
 struct RecordQuery
@@ -19,6 +20,7 @@ struct RecordQuery
     std::string label; // useMessage
 
     static RecordQuery parse(const Json &body);
+    std::vector<AccessRequest> access(const tenancy::Caller &caller) const;
 };
 
 // The sub-queries of common/getMultipleAll.
@@ -27,6 +29,7 @@ struct RecordQueries
     std::vector<RecordQuery> queries;
 
     static RecordQueries parse(const Json &body);
+    std::vector<AccessRequest> access(const tenancy::Caller &caller) const;
 };
 
 // common/insertOne: useModel and useData (the rest of the list document is not needed).
@@ -37,6 +40,7 @@ struct NewRecord
     std::string label;
 
     static NewRecord parse(const Json &body);
+    std::vector<AccessRequest> access(const tenancy::Caller &caller) const;
 };
 
 // common/updateOne: the one record `id` of `model` (never the list's useWhere), changed by useData or
@@ -50,6 +54,8 @@ struct RecordChange
     std::string label;
 
     static RecordChange parse(const Json &body);
+    // A patient's rules are those of the form he is stored in.
+    std::vector<AccessRequest> access(const tenancy::Caller &caller) const;
 };
 
 Outcome listRecords(const tenancy::Caller &caller, const RecordQuery &query);

@@ -1,6 +1,5 @@
 #include "camp/release_note.h"
 
-#include "camp/access_table.h"
 #include "camp/operation_lookups.h"
 #include "camp/request_fields.h"
 
@@ -10,7 +9,6 @@ ReleaseNoteSeen ReleaseNoteSeen::parse(const Json &body) { return {requiredText(
 
 Outcome releaseNote(const tenancy::Caller &caller, const ReleaseNoteSeen &seen)
 {
-    requireAccess(caller, {.subject = "custom/releaseNote", .action = Action::Run});
     caller.store.transaction([&] {
         const Json camp = campConfiguration(caller.store);
         caller.store.updateRaw("BusinessInfo", camp.value("_id", ""), {{"softVersion", seen.softVersion}});

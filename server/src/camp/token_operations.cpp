@@ -1,6 +1,5 @@
 #include "camp/token_operations.h"
 
-#include "camp/access_table.h"
 #include "camp/number_display.h"
 #include "camp/old_patient_token.h"
 #include "camp/operation_lookups.h"
@@ -31,10 +30,9 @@ Json activePatient(store::CampStore &store, const std::string &id, const char *t
 
 // Runs `assign` on the active patient `patientId` of `type` in one transaction; `assign` answers the
 // message. A patient who already holds a token is answered with it again (a second press).
-Outcome tokening(const tenancy::Caller &caller, std::string_view operation, const std::string &patientId,
-                 const char *type, const std::function<std::string(const Json &patient)> &assign)
+Outcome tokening(const tenancy::Caller &caller, const std::string &patientId, const char *type,
+                 const std::function<std::string(const Json &patient)> &assign)
 {
-    requireAccess(caller, {.subject = operation, .action = Action::Run});
     Outcome outcome;
     caller.store.transaction([&] {
         const Json patient = activePatient(caller.store, patientId, type);
@@ -119,7 +117,7 @@ OldPatientToken OldPatientToken::parse(const Json &body)
 Outcome assignTokenNewPatient(const tenancy::Caller &caller, const NewPatientToken &request)
 {
     store::CampStore &store = caller.store;
-    return tokening(caller, "custom/assignTokenNewPatient", request.patientId, "NEW", [&](const Json &patient) {
+    return tokening(caller, request.patientId, "NEW", [&](const Json &patient) {
         if (patient.value("patientLevel", "") != "PREREG")
             notAcceptable("This Patient Is Past The Reception");
         const Json category = patientCategory(store, patient, request.distanceCategoryId);
@@ -140,7 +138,7 @@ Outcome assignTokenNewPatient(const tenancy::Caller &caller, const NewPatientTok
 Outcome assignTokenOldPatient(const tenancy::Caller &caller, const OldPatientToken &request)
 {
     store::CampStore &store = caller.store;
-    return tokening(caller, "custom/assignTokenOldPatient", request.patientId, "OLD", [&](const Json &patient) {
+    return tokening(caller, request.patientId, "OLD", [&](const Json &patient) {
         const Json category = patientCategory(store, patient, request.distanceCategoryId);
         const Json cabin = prescriberCabin(store, patient, request.tokenCabin);
         const OldToken token = nextOldPatientToken(store, cabin, category, 0);

@@ -4,6 +4,7 @@
 #include "tenancy/caller.h"
 
 #include <string>
+#include <string_view>
 
 namespace curavel::camp {
 
@@ -16,6 +17,8 @@ struct WindowListQuery
     Json document;    // the page request as sent
 
     static WindowListQuery parse(const Json &body);
+    // Each list has its own access rules.
+    std::string_view accessVariant() const { return list; }
 };
 
 // Who waits at a window ("100", "200", "300"): active, unprinted, not waiting for videography.

@@ -4,6 +4,7 @@
 #include "camp/audit_trail_reading.h"
 #include "camp/batch_document.h"
 #include "camp/cabin_entry.h"
+#include "camp/endpoint_names.h"
 #include "camp/hall_waiting.h"
 #include "camp/prescription_save.h"
 #include "camp/print_batch.h"
@@ -25,20 +26,20 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
                       {"status", 1}},
                      "Software Version"};
     });
-    table["custom/releaseNote"] = operation(camp::releaseNote);
-    table["custom/assignTokenNewPatient"] = operation(camp::assignTokenNewPatient);
-    table["custom/assignTokenOldPatient"] = operation(camp::assignTokenOldPatient);
-    table["custom/getHallWaiting"] = operation(camp::hallWaiting);
-    table["custom/resetData"] = operation(camp::resetData);
-    table["custom/assignAllocatedNo"] = operation(camp::assignAllocatedNo);
-    table["custom/cabinEntered"] = operation(camp::cabinEntered);
-    table["custom/savePatientPrescription"] = operation(camp::savePatientPrescription);
-    table["custom/saveDirectPrescription"] = operation(camp::saveDirectPrescription);
-    table["custom/assignedVideographyTokenNo"] = operation(camp::assignedVideographyTokenNo);
-    table["custom/getWindowsData"] = operation(camp::windowList);
-    table["custom/createPrintBatch"] = operation(camp::createPrintBatch);
-    table["share/getPdf"] = operation(camp::batchDocument);
-    table["custom/getAuditTrail"] = operation(camp::auditTrail);
+    addOperation(table, camp::endpoint::releaseNote, camp::releaseNote);
+    addOperation(table, camp::endpoint::assignTokenNewPatient, camp::assignTokenNewPatient);
+    addOperation(table, camp::endpoint::assignTokenOldPatient, camp::assignTokenOldPatient);
+    addOperation(table, camp::endpoint::getHallWaiting, camp::hallWaiting);
+    addOperation(table, camp::endpoint::resetData, camp::resetData);
+    addOperation(table, camp::endpoint::assignAllocatedNo, camp::assignAllocatedNo);
+    addOperation(table, camp::endpoint::cabinEntered, camp::cabinEntered);
+    addOperation(table, camp::endpoint::savePatientPrescription, camp::savePatientPrescription);
+    addOperation(table, camp::endpoint::saveDirectPrescription, camp::saveDirectPrescription);
+    addOperation(table, camp::endpoint::assignedVideographyTokenNo, camp::assignedVideographyTokenNo);
+    addOperation(table, camp::endpoint::getWindowsData, camp::windowList);
+    addOperation(table, camp::endpoint::createPrintBatch, camp::createPrintBatch);
+    addOperation(table, camp::endpoint::getPdf, camp::batchDocument);
+    addOperation(table, camp::endpoint::getAuditTrail, camp::auditTrail);
 }
 
 } // namespace curavel::http

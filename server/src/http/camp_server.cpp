@@ -9,7 +9,9 @@
 #include "http/media_endpoints.h"
 #include "media/media_files.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace curavel::http {
 
@@ -76,6 +78,19 @@ std::optional<std::array<std::string, 3>> mediaSegments(std::string_view rest)
     return segments;
 }
 
+// The door of every logged-in endpoint: nothing runs that the caller's level does not allow.
+void admit(const tenancy::Caller &caller, const Door &door, const ParsedCall &call)
+{
+    if (!door.operation.empty())
+        camp::requireAccess(caller, {.subject = door.operation, .action = camp::Action::Run, .variant = call.variant});
+    for (const camp::AccessRequest &access : call.collectionAccess) {
+        if (std::find(door.collectionActions.begin(), door.collectionActions.end(), access.action) ==
+            door.collectionActions.end())
+            throw std::logic_error("an endpoint asked for an action its door does not name");
+        camp::requireAccess(caller, access);
+    }
+}
+
 } // namespace
 
 CampServer::CampServer(ServerOptions options)
@@ -136,10 +151,13 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
     if (request.method != endpoint.method)
         throw Refusal(405, "NotAcceptableError: " + name + " Needs " + endpoint.method);
 
-    if (const auto *run = std::get_if<CallerHandler>(&endpoint.run)) {
+    if (const auto *prepare = std::get_if<CallerHandler>(&endpoint.run)) {
         const tenancy::Caller caller = m_sessions.authenticate(request.authorization);
         const audit::Scope actor({caller.staffId, caller.staffName, caller.device, request.remoteAddress, name});
-        return (*run)(caller, readRequest(request, endpoint.body));
+        const ApiRequest call = readRequest(request, endpoint.body);
+        const ParsedCall parsed = (*prepare)(caller, call);
+        admit(caller, endpoint.door, parsed);
+        return parsed.run();
     }
     const audit::Scope actor({.address = request.remoteAddress, .action = name});
     return std::get<PublicHandler>(endpoint.run)(readRequest(request, endpoint.body));

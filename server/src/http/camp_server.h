@@ -29,6 +29,8 @@ public:
     void stop();
 
     tenancy::CampRegistry &registry() { return m_registry; }
+    // What it answers under /curavel/_api/, each logged-in endpoint with its access subject.
+    const EndpointTable &endpoints() const { return m_endpoints; }
 
 private:
     std::size_t bodyLimit(const HttpRequest &head) const override;

@@ -1,5 +1,7 @@
 #include "http/entry_endpoints.h"
 
+#include "camp/endpoint_names.h"
+
 namespace curavel::http {
 
 void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::SignUpDesk &signUp)
@@ -8,10 +10,11 @@ void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::Sig
         return Reply{sessions.signIn(call.body, call.remoteAddress), "Login Successfully"};
     });
     // `skipMiddleWare` in the body changes nothing: a logout needs a valid login like every call.
-    table["entry/logOut"] = loggedInPost([&sessions](const tenancy::Caller &caller, const ApiRequest &) {
-        sessions.logOut(caller);
-        return Reply{nullptr, "Logout Successfully"};
-    });
+    addNamed(table, camp::endpoint::logOut, Body::JsonObject,
+             [&sessions](const tenancy::Caller &caller, const ApiRequest &) {
+                 sessions.logOut(caller);
+                 return Reply{nullptr, "Logout Successfully"};
+             });
     table["entry/createOtp"] = publicPost([&signUp](const ApiRequest &call) {
         return Reply{signUp.createOtp(call.body, call.remoteAddress), "OTP Sent Successfully"};
     });

@@ -6,12 +6,13 @@ namespace curavel::http {
 
 void addGenericEndpoints(EndpointTable &table)
 {
-    table["common/getAll"] = operation(camp::listRecords);
-    table["common/getOne"] = operation(camp::findRecord);
-    table["common/getMultipleAll"] = operation(camp::listRecordGroups);
-    table["common/typeData"] = operation(camp::listFieldValues);
-    table["common/insertOne"] = operation(camp::addRecord);
-    table["common/updateOne"] = operation(camp::changeRecord, "PUT");
+    using enum camp::Action;
+    table["common/getAll"] = onCollections(camp::listRecords, {Read});
+    table["common/getOne"] = onCollections(camp::findRecord, {Read});
+    table["common/getMultipleAll"] = onCollections(camp::listRecordGroups, {Read});
+    table["common/typeData"] = onCollections(camp::listFieldValues, {Read});
+    table["common/insertOne"] = onCollections(camp::addRecord, {Insert});
+    table["common/updateOne"] = onCollections(camp::changeRecord, {Update, Delete}, "PUT");
 }
 
 } // namespace curavel::http

@@ -40,6 +40,7 @@ public:
     const std::filesystem::path &dataFolder() const { return m_folder.path(); }
     const camp::DemoLogin &demo() const { return m_demo; }
     tenancy::CampRegistry &registry() { return m_server->registry(); }
+    const http::EndpointTable &endpoints() const { return m_server->endpoints(); }
     // The demo camp's store, for arranging data a test needs.
     store::CampStore &demoStore();
     std::string demoCampName() const;
