@@ -8,12 +8,13 @@
 //   curavel-server restore --from FILE --data DIR
 //   curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since DATE] [--record ID] [--verify]
 //   curavel-server migrate --from sqlite:DIR|postgres:URL --to sqlite:DIR|postgres:URL [--data DIR]
+//   curavel-server hall-setup --data DIR [--port 8443] [--local-port 8080] [--renew]
 //
 // serve, demo, create-camp and audit take --database URL: the camps' data in that PostgreSQL
 // database (one schema per camp) instead of SQLite files in the data folder.
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE, CURAVEL_LISTEN,
-// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
+// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_LOCAL_PORT, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
@@ -24,11 +25,19 @@
 #include "camp/demo_camp.h"
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
+#include "crypto/private_file.h"
 #include "crypto/random_text.h"
+#include "hall/camp_certificate.h"
+#include "hall/hall_announcement.h"
+#include "hall/hall_setup.h"
+#include "hall/machine_names.h"
+#include "hall/pairing_code.h"
+#include "hall/terminal_qr.h"
 #include "http/camp_server.h"
 #include "http/desk_address.h"
 #include "migrate/camp_move.h"
 
+#include <boost/asio/ip/address.hpp>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +47,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace curavel;
@@ -117,6 +127,8 @@ int serve(const Arguments &args)
     options.port = number(args.get("port", "CURAVEL_PORT", "8080"), "--port");
     options.tlsCertificate = args.get("tls-cert", "CURAVEL_TLS_CERT");
     options.tlsPrivateKey = args.get("tls-key", "CURAVEL_TLS_KEY");
+    if (const std::string local = args.get("local-port", "CURAVEL_LOCAL_PORT"); !local.empty())
+        options.localPort = number(local, "--local-port");
     options.signUpEnabled = args.get("enable-signup", "CURAVEL_ENABLE_SIGNUP") == "1";
     options.trustedProxy = args.get("trusted-proxy", "CURAVEL_TRUSTED_PROXY");
     http::checkTrustedProxy(options.trustedProxy);
@@ -150,7 +162,48 @@ int serve(const Arguments &args)
     http::CampServer server(options);
     const int port = server.bind();
     std::cout << "listening on " << options.listenAddress << ":" << port << std::endl;
+    if (options.localPort)
+        std::cout << "listening on 127.0.0.1:" << server.localPort() << std::endl;
+    const bool secure = !options.tlsCertificate.empty();
+    if (secure)
+        std::cout << "the certificate's code: "
+                  << hall::pairingCode(hall::certificateDer(crypto::readPrivateFile(options.tlsCertificate)))
+                  << std::endl;
+
+    std::optional<hall::HallAnnouncement> announcement;
+    if (!boost::asio::ip::make_address(options.listenAddress).is_loopback())
+        announcement.emplace(
+            "Curavel on " + hall::hostName(), port,
+            std::vector<std::string>{"txtvers=1", secure ? "scheme=https" : "scheme=http",
+                                     std::string("version=") + CURAVEL_VERSION},
+            [](const std::string &message) { std::cerr << "curavel-server: " << message << std::endl; });
     server.serve();
+    return 0;
+}
+
+// Makes the camp's own certificate and the settings that serve the hall with it, then shows the code
+// each desk compares when it first connects.
+int hallSetup(const Arguments &args)
+{
+    hall::HallSetupOptions options;
+    options.dataFolder = args.required("data", "CURAVEL_DATA");
+    options.hallPort = number(args.get("port", nullptr, std::to_string(options.hallPort)), "--port");
+    options.localPort = number(args.get("local-port", nullptr, std::to_string(options.localPort)), "--local-port");
+    options.renew = args.get("renew", nullptr) == "1";
+    const hall::HallSetup setup = hall::setUpHall(options);
+
+    std::string names;
+    for (const auto &name : setup.names)
+        names += (names.empty() ? "" : ", ") + name;
+    const std::string address = "https://" + hall::hostName() + ".local:" + std::to_string(options.hallPort);
+    std::cout << "The camp's certificate" << (setup.made ? " (new): " : " (kept): ") << setup.certificate.string()
+              << "\n  for " << names << "\nThe service's settings for the hall: " << setup.settings.string()
+              << "\n  the desks of the hall: " << address
+              << "\n  this computer's own desk: http://127.0.0.1:" << options.localPort << " (as before)"
+              << "\nThey take effect when the service starts again: sudo systemctl restart curavel-server\n\n"
+              << "Each desk shows this code when it first connects to the server. Pair it only if it is the same:\n\n"
+              << "    " << setup.code << "\n\n"
+              << hall::terminalQrCode("Curavel " + address + " " + setup.code, isatty(STDOUT_FILENO)) << std::flush;
     return 0;
 }
 
@@ -259,7 +312,7 @@ void usage()
 {
     std::cerr
         << "usage:\n"
-           "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F]\n"
+           "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--local-port N]\n"
            "                       [--enable-signup] [--token-key-file F] [--trusted-proxy ADDR]\n"
            "                       [--threads N] [--queue N] [--access-log] [--max-upload-bytes N]\n"
            "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
@@ -272,7 +325,9 @@ void usage()
            "  curavel-server audit --data DIR --camp CONTACT [--country-code C] [--since yyyy-MM-dd] [--record ID]\n"
            "                       [--verify]   (entries as JSON lines; --verify checks the chain)\n"
            "  curavel-server migrate --from sqlite:DIR|postgres:URL --to sqlite:DIR|postgres:URL [--data DIR]\n"
-           "                       (copies every camp; --data holds the PostgreSQL side's registry and media)\n";
+           "                       (copies every camp; --data holds the PostgreSQL side's registry and media)\n"
+           "  curavel-server hall-setup --data DIR [--port 8443] [--local-port 8080] [--renew]\n"
+           "                       (the camp's own certificate and HTTPS for the hall; prints the desks' code)\n";
 }
 
 } // namespace
@@ -289,7 +344,7 @@ int main(int argc, char **argv)
     ::umask(077);
     try {
         crypto::initialiseCryptoLibrary();
-        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log", "verify"});
+        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log", "verify", "renew"});
         if (command == "serve")
             return serve(args);
         if (command == "demo")
@@ -304,6 +359,8 @@ int main(int argc, char **argv)
             return auditTrail(args);
         if (command == "migrate")
             return migrateCamps(args);
+        if (command == "hall-setup")
+            return hallSetup(args);
         usage();
         return 2;
     } catch (const std::exception &error) {

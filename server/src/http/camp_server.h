@@ -24,6 +24,8 @@ public:
     // Opens the listening socket and returns its port (the chosen one when the port is 0).
     // Throws when the address cannot be used.
     int bind();
+    // The plain loopback port for this computer's own desk once bound (0 without one).
+    int localPort() const { return m_listener->localPort(); }
     // Serves on the bound socket until stop().
     void serve();
     void stop();

@@ -53,14 +53,14 @@ struct HttpListener::Machinery
           context{this->options, service, pool}
     {}
 
-    void accept()
+    void accept(Tcp::acceptor &on, bool secure)
     {
-        acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, Tcp::socket socket) {
-            if (error == asio::error::operation_aborted || !acceptor.is_open())
+        on.async_accept(asio::make_strand(io), [this, &on, secure](beast::error_code error, Tcp::socket socket) {
+            if (error == asio::error::operation_aborted || !on.is_open())
                 return;
             if (!error) {
                 socket.set_option(Tcp::no_delay(true)); // replies go out at once, not after a delayed ack
-                if (tls)
+                if (secure)
                     std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
                         beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls), context)
                         ->start();
@@ -68,14 +68,31 @@ struct HttpListener::Machinery
                     std::make_shared<Connection<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), context)
                         ->start();
             }
-            accept();
+            accept(on, secure);
         });
+    }
+
+    // Returns the bound port.
+    int open(Tcp::acceptor &on, const std::string &address, int port)
+    {
+        try {
+            const Tcp::endpoint endpoint(asio::ip::make_address(address), static_cast<unsigned short>(port));
+            on.open(endpoint.protocol());
+            on.set_option(asio::socket_base::reuse_address(true));
+            on.bind(endpoint);
+            on.listen(asio::socket_base::max_listen_connections);
+            return on.local_endpoint().port();
+        } catch (const boost::system::system_error &error) {
+            throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port) + ": " +
+                                     error.code().message());
+        }
     }
 
     ServerOptions options;
     std::optional<asio::ssl::context> tls;
     asio::io_context io{ioThreads()};
     Tcp::acceptor acceptor{io};
+    Tcp::acceptor localAcceptor{io}; // plain HTTP on the loopback, when asked for
     // Declared after the I/O context: its workers hand replies back to it, so it stops first.
     WorkPool pool;
     ConnectionContext context;
@@ -93,19 +110,18 @@ HttpListener::~HttpListener()
 
 int HttpListener::bind()
 {
-    try {
-        const Tcp::endpoint endpoint(asio::ip::make_address(m->options.listenAddress),
-                                     static_cast<unsigned short>(m->options.port));
-        m->acceptor.open(endpoint.protocol());
-        m->acceptor.set_option(asio::socket_base::reuse_address(true));
-        m->acceptor.bind(endpoint);
-        m->acceptor.listen(asio::socket_base::max_listen_connections);
-        m->accept();
-        return m->acceptor.local_endpoint().port();
-    } catch (const boost::system::system_error &error) {
-        throw std::runtime_error("cannot listen on " + m->options.listenAddress + ":" +
-                                 std::to_string(m->options.port) + ": " + error.code().message());
-    }
+    const int port = m->open(m->acceptor, m->options.listenAddress, m->options.port);
+    if (m->options.localPort)
+        m->open(m->localAcceptor, "127.0.0.1", *m->options.localPort);
+    m->accept(m->acceptor, m->tls.has_value());
+    if (m->localAcceptor.is_open())
+        m->accept(m->localAcceptor, false);
+    return port;
+}
+
+int HttpListener::localPort() const
+{
+    return m->localAcceptor.is_open() ? m->localAcceptor.local_endpoint().port() : 0;
 }
 
 void HttpListener::serve()

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,9 @@ struct ServerOptions
     int port = 8080;                         // 0 picks a free port
     std::filesystem::path tlsCertificate;    // both set → HTTPS
     std::filesystem::path tlsPrivateKey;
+    // Set: plain HTTP on 127.0.0.1 at this port as well (0 picks a free one), so that this computer's
+    // own desk keeps its loopback address while the hall is served over HTTPS.
+    std::optional<int> localPort;
     bool signUpEnabled = false;
     // The load balancer's address: only from it is X-Forwarded-For believed (http/desk_address.h).
     std::string trustedProxy;

@@ -1,0 +1,31 @@
+#include "hall/pairing_code.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace curavel::hall {
+
+std::string pairingCode(const std::vector<unsigned char> &certificateDer)
+{
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(certificateDer.data(), certificateDer.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("cannot hash the certificate");
+
+    constexpr const char *kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    std::string code;
+    // 16 characters of 5 bits each, most significant bit first.
+    for (int character = 0; character < 16; ++character) {
+        int value = 0;
+        for (int bit = character * 5; bit < character * 5 + 5; ++bit)
+            value = value << 1 | (digest[bit / 8] >> (7 - bit % 8) & 1);
+        if (character > 0 && character % 4 == 0)
+            code += ' ';
+        code += kAlphabet[value];
+    }
+    return code;
+}
+
+} // namespace curavel::hall
