@@ -202,7 +202,9 @@ int hallSetup(const Arguments &args)
               << "\n  this computer's own desk: http://127.0.0.1:" << options.localPort << " (as before)"
               << "\nThey take effect when the service starts again: sudo systemctl restart curavel-server\n\n"
               << "Each desk shows this code when it first connects to the server. Pair it only if it is the same:\n\n"
-              << "    " << setup.code << "\n\n"
+              << "    " << setup.code
+              << "\n\n(its SHA-256 fingerprint, as openssl x509 -fingerprint -sha256 shows it: " << setup.fingerprint
+              << ")\n\n"
               << hall::terminalQrCode("Curavel " + address + " " + setup.code, isatty(STDOUT_FILENO)) << std::flush;
     return 0;
 }

@@ -160,6 +160,10 @@ TEST(HallSetup, MakesTheCampsCertificateForThisComputerOnceAndPrintsItsCode)
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " missing";
     EXPECT_EQ(first.code, codeAsADeskComputesIt(derOf(certificate.get())));
     EXPECT_NE(first.output.find("█"), std::string::npos) << "the QR code";
+    const std::string openssl =
+        runCommand("openssl x509 -noout -fingerprint -sha256 -in " + (hall / "certificate.pem").string());
+    EXPECT_NE(first.output.find(openssl.substr(openssl.find('=') + 1, 95)), std::string::npos)
+        << "the fingerprint as openssl shows it: " << openssl;
 
     // Again: the same certificate, so the desks paired with it go on trusting it.
     const auto written = fs::last_write_time(hall / "certificate.pem");

@@ -78,7 +78,9 @@ HallSetup setUpHall(const HallSetupOptions &options)
     }
     crypto::writePrivateFile(setup.settings, settingsText(options, setup));
     setup.names = certificateNames(files.certificatePem);
-    setup.code = pairingCode(certificateDer(files.certificatePem));
+    const std::vector<unsigned char> der = certificateDer(files.certificatePem);
+    setup.code = pairingCode(der);
+    setup.fingerprint = sha256Fingerprint(der);
     return setup;
 }
 

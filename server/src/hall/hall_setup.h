@@ -20,6 +20,7 @@ struct HallSetup
     bool made = false;              // false: the certificate already there was kept
     std::vector<std::string> names; // the certificate's host names and addresses
     std::string code;               // hall/pairing_code.h
+    std::string fingerprint;        // the whole SHA-256 digest, hex pairs joined by colons
 };
 
 // Prepares the server in `dataFolder` for the desks of a hall: the camp's own certificate and key in

@@ -7,12 +7,35 @@
 
 namespace curavel::hall {
 
+namespace {
+
+std::array<unsigned char, 32> sha256(const std::vector<unsigned char> &bytes)
+{
+    std::array<unsigned char, 32> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("cannot hash the certificate");
+    return digest;
+}
+
+} // namespace
+
+std::string sha256Fingerprint(const std::vector<unsigned char> &certificateDer)
+{
+    constexpr const char *kHex = "0123456789ABCDEF";
+    std::string text;
+    for (const unsigned char byte : sha256(certificateDer)) {
+        if (!text.empty())
+            text += ':';
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
 std::string pairingCode(const std::vector<unsigned char> &certificateDer)
 {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (EVP_Digest(certificateDer.data(), certificateDer.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("cannot hash the certificate");
+    const std::array<unsigned char, 32> digest = sha256(certificateDer);
 
     constexpr const char *kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
     std::string code;

@@ -11,4 +11,7 @@ namespace curavel::hall {
 // no practical way to make another certificate with the same code.
 std::string pairingCode(const std::vector<unsigned char> &certificateDer);
 
+// The whole SHA-256 digest of the DER bytes as OpenSSL prints fingerprints: "AB:CD:…", 32 pairs.
+std::string sha256Fingerprint(const std::vector<unsigned char> &certificateDer);
+
 } // namespace curavel::hall
