@@ -114,12 +114,13 @@ Certificate servedCertificate(int port)
     return {SSL_get1_peer_certificate(ssl), X509_free};
 }
 
+// A port no socket uses on any address (the hall's is bound on all of them).
 int freePort()
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
     ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
     socklen_t size = sizeof address;
     ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size);
