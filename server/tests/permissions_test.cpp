@@ -74,7 +74,7 @@ public: // the rows below reach the fixture through a reference
         return store.findRaw(model, where)->value("_id", "");
     }
     std::string category() { return any("DistanceCategory", {{"status", 1}}); }
-    std::string cabin() { return any("AdminStaff", {{"staffContact", "2"}}); }
+    std::string cabin() { return any("AdminStaff", {{"staffContact", "02"}}); }
     std::string patient(const std::string &type, const Json &more = Json::object())
     {
         Json document = {
