@@ -1,6 +1,7 @@
 #include "camp/batch_document.h"
 
 #include "camp/request_fields.h"
+#include "camp/window_lists.h"
 #include "errors/refusal.h"
 #include "pdf/slip_document.h"
 
@@ -22,11 +23,7 @@ BatchDocumentRequest BatchDocumentRequest::parse(const Json &body)
 std::string_view BatchDocumentRequest::accessVariant(const tenancy::Caller &caller) const
 {
     const auto batch = caller.store.findRaw("PrintBatch", {{"_id", batchId}, {"status", 1}});
-    const Json window = batch ? batch->value("printWindow", Json()) : Json();
-    for (std::string_view known : {"100", "200", "300"})
-        if (window == known)
-            return known;
-    return {};
+    return windowCode(batch ? batch->value("printWindow", Json()) : Json());
 }
 
 Outcome batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request)

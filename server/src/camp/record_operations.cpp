@@ -6,6 +6,7 @@
 #include "camp/printed_correction.h"
 #include "camp/record_rules.h"
 #include "camp/request_fields.h"
+#include "camp/window_lists.h"
 #include "errors/refusal.h"
 #include "query/query_document.h"
 
@@ -35,12 +36,8 @@ std::string_view windowOfRead(const RecordQuery &query)
     if (query.model != "PrintBatch")
         return {};
     const Json where = query.document.value("useWhere", Json());
-    auto named = [](const Json &member) -> std::string_view {
-        const Json window = member.is_object() && member.size() == 1 ? member.value("printWindow", Json()) : Json();
-        for (std::string_view known : {"100", "200", "300"})
-            if (window == known)
-                return known;
-        return {};
+    auto named = [](const Json &member) {
+        return windowCode(member.is_object() && member.size() == 1 ? member.value("printWindow", Json()) : Json());
     };
     if (const std::string_view window = named(where); !window.empty())
         return window;
