@@ -86,7 +86,7 @@ TEST_F(CampConfigurationTest, TheTwoFormsChangeTheirOwnKeysAndNothingElse)
 TEST_F(CampConfigurationTest, EachResetChangesWhatItNamesForAdministratorsOnly)
 {
     const std::string category = store.findRaw("DistanceCategory", {{"status", 1}})->value("_id", "");
-    const std::string cabin = store.findRaw("AdminStaff", {{"staffContact", "2"}})->value("_id", "");
+    const std::string cabin = store.findRaw("AdminStaff", {{"staffContact", "02"}})->value("_id", "");
     const std::string prescriber = store.findRaw("Prescriber", {{"cabinNumber", cabin}})->value("_id", "");
     const auto patient = [&](const char *type, const char *level, const Json &more) {
         Json document = {{"patientType", type},

@@ -70,7 +70,7 @@ TEST_F(LoginTest, WrongCredentialsAreRefusedWithoutTheLogoutMessage)
 
 TEST_F(LoginTest, UserNamesMatchInAnyLetterCaseAndDigitsByValueAsTheStaffFormPadsThem)
 {
-    // The demo cabin "1" logs in as "01" too, the administrator as "Admin".
+    // The demo cabin "01" logs in as "1" too, the administrator as "Admin".
     for (const char *userName : {"01", "1", "Admin", "ADMIN"})
         EXPECT_EQ(server.signIn(userName, TestCampServer::kDemoPassword).status, 200) << userName;
     for (const char *userName : {"11", "admin1", "admi"})

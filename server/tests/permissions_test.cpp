@@ -74,7 +74,7 @@ public: // the rows below reach the fixture through a reference
         return store.findRaw(model, where)->value("_id", "");
     }
     std::string category() { return any("DistanceCategory", {{"status", 1}}); }
-    std::string cabin() { return any("AdminStaff", {{"staffContact", "2"}}); }
+    std::string cabin() { return any("AdminStaff", {{"staffContact", "02"}}); }
     std::string patient(const std::string &type, const Json &more = Json::object())
     {
         Json document = {
@@ -124,6 +124,13 @@ public: // the rows below reach the fixture through a reference
     static Call read(const std::string &model)
     {
         return {"common/getAll", {{"useModel", model}, {"useWhere", {{"status", 1}}}, {"useLimit", 5}}};
+    }
+    static Call batches(const std::string &window)
+    {
+        return {"common/getAll",
+                {{"useModel", "PrintBatch"},
+                 {"useMessage", "Print Info"},
+                 {"useWhere", {{"$and", {{{"printWindow", window}}, {{"status", 1}}}}}}}};
     }
     static Call insert(const std::string &model, const Json &useData)
     {
@@ -183,10 +190,22 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
         {"MemberMedia read", {{"registerEnquiry"}}, {{"caseAllocated"}}, [](T &) { return read("MemberMedia"); }},
         {"Feedback read", {{"feedback"}}, none, [](T &) { return read("Feedback"); }},
         {"AdminNote read", ofKind(none, tenancy::Administrator), everything, [](T &) { return read("AdminNote"); }},
-        {"PrintBatch read", {{"pharmacyWindow2"}}, none, [](T &) { return read("PrintBatch"); }},
-        {"PrintBatch read by a side panel list",
+        // Print batches per window, as the side panel asks for them.
+        {"PrintBatch read of window 2",
+         {{"pharmacyWindow2"}},
+         {{"pharmacyWindow1"}},
+         [](T &) { return batches("200"); }},
+        {"PrintBatch read of window 2 by its side panel list",
          {.notify1 = 10},
-         {.notify1 = 8},
+         {.notify1 = 9},
+         [](T &) { return batches("200"); }},
+        {"PrintBatch read of window 3",
+         {{"pharmacyWindow3"}},
+         {{"pharmacyWindow2"}},
+         [](T &) { return batches("300"); }},
+        {"PrintBatch read naming no window",
+         {{"pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3"}},
+         {{"pharmacyWindow1", "pharmacyWindow2"}},
          [](T &) { return read("PrintBatch"); }},
         {"AdminStaff read", master("loginControls"), {{"loginControls"}}, [](T &) { return read("AdminStaff"); }},
         {"AccessLevel read", master("loginControls"), {{"master"}}, [](T &) { return read("AccessLevel"); }},

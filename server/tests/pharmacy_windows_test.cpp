@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using namespace curavel;
 using namespace curavel::testing;
@@ -98,10 +99,16 @@ protected:
     {
         return server.post("custom/createPrintBatch", {{"window", window}}, token.empty() ? pharmacy : token);
     }
-    std::string pdf(const std::string &batchId)
+    Answer document(const std::string &batchId, const std::string &token, const Json &slip = nullptr)
     {
-        const Answer answer =
-            server.post("share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", batchId}}, pharmacy);
+        Json body = {{"selectedType", "medicineSlip"}, {"batchId", batchId}};
+        if (!slip.is_null())
+            body["slip"] = slip;
+        return server.post("share/getPdf", body, token);
+    }
+    std::string pdf(const std::string &batchId, const std::string &token = "", const Json &slip = nullptr)
+    {
+        const Answer answer = document(batchId, token.empty() ? pharmacy : token, slip);
         EXPECT_EQ(answer.status, 200) << answer.raw.substr(0, 300);
         const Json buffer = answer.body["data"]["pdfServerBuffer"];
         EXPECT_EQ(buffer["type"], "Buffer");
@@ -110,7 +117,60 @@ protected:
             bytes.push_back(static_cast<char>(byte.get<int>()));
         return bytes;
     }
+    Answer batches(const std::string &window, const std::string &token = "")
+    {
+        return server.post("common/getAll",
+                           {{"useModel", "PrintBatch"},
+                            {"useMessage", "Print Info"},
+                            {"useWhere", {{"$and", {{{"printWindow", window}}, {{"status", 1}}}}}}},
+                           token.empty() ? pharmacy : token);
+    }
+    // The timeline's "Modify" of a prescription, as its form sends it.
+    Answer modify(const std::string &prescriptionId, const std::string &potency, const std::string &note)
+    {
+        return server.put("common/updateOne",
+                          {{"useModel", "Prescription"},
+                           {"useWhere", Json::object()},
+                           {"useSort", {{"createdAt", -1}}},
+                           {"useLimit", 20},
+                           {"useMessage", "Timeline Info"},
+                           {"useData",
+                            {{"cabinMedicine", medicine},
+                             {"cabinPotency", potency},
+                             {"cabinPosology", posology},
+                             {"specialInstructions", note},
+                             {"visitDetails", "Knee pain, better"}}},
+                           {"useUpdateWhere", prescriptionId}},
+                          server.loginAdmin());
+    }
 };
+
+// The text of a PDF (pdftotext) and its number of pages (pdfinfo).
+struct PdfText
+{
+    std::string text;
+    int pages = 0;
+};
+
+// With CURAVEL_SCREENSHOTS set, the pages are drawn there too, as `name`-N.png.
+PdfText readPdf(const std::string &bytes, const std::string &name = "")
+{
+    const TemporaryFolder folder;
+    const auto file = folder.path() / "document.pdf";
+    std::ofstream(file, std::ios::binary) << bytes;
+    if (const char *shots = std::getenv("CURAVEL_SCREENSHOTS"); shots && !name.empty())
+        runCommand("pdftoppm -png -r 100 '" + file.string() + "' '" + shots + "/" + name + "'");
+    const std::string info = runCommand("pdfinfo '" + file.string() + "'");
+    const auto pages = info.find("Pages:");
+    return {runCommand("pdftotext -layout '" + file.string() + "' -"),
+            pages == std::string::npos ? 0 : std::stoi(info.substr(pages + 6))};
+}
+
+std::string withoutSpaces(std::string text)
+{
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+    return text;
+}
 
 TEST_F(PharmacyWindowsTest, WindowListsJoinThePrescriptionAndABatchTakesTheWholeQueue)
 {
@@ -179,6 +239,11 @@ TEST_F(PharmacyWindowsTest, AWindowAccountListsAndPrintsOnlyItsOwnWindow)
 {
     const std::string windowOne = server.tokenForLevel(tenancy::pageControls({"pharmacyWindow1"}),
                                                        tenancy::activityControls({}, 0, 0), tenancy::Custom);
+    const std::string sidePanelOfOne =
+        server.tokenForLevel(tenancy::pageControls({"home"}), tenancy::activityControls({}, 9, 0), tenancy::Custom);
+    const std::string sidePanelOfTwo =
+        server.tokenForLevel(tenancy::pageControls({"home"}), tenancy::activityControls({}, 1, 10), tenancy::Custom);
+    const std::string windowTwoBatch = batch("200").body["data"]; // the demo camp's window-2 patient
     struct Case
     {
         std::string what;
@@ -199,6 +264,10 @@ TEST_F(PharmacyWindowsTest, AWindowAccountListsAndPrintsOnlyItsOwnWindow)
         {"an unknown document",
          server.post("share/getPdf", {{"selectedType", "tokenSlip"}, {"batchId", "x"}}, pharmacy),
          "Unknown Document \"tokenSlip\""},
+        {"another window's batch list", batches("200", windowOne), "Limited Access!"},
+        {"another window's batch document", document(windowTwoBatch, windowOne), "Limited Access!"},
+        {"a batch document for the side panel of another window", document(windowTwoBatch, sidePanelOfOne),
+         "Limited Access!"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.answer.status, 406) << c.what << ": " << c.answer.raw;
@@ -209,6 +278,10 @@ TEST_F(PharmacyWindowsTest, AWindowAccountListsAndPrintsOnlyItsOwnWindow)
         "custom/getWindowsData", {{"useWhere", {{"$and", {{{"rxWindow", 100}}, {{"isPrinted", true}}}}}}}, windowOne);
     EXPECT_TRUE(names(widened).empty());
     EXPECT_EQ(batch("100", windowOne).status, 200);
+    // Its own window's batches, and another window's for the side panel list of that window.
+    EXPECT_EQ(batches("100", windowOne).body["data"]["docs"].size(), 1u);
+    EXPECT_EQ(batches("200", sidePanelOfTwo).body["data"]["docs"].size(), 1u);
+    EXPECT_FALSE(pdf(windowTwoBatch, sidePanelOfTwo).empty());
 }
 
 TEST_F(PharmacyWindowsTest, SlipsAreOnePagePerPrescriptionInThePatientsLanguageAndReprintTheSame)
@@ -216,16 +289,17 @@ TEST_F(PharmacyWindowsTest, SlipsAreOnePagePerPrescriptionInThePatientsLanguageA
     const std::string hindi = prescribed("Slip Hindi", 300, 960, {{"preferredLanguage", "HINDI"}});
     prescribed("Slip Punjabi", 300, 961, {{"preferredLanguage", "PUNJABI"}});
     prescribed("Slip English", 300, 962, {{"preferredLanguage", "ENGLISH"}});
-    const Answer created = batch("300", server.loginAdmin());
+    const std::string admin = server.loginAdmin();
+    const Answer created = batch("300", admin);
     ASSERT_EQ(created.status, 200) << created.raw;
     const std::string batchId = created.body["data"];
 
-    const std::string first = pdf(batchId);
+    const std::string first = pdf(batchId, admin);
     ASSERT_TRUE(first.starts_with("%PDF-"));
     // The patient's next visit and a corrected catalogue do not change the printed batch.
     store.updateRaw("Patient", hindi, {{"tokenNoDisplay", "999"}, {"rxNoDisplay", "999"}, {"patientName", "Renamed"}});
     store.updateRaw("MedicineInfo", medicine, {{"cabinDataHindi", "बदला हुआ नाम"}});
-    EXPECT_EQ(pdf(batchId), first);
+    EXPECT_EQ(pdf(batchId, admin), first);
 
     const TemporaryFolder folder;
     const auto file = folder.path() / "slips.pdf";
@@ -239,6 +313,115 @@ TEST_F(PharmacyWindowsTest, SlipsAreOnePagePerPrescriptionInThePatientsLanguageA
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     if (const char *shots = std::getenv("CURAVEL_SCREENSHOTS"))
         runCommand("pdftoppm -png -r 100 '" + file.string() + "' '" + shots + "/medicine-slip'");
+}
+
+TEST_F(PharmacyWindowsTest, APrescriptionCorrectedAfterPrintingIsPrintedAgainAsACorrection)
+{
+    const std::string patient = prescribed("Corrected Kaur", 100, 970);
+    const std::string prescription = stored("Patient", patient)["currentPrescription"];
+    const Answer printed = batch("100");
+    ASSERT_EQ(printed.status, 200) << printed.raw;
+    const std::string printedId = printed.body["data"];
+    const std::string printedDocument = pdf(printedId);
+
+    const Answer corrected = modify(prescription, "1M", "Avoid coffee and onions");
+    ASSERT_EQ(corrected.status, 200) << corrected.raw;
+    EXPECT_EQ(corrected.body["message"],
+              "Timeline Info Updated Successfully | Corrected After Printing: Back In The Queue Of Window 1");
+    const Json rows = window(100).body["data"]["docs"];
+    ASSERT_EQ(rows.size(), 1u) << rows.dump();
+    EXPECT_EQ(rows[0]["patientName"], "Corrected Kaur");
+    EXPECT_EQ(rows[0]["correctedAfterPrinting"], true);
+    EXPECT_EQ(rows[0]["patientPrescription"]["cabinPotency"], "1M");
+
+    // The printed batch keeps its document and says which of its slips no longer holds.
+    EXPECT_EQ(pdf(printedId), printedDocument);
+    const Json listed = batches("100").body["data"]["docs"];
+    ASSERT_EQ(listed.size(), 1u) << listed.dump();
+    EXPECT_EQ(listed[0]["slipCount"], 2);
+    ASSERT_EQ(listed[0]["firstTokens"].size(), 2u); // the demo camp's window-1 patient first
+    EXPECT_EQ(listed[0]["firstTokens"][1], "970");
+    EXPECT_EQ(listed[0]["supersededSlips"], Json{2});
+
+    const Answer reprinted = batch("100");
+    ASSERT_EQ(reprinted.status, 200) << reprinted.raw;
+    EXPECT_EQ(reprinted.body["message"], "Print Batch Created (1 Prescription)");
+    const std::string text = readPdf(pdf(reprinted.body["data"]), "corrected-slip").text;
+    for (const char *expected : {"Corrected After Printing: Replaces The Slip Printed", "Arnica Montana (ARN) | 1M",
+                                 "Avoid coffee and onions", "Slip 1 Of 1"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(stored("Patient", patient)["correctedAfterPrinting"], false);
+    EXPECT_TRUE(window(100).body["data"]["docs"].empty());
+
+    // A change the slip does not show (the visit's details) prints nothing again.
+    const Answer detailsOnly = modify(prescription, "1M", "Avoid coffee and onions");
+    EXPECT_EQ(detailsOnly.body["message"], "Timeline Info Updated Successfully");
+    EXPECT_TRUE(window(100).body["data"]["docs"].empty());
+
+    // One slip of a batch alone, keeping its number.
+    const PdfText single = readPdf(pdf(printedId, "", 2));
+    EXPECT_EQ(single.pages, 1);
+    EXPECT_NE(single.text.find("Slip 2 Of 2"), std::string::npos) << single.text;
+    EXPECT_NE(single.text.find("Corrected Kaur"), std::string::npos) << single.text;
+    const Answer past = document(printedId, pharmacy, 3);
+    EXPECT_EQ(past.body["message"], "NotAcceptableError: This Batch Has 2 Slips") << past.raw.substr(0, 200);
+}
+
+TEST_F(PharmacyWindowsTest, ALongNoteIsPrintedWholeRunningOnToASecondPage)
+{
+    std::string note;
+    while (note.size() < 900)
+        note += "Take the pills half an hour before food, keep them away from strong smells. ";
+    note.resize(900);
+    const std::string patient = prescribed("Long Note Singh", 200, 980);
+    store.updateRaw("Prescription", stored("Patient", patient)["currentPrescription"],
+                    {{"specialInstructions", note},
+                     {"sachitMedicine", "Sulphur"},
+                     {"noOfSachit", "3"},
+                     {"sachitPosology", posology},
+                     {"vialMedicine", "Nux Vomica"},
+                     {"vialRepeat", posology},
+                     {"vialDays", 7}});
+    const Answer created = batch("200");
+    ASSERT_EQ(created.status, 200) << created.raw;
+    const PdfText slip = readPdf(pdf(created.body["data"], "", 2), "long-note-slip");
+    EXPECT_EQ(slip.pages, 2) << slip.text;
+    // The note read on, past the footer of page 1 and the heading of page 2.
+    std::string body;
+    std::istringstream lines(slip.text);
+    for (std::string line; std::getline(lines, line);)
+        if (!withoutSpaces(line).starts_with("Rx#"))
+            body += line;
+    EXPECT_NE(withoutSpaces(body).find(withoutSpaces("Note : " + note)), std::string::npos) << slip.text;
+    EXPECT_EQ(slip.text.find("…"), std::string::npos);
+    EXPECT_NE(slip.text.find("Slip 2 Of 2 | Page 2 Of 2"), std::string::npos) << slip.text;
+}
+
+TEST_F(PharmacyWindowsTest, ThePatientsSlipLanguageIsChosenAtTheDeskAndDefaultsToTheCamps)
+{
+    const std::string admin = server.loginAdmin();
+    const auto registered = [&](const std::string &name, const Json &language) {
+        Json patient = {{"patientName", name}, {"distanceCategory", category}};
+        if (!language.is_null())
+            patient["preferredLanguage"] = language;
+        return server.post("common/insertOne",
+                           {{"useModel", "Patient"}, {"useMessage", "Patient Info"}, {"useData", patient}}, admin);
+    };
+    const auto languageOf = [&](const std::string &name) {
+        return store.findRaw("Patient", {{"patientName", name}})->value("preferredLanguage", "");
+    };
+    ASSERT_EQ(registered("Camp Default", nullptr).status, 200);
+    EXPECT_EQ(languageOf("Camp Default"), "PUNJABI");
+    ASSERT_EQ(registered("Chose English", "ENGLISH").status, 200);
+    EXPECT_EQ(languageOf("Chose English"), "ENGLISH");
+    EXPECT_EQ(registered("Chose French", "FRENCH").status, 406);
+
+    const std::string id = store.findRaw("Patient", {{"patientName", "Chose English"}})->value("_id", "");
+    const Answer edited = server.put(
+        "common/updateOne",
+        {{"useModel", "Patient"}, {"useData", {{"preferredLanguage", "HINDI"}}}, {"useUpdateWhere", id}}, admin);
+    ASSERT_EQ(edited.status, 200) << edited.raw;
+    EXPECT_EQ(languageOf("Chose English"), "HINDI");
 }
 
 } // namespace

@@ -210,7 +210,7 @@ TEST_F(ReceptionTokensTest, DesksPressingAtOnceNeverShareANumber)
 TEST_F(ReceptionTokensTest, OldPatientTokensCountPerCabinAndCategoryFromTheCabinNumber)
 {
     const std::string range = category("Tested Range", 7, 9, 5, 6);
-    const std::string cabin2 = cabin("2"), cabin3 = cabin("3");
+    const std::string cabin2 = cabin("02"), cabin3 = cabin("03");
     const Json lastVisit = {{"prescribedBy", prescriberOf(cabin2)},
                             {"campSeries", "C6"},
                             {"allocatedNo", 41},
@@ -287,7 +287,7 @@ TEST_F(ReceptionTokensTest, OldPatientTokensCountPerCabinAndCategoryFromTheCabin
 TEST_F(ReceptionTokensTest, ADeskNoteOnAnOldTokenIsKeptAsTheAdministratorsNote)
 {
     const std::string range = category("Tested Range", 7, 9, 5, 6);
-    const std::string cabin2 = cabin("2");
+    const std::string cabin2 = cabin("02");
     const std::string id = patient("OLD", "Noted", range, {{"prescribedBy", prescriberOf(cabin2)}});
     ASSERT_EQ(oldToken(id, range, cabin2, "25", "Needs a wheelchair").status, 200);
     EXPECT_EQ(store.findRaw("AdminNote", {{"patient", id}})->value("adminNote", ""), "Needs a wheelchair");
@@ -308,11 +308,11 @@ TEST_F(ReceptionTokensTest, HallWaitingCountsTokenedPatientsNotYetInTheirCabin)
             fields.update(more);
         patient(type, "Waiting " + std::to_string(number), range, fields);
     };
-    tokened("OLD", cabin("1"), 1101);
-    tokened("OLD", cabin("2"), 2103);
-    tokened("OLD", cabin("2"), 2101);
-    tokened("OLD", cabin("2"), 2102);
-    tokened("OLD", cabin("3"), 3101, {{"isInCabin", true}}); // already inside
+    tokened("OLD", cabin("01"), 1101);
+    tokened("OLD", cabin("02"), 2103);
+    tokened("OLD", cabin("02"), 2101);
+    tokened("OLD", cabin("02"), 2102);
+    tokened("OLD", cabin("03"), 3101, {{"isInCabin", true}}); // already inside
     tokened("NEW", "", 7);
     tokened("NEW", "", 8, {{"patientLevel", "ALLOCATED"}});
     tokened("NEW", "", 9, {{"patientLevel", "PRESCRIBED"}}); // done
@@ -338,15 +338,15 @@ TEST_F(ReceptionTokensTest, HallWaitingCountsTokenedPatientsNotYetInTheirCabin)
     };
     // "Hall Counting": 0, 1 and more waiting ("Patient" / "Patients" on the screen).
     expectRows(hallWaiting("MedicineInfo", "2"),
-               {{"1", "Cabin 1", 1, 1101, 1101},
-                {"2", "Cabin 2", 3, 2101, 2103},
-                {"3", "Cabin 3", 0, 0, 0},
+               {{"01", "Cabin 1", 1, 1101, 1101},
+                {"02", "Cabin 2", 3, 2101, 2103},
+                {"03", "Cabin 3", 0, 0, 0},
                 {"NEW", "New Patients", 2, 7, 8}});
     // "Hall Token": the first hall-limit tokens of each cabin.
     expectRows(hallWaiting("DistanceCategory", "2"),
-               {{"1", "Cabin 1", 1, 1101, 1101},
-                {"2", "Cabin 2", 2, 2101, 2102},
-                {"3", "Cabin 3", 0, 0, 0},
+               {{"01", "Cabin 1", 1, 1101, 1101},
+                {"02", "Cabin 2", 2, 2101, 2102},
+                {"03", "Cabin 3", 0, 0, 0},
                 {"NEW", "New Patients", 2, 7, 8}});
     // Paged like every list; a hall limit that is not a number falls back to the camp's (30).
     const Answer firstPage = hallWaiting("DistanceCategory", "thirty", 1, 3);

@@ -166,8 +166,8 @@ TEST_F(StaffAccountsTest, TheLastAdministratorCannotBeRemoved)
 
 TEST_F(StaffAccountsTest, OnlyTheLoginControlsListEveryAccount)
 {
-    const std::vector<std::string> cabins = {"1", "2", "3"};
-    const std::vector<std::string> everyone = {"1", "2", "3", "admin", "pharmacy", "reception"};
+    const std::vector<std::string> cabins = {"01", "02", "03"};
+    const std::vector<std::string> everyone = {"01", "02", "03", "admin", "pharmacy", "reception"};
     struct Case
     {
         const char *what;
@@ -204,7 +204,7 @@ TEST_F(StaffAccountsTest, OnlyTheLoginControlsListEveryAccount)
             .post("common/getOne", {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", staffId(userName)}}}}, cabinDesk)
             .body["data"];
     };
-    EXPECT_EQ(lookUp("2")["staffContact"], "2");
+    EXPECT_EQ(lookUp("02")["staffContact"], "02");
     EXPECT_TRUE(lookUp("admin").is_null());
 }
 

@@ -63,7 +63,8 @@ TEST_F(StoreWrite, InsertedPatientHasEveryKeyInOrderWithItsDefaults)
                                          "createdAt",
                                          "updatedAt",
                                          "doctor",
-                                         "prescribedBy"};
+                                         "prescribedBy",
+                                         "correctedAfterPrinting"};
     EXPECT_EQ(keysOf(record), order);
     EXPECT_TRUE(curavel::store::isObjectId(record["_id"].get<std::string>()));
     EXPECT_EQ(record["patientType"], "NEW");

@@ -85,6 +85,12 @@ Grants patientScreens()
 }
 
 const Grants windows = onScreens({"pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3"});
+
+// The batches of one window: its own screen, and the side panel list of its batches.
+Grants batchesOf(std::string_view screen, int sidePanelList)
+{
+    return {{.pages = {screen}}, {.sidePanelLists = {sidePanelList}}};
+}
 const Grants cabinDesks = {{.pages = {"caseAllocated"}, .kinds = {Cabin}}, {.pages = {"followUp"}, .kinds = {Cabin}}};
 
 // The grants of every insert and update of `models`.
@@ -188,7 +194,12 @@ std::vector<AccessRule> describe()
         {"AdminNote", Update, "", {}},
         {"AdminNote", Delete, "", {{.activities = {"delete_data"}, .kinds = {Administrator}}}},
 
-        {"PrintBatch", Read, "", joined(windows, {{.sidePanelLists = printLists}})},
+        // Print batches go to those who may open their window; a read that names no window, to those
+        // who may open all three.
+        {"PrintBatch", Read, "", {{.pages = {"pharmacyWindow1", "pharmacyWindow2", "pharmacyWindow3"}}}},
+        {"PrintBatch", Read, "100", batchesOf("pharmacyWindow1", 9)},
+        {"PrintBatch", Read, "200", batchesOf("pharmacyWindow2", 10)},
+        {"PrintBatch", Read, "300", batchesOf("pharmacyWindow3", 11)},
         {"PrintBatch", Insert, "", {}},
         {"PrintBatch", Update, "", {}},
         {"PrintBatch", Delete, "", {}},
@@ -217,6 +228,9 @@ std::vector<AccessRule> describe()
         {endpoint::createPrintBatch, Run, "200", onScreens({"pharmacyWindow2"})},
         {endpoint::createPrintBatch, Run, "300", onScreens({"pharmacyWindow3"})},
         {endpoint::getPdf, Run, "", joined(windows, {{.sidePanelLists = printLists}})},
+        {endpoint::getPdf, Run, "100", batchesOf("pharmacyWindow1", 9)},
+        {endpoint::getPdf, Run, "200", batchesOf("pharmacyWindow2", 10)},
+        {endpoint::getPdf, Run, "300", batchesOf("pharmacyWindow3", 11)},
         {endpoint::getHallWaiting, Run, "", onScreens({"liveWaiting"})},
         {endpoint::resetData, Run, "", {{.pages = {"resetNew"}, .kinds = {Administrator}}}},
         {endpoint::getAuditTrail, Run, "", {{.kinds = {Administrator}}}},

@@ -27,7 +27,7 @@ struct Catalogues
 {
     std::vector<std::string> categories; // Local, Nearby, Far (the marked one)
     std::vector<std::string> doctors;
-    std::vector<std::string> cabins;      // staff ids of the cabin accounts "1", "2", "3"
+    std::vector<std::string> cabins;      // staff ids of the cabin accounts "01", "02", "03"
     std::vector<std::string> prescribers; // two per cabin, in cabin order
     std::vector<std::string> medicines;   // CABIN MEDICINE entries
     std::vector<std::string> posologies;  // CABIN POSOLOGY entries
@@ -67,8 +67,9 @@ void seedLevelsAndStaff(store::CampStore &store, const CreatedCamp &camp, const 
     };
     account("Simran Kaur (Reception)", "reception", reception);
     account("Gurdeep Singh (Pharmacy)", "pharmacy", pharmacy);
+    // User names as the staff form pads cabin numbers, which sign-in takes as typed.
     for (const char *cabin : {"1", "2", "3"})
-        out.cabins.push_back(account(std::string("Cabin ") + cabin, cabin, camp.cabinLevelId));
+        out.cabins.push_back(account(std::string("Cabin ") + cabin, std::string("0") + cabin, camp.cabinLevelId));
 }
 
 void seedCatalogues(store::CampStore &store, Catalogues &out)

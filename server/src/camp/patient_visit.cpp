@@ -4,9 +4,16 @@ namespace curavel::camp {
 
 nlohmann::ordered_json freshVisit()
 {
-    return {{"isInCabin", false},          {"rxWindow", 0},      {"rxSeries", 0},
-            {"rxNoDisplay", ""},           {"printBatch", ""},   {"videographyTokenNo", 0},
-            {"videographyRefused", false}, {"isPrinted", false}, {"isVideoGraphyRequired", false}};
+    return {{"isInCabin", false},
+            {"rxWindow", 0},
+            {"rxSeries", 0},
+            {"rxNoDisplay", ""},
+            {"printBatch", ""},
+            {"videographyTokenNo", 0},
+            {"videographyRefused", false},
+            {"isPrinted", false},
+            {"isVideoGraphyRequired", false},
+            {"correctedAfterPrinting", false}};
 }
 
 nlohmann::ordered_json untokenedVisit()

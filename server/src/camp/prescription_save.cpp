@@ -176,10 +176,13 @@ Outcome savePatientPrescription(const tenancy::Caller &caller, const Prescriptio
                        {"rxWindow", entry.rxWindow},
                        {"lastPrescribed", store::campDay(moment)},
                        {"isPrinted", false},
-                       {"printBatch", ""},
                        {"isVideoGraphyRequired", request.isVideoGraphyRequired},
                        {"currentPrescription", prescriptionId},
                        {"prescribedBy", prescriber}};
+        // A new Rx number starts a visit of its own; a patient waiting unprinted keeps what points
+        // at the slip his waiting one corrects.
+        if (entry.rxSeries != patient.value("rxSeries", 0LL))
+            change.update({{"printBatch", ""}, {"correctedAfterPrinting", false}});
         if (request.isRepeat)
             change.update(repeatToken(store, patient, prescriber, request));
         store.updateRaw("Patient", request.patientId, change);

@@ -1,6 +1,7 @@
 #include "camp/print_batch.h"
 
 #include "camp/operation_lookups.h"
+#include "camp/printed_correction.h"
 #include "camp/request_fields.h"
 #include "camp/slip_content.h"
 #include "camp/window_lists.h"
@@ -8,6 +9,13 @@
 #include "store/timestamps.h"
 
 namespace curavel::camp {
+
+namespace {
+
+// Tokens a batch names for its side panel row.
+constexpr std::size_t kFirstTokens = 5;
+
+} // namespace
 
 PrintBatchRequest PrintBatchRequest::parse(const Json &body)
 {
@@ -31,11 +39,17 @@ Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest 
         const auto moment = std::chrono::system_clock::now();
         const std::string now = store::isoTimestamp(moment);
         Json patientIds = Json::array(), prescriptionIds = Json::array(), slips = Json::array();
+        Json firstTokens = Json::array();
         for (const Json &patient : patients) {
             const Json prescription = *store.findRaw("Prescription", {{"_id", patient["currentPrescription"]}});
             patientIds.push_back(patient["_id"]);
             prescriptionIds.push_back(prescription["_id"]);
-            slips.push_back(slipFor(store, camp, patient, prescription, request.window, store::campDay(moment)));
+            pdf::MedicineSlip slip =
+                slipFor(store, camp, patient, prescription, request.window, store::campDay(moment));
+            slip.correction = correctionHeading(store, patient);
+            slips.push_back(std::move(slip));
+            if (firstTokens.size() < kFirstTokens)
+                firstTokens.push_back(patient.value("tokenNoDisplay", ""));
         }
         // The slips are kept as printed: a reprint shows this visit even after the patient's next
         // one, or after a catalogue or prescription edit.
@@ -44,11 +58,15 @@ Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest 
                                    {"status", 1},
                                    {"createdAt", now},
                                    {"updatedAt", now},
+                                   {"slipCount", patients.size()},
+                                   {"firstTokens", firstTokens},
                                    {"patientIds", patientIds},
                                    {"prescriptionIds", prescriptionIds},
                                    {"slips", slips}});
         for (const Json &id : patientIds)
-            store.updateRaw("Patient", id, {{"printBatch", batchId}, {"printAt", now}, {"isPrinted", true}});
+            store.updateRaw(
+                "Patient", id,
+                {{"printBatch", batchId}, {"printAt", now}, {"isPrinted", true}, {"correctedAfterPrinting", false}});
         count = patients.size();
     });
     return {batchId,

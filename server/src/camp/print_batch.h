@@ -20,8 +20,9 @@ struct PrintBatchRequest
 
 // Takes the window's whole queue (whatever the screen searched for), in token order, into a new
 // print batch, all in one transaction: the batch keeps the patients, their prescriptions and the
-// slips as printed; each patient is marked printed (`isPrinted`, `printBatch`, `printAt`) and leaves
-// the queue. An empty queue is refused (406 "No Prescription To Print"), so a second press finds
+// slips as printed, their number (`slipCount`) and the first patients' tokens (`firstTokens`); each
+// patient is marked printed (`isPrinted`, `printBatch`, `printAt`) and leaves the queue. The slip of a
+// patient corrected after printing is headed so. An empty queue is refused (406 "No Prescription To Print"), so a second press finds
 // nothing. Answers the batch's _id.
 Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest &request);
 

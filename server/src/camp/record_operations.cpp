@@ -3,8 +3,10 @@
 #include "auth/sessions.h"
 #include "camp/access_table.h"
 #include "camp/cabin_accounts.h"
+#include "camp/printed_correction.h"
 #include "camp/record_rules.h"
 #include "camp/request_fields.h"
+#include "camp/window_lists.h"
 #include "errors/refusal.h"
 #include "query/query_document.h"
 
@@ -27,6 +29,26 @@ Json useDataOf(const Json &body)
     return useData;
 }
 
+// The window ("100", "200", "300") a print batch read is bounded to: its filter is {"printWindow": w}
+// or a top-level $and with that member. "" for any other read.
+std::string_view windowOfRead(const RecordQuery &query)
+{
+    if (query.model != "PrintBatch")
+        return {};
+    const Json where = query.document.value("useWhere", Json());
+    auto named = [](const Json &member) {
+        return windowCode(member.is_object() && member.size() == 1 ? member.value("printWindow", Json()) : Json());
+    };
+    if (const std::string_view window = named(where); !window.empty())
+        return window;
+    const Json members = where.is_object() && where.size() == 1 ? where.value("$and", Json()) : Json();
+    if (members.is_array())
+        for (const Json &member : members)
+            if (const std::string_view window = named(member); !window.empty())
+                return window;
+    return {};
+}
+
 // What a read asks of the access table: the query as it is where the caller's level allows that,
 // else, for a staff read, the cabin accounts only.
 AccessRequest readAccess(const tenancy::Caller &caller, const RecordQuery &query)
@@ -34,6 +56,7 @@ AccessRequest readAccess(const tenancy::Caller &caller, const RecordQuery &query
     const bool staff = query.model == "AdminStaff";
     AccessRequest request{.subject = query.model,
                           .action = Action::Read,
+                          .variant = windowOfRead(query),
                           .ownRecord =
                               staff && query.document.value("useWhere", Json()) == Json{{"_id", caller.staffId}}};
     if (staff && !isAllowed(caller.level, request))
@@ -172,16 +195,19 @@ Outcome addRecord(const tenancy::Caller &caller, const NewRecord &record)
 Outcome changeRecord(const tenancy::Caller &caller, const RecordChange &change)
 {
     store::CampStore &store = caller.store;
+    std::string queued;
     store.transaction([&] {
         // Checked again where no reset can turn the patient into an old one since the door.
         requireAccess(caller, changeAccess(caller, change));
         checkRecordRules(caller, change.model, change.id, change.useData, change.isDelete);
-        keepingAnAdministrator(caller, change.model,
-                               [&] { store.updateOne(change.model, change.id, change.useData, change.isDelete); });
+        queued = requeuingACorrectedSlip(caller, change.model, change.id, [&] {
+            keepingAnAdministrator(caller, change.model,
+                                   [&] { store.updateOne(change.model, change.id, change.useData, change.isDelete); });
+        });
         if (change.model == "AdminStaff" && (change.isDelete || setsPassword(change.useData)))
             auth::Sessions::endSessions(store, change.id, change.id == caller.staffId ? caller.sessionId : "");
     });
-    return {nullptr, change.label + (change.isDelete ? " Deleted Successfully" : " Updated Successfully")};
+    return {nullptr, change.label + (change.isDelete ? " Deleted Successfully" : " Updated Successfully") + queued};
 }
 
 } // namespace curavel::camp

@@ -64,7 +64,8 @@ Outcome listRecordGroups(const tenancy::Caller &caller, const RecordQueries &que
 Outcome listFieldValues(const tenancy::Caller &caller, const RecordQuery &query);
 Outcome addRecord(const tenancy::Caller &caller, const NewRecord &record);
 // A deleted account, or one given a new password, loses its other logins at once; a member changing
-// their own password stays logged in with this login.
+// their own password stays logged in with this login. A printed prescription whose slip the change
+// alters goes back into its window's queue (camp/printed_correction.h).
 Outcome changeRecord(const tenancy::Caller &caller, const RecordChange &change);
 
 } // namespace curavel::camp

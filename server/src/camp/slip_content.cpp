@@ -141,4 +141,13 @@ pdf::MedicineSlip slipFor(store::CampStore &store, const Json &camp, const Json 
     return slip;
 }
 
+bool changesSlip(const Json &before, const Json &after)
+{
+    for (const char *key : {"cabinMedicine", "cabinPotency", "cabinPosology", "sachitMedicine", "noOfSachit",
+                            "sachitPosology", "vialMedicine", "vialRepeat", "vialDays", "specialInstructions"})
+        if (before.value(key, Json()) != after.value(key, Json()))
+            return true;
+    return false;
+}
+
 } // namespace curavel::camp

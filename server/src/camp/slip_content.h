@@ -14,4 +14,8 @@ namespace curavel::camp {
 pdf::MedicineSlip slipFor(store::CampStore &store, const store::Json &camp, const store::Json &patient,
                           const store::Json &prescription, const std::string &window, const std::string &today);
 
+// Whether two stored forms of one prescription print different slips: a medicine, its potency,
+// quantity or posology, or the note differs.
+bool changesSlip(const store::Json &before, const store::Json &after);
+
 } // namespace curavel::camp

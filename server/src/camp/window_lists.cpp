@@ -36,6 +36,14 @@ Json queueOf(const std::string &list)
 
 } // namespace
 
+std::string_view windowCode(const Json &value)
+{
+    for (std::string_view code : {"100", "200", "300"})
+        if (value == code)
+            return code;
+    return {};
+}
+
 Json windowQueue(const std::string &window)
 {
     return {{"$and",

@@ -21,6 +21,9 @@ struct WindowListQuery
     std::string_view accessVariant() const { return list; }
 };
 
+// The window code ("100", "200" or "300", as print batches name their window) that `value` is, or "".
+std::string_view windowCode(const Json &value);
+
 // Who waits at a window ("100", "200", "300"): active, unprinted, not waiting for videography.
 Json windowQueue(const std::string &window);
 

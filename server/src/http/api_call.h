@@ -99,7 +99,8 @@ std::shared_ptr<const Request> parsed(const ApiRequest &call)
 }
 
 // The camp operation `name`: the body parsed into the operation's request, whose accessVariant()
-// (when it has one) names the form its rules are checked in, the operation run, its outcome answered.
+// (when it has one; given the caller when the form is that of a stored record) names the form its
+// rules are checked in, the operation run, its outcome answered.
 template <class Request>
 void addOperation(EndpointTable &table, std::string_view name,
                   camp::Outcome (*run)(const tenancy::Caller &, const Request &))
@@ -107,7 +108,9 @@ void addOperation(EndpointTable &table, std::string_view name,
     CallerHandler prepare = [run](const tenancy::Caller &caller, const ApiRequest &call) {
         auto request = parsed<Request>(call);
         ParsedCall prepared{.run = [run, &caller, request] { return answer(run(caller, *request)); }};
-        if constexpr (requires { request->accessVariant(); })
+        if constexpr (requires { request->accessVariant(caller); })
+            prepared.variant = request->accessVariant(caller);
+        else if constexpr (requires { request->accessVariant(); })
             prepared.variant = request->accessVariant();
         return prepared;
     };

@@ -16,7 +16,8 @@ const TextKey<SlipMedicine> kMedicineTexts[] = {{"kind", &SlipMedicine::kind},
                                                 {"posology", &SlipMedicine::posology},
                                                 {"detail", &SlipMedicine::detail}};
 
-const TextKey<MedicineSlip> kSlipTexts[] = {{"campName", &MedicineSlip::campName},
+const TextKey<MedicineSlip> kSlipTexts[] = {{"correction", &MedicineSlip::correction},
+                                            {"campName", &MedicineSlip::campName},
                                             {"line1", &MedicineSlip::line1},
                                             {"line2", &MedicineSlip::line2},
                                             {"date", &MedicineSlip::date},

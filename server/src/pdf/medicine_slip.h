@@ -19,6 +19,7 @@ struct SlipMedicine
 // Everything one printed medicine slip shows, as texts resolved when its batch was made.
 struct MedicineSlip
 {
+    std::string correction; // the heading of a slip that replaces a printed one, "" otherwise
     std::string campName, line1, line2;
     std::string date, window;
     std::string regnNo, tokenNo, rxNo;

@@ -4,6 +4,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -15,6 +17,8 @@ constexpr double kPageWidth = 419.53; // A5 in points
 constexpr double kPageHeight = 595.28;
 constexpr double kMargin = 28.0;
 constexpr double kContentWidth = kPageWidth - 2 * kMargin;
+constexpr double kAvailable = kPageHeight - 2 * kMargin - 14; // the footer keeps its line
+constexpr double kSmallestScale = 0.85;
 // Latin first; the script families take over for Hindi and Punjabi texts.
 constexpr const char *kFamilies = "Noto Sans, Noto Sans Devanagari, Noto Sans Gurmukhi, sans-serif";
 
@@ -23,7 +27,7 @@ struct Style
     double size = 10;
     bool bold = false;
     PangoAlignment align = PANGO_ALIGN_LEFT;
-    int maxLines = 1; // longer texts end in "…"
+    int maxLines = 1; // longer texts end in "…"; 0 keeps the whole text
     double grey = 0;  // 0 black, up to 1 white
 };
 
@@ -37,7 +41,8 @@ const Style kKind{9, true, PANGO_ALIGN_LEFT, 1, 0.4};
 const Style kMedicine{22, true, PANGO_ALIGN_LEFT, 2};
 const Style kPosology{18, false, PANGO_ALIGN_LEFT, 3};
 const Style kDetail{9, false, PANGO_ALIGN_LEFT, 2, 0.4};
-const Style kNote{12, false, PANGO_ALIGN_LEFT, 6};
+const Style kNote{12, false, PANGO_ALIGN_LEFT, 0};
+const Style kCorrection{12, true, PANGO_ALIGN_CENTER, 2};
 const Style kFooter{8, false, PANGO_ALIGN_CENTER, 1, 0.4};
 
 template <typename T, void (*Free)(T *)>
@@ -71,7 +76,6 @@ public:
     PageWriter(cairo_t *cr, bool draw) : cr_(cr), draw_(draw), layout_(pango_cairo_create_layout(cr))
     {
         pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_ellipsize(layout_.get(), PANGO_ELLIPSIZE_END);
     }
 
     // Writes `text` across `width` from `x` at the current line; returns its height (0 when empty).
@@ -79,15 +83,7 @@ public:
     {
         if (text.empty())
             return 0;
-        Font font(pango_font_description_from_string(kFamilies));
-        pango_font_description_set_absolute_size(font.get(), style.size * PANGO_SCALE);
-        pango_font_description_set_weight(font.get(), style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        PangoLayout *layout = layout_.get();
-        pango_layout_set_font_description(layout, font.get());
-        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-        pango_layout_set_height(layout, -style.maxLines);
-        pango_layout_set_alignment(layout, style.align);
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size())); // plain text: no markup
+        PangoLayout *layout = prepared(text, style, width);
         int pixelWidth = 0, pixelHeight = 0;
         pango_layout_get_size(layout, &pixelWidth, &pixelHeight);
         if (draw_) {
@@ -99,6 +95,56 @@ public:
     }
 
     void line(const std::string &content, const Style &style, double after = 2) { y_ += text(content, style) + after; }
+
+    // `content` in white on a dark band across the page.
+    void banner(const std::string &content, const Style &style, double after = 6)
+    {
+        if (content.empty())
+            return;
+        constexpr double pad = 3;
+        const double height = measured(content, style, kContentWidth - 2 * pad) + 2 * pad;
+        if (draw_) {
+            cairo_set_source_rgb(cr_, 0.1, 0.1, 0.1);
+            cairo_rectangle(cr_, 0, y_, kContentWidth, height);
+            cairo_fill(cr_);
+        }
+        y_ += pad;
+        text(content, {style.size, style.bold, style.align, style.maxLines, 1}, pad, kContentWidth - 2 * pad);
+        y_ += height - pad + after;
+    }
+
+    // Writes the whole lines of `content` that fit above `bottom`; returns the byte offset of the
+    // first line left for the next page (content.size() when all of it was written).
+    std::size_t flow(const std::string &content, const Style &style, double bottom)
+    {
+        if (content.empty())
+            return 0;
+        PangoLayout *layout = prepared(content, style, kContentWidth);
+        std::unique_ptr<PangoLayoutIter, Deleter<PangoLayoutIter, pango_layout_iter_free>> lines(
+            pango_layout_get_iter(layout));
+        const double start = y_;
+        double first = -1; // the layout's y of the first line written here
+        do {
+            PangoRectangle extent;
+            pango_layout_iter_get_line_extents(lines.get(), nullptr, &extent);
+            const double lineTop = static_cast<double>(extent.y) / PANGO_SCALE;
+            const double lineBottom = static_cast<double>(extent.y + extent.height) / PANGO_SCALE;
+            PangoLayoutLine *line = pango_layout_iter_get_line_readonly(lines.get());
+            // At least one line per page, so a page too short for any still moves on.
+            if (first < 0)
+                first = lineTop;
+            else if (start + lineBottom - first > bottom)
+                return static_cast<std::size_t>(line->start_index);
+            if (draw_) {
+                const double baseline = static_cast<double>(pango_layout_iter_get_baseline(lines.get())) / PANGO_SCALE;
+                cairo_set_source_rgb(cr_, style.grey, style.grey, style.grey);
+                cairo_move_to(cr_, 0, start - first + baseline);
+                pango_cairo_show_layout_line(cr_, line);
+            }
+            y_ = start + lineBottom - first;
+        } while (pango_layout_iter_next_line(lines.get()));
+        return content.size();
+    }
 
     // Texts side by side in equal columns; the line is as high as the highest.
     void columns(const std::vector<std::pair<std::string, Style>> &cells, double after = 2)
@@ -123,18 +169,42 @@ public:
         y_ += 6;
     }
 
-    void space(double height) { y_ += height; }
     double height() const { return y_; }
 
 private:
+    // The layout set to `text` in `style` (plain text, no markup), wrapped at `width`.
+    PangoLayout *prepared(const std::string &text, const Style &style, double width)
+    {
+        Font font(pango_font_description_from_string(kFamilies));
+        pango_font_description_set_absolute_size(font.get(), style.size * PANGO_SCALE);
+        pango_font_description_set_weight(font.get(), style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        PangoLayout *layout = layout_.get();
+        pango_layout_set_font_description(layout, font.get());
+        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, style.maxLines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_height(layout, style.maxLines > 0 ? -style.maxLines : -1);
+        pango_layout_set_alignment(layout, style.align);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        return layout;
+    }
+
+    double measured(const std::string &text, const Style &style, double width)
+    {
+        int pixelWidth = 0, pixelHeight = 0;
+        pango_layout_get_size(prepared(text, style, width), &pixelWidth, &pixelHeight);
+        return static_cast<double>(pixelHeight) / PANGO_SCALE;
+    }
+
     cairo_t *cr_;
     bool draw_;
     Layout layout_;
     double y_ = 0;
 };
 
-void writeSlip(PageWriter &page, const MedicineSlip &slip)
+// Everything of the slip above its note.
+void writeHead(PageWriter &page, const MedicineSlip &slip)
 {
+    page.banner(slip.correction, kCorrection);
     page.line(slip.campName, kCampName);
     page.line(slip.line1, kCampLine);
     page.line(slip.line2, kCampLine);
@@ -159,8 +229,33 @@ void writeSlip(PageWriter &page, const MedicineSlip &slip)
         page.line(medicine.posology, kPosology, 1);
         page.line(medicine.detail, kDetail, 10);
     }
-    if (!slip.instructions.empty())
-        page.line("Note : " + slip.instructions, kNote);
+}
+
+std::string noteOf(const MedicineSlip &slip) { return slip.instructions.empty() ? "" : "Note : " + slip.instructions; }
+
+// Draws (or, without `draw`, only counts) the pages of one slip at `scale`: the whole slip, its note
+// running on over further pages headed by the slip's numbers when it does not fit. `endPage(n)` is
+// called after page n. Returns the number of pages.
+int writeSlipPages(cairo_t *cr, const MedicineSlip &slip, double scale, bool draw,
+                   const std::function<void(int)> &endPage)
+{
+    const std::string note = noteOf(slip);
+    std::size_t written = 0;
+    int pages = 0;
+    do {
+        cairo_save(cr);
+        cairo_translate(cr, kMargin, kMargin);
+        cairo_scale(cr, scale, scale);
+        PageWriter page(cr, draw);
+        if (pages == 0)
+            writeHead(page, slip);
+        else
+            page.line("Rx # " + slip.rxNo + " | " + slip.patientName + " | Note (Continued)", kSmall, 8);
+        written += page.flow(note.substr(written), kNote, kAvailable / scale);
+        cairo_restore(cr);
+        endPage(++pages);
+    } while (written < note.size());
+    return pages;
 }
 
 } // namespace
@@ -176,26 +271,27 @@ std::string renderMedicineSlips(const std::vector<MedicineSlip> &slips, const Do
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
         Context cr(cairo_create(surface.get()));
-        const double available = kPageHeight - 2 * kMargin - 14; // the footer keeps its line
+        const std::size_t total = info.ofTotal == 0 ? slips.size() : info.ofTotal;
         for (std::size_t i = 0; i < slips.size(); ++i) {
+            const MedicineSlip &slip = slips[i];
             PageWriter measure(cr.get(), false);
-            writeSlip(measure, slips[i]);
-            // A slip with many or long texts is drawn smaller rather than cut or split over pages.
-            const double scale = std::min(1.0, available / std::max(measure.height(), 1.0));
-            cairo_save(cr.get());
-            cairo_translate(cr.get(), kMargin, kMargin);
-            cairo_scale(cr.get(), scale, scale);
-            PageWriter page(cr.get(), true);
-            writeSlip(page, slips[i]);
-            cairo_restore(cr.get());
-            cairo_save(cr.get());
-            cairo_translate(cr.get(), kMargin, kPageHeight - kMargin - 10);
-            PageWriter footer(cr.get(), true);
-            footer.line("Rx # " + slips[i].rxNo + " | Slip " + std::to_string(i + 1) + " Of " +
-                            std::to_string(slips.size()),
-                        kFooter);
-            cairo_restore(cr.get());
-            cairo_show_page(cr.get());
+            writeHead(measure, slip);
+            measure.flow(noteOf(slip), kNote, std::numeric_limits<double>::max());
+            // A full slip is drawn a little smaller to keep it on one page; a longer note runs on.
+            const double scale = std::clamp(kAvailable / std::max(measure.height(), 1.0), kSmallestScale, 1.0);
+            const int pages = writeSlipPages(cr.get(), slip, scale, false, [](int) {});
+            const std::string numbers = "Rx # " + slip.rxNo + " | Slip " + std::to_string(info.firstNumber + i) +
+                " Of " + std::to_string(total);
+            writeSlipPages(cr.get(), slip, scale, true, [&](int page) {
+                cairo_save(cr.get());
+                cairo_translate(cr.get(), kMargin, kPageHeight - kMargin - 10);
+                PageWriter footer(cr.get(), true);
+                footer.line(pages == 1 ? numbers
+                                       : numbers + " | Page " + std::to_string(page) + " Of " + std::to_string(pages),
+                            kFooter);
+                cairo_restore(cr.get());
+                cairo_show_page(cr.get());
+            });
         }
         cairo_surface_finish(surface.get());
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)

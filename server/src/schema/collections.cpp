@@ -282,7 +282,12 @@ std::vector<Collection> describe()
                     serverText("additionalEmail"),
                     serverText("bloodGroup"),
                     serverText("maritalStatus"),
-                    {.name = "preferredLanguage", .fallback = D::CampLanguage},
+                    // The language the patient's slips print in; the camp's default unless the desk
+                    // chose another.
+                    {.name = "preferredLanguage",
+                     .write = W::InsertAndUpdate,
+                     .fallback = D::CampLanguage,
+                     .choices = languages},
                     {.name = "tokenCabin", .kind = K::Id, .target = "AdminStaff"},
                     serverInteger("tokenNo"),
                     serverText("tokenNoDisplay"),
@@ -312,6 +317,10 @@ std::vector<Collection> describe()
                      .target = "Prescriber",
                      .write = W::InsertAndUpdate,
                      .fallback = D::Null},
+                    // Waiting again because the printed prescription was changed on the timeline; the
+                    // next batch heads the slip as a correction and clears it. After the record's
+                    // usual keys, which readers take in order.
+                    {.name = "correctedAfterPrinting", .kind = K::Boolean},
                     // Bookkeeping of the camp operations: the day of the last prescription ("y-MM-dd"),
                     // the print and videography queue flags, and the prescription of the current visit.
                     {.name = "lastPrescribed", .fallback = D::Null, .hidden = true},
@@ -425,7 +434,17 @@ std::vector<Collection> describe()
          .indexes = {{.columns = {"patientId", "createdAt"}}}});
 
     all.push_back({.name = "PrintBatch",
-                   .fields = {id(), serverText("printWindow"), status(), createdAt(), updatedAt()},
+                   .fields = {id(),
+                              serverText("printWindow"),
+                              status(),
+                              createdAt(),
+                              updatedAt(),
+                              // For finding a batch again: how many slips it holds, the tokens of its
+                              // first patients, and the slips (numbered from 1) whose prescription was
+                              // changed after printing.
+                              serverInteger("slipCount"),
+                              {.name = "firstTokens", .kind = K::List},
+                              {.name = "supersededSlips", .kind = K::List}},
                    .indexes = {{.columns = {"printWindow", "status"}}}});
 
     return all;

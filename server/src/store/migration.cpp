@@ -4,6 +4,7 @@
 #include "sql/dialect.h"
 #include "sql/fragment.h"
 #include "store/audit_table.h"
+#include "store/batch_summaries_step.h"
 #include "store/database.h"
 #include "store/name_keys_step.h"
 #include "store/search_index.h"
@@ -44,6 +45,8 @@ const std::vector<std::function<void(Connection &)>> &migrations()
         createAuditTrail,
         // 3: the keys that keep user names and access level names unique (their indexes follow).
         fillNameKeys,
+        // 4: the print batches' summaries for the side panel.
+        fillBatchSummaries,
     };
     return steps;
 }
