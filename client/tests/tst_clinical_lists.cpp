@@ -155,7 +155,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         START_CAMP_SERVER_FOR_CLIENT(m_server);
-        m_cabinId = m_server->stored("AdminStaff", {{"staffContact", "1"}}).value("_id").toString();
+        m_cabinId = m_server->stored("AdminStaff", {{"staffContact", "01"}}).value("_id").toString();
         m_prescriberId = m_server->stored("Prescriber", {{"cabinNumber", m_cabinId}}).value("_id").toString();
         QVERIFY(!m_cabinId.isEmpty() && !m_prescriberId.isEmpty());
     }

@@ -145,7 +145,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tokenBannerShown(), serverMs);
         const QJsonObject tokened = patient("Rajwinder Kaur");
         QCOMPARE(tokened.value("tokenNo").toInt(), 1101);
-        QCOMPARE(tokened.value("tokenCabin").toString(), cabinId("1"));
+        QCOMPARE(tokened.value("tokenCabin").toString(), cabinId("01"));
         QTRY_VERIFY_WITH_TIMEOUT(search->tab1()->rowCount() == 1 &&
                                      search->tab1()->rows()->records<PatientInfo>().first().tokenNo == 1101,
                                  serverMs);
@@ -170,7 +170,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!tokened->tab1()->isLoading() && names().contains("Joginder Singh"), serverMs);
         QCOMPARE(names(), QStringList({"Joginder Singh", "Rajwinder Kaur"}));
 
-        tokened->filterHelper(cabinId("2"));
+        tokened->filterHelper(cabinId("02"));
         QCOMPARE(tokened->tab1()->title(), "Tokened Patients @ Cabin 2");
         QTRY_VERIFY_WITH_TIMEOUT(!tokened->tab1()->isLoading() && names() == QStringList{"Kamlesh Rani"}, serverMs);
     }

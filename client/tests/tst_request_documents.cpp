@@ -100,7 +100,7 @@ const QByteArray prescribedLevels = anyLevel({"PRESCRIBED", "VIDEOGRAPHY"});
 // cabin, remembered as the filter "ownPrescribers".
 void openSidePanel(Walk &walk, int first, int second)
 {
-    const QJsonObject cabin = walk.server->stored("AdminStaff", {{"staffContact", "1"}});
+    const QJsonObject cabin = walk.server->stored("AdminStaff", {{"staffContact", "01"}});
     const QString admin = walk.server->login(walk.server->demoUser());
     const CampServer::Answer changed = walk.server->call(
         "PUT", "common/updateOne",

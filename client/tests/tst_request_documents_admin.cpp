@@ -251,7 +251,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
          [](Walk &walk) {
              walk.remember("noteId", "AdminNote", {{"status", 1}});
              // More notes than one page holds, left with old patients' tokens at the reception.
-             const QString cabin = walk.staffId("1");
+             const QString cabin = walk.staffId("01");
              const QString prescriber =
                  walk.server->stored("Prescriber", {{"cabinNumber", cabin}}).value("_id").toString();
              walk.seedOldPatients(105, 3000, prescriber, cabin, "Seen at the camp before");

@@ -187,7 +187,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"caseAllocated: open",
          [](Walk &walk) {
              walk.signInAs("1");
-             walk.values.insert("cabinId", walk.staffId("1"));
+             walk.values.insert("cabinId", walk.staffId("01"));
              walk.dashboard().sideMenuSelected("caseAllocated");
          },
          {{"POST", "common/getAll", allocatedPage()}}},
@@ -336,7 +336,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                                 row.value("prescribedBy").toMap().value("id").toString().toUtf8());
              walk.values.insert("repeatCategoryId",
                                 row.value("distanceCategory").toMap().value("id").toString().toUtf8());
-             walk.values.insert("cabin3", walk.staffId("3"));
+             walk.values.insert("cabin3", walk.staffId("03"));
              repeats()->openPatient(row);
              QTRY_COMPARE(walk.app->currentView(), "patientProfileView");
          },
@@ -347,15 +347,15 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
           prescription(R"("specialInstructions":"","docFeedback":null,"complaints":"","visitDetails":"Same again",)"
                        R"("prescribedBy":"@repeatPrescriberId@")",
                        "repeatId", "OLD", R"("isVideoGraphyRequired":false,"videoGraphyRemarks":"")",
-                       R"("isRepeat":true,"repeatHelper":{"tokenCabin":"@cabin3@","possibleToken":"3700",)"
+                       R"("isRepeat":true,"repeatHelper":{"tokenCabin":"@cabin3@","possibleToken":"03700",)"
                        R"("distanceCategoryId":"@repeatCategoryId@"})"),
           {"POST", "common/getAll", repeatPage()}}},
 
         // Prescribers and their cabins.
         {"prescriber: open",
          [](Walk &walk) {
-             walk.values.insert("cabin1", walk.staffId("1"));
-             walk.values.insert("cabin2", walk.staffId("2"));
+             walk.values.insert("cabin1", walk.staffId("01"));
+             walk.values.insert("cabin2", walk.staffId("02"));
              // More prescribers in the first cabin than one page holds after the move and the delete, named
              // to come after the demo camp's.
              walk.seed("common/insertOne", 1005, [&walk](int n) {

@@ -123,8 +123,8 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
              walk.values.insert("oldId", patient.value("_id").toString().toUtf8());
              walk.values.insert("oldCategoryId", idIn(patient.value("distanceCategory")));
              walk.values.insert("oldPrescriberId", idIn(patient.value("prescribedBy")));
-             walk.values.insert("cabin1", walk.staffId("1"));
-             walk.values.insert("cabin2", walk.staffId("2"));
+             walk.values.insert("cabin1", walk.staffId("01"));
+             walk.values.insert("cabin2", walk.staffId("02"));
          },
          {{"POST", "common/getAll", searchPage()}}},
         {"searchOldToken: edit",
