@@ -2,6 +2,7 @@
 
 #include "http/desk_address.h"
 #include "http/http_exchange.h"
+#include "http/request_framing.h"
 #include "http/server_options.h"
 #include "http/work_pool.h"
 
@@ -101,6 +102,8 @@ private:
         const auto &head = m_parser->get();
         if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > m_context.options.maxHeaderFields)
             return refuse(431);
+        if (!hasSoundFraming(head))
+            return refuse(400);
         m_request.method = head.method_string();
         const std::string_view target = head.target();
         m_request.path = target.substr(0, target.find('?'));
