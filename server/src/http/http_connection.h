@@ -24,13 +24,14 @@ namespace curavel::http {
 namespace beast = boost::beast;
 namespace asio = boost::asio;
 
-// What every connection shares: the settings, the service it answers for and the pool its blocking
-// work runs on.
+// What every connection shares: the settings, the service it answers for and the pools its blocking
+// work runs on (password hashing apart from the rest).
 struct ConnectionContext
 {
     const ServerOptions &options;
     HttpService &service;
     WorkPool &pool;
+    WorkPool &hashingPool;
 };
 
 // One client connection, driven entirely by asynchronous reads and writes: while it waits for bytes
@@ -134,7 +135,8 @@ private:
         tcp().expires_never();
         // The worker reads m_request while the connection has nothing pending; posting the reply back
         // hands it over again.
-        const bool taken = m_context.pool.tryPost([self = this->shared_from_this()] {
+        WorkPool &pool = m_context.service.hashesPassword(m_request) ? m_context.hashingPool : m_context.pool;
+        const bool taken = pool.tryPost([self = this->shared_from_this()] {
             HttpReply reply;
             try {
                 reply = self->m_context.service.answer(self->m_request);

@@ -70,13 +70,18 @@ void CampRegistry::reloadIfChanged() const
 
 const CampRegistry::Entry *CampRegistry::findEntry(const std::function<bool(const Entry &)> &matches) const
 {
-    // Camps added by another process (create-camp while serving) are found without a restart.
+    // Camps added by another process (create-camp while serving) are found without a restart, within
+    // a second: a miss looks at the file at most once a second, so a flood of unknown names is
+    // answered from memory.
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (const Entry &entry : m_entries)
             if (matches(entry))
                 return &entry;
-        if (attempt == 0)
-            reloadIfChanged();
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 1 || (m_lastMissReload && now - *m_lastMissReload < std::chrono::seconds(1)))
+            break;
+        m_lastMissReload = now;
+        reloadIfChanged();
     }
     return nullptr;
 }

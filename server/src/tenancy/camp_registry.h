@@ -2,6 +2,7 @@
 
 #include "store/camp_store.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -70,6 +71,7 @@ private:
     mutable std::vector<Entry> m_entries;
     mutable bool m_loaded = false;
     mutable std::filesystem::file_time_type m_loadedVersion;
+    mutable std::optional<std::chrono::steady_clock::time_point> m_lastMissReload;
     std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
 };
 
