@@ -102,8 +102,6 @@ TEST(ConnectionLimits, AHeaderFloodIsRefusedWithoutBeingKept)
 TEST(ConnectionLimits, AFullWorkQueueAnswersBusyAtOnce)
 {
     http::ServerOptions options;
-    options.workerThreads = 1;
-    options.queuedRequests = 0;
     options.hashingThreads = 1;
     options.queuedHashing = 0;
     TestCampServer server(options);
