@@ -103,6 +103,7 @@ CampServer::CampServer(ServerOptions options)
                  m_options.tokenLifetime),
       m_signUp(m_registry, m_sharedState, m_options.signUpEnabled)
 {
+    m_registry.anchorAuditTrails(m_sharedState);
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
     addCampEndpoints(m_endpoints, m_options.version);

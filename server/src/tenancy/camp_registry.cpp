@@ -136,8 +136,26 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
         std::filesystem::create_directories(campFolder(newDbName));
         opened = m_database.empty() ? store::CampStore::open(databaseFile(newDbName))
                                     : store::CampStore::openPostgres(m_database, newDbName);
+        anchor(newDbName, *opened);
     }
     return *opened;
+}
+
+void CampRegistry::anchorAuditTrails(store::SharedState &state)
+{
+    std::lock_guard lock(m_mutex);
+    m_anchors = &state;
+    for (auto &[newDbName, opened] : m_stores)
+        anchor(newDbName, *opened);
+}
+
+void CampRegistry::anchor(const std::string &newDbName, store::CampStore &opened) const
+{
+    if (!m_anchors)
+        return;
+    store::SharedState &state = *m_anchors;
+    opened.anchorAuditTrail({[&state, newDbName](const audit::Tail &tail) { state.keepAuditTail(newDbName, tail); },
+                             [&state, newDbName] { return state.auditTail(newDbName); }});
 }
 
 std::filesystem::path CampRegistry::mediaFolder(const std::string &newDbName) const
