@@ -81,9 +81,10 @@ class Server:
         finally:
             connection.close()
 
-    def sign_in(self, password=None, source="127.0.0.1", contact=None, replied=None):
+    def sign_in(self, password=None, source="127.0.0.1", contact=None, replied=None, user=None):
         body = {"deviceInfo": {"deviceName": "probe"}, "loginType": "Admin", "countryCode": "91",
-                "regContact": contact or self.login["regContact"], "loginUserName": self.login["loginUserName"],
+                "regContact": contact or self.login["regContact"],
+                "loginUserName": user or self.login["loginUserName"],
                 "loginPassword": password or self.login["loginPassword"]}
         status, raw = self.call("entry/signIn", body, source=source, replied=replied)
         return status, (json.loads(raw).get("data") if status == 200 else None)
@@ -366,7 +367,9 @@ def probe_spread_guesses(binary, rows, seconds):
 
 def flood(port, login, kind, stop, sent, served):
     """In a process of its own, so that the desk being timed shares no interpreter with it: `kind`
-    "right" signs in with the right password from 100 addresses, "missing" names camps that do not exist."""
+    "right" signs in to the cabin account "1" with the right password from 100 addresses (another
+    account than the desk's, whose oldest sessions would otherwise give way), "missing" names camps
+    that do not exist."""
     server = Server.__new__(Server)
     server.port, server.login = port, login
 
@@ -374,12 +377,14 @@ def flood(port, login, kind, stop, sent, served):
         i = n
         while not stop.is_set():
             if kind == "right":
-                status, _ = server.sign_in(source=address(500 + i % 100))
+                status, _ = server.sign_in(source=address(500 + i % 100), user="1")
             else:
                 status, _ = server.sign_in("guess", source=address(700 + i % 199), contact=str(7000000000 + i))
             with sent.get_lock():
                 sent.value += 1
                 served.value += status in (200, 406)
+            if status == 503:
+                time.sleep(1)  # as its Retry-After says: a queue of sign-ins, not a storm of refusals
             i += 100
     threads = [threading.Thread(target=one, args=(n,)) for n in range(100)]
     for t in threads:
@@ -388,13 +393,16 @@ def flood(port, login, kind, stop, sent, served):
         t.join()
 
 
-def desk_p50(server, token, count=200):
-    latencies = []
+def desk_reads(server, token, count=300):
+    """The median and 90th percentile of a desk's page reads, and how many were refused."""
+    latencies, refused = [], 0
     for _ in range(count):
         started = time.monotonic()
-        server.call("common/getAll", page(token), token)
+        status, _ = server.call("common/getAll", page(token), token)
         latencies.append(time.monotonic() - started)
-    return sorted(latencies)[len(latencies) // 2]
+        refused += status != 200
+    latencies.sort()
+    return latencies[count // 2], latencies[count * 9 // 10], refused
 
 
 def probe_desk_while_flooded(binary, rows):
@@ -402,23 +410,25 @@ def probe_desk_while_flooded(binary, rows):
         server = Server(binary)
         try:
             _, token = server.sign_in(source="127.0.0.3")
-            idle = desk_p50(server, token)
+            idle, idle90, _ = desk_reads(server, token)
             stop, sent, served = multiprocessing.Event(), multiprocessing.Value("i", 0), multiprocessing.Value("i", 0)
             flooder = multiprocessing.Process(target=flood,
                                               args=(server.port, server.login, kind, stop, sent, served))
             started = time.monotonic()
             flooder.start()
             time.sleep(1)
-            busy = desk_p50(server, token)
+            busy, busy90, refused = desk_reads(server, token)
             if kind == "missing":
                 while sent.value < 10_000 and time.monotonic() - started < 120:
                     time.sleep(0.1)
             stop.set()
             flooder.join()
             elapsed = time.monotonic() - started
-            rows.append((f"desk read p50 during {label}",
-                         f"{busy * 1000:.1f} ms vs {idle * 1000:.1f} ms idle: {busy / idle:.1f}x ({sent.value} sent, "
-                         f"{served.value / elapsed:.0f}/s answered, the rest busy)", busy / idle < 3))
+            rows.append((f"desk reads during {label}",
+                         f"p50 {busy * 1000:.1f} ms vs {idle * 1000:.1f} ms idle ({busy / idle:.1f}x), p90 "
+                         f"{busy90 * 1000:.1f} vs {idle90 * 1000:.1f} ms ({busy90 / idle90:.1f}x), {refused} of 300 "
+                         f"refused; {sent.value} sign-ins sent, {served.value / elapsed:.0f}/s answered",
+                         refused == 0 and busy / idle < 3))
         finally:
             server.stop()
 
