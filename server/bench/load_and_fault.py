@@ -35,8 +35,9 @@ class Server:
         self.start()
 
     def start(self):
-        # Beside the folder's disk, which a probe may fill.
-        self.log = os.path.join(tempfile.gettempdir(), os.path.basename(self.folder.rstrip("/")) + ".log")
+        # Off the folder's disk, which a probe may fill; one file for every start of this server.
+        if not hasattr(self, "log"):
+            self.log = tempfile.mkstemp(prefix="curavel-probe-", suffix=".log")[1]
         with open(self.log, "a") as log:
             self.process = subprocess.Popen([self.binary, "serve", "--data", self.folder, "--port", "0"],
                                             stdout=subprocess.PIPE, stderr=log, text=True)
