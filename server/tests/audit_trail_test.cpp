@@ -231,6 +231,9 @@ TEST_F(AuditTrailTest, TheChainGivesAwayARemovedOrAlteredEntry)
         ? "DROP TRIGGER AuditTrail_never_updated; DROP TRIGGER AuditTrail_never_deleted; "
         : R"(ALTER TABLE "AuditTrail" DISABLE TRIGGER USER; )";
     const std::string last = std::to_string(count);
+    const std::string rewind = testDatabase().empty()
+        ? "UPDATE sqlite_sequence SET seq = seq - 1 WHERE name = 'AuditTrail'"
+        : R"(UPDATE "AuditTrail_last" SET "seq" = "seq" - 1)";
     struct Case
     {
         const char *what;
@@ -244,6 +247,11 @@ TEST_F(AuditTrailTest, TheChainGivesAwayARemovedOrAlteredEntry)
         {"an entry removed", R"(DELETE FROM "AuditTrail" WHERE seq = 2)", "entries 2 to 2 are missing"},
         {"the last entry removed", R"(DELETE FROM "AuditTrail" WHERE seq = )" + last,
          "entries " + last + " to " + last + " are missing"},
+        // The numbering kept beside the trail rewound too: only the end the server kept apart tells.
+        {"the last entry removed and the numbering rewound",
+         R"(DELETE FROM "AuditTrail" WHERE seq = )" + last + "; " + rewind,
+         "entries " + last + " to " + last + " are missing from the end (the server kept entry " + last +
+             " as the last)"},
     };
     for (const Case &c : cases) {
         TestCampServer fresh;
@@ -255,10 +263,11 @@ TEST_F(AuditTrailTest, TheChainGivesAwayARemovedOrAlteredEntry)
         ASSERT_TRUE(check.problem) << c.what;
         EXPECT_EQ(*check.problem, c.problem) << c.what;
     }
-    ASSERT_TRUE(tamper(server, unguard + cases[0].sql));
+    // The operator's command compares the trail's end with the one the server kept.
+    ASSERT_TRUE(tamper(server, unguard + std::rbegin(cases)->sql));
     const std::string broken = auditCommand("--verify", &exitCode);
     EXPECT_EQ(exitCode, 1) << broken;
-    EXPECT_NE(broken.find("entry 3 was altered"), std::string::npos) << broken;
+    EXPECT_NE(broken.find(std::rbegin(cases)->problem), std::string::npos) << broken;
 }
 
 } // namespace

@@ -97,12 +97,15 @@ TEST(ConnectionLimits, AHeaderFloodIsRefusedWithoutBeingKept)
     EXPECT_EQ(server.post("common/getSoftwareVersion", Json::object()).status, 200);
 }
 
+// Sign-ins hash passwords on workers of their own: when those are full, sign-ins are answered busy
+// at once, and the desks' other requests are served as before.
 TEST(ConnectionLimits, AFullWorkQueueAnswersBusyAtOnce)
 {
     http::ServerOptions options;
-    options.workerThreads = 1;
-    options.queuedRequests = 0;
+    options.hashingThreads = 1;
+    options.queuedHashing = 0;
     TestCampServer server(options);
+    const std::string token = server.loginAdmin();
     const std::string signIn = Json{{"loginType", "Admin"},
                                     {"countryCode", "91"},
                                     {"regContact", server.demo().regContact},
@@ -110,11 +113,14 @@ TEST(ConnectionLimits, AFullWorkQueueAnswersBusyAtOnce)
                                     {"loginPassword", TestCampServer::kDemoPassword}}
                                    .dump();
 
-    // Sign-ins hash a password, so the one worker is busy while the others arrive.
+    // Sign-ins hash a password, so the one hashing worker is busy while the others arrive.
     std::vector<Answer> answers(12);
     std::vector<std::thread> desks;
     for (auto &answer : answers)
         desks.emplace_back([&] { answer = HttpClient(server.port()).post("/curavel/_api/entry/signIn", signIn); });
+    const Json ownRecord = {{"useModel", "AdminStaff"}, {"useWhere", {{"_id", tokenClaims(token)["_id"]}}}};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(server.post("common/getOne", ownRecord, token).status, 200) << "a read waited behind sign-ins";
     for (auto &desk : desks)
         desk.join();
 

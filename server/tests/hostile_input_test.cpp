@@ -1,5 +1,6 @@
 // Inputs a hostile or broken client may send: each gets a clear refusal (or a safe answer), never a
 // crash, a hang, an internal error or a leaked secret.
+#include "schema/collections.h"
 #include "support/test_camp_server.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,39 @@ TEST_F(HostileInputTest, CatastrophicPatternsRunInLinearTime)
         server.post("common/getAll", patients({{"patientName", {{"$regex", "(a+)+$"}, {"$options", "i"}}}}), token);
     EXPECT_EQ(answer.status, 200) << answer.raw;
     EXPECT_TRUE(answer.body["data"]["docs"].is_array());
+}
+
+TEST_F(HostileInputTest, ControlCharactersInSearchTextsAreRefused)
+{
+    const std::string texts[] = {
+        std::string("ra\0m", 4), std::string(1, '\0'), "ra\x01m", "\tram", "ram\x1f", "ram\x7f"};
+    for (const auto &collection : curavel::schema::collections())
+        for (const auto &field : collection.fields) {
+            if (field.kind != curavel::schema::Kind::Text)
+                continue;
+            for (const std::string &text : texts) {
+                const std::string what = std::string(collection.name) + "." + std::string(field.name);
+                const Json search = {{std::string(field.name), {{"$regex", text}, {"$options", "i"}}}};
+                const Answer listed = server.post(
+                    "common/getAll",
+                    {{"useModel", std::string(collection.name)}, {"useWhere", search}, {"useLimit", 5}}, token);
+                expectCleanRefusal(listed, what);
+                const Answer typed = server.post("common/typeData",
+                                                 {{"useModel", std::string(collection.name)},
+                                                  {"textId", std::string(field.name)},
+                                                  {"useWhere", search}},
+                                                 token);
+                expectCleanRefusal(typed, what + " in typeData");
+                if (collection.isSearchable(field.name)) {
+                    EXPECT_EQ(listed.body["message"], "NotAcceptableError: Invalid Search Text") << what;
+                    EXPECT_EQ(typed.body["message"], "NotAcceptableError: Invalid Search Text") << what;
+                }
+            }
+        }
+    // Tabs, NULs and the like are refused before any search; the same search without them runs.
+    EXPECT_EQ(
+        server.post("common/getAll", patients({{"patientName", {{"$regex", "ram"}, {"$options", "i"}}}}), token).status,
+        200);
 }
 
 TEST_F(HostileInputTest, DeeplyNestedBodiesAreRefusedWhileTheServerKeepsAnswering)

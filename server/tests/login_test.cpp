@@ -88,8 +88,9 @@ TEST_F(LoginTest, RepeatedFailuresSlowThatDeskOnly)
     const Answer slowed = server.signIn("admin", server.demo().loginPassword);
     EXPECT_EQ(slowed.status, 429);
     EXPECT_TRUE(slowed.body["message"].get<std::string>().starts_with(
-        "NotAcceptableError: Too Many Failed Logins, Try Again In "))
+        "NotAcceptableError: Too Many Failed Logins, Try Again In " + slowed.header("Retry-After") + " Second"))
         << slowed.raw;
+    EXPECT_GE(std::atoi(slowed.header("Retry-After").c_str()), 1);
 
     HttpClient otherDesk(server.port(), {.localAddress = "127.0.0.2"});
     const Json body = {{"deviceInfo", {{"deviceName", "desk 2"}}},
@@ -100,6 +101,31 @@ TEST_F(LoginTest, RepeatedFailuresSlowThatDeskOnly)
                        {"loginPassword", server.demo().loginPassword}};
     const Answer fromOtherDesk = otherDesk.post("/curavel/_api/entry/signIn", body.dump());
     EXPECT_EQ(fromOtherDesk.status, 200) << fromOtherDesk.raw;
+}
+
+// Guesses spread over many addresses, none slowed on its own, meet the account's ceiling: past it the
+// account takes sign-ins only after a delay, from any desk, while the camp's other accounts sign in.
+TEST_F(LoginTest, FailuresFromManyAddressesMeetTheAccountsCeiling)
+{
+    const auto signInFrom = [&](const std::string &address, const std::string &userName, const std::string &password) {
+        const Json body = {{"loginType", "Admin"},
+                           {"countryCode", "91"},
+                           {"regContact", "9876543210"},
+                           {"loginUserName", userName},
+                           {"loginPassword", password}};
+        return HttpClient(server.port(), {.localAddress = address}).post("/curavel/_api/entry/signIn", body.dump());
+    };
+    int failures = 0;
+    Answer answer;
+    for (; failures < 30 && answer.status != 429; ++failures)
+        answer = signInFrom("127.0.1." + std::to_string(failures + 1), "admin", "guess " + std::to_string(failures));
+    EXPECT_EQ(failures, 21) << "20 failures from anywhere, then the ceiling";
+    ASSERT_EQ(answer.status, 429) << answer.raw;
+
+    const Answer rightPassword = signInFrom("127.0.1.200", "admin", server.demo().loginPassword);
+    EXPECT_EQ(rightPassword.status, 429) << rightPassword.raw;
+    EXPECT_GE(std::atoi(rightPassword.header("Retry-After").c_str()), 1);
+    EXPECT_EQ(signInFrom("127.0.1.201", "1", TestCampServer::kDemoPassword).status, 200) << "another account";
 }
 
 TEST_F(LoginTest, LogoutEndsOnlyThatSession)

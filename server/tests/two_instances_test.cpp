@@ -167,11 +167,14 @@ TEST_F(TwoInstancesTest, ACampSignedUpOnOneIsServedByTheOtherWithoutARestart)
     EXPECT_EQ(first.signIn("9777777721", "guess", "9777777721").status, 406);
     const std::string onSecondPassword =
         signUpCamp("9777777721", [&](const std::string &e, const Json &b) { return onSecond(e, b); });
+    // After a miss, an instance looks at the registry again a second later at the soonest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_EQ(first.signIn("9777777721", onSecondPassword, "9777777721").status, 200);
 
     EXPECT_EQ(signInOnSecond("guess", "9777777722", "9777777722").status, 406);
     const std::string onFirstPassword =
         signUpCamp("9777777722", [&](const std::string &e, const Json &b) { return first.post(e, b); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     const Answer signedIn = signInOnSecond(onFirstPassword, "9777777722", "9777777722");
     EXPECT_EQ(signedIn.status, 200) << signedIn.raw;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,22 @@ struct Query
     bool newestFirst = false;
     std::int64_t limit = 0;
     std::int64_t offset = 0;
+};
+
+// A trail's last entry (its number and hash) as kept apart from the camp's database, so that entries
+// cut from the end of the trail, its numbering rewound with them, are found: the chain alone cannot
+// tell a shorter trail from a younger one.
+struct Tail
+{
+    std::int64_t seq = 0;
+    std::string hash;
+};
+
+// Where a camp's tail is kept: `keep` after each commit (never moving back), `kept` what was kept.
+struct TailAnchor
+{
+    std::function<void(const Tail &)> keep;
+    std::function<std::optional<Tail>()> kept;
 };
 
 // The outcome of checking the whole chain.

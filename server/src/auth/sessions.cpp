@@ -18,6 +18,17 @@ constexpr size_t kMaxSessionsPerAccount = 50;
 
 Refusal invalidToken() { return Refusal(401, "Invalid Token"); }
 
+void refuseWhileWaiting(AttemptLimiter::Clock::duration wait)
+{
+    if (wait <= AttemptLimiter::Clock::duration::zero())
+        return;
+    const long long seconds = secondsToWait(wait);
+    throw Refusal(429,
+                  "NotAcceptableError: Too Many Failed Logins, Try Again In " + std::to_string(seconds) +
+                      (seconds == 1 ? " Second" : " Seconds"),
+                  seconds);
+}
+
 std::string text(const Json &body, const char *key, size_t maxLength)
 {
     if (!body.contains(key) || !body[key].is_string())
@@ -97,7 +108,9 @@ Sessions::Sessions(tenancy::CampRegistry &registry, store::SharedState &state, c
       m_byAccountAtAddress(state, "login at desk", 3, std::chrono::seconds(2), std::chrono::minutes(1),
                            std::chrono::minutes(15)),
       m_byAddress(state, "login at address", 20, std::chrono::seconds(1), std::chrono::seconds(30),
-                  std::chrono::minutes(15))
+                  std::chrono::minutes(15)),
+      m_byAccount(state, "login to account", 20, std::chrono::seconds(2), std::chrono::minutes(1),
+                  std::chrono::minutes(10))
 {}
 
 std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)
@@ -123,35 +136,39 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::string addressKey = "address " + remoteAddress;
     const std::string deskKey =
         "account " + countryCode + " " + contact + " " + schema::nameKey(userName) + " at " + remoteAddress;
-    const auto wait = std::max(m_byAccountAtAddress.wait(deskKey), m_byAddress.wait(addressKey));
-    if (wait > AttemptLimiter::Clock::duration::zero())
-        throw Refusal(429,
-                      "NotAcceptableError: Too Many Failed Logins, Try Again In " +
-                          std::to_string(secondsToWait(wait)) + (secondsToWait(wait) == 1 ? " Second" : " Seconds"));
+    refuseWhileWaiting(std::max(m_byAccountAtAddress.wait(deskKey), m_byAddress.wait(addressKey)));
 
+    // A camp that does not exist is answered from the registry in memory, without hashing: whether
+    // a contact has a camp is no secret (sign-up tells), and a flood of unknown camps costs nothing.
     const auto newDbName = m_registry.findByContact(countryCode, contact);
-    std::optional<Json> staff;
-    if (newDbName)
-        staff = findAccount(m_registry.store(*newDbName), userName);
+    if (!newDbName) {
+        m_byAddress.count(addressKey);
+        throw Refusal(406, kWrongLogin);
+    }
+    store::CampStore &store = m_registry.store(*newDbName);
+    const std::optional<Json> staff = findAccount(store, userName);
+    const std::string staffId = staff ? staff->value("_id", "") : "";
+    // Guesses spread over many addresses still meet the account's own ceiling.
+    const std::string accountKey = "account " + *newDbName + " " + staffId;
+    if (staff)
+        refuseWhileWaiting(m_byAccount.wait(accountKey));
     const bool passwordMatches =
         crypto::verifyPassword(password, staff ? staff->value("staffPassword", "") : decoyHash());
     const std::string device = deviceName(body);
-    const std::string staffId = staff ? staff->value("_id", "") : "";
     const audit::Scope actor(
         {staffId, staff ? staff->value("staffName", "") : "", device, remoteAddress, audit::Scope::current().action});
     if (!staff || !passwordMatches) {
         m_byAddress.count(addressKey);
         m_byAccountAtAddress.count(deskKey);
+        if (staff)
+            m_byAccount.count(accountKey);
         // What was typed is not kept: a password typed into the wrong box must not reach the trail.
-        if (newDbName)
-            m_registry.store(*newDbName)
-                .recordEvent("failedLogin", "AdminStaff", staffId,
-                             {{"reason", staff ? "wrong password" : "no such active account"}});
+        store.recordEvent("failedLogin", "AdminStaff", staffId,
+                          {{"reason", staff ? "wrong password" : "no such active account"}});
         throw Refusal(406, kWrongLogin);
     }
     m_byAccountAtAddress.clear(deskKey);
 
-    store::CampStore &store = m_registry.store(*newDbName);
     const std::string sessionId = crypto::randomHex(16);
     store.transaction([&] {
         const auto current = store.findRaw("AdminStaff", {{"_id", staffId}});

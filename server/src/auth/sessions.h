@@ -40,9 +40,12 @@ private:
     SigningKey m_key;
     std::chrono::seconds m_lifetime;
     // Failed logins slow down the desk that makes them (the account at that address), and an address
-    // as a whole; the right password from another desk still signs in.
+    // as a whole; the right password from another desk still signs in. Past a ceiling of failures
+    // from anywhere (guesses spread over many addresses), the account itself takes sign-ins only
+    // after a growing delay, whoever makes them.
     AttemptLimiter m_byAccountAtAddress;
     AttemptLimiter m_byAddress;
+    AttemptLimiter m_byAccount;
 };
 
 } // namespace curavel::auth

@@ -5,6 +5,7 @@
 #include "camp/sms_outbox.h"
 #include "crypto/random_text.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace curavel::camp {
@@ -39,9 +40,9 @@ Json SignUpDesk::createOtp(const Json &body, const std::string &remoteAddress)
         notAcceptable("This Contact Already Has A Camp");
     const std::string numberKey = "number " + countryCode + contact;
     const std::string addressKey = "address " + remoteAddress;
-    if (m_requests.wait(numberKey) > auth::AttemptLimiter::Clock::duration::zero() ||
-        m_requests.wait(addressKey) > auth::AttemptLimiter::Clock::duration::zero())
-        throw Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later");
+    const auto wait = std::max(m_requests.wait(numberKey), m_requests.wait(addressKey));
+    if (wait > auth::AttemptLimiter::Clock::duration::zero())
+        throw Refusal(429, "NotAcceptableError: Too Many Requests, Try Again Later", auth::secondsToWait(wait));
     m_requests.count(numberKey);
     m_requests.count(addressKey);
 

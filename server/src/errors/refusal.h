@@ -8,12 +8,16 @@ namespace curavel {
 
 // A request refused because of what the caller sent or may do. The HTTP layer answers it with
 // `status` and the message; the message is shown to camp staff as it stands, so it is written for a
-// person (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient").
+// person (for example 406 "NotAcceptableError: Unknown field \"foo\" in Patient"). A refusal that
+// passes with time (429) says after how many seconds, for the reply's Retry-After.
 class Refusal : public std::runtime_error
 {
 public:
-    Refusal(int status, const std::string &message) : std::runtime_error(message), status(status) {}
+    Refusal(int status, const std::string &message, long long retryAfterSeconds = 0)
+        : std::runtime_error(message), status(status), retryAfterSeconds(retryAfterSeconds)
+    {}
     int status;
+    long long retryAfterSeconds;
 };
 
 // Refuses the request with 406 and a reason a person can act on.

@@ -74,6 +74,7 @@ struct Endpoint
     Body body;
     Door door; // empty for a PublicHandler
     std::variant<PublicHandler, CallerHandler> run;
+    bool hashesPassword = false; // runs on the password-hashing workers (http/server_options.h)
 };
 
 // Endpoint name (as appended to /curavel/_api/) → endpoint.

@@ -103,6 +103,7 @@ CampServer::CampServer(ServerOptions options)
                  m_options.tokenLifetime),
       m_signUp(m_registry, m_sharedState, m_options.signUpEnabled)
 {
+    m_registry.anchorAuditTrails(m_sharedState);
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
     addCampEndpoints(m_endpoints, m_options.version);
@@ -118,14 +119,25 @@ void CampServer::serve() { m_listener->serve(); }
 
 void CampServer::stop() { m_listener->stop(); }
 
+const Endpoint *CampServer::endpointOf(const HttpRequest &head) const
+{
+    if (!head.path.starts_with(kApiPrefix))
+        return nullptr;
+    const auto found = m_endpoints.find(head.path.substr(kApiPrefix.size()));
+    return found == m_endpoints.end() ? nullptr : &found->second;
+}
+
 std::size_t CampServer::bodyLimit(const HttpRequest &head) const
 {
-    if (head.path.starts_with(kApiPrefix)) {
-        const auto found = m_endpoints.find(head.path.substr(kApiPrefix.size()));
-        if (found != m_endpoints.end() && found->second.body == Body::Upload)
-            return m_options.maxUploadBytes + kUploadFraming;
-    }
-    return m_options.maxJsonBytes;
+    const Endpoint *endpoint = endpointOf(head);
+    return endpoint && endpoint->body == Body::Upload ? m_options.maxUploadBytes + kUploadFraming
+                                                      : m_options.maxJsonBytes;
+}
+
+bool CampServer::hashesPassword(const HttpRequest &head) const
+{
+    const Endpoint *endpoint = endpointOf(head);
+    return endpoint && endpoint->hashesPassword;
 }
 
 HttpReply CampServer::refusal(int status) const { return envelope({nullptr, messageForStatus(status), status}); }
@@ -179,16 +191,21 @@ ApiRequest CampServer::readRequest(const HttpRequest &request, Body body) const
 HttpReply CampServer::answerApi(const HttpRequest &request, const std::string &name)
 {
     Reply reply;
+    long long retryAfter = 0;
     try {
         reply = runEndpoint(request, name);
     } catch (const Refusal &refusal) {
         reply = {nullptr, refusal.what(), refusal.status >= 400 && refusal.status <= 599 ? refusal.status : 500};
+        retryAfter = refusal.retryAfterSeconds;
     } catch (const std::exception &error) {
         // The cause goes to the operator's log; the user only learns that it failed.
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
         reply = {nullptr, "Something Went Wrong", 500};
     }
-    return envelope(reply);
+    HttpReply json = envelope(reply);
+    if (retryAfter > 0)
+        json.headers.emplace_back("Retry-After", std::to_string(retryAfter));
+    return json;
 }
 
 HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string &newDbName, const std::string &folder,

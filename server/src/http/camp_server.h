@@ -35,7 +35,9 @@ public:
     const EndpointTable &endpoints() const { return m_endpoints; }
 
 private:
+    const Endpoint *endpointOf(const HttpRequest &head) const;
     std::size_t bodyLimit(const HttpRequest &head) const override;
+    bool hashesPassword(const HttpRequest &head) const override;
     HttpReply answer(const HttpRequest &request) override;
     HttpReply refusal(int status) const override;
 

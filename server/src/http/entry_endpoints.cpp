@@ -9,6 +9,7 @@ void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::Sig
     table["entry/signIn"] = publicPost([&sessions](const ApiRequest &call) {
         return Reply{sessions.signIn(call.body, call.remoteAddress), "Login Successfully"};
     });
+    table["entry/signIn"].hashesPassword = true;
     // `skipMiddleWare` in the body changes nothing: a logout needs a valid login like every call.
     addNamed(table, camp::endpoint::logOut, Body::JsonObject,
              [&sessions](const tenancy::Caller &caller, const ApiRequest &) {
@@ -21,6 +22,7 @@ void addEntryEndpoints(EndpointTable &table, auth::Sessions &sessions, camp::Sig
     table["entry/signUp"] = publicPost([&signUp](const ApiRequest &call) {
         return Reply{nullptr, signUp.signUp(call.body)};
     });
+    table["entry/signUp"].hashesPassword = true;
 }
 
 } // namespace curavel::http

@@ -2,6 +2,7 @@
 
 #include "http/desk_address.h"
 #include "http/http_exchange.h"
+#include "http/request_framing.h"
 #include "http/server_options.h"
 #include "http/work_pool.h"
 
@@ -23,13 +24,14 @@ namespace curavel::http {
 namespace beast = boost::beast;
 namespace asio = boost::asio;
 
-// What every connection shares: the settings, the service it answers for and the pool its blocking
-// work runs on.
+// What every connection shares: the settings, the service it answers for and the pools its blocking
+// work runs on (password hashing apart from the rest).
 struct ConnectionContext
 {
     const ServerOptions &options;
     HttpService &service;
     WorkPool &pool;
+    WorkPool &hashingPool;
 };
 
 // One client connection, driven entirely by asynchronous reads and writes: while it waits for bytes
@@ -101,6 +103,8 @@ private:
         const auto &head = m_parser->get();
         if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > m_context.options.maxHeaderFields)
             return refuse(431);
+        if (!hasSoundFraming(head))
+            return refuse(400);
         m_request.method = head.method_string();
         const std::string_view target = head.target();
         m_request.path = target.substr(0, target.find('?'));
@@ -131,7 +135,8 @@ private:
         tcp().expires_never();
         // The worker reads m_request while the connection has nothing pending; posting the reply back
         // hands it over again.
-        const bool taken = m_context.pool.tryPost([self = this->shared_from_this()] {
+        WorkPool &pool = m_context.service.hashesPassword(m_request) ? m_context.hashingPool : m_context.pool;
+        const bool taken = pool.tryPost([self = this->shared_from_this()] {
             HttpReply reply;
             try {
                 reply = self->m_context.service.answer(self->m_request);

@@ -28,13 +28,15 @@ struct HttpReply
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
-// What the listener serves: the body limit of a request once its header is known, the answer to a
-// whole request (called on a worker thread), and the reply to a request refused by the transport.
+// What the listener serves: the body limit of a request once its header is known, whether it hashes
+// a password (and so runs on the hashing workers), the answer to a whole request (called on a
+// worker thread), and the reply to a request refused by the transport.
 class HttpService
 {
 public:
     virtual ~HttpService() = default;
     virtual std::size_t bodyLimit(const HttpRequest &head) const = 0;
+    virtual bool hashesPassword(const HttpRequest &head) const = 0;
     virtual HttpReply answer(const HttpRequest &request) = 0;
     virtual HttpReply refusal(int status) const = 0;
 };

@@ -50,7 +50,8 @@ struct HttpListener::Machinery
         : options(options),
           tls(tlsContext(options)),
           pool(options.workerThreads, options.queuedRequests),
-          context{this->options, service, pool}
+          hashingPool(options.hashingThreads, options.queuedHashing),
+          context{this->options, service, pool, hashingPool}
     {}
 
     void accept(Tcp::acceptor &on, bool secure)
@@ -95,6 +96,7 @@ struct HttpListener::Machinery
     Tcp::acceptor localAcceptor{io}; // plain HTTP on the loopback, when asked for
     // Declared after the I/O context: its workers hand replies back to it, so it stops first.
     WorkPool pool;
+    WorkPool hashingPool;
     ConnectionContext context;
 };
 
@@ -106,6 +108,7 @@ HttpListener::~HttpListener()
 {
     stop();
     m->pool.stop();
+    m->hashingPool.stop();
 }
 
 int HttpListener::bind()

@@ -44,6 +44,11 @@ struct ServerOptions
     int workerThreads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     // Requests that may wait for a busy worker; beyond them a request is answered 503 at once.
     std::size_t queuedRequests = 64;
+    // Threads, and waiting requests, for the requests that hash a password (sign-in, sign-up): a
+    // pool of their own, so that a flood of password guesses queues among itself and never delays
+    // the desks' other requests.
+    int hashingThreads = 2;
+    std::size_t queuedHashing = 64;
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxHeaderFields = 100;
     std::chrono::seconds headerDeadline{10}; // from a request's first byte to the end of its header

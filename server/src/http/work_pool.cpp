@@ -16,7 +16,8 @@ bool WorkPool::tryPost(std::function<void()> task)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_stopping || m_tasks.size() >= m_idle + m_queueLimit)
+        // Threads still starting count as idle, so that a pool without a queue takes work at once.
+        if (m_stopping || m_tasks.size() + m_busy >= m_threads.size() + m_queueLimit)
             return false;
         m_tasks.push_back(std::move(task));
     }
@@ -42,17 +43,17 @@ void WorkPool::work()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        ++m_idle;
         m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-        --m_idle;
         if (m_stopping)
             return;
         auto task = std::move(m_tasks.front());
         m_tasks.pop_front();
+        ++m_busy;
         lock.unlock();
         task();
         task = nullptr; // what the task holds goes before the lock is taken again
         lock.lock();
+        --m_busy;
     }
 }
 

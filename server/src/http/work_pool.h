@@ -32,7 +32,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     std::size_t m_queueLimit;
-    std::size_t m_idle = 0;
+    std::size_t m_busy = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -1,6 +1,7 @@
 #include "media/media_files.h"
 
 #include "crypto/random_text.h"
+#include "errors/disk_full.h"
 #include "media/picture_reencode.h"
 #include "store/camp_store.h"
 
@@ -53,8 +54,11 @@ std::string MediaFiles::write(const std::string &folder, const Picture &picture)
     const std::filesystem::path path = directory / name;
     // O_EXCL: a name is never reused, not even by a race.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        if (isDiskFull(errno))
+            refuseDiskFull("creating " + path.string());
         throw std::runtime_error("cannot create " + path.string() + ": " + std::strerror(errno));
+    }
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -64,6 +68,8 @@ std::string MediaFiles::write(const std::string &folder, const Picture &picture)
             const int error = errno;
             ::close(fd);
             std::filesystem::remove(path);
+            if (isDiskFull(error))
+                refuseDiskFull("writing " + path.string());
             throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
         }
         written += static_cast<size_t>(n);

@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -9,7 +10,8 @@ namespace curavel::query {
 
 std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive)
 {
-    if (pattern.size() > maxPatternLength)
+    if (pattern.size() > maxPatternLength ||
+        std::any_of(pattern.begin(), pattern.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
         return nullptr;
     re2::RE2::Options options;
     options.set_log_errors(false);

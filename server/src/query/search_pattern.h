@@ -15,7 +15,9 @@ namespace curavel::query {
 constexpr std::size_t maxPatternLength = 256;
 
 // Compiles a search pattern with RE2 (linear-time matching, so no pattern can stall the server).
-// Returns null when the pattern is too long or not a valid expression.
+// Returns null when the pattern is too long, not a valid expression or holds a control character
+// (NUL and the rest below space, and DEL): no typed search text has one, and the search index's
+// query syntax cannot carry a NUL.
 std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive);
 
 // Shortest text the trigram search index can look up, in characters.

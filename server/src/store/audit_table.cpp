@@ -54,13 +54,8 @@ void appendAuditEntry(Connection &connection, audit::Entry entry)
 {
     entry.seq = lastNumberGiven(connection) + 1;
     entry.at = isoTimestamp(std::chrono::system_clock::now());
-    std::string previousHash;
-    {
-        auto last = connection.prepare("SELECT \"hash\" FROM \"AuditTrail\" ORDER BY \"seq\" DESC LIMIT 1");
-        if (last.step())
-            previousHash = last.text(0);
-    }
-    entry.hash = audit::chainHash(previousHash, entry);
+    const auto previous = lastAuditEntry(connection);
+    entry.hash = audit::chainHash(previous ? previous->hash : "", entry);
     const audit::Json stored = audit::toJson(entry);
     sql::Fragment insert(connection.dialect());
     insert << "INSERT INTO \"AuditTrail\" (" << kColumns << ") VALUES (";
@@ -75,6 +70,14 @@ void appendAuditEntry(Connection &connection, audit::Entry entry)
     insert.bind(stored["detail"].dump()) << ", ";
     insert.bind(entry.hash) << ")";
     connection.prepare(insert).run();
+}
+
+std::optional<audit::Tail> lastAuditEntry(Connection &connection)
+{
+    auto last = connection.prepare("SELECT \"seq\", \"hash\" FROM \"AuditTrail\" ORDER BY \"seq\" DESC LIMIT 1");
+    if (!last.step())
+        return std::nullopt;
+    return audit::Tail{last.integer(0), last.text(1)};
 }
 
 std::vector<audit::Entry> readAuditEntries(Connection &connection, const audit::Query &query)
@@ -96,10 +99,11 @@ std::vector<audit::Entry> readAuditEntries(Connection &connection, const audit::
     return entries;
 }
 
-audit::Check verifyAuditChain(Connection &connection)
+audit::Check verifyAuditChain(Connection &connection, const std::optional<audit::Tail> &kept)
 {
     audit::Check check;
     std::string previousHash;
+    std::string keptEntryHash; // the trail's own hash of the kept entry
     std::int64_t expected = 1;
     auto statement = connection.prepare(std::string("SELECT ") + kColumns + " FROM \"AuditTrail\" ORDER BY \"seq\"");
     while (statement.step()) {
@@ -114,11 +118,18 @@ audit::Check verifyAuditChain(Connection &connection)
             return check;
         }
         previousHash = entry.hash;
+        if (kept && entry.seq == kept->seq)
+            keptEntryHash = entry.hash;
         ++expected;
         ++check.entries;
     }
     if (const auto given = lastNumberGiven(connection); given >= expected)
         check.problem = "entries " + std::to_string(expected) + " to " + std::to_string(given) + " are missing";
+    else if (kept && kept->seq >= expected)
+        check.problem = "entries " + std::to_string(expected) + " to " + std::to_string(kept->seq) +
+            " are missing from the end (the server kept entry " + std::to_string(kept->seq) + " as the last)";
+    else if (kept && keptEntryHash != kept->hash)
+        check.problem = "entry " + std::to_string(kept->seq) + " is not the one the server kept";
     return check;
 }
 

@@ -3,6 +3,7 @@
 #include "audit/audit_entry.h"
 #include "store/database.h"
 
+#include <optional>
 #include <vector>
 
 namespace curavel::store {
@@ -18,8 +19,12 @@ void appendAuditEntry(Connection &connection, audit::Entry entry);
 
 std::vector<audit::Entry> readAuditEntries(Connection &connection, const audit::Query &query);
 
+// The trail's last entry, none while it is empty.
+std::optional<audit::Tail> lastAuditEntry(Connection &connection);
+
 // Recomputes the chain from the first entry: an altered entry, a gap in the numbering or missing
-// last entries are reported.
-audit::Check verifyAuditChain(Connection &connection);
+// last entries are reported, and when `kept` (the tail kept apart) is given, a trail that ends
+// before it or differs from it there.
+audit::Check verifyAuditChain(Connection &connection, const std::optional<audit::Tail> &kept);
 
 } // namespace curavel::store

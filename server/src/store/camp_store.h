@@ -108,7 +108,11 @@ public:
     virtual void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                              const Json &detail = Json::object()) = 0;
     virtual std::vector<audit::Entry> auditEntries(const audit::Query &query) = 0;
+    // Checks the chain, and its end against the anchor's when one is set.
     virtual audit::Check verifyAudit() = 0;
+    // From now on the trail's last entry is also kept in `anchor` after every write transaction.
+    // Set once, before the store is shared.
+    virtual void anchorAuditTrail(audit::TailAnchor anchor) = 0;
 };
 
 } // namespace curavel::store

@@ -1,5 +1,6 @@
 #include "store/postgres_db.h"
 
+#include "errors/disk_full.h"
 #include "errors/refusal.h"
 #include "sql/fragment.h"
 #include "sql/postgres_dialect.h"
@@ -23,6 +24,8 @@ constexpr const char *statementTimeout = "10s";
 constexpr std::string_view uniqueViolation = "23505";
 // The SQLSTATE of a statement stopped by statementTimeout.
 constexpr std::string_view cancelledByTimeout = "57014";
+// The SQLSTATE of a write the database server's disk has no room for.
+constexpr std::string_view diskFull = "53100";
 
 std::string errorField(const PGresult *result, int field)
 {
@@ -64,6 +67,10 @@ std::string duplicateColumns(const PGresult *result)
         throw Refusal(503, "NotAcceptableError: The Server Is Busy, Please Try Again");
     }
     const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
+    if (result && errorField(result, PG_DIAG_SQLSTATE) == diskFull) {
+        PQclear(result);
+        refuseDiskFull(doing + ": " + message);
+    }
     DatabaseError error(doing + ": " + message, static_cast<int>(result ? PQresultStatus(result) : PGRES_FATAL_ERROR));
     if (result && errorField(result, PG_DIAG_SQLSTATE) == uniqueViolation)
         error.duplicateColumns = duplicateColumns(result);

@@ -14,7 +14,8 @@ const char *const kTables =
     "CREATE TABLE IF NOT EXISTS attempt_counts (limiter TEXT NOT NULL, key TEXT NOT NULL, tries INTEGER "
     "NOT NULL, last_ms BIGINT NOT NULL, PRIMARY KEY (limiter, key)); "
     "CREATE TABLE IF NOT EXISTS sign_up_tickets (id TEXT PRIMARY KEY, country_code TEXT NOT "
-    "NULL, contact TEXT NOT NULL, expires_ms BIGINT NOT NULL)";
+    "NULL, contact TEXT NOT NULL, expires_ms BIGINT NOT NULL); "
+    "CREATE TABLE IF NOT EXISTS audit_tails (camp TEXT PRIMARY KEY, seq BIGINT NOT NULL, hash TEXT NOT NULL)";
 
 std::unique_ptr<Connection> open(const std::filesystem::path &dataFolder, const std::string &database)
 {
@@ -123,6 +124,28 @@ void SharedState::forgetTickets(std::int64_t expiredBeforeMs)
     Statement statement = prepare("DELETE FROM sign_up_tickets WHERE expires_ms < ?1");
     statement.bind(1, expiredBeforeMs);
     statement.run();
+}
+
+void SharedState::keepAuditTail(const std::string &camp, const audit::Tail &tail)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("INSERT INTO audit_tails (camp, seq, hash) VALUES (?1, ?2, ?3) "
+                                  "ON CONFLICT (camp) DO UPDATE SET seq = excluded.seq, hash = excluded.hash "
+                                  "WHERE excluded.seq > audit_tails.seq");
+    statement.bind(1, camp);
+    statement.bind(2, tail.seq);
+    statement.bind(3, tail.hash);
+    statement.run();
+}
+
+std::optional<audit::Tail> SharedState::auditTail(const std::string &camp)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement = prepare("SELECT seq, hash FROM audit_tails WHERE camp = ?1");
+    statement.bind(1, camp);
+    if (!statement.step())
+        return std::nullopt;
+    return audit::Tail{statement.integer(0), statement.text(1)};
 }
 
 std::int64_t nowMilliseconds()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit/audit_entry.h"
 #include "store/database.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@
 namespace curavel::store {
 
 // What every instance of the server must see alike, kept where they all reach it: the counts of
-// throttled attempts and the open sign-up tickets. On PostgreSQL these are tables of the
+// throttled attempts, the open sign-up tickets and each camp's last audit entry (the trail's end,
+// kept apart from the camp's own database). On PostgreSQL these are tables of the
 // organisation's database (schema public), on SQLite of the file server.sqlite in the data folder.
 // Times are wall-clock milliseconds, so instances must keep their clocks set (as for token expiry).
 class SharedState
@@ -42,6 +44,10 @@ public:
     // Removes the ticket and returns it, so that of several instances only one ever gets it.
     std::optional<Ticket> takeTicket(const std::string &id);
     void forgetTickets(std::int64_t expiredBeforeMs);
+
+    // The camp's last audit entry; an older one than kept changes nothing.
+    void keepAuditTail(const std::string &camp, const audit::Tail &tail);
+    std::optional<audit::Tail> auditTail(const std::string &camp);
 
 private:
     Statement prepare(const std::string &sql);

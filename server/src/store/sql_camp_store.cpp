@@ -10,6 +10,7 @@
 #include "store/sqlite_db.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -53,7 +54,32 @@ SqlCampStore::SqlCampStore(ThreadConnections::Opener open, const query::QueryLim
     migrate(db());
 }
 
-void SqlCampStore::transaction(const std::function<void()> &work) { connections_.transaction(work); }
+void SqlCampStore::transaction(const std::function<void()> &work)
+{
+    const bool outer = db().transactionDepth == 0;
+    connections_.transaction(work);
+    if (outer && anchor_.keep)
+        keepAuditTail();
+}
+
+void SqlCampStore::anchorAuditTrail(audit::TailAnchor anchor) { anchor_ = std::move(anchor); }
+
+// After the commit: what the anchor keeps is always in the trail already. Transactions that commit
+// at once may hand their tails over in either order; the anchor keeps the highest.
+void SqlCampStore::keepAuditTail()
+{
+    const std::optional<audit::Tail> tail = lastAuditEntry(db());
+    if (!tail || tail->seq <= keptTail_.load())
+        return;
+    try {
+        anchor_.keep(*tail);
+        keptTail_ = std::max(keptTail_.load(), tail->seq);
+    } catch (const std::exception &error) {
+        // The write itself is done and must be answered so; a tail kept late only narrows what a
+        // verification can tell, and the next write tries again.
+        std::fprintf(stderr, "cannot keep the audit trail's last entry apart: %s\n", error.what());
+    }
+}
 
 void SqlCampStore::recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                                const Json &detail)
@@ -75,7 +101,9 @@ std::vector<audit::Entry> SqlCampStore::auditEntries(const audit::Query &query)
 
 audit::Check SqlCampStore::verifyAudit()
 {
-    return reading([&] { return verifyAuditChain(db()); });
+    // The anchor is read first: every entry it names was committed before the trail is read.
+    const std::optional<audit::Tail> kept = anchor_.kept ? anchor_.kept() : std::nullopt;
+    return reading([&] { return verifyAuditChain(db(), kept); });
 }
 
 Statement SqlCampStore::prepare(const sql::Fragment &built) { return db().prepare(built); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "query/query_document.h"
 #include "sql/fragment.h"
 #include "store/camp_store.h"
@@ -44,6 +46,7 @@ public:
                      const Json &detail) override;
     std::vector<audit::Entry> auditEntries(const audit::Query &query) override;
     audit::Check verifyAudit() override;
+    void anchorAuditTrail(audit::TailAnchor anchor) override;
 
 private:
     // One page of matches in reply form; `more` tells whether matches follow it.
@@ -54,6 +57,7 @@ private:
     };
 
     Connection &db() { return connections_.current(); }
+    void keepAuditTail();
     // The statement of `built` with its values bound.
     Statement prepare(const sql::Fragment &built);
     template <typename Work>
@@ -93,6 +97,8 @@ private:
     ThreadConnections connections_;
     const query::QueryLimits limits_;
     PageBoundaries boundaries_;
+    audit::TailAnchor anchor_;
+    std::atomic<std::int64_t> keptTail_{0}; // the highest entry number handed to the anchor
 };
 
 } // namespace curavel::store

@@ -1,5 +1,6 @@
 #include "store/sqlite_db.h"
 
+#include "errors/disk_full.h"
 #include "sql/fragment.h"
 #include "sql/sqlite_dialect.h"
 #include "store/search_index.h"
@@ -32,6 +33,8 @@ int checkpointAfterCommit(void *, sqlite3 *db, const char *schema, int journalPa
 // A broken unique index names its columns: "UNIQUE constraint failed: Patient.campSeries, Patient.allocatedNo".
 [[noreturn]] void throwFor(sqlite3 *db, int code, const std::string &doing)
 {
+    if ((code & 0xff) == SQLITE_FULL)
+        refuseDiskFull(doing);
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     DatabaseError error(doing + ": " + message, code);
     const std::string marker = "UNIQUE constraint failed: ";
@@ -190,6 +193,8 @@ void SqliteConnection::execute(const std::string &sql)
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
+        if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_FULL)
+            refuseDiskFull("changing the camp database: " + message);
         throw DatabaseError("changing the camp database: " + message, sqlite3_errcode(db_));
     }
 }

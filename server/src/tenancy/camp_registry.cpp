@@ -70,13 +70,18 @@ void CampRegistry::reloadIfChanged() const
 
 const CampRegistry::Entry *CampRegistry::findEntry(const std::function<bool(const Entry &)> &matches) const
 {
-    // Camps added by another process (create-camp while serving) are found without a restart.
+    // Camps added by another process (create-camp while serving) are found without a restart, within
+    // a second: a miss looks at the file at most once a second, so a flood of unknown names is
+    // answered from memory.
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (const Entry &entry : m_entries)
             if (matches(entry))
                 return &entry;
-        if (attempt == 0)
-            reloadIfChanged();
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 1 || (m_lastMissReload && now - *m_lastMissReload < std::chrono::seconds(1)))
+            break;
+        m_lastMissReload = now;
+        reloadIfChanged();
     }
     return nullptr;
 }
@@ -131,8 +136,26 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
         std::filesystem::create_directories(campFolder(newDbName));
         opened = m_database.empty() ? store::CampStore::open(databaseFile(newDbName))
                                     : store::CampStore::openPostgres(m_database, newDbName);
+        anchor(newDbName, *opened);
     }
     return *opened;
+}
+
+void CampRegistry::anchorAuditTrails(store::SharedState &state)
+{
+    std::lock_guard lock(m_mutex);
+    m_anchors = &state;
+    for (auto &[newDbName, opened] : m_stores)
+        anchor(newDbName, *opened);
+}
+
+void CampRegistry::anchor(const std::string &newDbName, store::CampStore &opened) const
+{
+    if (!m_anchors)
+        return;
+    store::SharedState &state = *m_anchors;
+    opened.anchorAuditTrail({[&state, newDbName](const audit::Tail &tail) { state.keepAuditTail(newDbName, tail); },
+                             [&state, newDbName] { return state.auditTail(newDbName); }});
 }
 
 std::filesystem::path CampRegistry::mediaFolder(const std::string &newDbName) const

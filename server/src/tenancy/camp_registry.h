@@ -1,7 +1,9 @@
 #pragma once
 
 #include "store/camp_store.h"
+#include "store/shared_state.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,6 +42,8 @@ public:
 
     // The camp's store, opened on first use and kept open. `newDbName` must be a safe name.
     store::CampStore &store(const std::string &newDbName);
+    // Every camp's store, open or opened later, keeps its audit trail's last entry in `state` too.
+    void anchorAuditTrails(store::SharedState &state);
     std::filesystem::path mediaFolder(const std::string &newDbName) const;
     // The folder of the camp's files (its media, and its SQLite file unless PostgreSQL holds it).
     std::filesystem::path campFolder(const std::string &newDbName) const;
@@ -63,6 +67,7 @@ private:
     void reloadIfChanged() const;
     const Entry *findEntry(const std::function<bool(const Entry &)> &matches) const;
     void save() const;
+    void anchor(const std::string &newDbName, store::CampStore &opened) const;
 
     std::filesystem::path m_dataFolder;
     std::string m_database;
@@ -70,7 +75,9 @@ private:
     mutable std::vector<Entry> m_entries;
     mutable bool m_loaded = false;
     mutable std::filesystem::file_time_type m_loadedVersion;
+    mutable std::optional<std::chrono::steady_clock::time_point> m_lastMissReload;
     std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
+    store::SharedState *m_anchors = nullptr;
 };
 
 } // namespace curavel::tenancy
