@@ -134,6 +134,7 @@ class FixedReply final : public http::HttpService
 public:
     explicit FixedReply(std::string body) : m_body(std::move(body)) {}
     std::size_t bodyLimit(const http::HttpRequest &) const override { return 1 << 20; }
+    bool hashesPassword(const http::HttpRequest &) const override { return false; }
     http::HttpReply answer(const http::HttpRequest &) override { return {200, "application/json", m_body, {}, {}}; }
     http::HttpReply refusal(int status) const override { return {status, "text/plain", "refused", {}, {}}; }
 
