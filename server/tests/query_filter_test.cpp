@@ -209,6 +209,41 @@ TEST_F(QueryFilter, CatastrophicPatternsRunInLinearTime)
     EXPECT_EQ(names({{"patientName", regex("^(a+)+!$")}}).size(), 1u);
 }
 
+// A typed text that is no valid pattern is looked for as written; a valid one keeps its meaning.
+TEST_F(QueryFilter, ATextThatIsNoPatternIsSearchedForAsWritten)
+{
+    add("Kaur (Rani)", {}, {{"district", "Sangrur"}});
+    add("Gill [2]", {}, {{"district", "Moga"}});
+    add("Brar *", {}, {{"district", "Moga"}});
+    const auto search = [](const std::string &text) {
+        Json fields = Json::array();
+        for (const char *field : {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
+                                  "allocatedNoDisplay", "rxNoDisplay", "district"})
+            fields.push_back({{field, regex(text)}});
+        return Json{{"$or", fields}};
+    };
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Kaur (", {"Kaur (Rani)"}},
+        {"kaur (r", {"Kaur (Rani)"}},
+        {"rani)", {"Kaur (Rani)"}},
+        {"[2", {"Gill [2]"}},
+        {"*", {"Brar *"}},
+        {"\\", {}},
+        // Valid patterns: a group, a class, an alternative.
+        {"(rani)", {"Asha Rani", "Kaur (Rani)"}},
+        {"[*]", {"Brar *"}},
+        {"^brar|^gill", {"Brar *", "Gill [2]"}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(names({{"patientName", regex(c.text)}}), c.expected) << c.text;
+        EXPECT_EQ(names(search(c.text)), c.expected) << "eight fields: " << c.text;
+    }
+}
+
 TEST_F(QueryFilter, HostileDocumentsAreRefusedWithAReadableMessage)
 {
     Json deep = {{"status", 1}};
@@ -233,10 +268,13 @@ TEST_F(QueryFilter, HostileDocumentsAreRefusedWithAReadableMessage)
         {{{"useModel", "Patient"}, {"useWhere", {{"isInCabin", "true"}}}}, "needs true or false"},
         {{{"useModel", "Patient"}, {"useWhere", {{"status", {1, 0}}}}}, "needs a plain value"},
         {{{"useModel", "Patient"}, {"useWhere", {{"patientName", {{"$exists", 1}}}}}}, "needs true or false"},
-        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("(")}}}}, "Invalid Search Text"},
-        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("[")}}}}, "Invalid Search Text"},
+        // Well-formed, but beyond the matcher's memory budget; a text whose escaped form is too long; a
+        // control character in a text that is no pattern either.
         {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("((a{100}){100}){100}")}}}},
          "Invalid Search Text"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex(std::string(200, '('))}}}},
+         "Invalid Search Text"},
+        {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("Kaur (\t")}}}}, "Invalid Search Text"},
         {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex(std::string(300, 'a'))}}}},
          "Search Text Too Long"},
         {{{"useModel", "Patient"}, {"useWhere", {{"patientName", regex("a", "s")}}}}, "The only search option"},

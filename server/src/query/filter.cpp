@@ -3,8 +3,6 @@
 #include "errors/refusal.h"
 #include "query/search_pattern.h"
 
-#include <re2/re2.h>
-
 #include <optional>
 
 namespace curavel::query {
@@ -199,11 +197,12 @@ private:
             notAcceptable("Search Text Too Long");
         condition.op = Operator::Regex;
         condition.caseInsensitive = options == "i";
-        if (!compilePattern(text, condition.caseInsensitive))
+        const auto written = searchPattern(text, condition.caseInsensitive);
+        if (!written)
             notAcceptable("Invalid Search Text");
-        condition.value = pattern;
+        condition.value = *written;
         if (collection_.isSearchable(key))
-            condition.indexText = indexableText(text, condition.caseInsensitive).value_or("");
+            condition.indexText = indexableText(*written, condition.caseInsensitive).value_or("");
         return counted(std::move(condition));
     }
 

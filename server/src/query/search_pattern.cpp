@@ -8,25 +8,67 @@
 
 namespace curavel::query {
 
-std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive)
+namespace {
+
+std::unique_ptr<re2::RE2> build(const std::string &pattern, bool caseInsensitive)
 {
-    if (pattern.size() > maxPatternLength ||
-        std::any_of(pattern.begin(), pattern.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
-        return nullptr;
     re2::RE2::Options options;
     options.set_log_errors(false);
     options.set_case_sensitive(!caseInsensitive);
     // A small memory budget: patterns that need more (huge counted repetitions) are refused.
     options.set_max_mem(1 << 20);
-    auto compiled = std::make_unique<re2::RE2>(pattern, options);
+    return std::make_unique<re2::RE2>(pattern, options);
+}
+
+bool isMetaCharacter(char c) { return std::string_view(".^$|?*+()[]{}\\").find(c) != std::string_view::npos; }
+
+// True when RE2 cannot read `pattern` as an expression at all; false for a well-formed one refused
+// for its size (counted repetitions beyond RE2's limit, or beyond the memory budget).
+bool isMalformed(const std::string &pattern, bool caseInsensitive)
+{
+    const auto code = build(pattern, caseInsensitive)->error_code();
+    return code >= re2::RE2::ErrorBadEscape && code <= re2::RE2::ErrorBadNamedCapture &&
+        code != re2::RE2::ErrorRepeatSize;
+}
+
+// A pattern matching `text` as written.
+std::string literalPattern(const std::string &text)
+{
+    std::string pattern;
+    for (char c : text) {
+        if (isMetaCharacter(c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+} // namespace
+
+std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive)
+{
+    if (pattern.size() > maxPatternLength ||
+        std::any_of(pattern.begin(), pattern.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
+        return nullptr;
+    auto compiled = build(pattern, caseInsensitive);
     if (!compiled->ok())
         return nullptr;
     return compiled;
 }
 
-namespace {
+std::optional<std::string> searchPattern(const std::string &text, bool caseInsensitive)
+{
+    if (compilePattern(text, caseInsensitive))
+        return text;
+    if (!isMalformed(text, caseInsensitive))
+        return std::nullopt;
+    std::string literal = literalPattern(text);
+    if (!compilePattern(literal, caseInsensitive))
+        return std::nullopt;
+    return literal;
+}
 
-bool isMetaCharacter(char c) { return std::string_view(".^$|?*+()[]{}\\").find(c) != std::string_view::npos; }
+namespace {
 
 // The code point of the UTF-8 sequence at `at` (valid UTF-8: it passed the JSON parser).
 char32_t codePoint(const std::string &text, std::size_t at, std::size_t &length)

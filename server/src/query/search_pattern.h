@@ -20,6 +20,12 @@ constexpr std::size_t maxPatternLength = 256;
 // query syntax cannot carry a NUL.
 std::unique_ptr<re2::RE2> compilePattern(const std::string &pattern, bool caseInsensitive);
 
+// The pattern a typed search text is run as: the text itself when it is a valid expression, else
+// the text as written, its metacharacters escaped, so that "Kaur (" finds "Kaur (" rather than being
+// refused. None for what no search may run: a well-formed expression too large to compile, or a text
+// compilePattern refuses however it is written (a control character, too long once escaped).
+std::optional<std::string> searchPattern(const std::string &text, bool caseInsensitive);
+
 // Shortest text the trigram search index can look up, in characters.
 constexpr std::size_t shortestIndexedText = 3;
 
