@@ -95,9 +95,13 @@ protected:
             found.push_back(row["patientName"]);
         return found;
     }
-    Answer batch(const std::string &window, const std::string &token = "")
+    // The batch of `window`; with `slipCount`, of the size the desk's question named.
+    Answer batch(const std::string &window, const std::string &token = "", const Json &slipCount = nullptr)
     {
-        return server.post("custom/createPrintBatch", {{"window", window}}, token.empty() ? pharmacy : token);
+        Json body = {{"window", window}};
+        if (!slipCount.is_null())
+            body["slipCount"] = slipCount;
+        return server.post("custom/createPrintBatch", body, token.empty() ? pharmacy : token);
     }
     Answer document(const std::string &batchId, const std::string &token, const Json &slip = nullptr)
     {
@@ -233,6 +237,34 @@ TEST_F(PharmacyWindowsTest, WindowListsJoinThePrescriptionAndABatchTakesTheWhole
                                          pharmacy);
     ASSERT_EQ(sidePanel.body["data"]["docs"].size(), 1u) << sidePanel.raw;
     EXPECT_EQ(sidePanel.body["data"]["docs"][0]["_id"], batchId);
+}
+
+// The desk asks "Print 3 Slips For Window 1?" with a search set; a prescription arrives before the
+// answer: nothing is printed until the pharmacist agrees to the queue as it is.
+TEST_F(PharmacyWindowsTest, ABatchOfAnotherSizeThanTheOneAgreedToPrintsNothing)
+{
+    prescribed("Count Early", 100, 940);
+    prescribed("Count Late", 100, 950); // with the demo camp's own window-1 patient: 3 wait
+    EXPECT_EQ(names(window(100, "late")), std::vector<std::string>{"Count Late"});
+    prescribed("Count Arrived", 100, 960);
+
+    const Answer refused = batch("100", "", 3);
+    EXPECT_EQ(refused.status, 406);
+    EXPECT_EQ(refused.body["message"],
+              "NotAcceptableError: Window 1 Now Has 4 Slips To Print, Not 3 Slips: Nothing "
+              "Was Printed, Check The Queue And Print Again");
+    EXPECT_EQ(names(window(100)).size(), 4u);
+    EXPECT_TRUE(batches("100").body["data"]["docs"].empty());
+    for (const Json &count : {Json("4"), Json(0), Json(2.5)})
+        EXPECT_EQ(batch("100", "", count).body["message"],
+                  "NotAcceptableError: slipCount Must Be The Number Of Slips Asked About, From 1")
+            << count.dump();
+
+    const Answer agreed = batch("100", "", 4);
+    ASSERT_EQ(agreed.status, 200) << agreed.raw;
+    EXPECT_EQ(agreed.body["message"], "Print Batch Created (4 Prescriptions)");
+    EXPECT_EQ(stored("PrintBatch", agreed.body["data"])["slipCount"], 4);
+    EXPECT_TRUE(names(window(100)).empty());
 }
 
 TEST_F(PharmacyWindowsTest, AWindowAccountListsAndPrintsOnlyItsOwnWindow)

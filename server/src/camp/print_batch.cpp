@@ -15,6 +15,16 @@ namespace {
 // Tokens a batch names for its side panel row.
 constexpr std::size_t kFirstTokens = 5;
 
+std::string slips(std::size_t count) { return std::to_string(count) + (count == 1 ? " Slip" : " Slips"); }
+
+// Refuses a batch of another size than the one the pharmacist agreed to.
+void requireAgreedCount(const PrintBatchRequest &request, std::size_t queued)
+{
+    if (request.slipCount && *request.slipCount != queued)
+        notAcceptable("Window " + request.window.substr(0, 1) + " Now Has " + slips(queued) + " To Print, Not " +
+                      slips(*request.slipCount) + ": Nothing Was Printed, Check The Queue And Print Again");
+}
+
 } // namespace
 
 PrintBatchRequest PrintBatchRequest::parse(const Json &body)
@@ -22,7 +32,13 @@ PrintBatchRequest PrintBatchRequest::parse(const Json &body)
     std::string window = requiredText(body, "window", 3);
     if (window != "100" && window != "200" && window != "300")
         notAcceptable("window Must Be \"100\", \"200\" Or \"300\"");
-    return {std::move(window)};
+    PrintBatchRequest request{std::move(window), std::nullopt};
+    if (const Json count = body.value("slipCount", Json()); !count.is_null()) {
+        if (!count.is_number_integer() || count.get<long long>() < 1)
+            notAcceptable("slipCount Must Be The Number Of Slips Asked About, From 1");
+        request.slipCount = count.get<std::size_t>();
+    }
+    return request;
 }
 
 Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest &request)
@@ -35,6 +51,7 @@ Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest 
         const std::vector<Json> patients = store.findAllRaw("Patient", queued, {{"tokenNo", 1}});
         if (patients.empty())
             notAcceptable("No Prescription To Print");
+        requireAgreedCount(request, patients.size());
         const Json camp = campConfiguration(store);
         const auto moment = std::chrono::system_clock::now();
         const std::string now = store::isoTimestamp(moment);

@@ -3,6 +3,7 @@
 #include "camp/outcome.h"
 #include "tenancy/caller.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace curavel::camp {
 struct PrintBatchRequest
 {
     std::string window;
+    // How many slips the desk asked the pharmacist to print ("Print 20 Slips For Window 1?"); none
+    // from a desk that does not ask.
+    std::optional<std::size_t> slipCount;
 
     static PrintBatchRequest parse(const Json &body);
     // Each window has its own access rules.
@@ -22,8 +26,10 @@ struct PrintBatchRequest
 // print batch, all in one transaction: the batch keeps the patients, their prescriptions and the
 // slips as printed, their number (`slipCount`) and the first patients' tokens (`firstTokens`); each
 // patient is marked printed (`isPrinted`, `printBatch`, `printAt`) and leaves the queue. The slip of a
-// patient corrected after printing is headed so. An empty queue is refused (406 "No Prescription To Print"), so a second press finds
-// nothing. Answers the batch's _id.
+// patient corrected after printing is headed so. An empty queue is refused (406 "No Prescription To
+// Print"), so a second press finds nothing; so is a queue that no longer holds the `slipCount` the
+// pharmacist agreed to (another desk printed, or a prescription arrived, since the question), with a
+// message naming both counts, and nothing is printed. Answers the batch's _id.
 Outcome createPrintBatch(const tenancy::Caller &caller, const PrintBatchRequest &request);
 
 } // namespace curavel::camp
