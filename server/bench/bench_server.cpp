@@ -29,6 +29,13 @@ const char *const kLevels[] = {"PREREG", "TOKEN", "ALLOCATED", "PRESCRIBED"};
 
 } // namespace
 
+std::string sampleName(std::mt19937 &random)
+{
+    return std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
+}
+
+std::string sampleRelative(std::mt19937 &random) { return std::string(kFirstNames[random() % 14]) + " Singh"; }
+
 void loadPatients(store::CampStore &store, int count, int loaded)
 {
     const std::vector<Json> categories = store.findAllRaw("DistanceCategory", {{"status", 1}});
@@ -36,10 +43,10 @@ void loadPatients(store::CampStore &store, int count, int loaded)
     for (int done = 0; done < count;) {
         store.transaction([&] {
             for (int i = 0; i < 5000 && done < count; ++i, ++done) {
-                const std::string name = std::string(kFirstNames[random() % 14]) + " " + kLastNames[random() % 10];
+                const std::string name = sampleName(random);
                 // Above the demo camp's own tokens: unique among active patients.
                 const int token = 10'000 + loaded + done;
-                std::string favourName = std::string(kFirstNames[random() % 14]) + " Singh";
+                std::string favourName = sampleRelative(random);
                 if (const int n = loaded + done; n < rareMarked && n % 10 == 7) {
                     const std::string digits = std::to_string(1000 + n / 10 % 1000);
                     favourName += " qx" + digits.substr(1);

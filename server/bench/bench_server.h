@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,10 @@ namespace curavel::bench {
 // The first patients loaded among whom rare texts are marked: "qx000" to "qx999" in the relative's
 // name of every tenth, so each marks exactly 10 patients however many are loaded after them.
 constexpr int rareMarked = 100'000;
+
+// A patient's name, and a relative's, of the mix loadPatients registers.
+std::string sampleName(std::mt19937 &random);
+std::string sampleRelative(std::mt19937 &random);
 
 // Adds `count` synthetic patients (names, districts, tokens and levels of a real hall's mix) to the
 // camp, 5,000 to a transaction, showing progress on stderr. `loaded`: how many it added before, so

@@ -1,7 +1,7 @@
 // Throughput and latency of the patient lists through the real server over loopback HTTP, at
 // 100,000 and then 1,000,000 patients: page 1 and page 900 of a plain list, the eight-field search for
-// a common text, for a rare one (ten patients at every size) and for one that matches nothing, and a
-// small getOne, at 1 and 16 connections. Beside them, the same HTTP library serving page 1's reply
+// a common text, for a rare one (ten patients at every size) and for one that matches nothing, a
+// small getOne and the registration form's duplicate check beside it, at 1 and 16 connections. Beside them, the same HTTP library serving page 1's reply
 // bytes from memory: the ceiling.
 //
 //   cmake --build build --target server_patients_bench && build/server/bench/server_patients_bench [seconds] [patients...]
@@ -142,15 +142,19 @@ private:
     std::string m_body;
 };
 
-void report(const char *name, int port, const std::string &token, double seconds,
-            const std::function<Request(std::mt19937 &)> &request)
+// The rows of one workload at 1 and at 16 connections, also returned in that order.
+std::vector<Result> report(const char *name, int port, const std::string &token, double seconds,
+                           const std::function<Request(std::mt19937 &)> &request)
 {
+    std::vector<Result> results;
     for (const int connections : {1, 16}) {
         const Result result = measure(port, token, connections, seconds, request);
         std::printf("%-22s %11d %12.1f %11.2f %10.2f %8d\n", name, connections, result.requestsPerSecond,
                     result.medianMs, result.p99Ms, result.failures);
         std::fflush(stdout);
+        results.push_back(result);
     }
+    return results;
 }
 
 } // namespace
@@ -199,10 +203,21 @@ int main(int argc, char **argv)
         report("search none", port, token, seconds, [&](std::mt19937 &random) {
             return Request{getAll, searchPage("zq" + std::to_string(random() % 1000), 1).dump()};
         });
-        report("getOne", port, token, seconds, [&](std::mt19937 &) {
+        const auto getOne = report("getOne", port, token, seconds, [&](std::mt19937 &) {
             return Request{"/curavel/_api/common/getOne",
                            Json{{"useModel", "AdminStaff"}, {"useWhere", {{"_id", staffId}}}}.dump()};
         });
+        // A registration form's question: a name and relative as common as the loaded ones (some
+        // dozens of patients share each pair: the reply names 20) and a contact number nobody has.
+        const auto duplicates = report("duplicate check", port, token, seconds, [&](std::mt19937 &random) {
+            return Request{"/curavel/_api/custom/findDuplicatePatients",
+                           Json{{"patientName", bench::sampleName(random)},
+                                {"favourName", bench::sampleRelative(random)},
+                                {"contactNo", "80" + std::to_string(10'000'000 + random() % 89'999'999)}}
+                               .dump()};
+        });
+        std::printf("duplicate check / getOne, median latency: %.2f (1 connection), %.2f (16)\n",
+                    duplicates[0].medianMs / getOne[0].medianMs, duplicates[1].medianMs / getOne[1].medianMs);
 
         const testing::Answer page =
             testing::HttpClient(port).post(getAll, plainPage(1).dump(), testing::bearer(token));

@@ -483,6 +483,12 @@ TEST_F(PermissionsTest, EachCollectionAndOperationNeedsItsPagesActivitiesAndKind
          [](T &) {
              return Call{"custom/getHallWaiting", {{"useModel", "MedicineInfo"}, {"useSort", "30"}}};
          }},
+        {"custom/findDuplicatePatients",
+         {{"searchOldToken"}, {"edit_data", "search_edit_profile"}},
+         {{"searchOldToken"}, {"edit_data"}},
+         [](T &) {
+             return Call{"custom/findDuplicatePatients", {{"patientName", "Asha Rani"}, {"contactNo", "9876543210"}}};
+         }},
         {"custom/resetData",
          ofKind({{"resetNew"}}, tenancy::Administrator),
          {{"resetNew"}},

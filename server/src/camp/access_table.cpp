@@ -240,6 +240,9 @@ std::vector<AccessRule> describe()
     rules.push_back(
         {endpoint::profilePictureUpload, Run, "", writersOf(rules, {"AdminStaff", "Prescriber", "Doctor", "Patient"})});
     rules.push_back({endpoint::documentUpload, Run, "", writersOf(rules, {"MemberMedia"})});
+    // The duplicate check is asked by the forms that add and edit patients, all of whose accounts
+    // read patients anyway.
+    rules.push_back({endpoint::findDuplicatePatients, Run, "", writersOf(rules, {"Patient"})});
     return rules;
 }
 

@@ -21,6 +21,7 @@ inline constexpr std::string_view getWindowsData = "custom/getWindowsData";
 inline constexpr std::string_view createPrintBatch = "custom/createPrintBatch";
 inline constexpr std::string_view getPdf = "share/getPdf";
 inline constexpr std::string_view getAuditTrail = "custom/getAuditTrail";
+inline constexpr std::string_view findDuplicatePatients = "custom/findDuplicatePatients";
 inline constexpr std::string_view profilePictureUpload = "common/media/profilePicture";
 inline constexpr std::string_view documentUpload = "common/media/documents";
 inline constexpr std::string_view logOut = "entry/logOut";

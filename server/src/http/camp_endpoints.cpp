@@ -4,6 +4,7 @@
 #include "camp/audit_trail_reading.h"
 #include "camp/batch_document.h"
 #include "camp/cabin_entry.h"
+#include "camp/duplicate_patients.h"
 #include "camp/endpoint_names.h"
 #include "camp/hall_waiting.h"
 #include "camp/prescription_save.h"
@@ -40,6 +41,7 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     addOperation(table, camp::endpoint::createPrintBatch, camp::createPrintBatch);
     addOperation(table, camp::endpoint::getPdf, camp::batchDocument);
     addOperation(table, camp::endpoint::getAuditTrail, camp::auditTrail);
+    addOperation(table, camp::endpoint::findDuplicatePatients, camp::findDuplicatePatients);
 }
 
 } // namespace curavel::http

@@ -78,6 +78,11 @@ Field nameKey(std::string_view name, std::string_view source)
 {
     return {.name = name, .fallback = D::Null, .hidden = true, .keyOf = source};
 }
+// The hidden match key of the patient's text field `source`.
+Field matchKey(std::string_view name, std::string_view source)
+{
+    return {.name = name, .fallback = D::Null, .hidden = true, .keyOf = source, .keyForm = KeyForm::Match};
+}
 
 std::vector<Collection> describe()
 {
@@ -334,7 +339,11 @@ std::vector<Collection> describe()
                      .kind = K::Id,
                      .target = "Prescription",
                      .fallback = D::Null,
-                     .hidden = true}},
+                     .hidden = true},
+                    // What the duplicate check at registration compares.
+                    matchKey("patientNameKey", "patientName"),
+                    matchKey("favourNameKey", "favourName"),
+                    matchKey("contactNoKey", "contactNo")},
          .clientSoftDelete = true,
          // One index per list shape (filter columns, then the sort column), so a page is read in order
          // and the scan stops once the page is full.
@@ -381,7 +390,9 @@ std::vector<Collection> describe()
                      {.columns = {"checkInAt"}},
                      {.columns = {"cabinInAt"}},
                      {.columns = {"cabinOutAt"}},
-                     {.columns = {"videoAt"}}},
+                     {.columns = {"videoAt"}},
+                     {.columns = {"patientNameKey", "favourNameKey"}},
+                     {.columns = {"contactNoKey"}}},
          // The reception search's fields.
          .searchable = {"patientName", "favourName", "contactNo", "additionalContactNo", "tokenNoDisplay",
                         "allocatedNoDisplay", "rxNoDisplay", "district"}});

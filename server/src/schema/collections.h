@@ -22,6 +22,12 @@ enum class Kind {
     Password,  // given in clear, stored as an argon2id hash
 };
 
+// How a hidden key folds the text it is the key of (schema/name_key.h).
+enum class KeyForm {
+    Name,  // a user or level name: nameKey
+    Match, // a patient's name or contact number, as a reception desk compares them: matchKey
+};
+
 // What a client may do with a field through the generic insert and update.
 enum class ClientWrite { Never, Insert, Update, InsertAndUpdate };
 
@@ -62,10 +68,11 @@ struct Field
     std::int64_t maximum = 999'999'999'999;
     std::string_view forbidden = {};           // Text: characters refused in client writes
     std::span<const MapEntry> mapEntries = {}; // Map: the accepted keys of client writes
-    // Hidden text: the name key (schema/name_key.h) of the field named here, set by the store on
-    // every write of that field (null for an empty name), so that a unique index can compare names
-    // as people do.
+    // Hidden text: the key (schema/name_key.h) of the field named here, in the form `keyForm`, set
+    // by the store on every write of that field (null for an empty name), so that an index can
+    // compare names as people do.
     std::string_view keyOf = {};
+    KeyForm keyForm = KeyForm::Name;
 
     bool nullable() const { return fallback == Default::Null; }
     // Fields whose values are JSON texts in the database.

@@ -1,6 +1,7 @@
 #include "schema/name_key.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace curavel::schema {
 
@@ -16,6 +17,20 @@ std::string nameKey(std::string_view name)
     std::transform(key.begin(), key.end(), key.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; });
     return key;
+}
+
+std::string matchKey(std::string_view text)
+{
+    std::string key;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            key += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    return key;
+}
+
+std::string keyIn(KeyForm form, std::string_view text)
+{
+    return form == KeyForm::Name ? nameKey(text) : matchKey(text);
 }
 
 } // namespace curavel::schema

@@ -7,6 +7,7 @@
 #include "store/batch_summaries_step.h"
 #include "store/database.h"
 #include "store/name_keys_step.h"
+#include "store/patient_keys_step.h"
 #include "store/search_index.h"
 #include "store/timestamps.h"
 
@@ -47,6 +48,8 @@ const std::vector<std::function<void(Connection &)>> &migrations()
         fillNameKeys,
         // 4: the print batches' summaries for the side panel.
         fillBatchSummaries,
+        // 5: the keys the duplicate check at registration looks patients up by (their indexes follow).
+        fillPatientKeys,
     };
     return steps;
 }

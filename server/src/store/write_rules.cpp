@@ -242,7 +242,7 @@ void addNameKeys(const Collection &collection, Json &values)
         const auto name = values.find(std::string(field.keyOf));
         if (name == values.end() || !name->is_string())
             continue;
-        const std::string key = schema::nameKey(name->get_ref<const std::string &>());
+        const std::string key = schema::keyIn(field.keyForm, name->get_ref<const std::string &>());
         values[std::string(field.name)] = key.empty() ? Json() : Json(key);
     }
 }
