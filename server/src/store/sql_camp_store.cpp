@@ -31,8 +31,9 @@ std::int64_t wanted(std::int64_t limit, std::int64_t offset)
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
+    // The camp's file is this server's alone.
     return std::make_unique<SqlCampStore>([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); },
-                                          limits);
+                                          ThreadConnections::Writers::Grouped, limits);
 }
 
 std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
@@ -45,11 +46,13 @@ std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, 
         throw std::invalid_argument("a camp's schema name must be 1 to 63 lowercase letters, digits or \"_\", not \"" +
                                     schema + "\"");
     return std::make_unique<SqlCampStore>(
-        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); }, limits);
+        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); },
+        ThreadConnections::Writers::EachOnItsOwn, limits);
 }
 
-SqlCampStore::SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits)
-    : connections_(std::move(open)), limits_(limits)
+SqlCampStore::SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers,
+                           const query::QueryLimits &limits)
+    : connections_(std::move(open), writers), limits_(limits)
 {
     migrate(db());
 }

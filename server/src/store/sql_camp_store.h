@@ -24,7 +24,7 @@ class SqlCampStore final : public CampStore
 {
 public:
     // Opens the connections of the worker threads with `open`; migrates the camp's database.
-    SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits);
+    SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers, const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
     std::string getAllText(const Json &document) override;
