@@ -88,7 +88,17 @@ private:
                  const Json &values, const Json &extra, const Json &detail = Json::object());
     // Runs an insert or update of the values `written`; a broken unique index becomes its refusal.
     void runWrite(const schema::Collection &collection, Statement &statement, const Json &written);
-    std::string insertRecord(const schema::Collection &collection, const Json &values, const Json &extra);
+    // A record ready to add: defaults filled in, its values checked and its INSERT built, all of which
+    // needs no write transaction, so it is done before one begins.
+    struct NewRecord
+    {
+        std::string id;
+        Json record;
+        sql::Fragment insert;
+    };
+    NewRecord newRecord(const schema::Collection &collection, const Json &values, const Json &extra);
+    // Adds it inside the write transaction, its references checked there.
+    void insertRecord(const schema::Collection &collection, const NewRecord &record, const Json &values);
     void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values,
                       const Json &extra, bool checkRecord);
     std::int64_t update(const schema::Collection &collection, const query::Filter &filter, Json values,
