@@ -52,7 +52,14 @@ std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, 
 
 SqlCampStore::SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers,
                            const query::QueryLimits &limits)
-    : connections_(std::move(open), writers), limits_(limits)
+    : connections_(std::move(open), writers),
+      limits_(limits),
+      readAudit_([this](const std::vector<audit::Entry> &entries) {
+          transaction([&] {
+              for (const audit::Entry &entry : entries)
+                  appendAuditEntry(db(), entry);
+          });
+      })
 {
     migrate(db());
 }
@@ -97,13 +104,25 @@ void SqlCampStore::recordEvent(const std::string &change, const std::string &col
     });
 }
 
+void SqlCampStore::recordRead(const std::string &change, const std::string &collection, const std::string &recordId,
+                              const Json &detail)
+{
+    readAudit_.add({.who = audit::Scope::current(),
+                    .change = change,
+                    .collection = collection,
+                    .recordId = recordId,
+                    .detail = detail});
+}
+
 std::vector<audit::Entry> SqlCampStore::auditEntries(const audit::Query &query)
 {
+    readAudit_.flush();
     return reading([&] { return readAuditEntries(db(), query); });
 }
 
 audit::Check SqlCampStore::verifyAudit()
 {
+    readAudit_.flush();
     // The anchor is read first: every entry it names was committed before the trail is read.
     const std::optional<audit::Tail> kept = anchor_.kept ? anchor_.kept() : std::nullopt;
     return reading([&] { return verifyAuditChain(db(), kept); });

@@ -4,6 +4,7 @@
 
 #include "query/query_document.h"
 #include "sql/fragment.h"
+#include "store/audit_queue.h"
 #include "store/camp_store.h"
 #include "store/database.h"
 #include "store/page_boundaries.h"
@@ -44,6 +45,8 @@ public:
     void transaction(const std::function<void()> &work) override;
     void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                      const Json &detail) override;
+    void recordRead(const std::string &change, const std::string &collection, const std::string &recordId,
+                    const Json &detail) override;
     std::vector<audit::Entry> auditEntries(const audit::Query &query) override;
     audit::Check verifyAudit() override;
     void anchorAuditTrail(audit::TailAnchor anchor) override;
@@ -109,6 +112,8 @@ private:
     PageBoundaries boundaries_;
     audit::TailAnchor anchor_;
     std::atomic<std::int64_t> keptTail_{0}; // the highest entry number handed to the anchor
+    // Last: writes what reads left queued while the connections are still open.
+    AuditQueue readAudit_;
 };
 
 } // namespace curavel::store
