@@ -109,8 +109,9 @@ int main(int argc, char **argv)
     std::string listed, pdf;
     const double firstMs = medianMilliseconds(1, [&] { listed = post("share/getPdf", document); });
     const double listedMs = medianMilliseconds(runs, [&] { listed = post("share/getPdf", document); });
-    const double bytesMs =
-        medianMilliseconds(runs, [&] { pdf = post("share/getPdf", document, {{"Accept", "application/pdf"}}); });
+    const double bytesMs = medianMilliseconds(runs, [&] {
+        pdf = post("share/getPdf", document, {{"Accept", "application/pdf"}});
+    });
     const Json batch = *server.demoCamp().findRaw("PrintBatch", {{"_id", batchId}});
     const std::vector<pdf::MedicineSlip> slips = batch["slips"];
     const double renderMs = medianMilliseconds(runs, [&] {
