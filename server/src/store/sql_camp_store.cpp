@@ -114,15 +114,23 @@ void SqlCampStore::recordRead(const std::string &change, const std::string &coll
                     .detail = detail});
 }
 
+// Inside a write transaction the queue's thread could not write until it ends: the trail is then
+// read as it stands.
+void SqlCampStore::settleReadAudit()
+{
+    if (db().transactionDepth == 0)
+        readAudit_.flush();
+}
+
 std::vector<audit::Entry> SqlCampStore::auditEntries(const audit::Query &query)
 {
-    readAudit_.flush();
+    settleReadAudit();
     return reading([&] { return readAuditEntries(db(), query); });
 }
 
 audit::Check SqlCampStore::verifyAudit()
 {
-    readAudit_.flush();
+    settleReadAudit();
     // The anchor is read first: every entry it names was committed before the trail is read.
     const std::optional<audit::Tail> kept = anchor_.kept ? anchor_.kept() : std::nullopt;
     return reading([&] { return verifyAuditChain(db(), kept); });

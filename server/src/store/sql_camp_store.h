@@ -86,6 +86,8 @@ private:
     std::string campLanguage();
     void checkReferences(const schema::Collection &collection, const Json &values);
     void checkUnused(const schema::Collection &collection, const std::string &id);
+    // Waits for the audit entries of reads queued so far.
+    void settleReadAudit();
     // The audit entry of a write, inside its transaction.
     void audited(const std::string &change, const schema::Collection &collection, const std::string &recordId,
                  const Json &values, const Json &extra, const Json &detail = Json::object());
