@@ -75,15 +75,17 @@ void SqlCampStore::transaction(const std::function<void()> &work)
 void SqlCampStore::anchorAuditTrail(audit::TailAnchor anchor) { anchor_ = std::move(anchor); }
 
 // After the commit: what the anchor keeps is always in the trail already. Transactions that commit
-// at once may hand their tails over in either order; the anchor keeps the highest.
+// at once (a group of queued writes commits as one) take turns here and read the trail's end in
+// their turn, so that the first keeps the end for all of them and the others find it kept.
 void SqlCampStore::keepAuditTail()
 {
+    std::lock_guard lock(tailMutex_);
     const std::optional<audit::Tail> tail = lastAuditEntry(db());
     if (!tail || tail->seq <= keptTail_.load())
         return;
     try {
         anchor_.keep(*tail);
-        keptTail_ = std::max(keptTail_.load(), tail->seq);
+        keptTail_ = tail->seq;
     } catch (const std::exception &error) {
         // The write itself is done and must be answered so; a tail kept late only narrows what a
         // verification can tell, and the next write tries again.

@@ -12,6 +12,7 @@
 #include "store/thread_connections.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ private:
     const query::QueryLimits limits_;
     PageBoundaries boundaries_;
     audit::TailAnchor anchor_;
+    std::mutex tailMutex_;
     std::atomic<std::int64_t> keptTail_{0}; // the highest entry number handed to the anchor
     // Last: writes what reads left queued while the connections are still open.
     AuditQueue readAudit_;
