@@ -1,7 +1,8 @@
 // Medicine slips of a 50-prescription print batch: the time share/getPdf takes to answer the batch's
-// document through the real server on loopback (render, and the reply's byte list), next to the
-// render alone in this process and a common/getAll of the same 50 patients as references measured in
-// the same run. Prints the median of several runs of each.
+// document through the real server on loopback, the first time (rendered then) and once kept, in
+// both reply forms (the PDF's bytes to a caller that accepts them, the list of byte values to every
+// other), next to the render alone in this process and a common/getAll of the same 50 patients as
+// references measured in the same run. Prints the median of several runs of each.
 //
 //   cmake --build build --target benchmarks && build/server/bench/server_slips_bench [slips] [runs]
 #include "bench_server.h"
@@ -87,8 +88,10 @@ int main(int argc, char **argv)
     testing::HttpClient client(server.port());
     const testing::Headers headers = testing::bearer(server.token());
     // The reply's text as it arrives, not parsed: the time is the server's and the wire's.
-    const auto post = [&](const char *endpoint, const Json &body) {
-        const testing::Answer answer = client.post(std::string("/curavel/_api/") + endpoint, body.dump(), headers);
+    const auto post = [&](const char *endpoint, const Json &body, const testing::Headers &extra = {}) {
+        testing::Headers all = headers;
+        all.insert(all.end(), extra.begin(), extra.end());
+        const testing::Answer answer = client.post(std::string("/curavel/_api/") + endpoint, body.dump(), all);
         if (answer.status != 200) {
             std::fprintf(stderr, "%s failed: %s\n", endpoint, answer.status ? answer.raw.c_str() : "no reply");
             std::exit(1);
@@ -102,20 +105,27 @@ int main(int argc, char **argv)
                            {"useLimit", slipCount + 10}};
     const double readMs = medianMilliseconds(runs, [&] { post("common/getAll", patients); });
     const std::string batchId = Json::parse(post("custom/createPrintBatch", {{"window", "100"}}))["data"];
-    std::string reply;
-    const double documentMs = medianMilliseconds(runs, [&] {
-        reply = post("share/getPdf", {{"selectedType", "medicineSlip"}, {"batchId", batchId}});
+    const Json document = {{"selectedType", "medicineSlip"}, {"batchId", batchId}};
+    std::string listed, pdf;
+    const double firstMs = medianMilliseconds(1, [&] { listed = post("share/getPdf", document); });
+    const double listedMs = medianMilliseconds(runs, [&] { listed = post("share/getPdf", document); });
+    const double bytesMs = medianMilliseconds(runs, [&] {
+        pdf = post("share/getPdf", document, {{"Accept", "application/pdf"}});
     });
-    const std::size_t bytes = Json::parse(reply)["data"]["pdfServerBuffer"]["data"].size();
     const Json batch = *server.demoCamp().findRaw("PrintBatch", {{"_id", batchId}});
     const std::vector<pdf::MedicineSlip> slips = batch["slips"];
     const double renderMs = medianMilliseconds(runs, [&] {
         pdf::renderMedicineSlips(slips, {"Bench", batch["createdAt"]});
     });
 
-    std::printf("%zu slips in the batch, %zu PDF bytes (%zu reply bytes), median of %d runs\n", slips.size(), bytes,
-                reply.size(), runs);
-    std::printf("%-14s %14s %18s\n", "share/getPdf", "render alone", "getAll of patients");
-    std::printf("%11.1f ms %11.1f ms %15.1f ms\n", documentMs, renderMs, readMs);
+    std::printf("%zu slips in the batch, %zu PDF bytes, %zu bytes as the list of byte values; median of %d runs\n",
+                slips.size(), pdf.size(), listed.size(), runs);
+    std::printf("%-42s %9s %14s\n", "request", "ms", "× plain read");
+    const auto row = [&](const char *name, double ms) { std::printf("%-42s %9.2f %14.2f\n", name, ms, ms / readMs); };
+    row("common/getAll of the 50 patients", readMs);
+    row("share/getPdf, first (rendered), byte list", firstMs);
+    row("share/getPdf, kept, byte list", listedMs);
+    row("share/getPdf, kept, application/pdf", bytesMs);
+    row("render alone, in process", renderMs);
     return 0;
 }

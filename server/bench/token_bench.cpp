@@ -5,37 +5,14 @@
 //
 //   cmake --build build --target benchmarks && build/server/bench/server_token_bench [patients] [desks]
 #include "bench_server.h"
-#include "store/sqlite_db.h"
+#include "raw_commits.h"
 #include "token_desks.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 using namespace curavel;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-// Durable single-row commits per second on a database file in `folder`, with the server's settings.
-double rawCommitsPerSecond(const std::filesystem::path &folder, int commits)
-{
-    store::SqliteConnection connection(folder / "raw-commits.db");
-    connection.execute("CREATE TABLE t (n INTEGER)");
-    const auto start = Clock::now();
-    for (int i = 0; i < commits; ++i) {
-        connection.execute("BEGIN IMMEDIATE");
-        auto insert = connection.prepare("INSERT INTO t (n) VALUES (?)");
-        insert.bind(1, std::int64_t{i});
-        insert.run();
-        connection.execute("COMMIT");
-    }
-    return commits / std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const int patientCount = argc > 1 ? std::atoi(argv[1]) : 2000;
@@ -46,7 +23,7 @@ int main(int argc, char **argv)
 
     const bench::DeskRun run = bench::tokenAtDesks(server.port(), server.token(), patients, desks);
     const int duplicates = bench::duplicateTokens(server.demoCamp(), patients);
-    const double commitsPerSecond = rawCommitsPerSecond(server.folder(), 2000);
+    const double commitsPerSecond = bench::rawCommitsPerSecond(server.folder(), 2000);
 
     std::printf("%d patients, 2 categories, %d desks\n", patientCount, desks);
     std::printf("%-12s %9s %14s %14s %7s\n", "duplicates", "refusals", "assignments/s", "raw commits/s", "ratio");

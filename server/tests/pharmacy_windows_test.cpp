@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 using namespace curavel;
 using namespace curavel::testing;
@@ -454,6 +458,67 @@ TEST_F(PharmacyWindowsTest, ThePatientsSlipLanguageIsChosenAtTheDeskAndDefaultsT
         {{"useModel", "Patient"}, {"useData", {{"preferredLanguage", "HINDI"}}}, {"useUpdateWhere", id}}, admin);
     ASSERT_EQ(edited.status, 200) << edited.raw;
     EXPECT_EQ(languageOf("Chose English"), "HINDI");
+}
+
+TEST_F(PharmacyWindowsTest, ThePdfComesAsItsBytesWhenAskedForAndAsTheListOfByteValuesOtherwise)
+{
+    prescribed("Bytes Patient", 100, 970);
+    const Answer created = batch("100");
+    ASSERT_EQ(created.status, 200) << created.raw;
+    const Json body = {{"selectedType", "medicineSlip"}, {"batchId", created.body["data"]}};
+    const std::string listed = pdf(body["batchId"]);
+    ASSERT_TRUE(listed.starts_with("%PDF-"));
+    struct Case
+    {
+        const char *accept;
+        bool bytes;
+    };
+    for (const Case c : {Case{"application/pdf", true},
+                         {"application/json, APPLICATION/PDF;q=0.5", true},
+                         {"application/pdf;q=0", false},
+                         {"*/*", false},
+                         {"application/json", false}}) {
+        Headers headers = bearer(pharmacy);
+        headers.emplace_back("Accept", c.accept);
+        const Answer answer = server.client().post("/curavel/_api/share/getPdf", body.dump(), headers);
+        ASSERT_EQ(answer.status, 200) << c.accept;
+        if (c.bytes) {
+            EXPECT_EQ(answer.contentType, "application/pdf") << c.accept;
+            EXPECT_EQ(answer.raw, listed) << c.accept;
+        } else {
+            EXPECT_EQ(answer.body["data"]["pdfServerBuffer"]["data"].size(), listed.size()) << c.accept;
+        }
+    }
+}
+
+TEST_F(PharmacyWindowsTest, ADocumentIsAnsweredWhileTheCampsWritersAreBusyAndItsReadIsEnteredAfter)
+{
+    const std::string patient = prescribed("Busy Patient", 200, 971);
+    const Answer created = batch("200", server.loginAdmin());
+    ASSERT_EQ(created.status, 200) << created.raw;
+    const std::string batchId = created.body["data"];
+
+    std::promise<void> holding, answered;
+    std::future<void> answer = answered.get_future();
+    bool answeredMeanwhile = false;
+    std::thread writer([&] {
+        store.transaction([&] {
+            store.updateRaw("Patient", patient, {{"district", "moga"}});
+            holding.set_value();
+            answeredMeanwhile = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        });
+    });
+    holding.get_future().wait();
+    EXPECT_TRUE(pdf(batchId).starts_with("%PDF-"));
+    answered.set_value();
+    writer.join();
+    EXPECT_TRUE(answeredMeanwhile);
+
+    const auto entries = store.auditEntries({.recordId = batchId});
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const audit::Entry &entry) {
+        return entry.change == "print" && entry.who.action == "share/getPdf";
+    }));
+    EXPECT_FALSE(store.verifyAudit().problem);
 }
 
 } // namespace

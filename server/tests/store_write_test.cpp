@@ -3,6 +3,11 @@
 #include "crypto/password.h"
 #include "store/object_id.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 using curavel::store::Json;
 using curavel::testing::StoreTest;
 
@@ -427,6 +432,44 @@ TEST_F(StoreWrite, RefusalsQuotingLongInputStayValidText)
     const std::string message = refusal([&] { store->insertOne("Doctor", {{name + "ਪੰਜਾਬੀ ਨਾਮ", "x"}}); });
     EXPECT_NO_THROW(Json(message).dump()) << message;
     EXPECT_NE(message.find("Unknown field"), std::string::npos);
+}
+
+// Writers queued behind a long write join its transaction on SQLite: a writer whose work fails loses
+// only its own changes, every other write is kept, and the audit chain holds them all.
+TEST_F(StoreWrite, WritersQueuedTogetherKeepTheirOwnOutcomes)
+{
+    constexpr int writers = 8;
+    std::promise<void> holding;
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        store->transaction([&] {
+            patient({{"patientName", "Queued 0"}});
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+    });
+    holding.get_future().wait();
+    std::atomic<int> refused = 0;
+    for (int w = 1; w < writers; ++w)
+        threads.emplace_back([&, w] {
+            try {
+                store->transaction([&] {
+                    patient({{"patientName", "Queued " + std::to_string(w)}});
+                    if (w % 2)
+                        curavel::notAcceptable("Odd writers change their mind");
+                });
+            } catch (const curavel::Refusal &) {
+                ++refused;
+            }
+        });
+    for (auto &thread : threads)
+        thread.join();
+
+    EXPECT_EQ(refused, writers / 2);
+    for (int w = 0; w < writers; ++w)
+        EXPECT_EQ(store->findRaw("Patient", {{"patientName", "Queued " + std::to_string(w)}}).has_value(), w % 2 == 0)
+            << w;
+    EXPECT_FALSE(store->verifyAudit().problem);
 }
 
 } // namespace

@@ -26,29 +26,51 @@ std::string_view BatchDocumentRequest::accessVariant(const tenancy::Caller &call
     return windowCode(batch ? batch->value("printWindow", Json()) : Json());
 }
 
-Outcome batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request)
+DocumentShelf::Bytes batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request,
+                                   DocumentShelf &shelf)
 {
     const auto batch = caller.store.findRaw("PrintBatch", {{"_id", request.batchId}, {"status", 1}});
     if (!batch)
         notAcceptable("Print Batch Not Found");
-    const std::string window = batch->value("printWindow", std::string());
-    std::vector<pdf::MedicineSlip> slips = batch->value("slips", Json::array());
-    pdf::DocumentInfo info{"Medicine Slips, Window " + window, batch->value("createdAt", std::string())};
-    if (request.slip) {
-        if (*request.slip > slips.size())
-            notAcceptable("This Batch Has " + std::to_string(slips.size()) + " Slips");
-        info.title += ", Slip " + std::to_string(*request.slip);
-        info.firstNumber = *request.slip;
-        info.ofTotal = slips.size();
-        slips = {slips[*request.slip - 1]};
+    const Json kept = batch->value("slips", Json::array());
+    if (request.slip && *request.slip > kept.size())
+        notAcceptable("This Batch Has " + std::to_string(kept.size()) + " Slips");
+    const std::string key = caller.newDbName + "/" + request.batchId + "/" + std::to_string(request.slip.value_or(0));
+    DocumentShelf::Bytes bytes = shelf.get(key, [&] {
+        std::vector<pdf::MedicineSlip> slips = kept;
+        pdf::DocumentInfo info{"Medicine Slips, Window " + batch->value("printWindow", std::string()),
+                               batch->value("createdAt", std::string())};
+        if (request.slip) {
+            info.title += ", Slip " + std::to_string(*request.slip);
+            info.firstNumber = *request.slip;
+            info.ofTotal = slips.size();
+            slips = {slips[*request.slip - 1]};
+        }
+        return pdf::renderMedicineSlips(slips, info);
+    });
+    caller.store.recordRead("print", "PrintBatch", request.batchId, {{"slips", request.slip ? 1 : kept.size()}});
+    return bytes;
+}
+
+Outcome documentAsByteList(const std::string &bytes)
+{
+    // Written straight as text: a list of numbers an element at a time would cost more than the render.
+    std::string text = R"({"pdfServerBuffer":{"type":"Buffer","data":[)";
+    text.reserve(text.size() + bytes.size() * 4 + 3);
+    char digits[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        unsigned value = static_cast<unsigned char>(bytes[i]);
+        char *end = digits + sizeof digits;
+        char *start = end;
+        do
+            *--start = static_cast<char>('0' + value % 10);
+        while (value /= 10);
+        if (i > 0)
+            text += ',';
+        text.append(start, end);
     }
-    const std::string bytes = pdf::renderMedicineSlips(slips, info);
-    caller.store.recordEvent("print", "PrintBatch", request.batchId, {{"slips", slips.size()}});
-    Json data = Json::array();
-    data.get_ref<Json::array_t &>().reserve(bytes.size());
-    for (const char byte : bytes)
-        data.push_back(static_cast<unsigned char>(byte));
-    return {{{"pdfServerBuffer", {{"type", "Buffer"}, {"data", std::move(data)}}}}, "Print Info"};
+    text += "]}}";
+    return {nullptr, "Print Info", std::move(text)};
 }
 
 } // namespace curavel::camp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camp/document_shelf.h"
 #include "camp/outcome.h"
 #include "tenancy/caller.h"
 
@@ -22,11 +23,15 @@ struct BatchDocumentRequest
     std::string_view accessVariant(const tenancy::Caller &caller) const;
 };
 
-// The batch's medicine slips as a PDF, in the reply form the print screen reads:
-// {"pdfServerBuffer": {"type": "Buffer", "data": [bytes 0-255]}}. Rendered from the slips the batch
-// kept and dated by the batch, so every request for one batch gets the same bytes; with `slip`, that
-// slip alone (its footer still "Slip n Of m"). An unknown kind, a batch not in this camp or a slip
-// number past its end is refused (406).
-Outcome batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request);
+// The batch's medicine slips as a PDF, rendered from the slips the batch kept and dated by the
+// batch, so every request for one batch gets the same bytes: rendered once and kept on `shelf`; with
+// `slip`, that slip alone (its footer still "Slip n Of m"). An unknown kind, a batch not in this camp
+// or a slip number past its end is refused (406). The read is entered in the audit trail without
+// waiting for the camp's writers.
+DocumentShelf::Bytes batchDocument(const tenancy::Caller &caller, const BatchDocumentRequest &request,
+                                   DocumentShelf &shelf);
+
+// The reply form the print screen reads: {"pdfServerBuffer": {"type": "Buffer", "data": [bytes 0-255]}}.
+Outcome documentAsByteList(const std::string &bytes);
 
 } // namespace curavel::camp

@@ -185,10 +185,16 @@ Outcome listFieldValues(const tenancy::Caller &caller, const RecordQuery &query)
 
 Outcome addRecord(const tenancy::Caller &caller, const NewRecord &record)
 {
-    caller.store.transaction([&] {
+    const auto add = [&] {
         checkRecordRules(caller, record.model, "", record.useData, false);
         caller.store.insertOne(record.model, record.useData);
-    });
+    };
+    // Rules that read other records must hold in the state the insert is made in; otherwise the
+    // insert's own transaction is all there is, and the writers behind it wait for nothing more.
+    if (rulesReadRecords(record.model))
+        caller.store.transaction(add);
+    else
+        add();
     return {nullptr, record.label + " Added Successfully"};
 }
 

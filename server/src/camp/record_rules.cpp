@@ -82,4 +82,9 @@ void keepingAnAdministrator(const tenancy::Caller &caller, const std::string &mo
         notAcceptable("A Camp Needs At Least One Administrator");
 }
 
+bool rulesReadRecords(const std::string &model)
+{
+    return model == "AdminStaff" || model == "AccessLevel" || model == "Prescriber";
+}
+
 } // namespace curavel::camp

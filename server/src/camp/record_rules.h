@@ -24,4 +24,7 @@ void checkRecordRules(const tenancy::Caller &caller, const std::string &model, c
 void keepingAnAdministrator(const tenancy::Caller &caller, const std::string &model,
                             const std::function<void()> &write);
 
+// Whether the rules of `model` read other records (and so must run in the write's transaction).
+bool rulesReadRecords(const std::string &model);
+
 } // namespace curavel::camp

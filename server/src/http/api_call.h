@@ -27,16 +27,19 @@ struct ApiRequest
     std::string remoteAddress;
     Json body;
     std::optional<UploadPart> upload;
+    std::string accept; // the request's Accept header
 };
 
 // The reply envelope {"data", "message"} with its status; `encodedData`, when not empty, is the
-// data already as JSON text.
+// data already as JSON text. A document answered as itself instead names its media type in
+// `documentType`, its bytes in `encodedData`.
 struct Reply
 {
     Json data = nullptr;
     std::string message;
     int status = 200;
     std::string encodedData;
+    std::string documentType;
 };
 
 inline Reply answer(camp::Outcome outcome)

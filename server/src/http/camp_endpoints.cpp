@@ -14,6 +14,7 @@
 #include "camp/token_operations.h"
 #include "camp/videography_token.h"
 #include "camp/window_lists.h"
+#include "http/accept_header.h"
 
 namespace curavel::http {
 
@@ -39,7 +40,21 @@ void addCampEndpoints(EndpointTable &table, const SoftwareVersion &version)
     addOperation(table, camp::endpoint::assignedVideographyTokenNo, camp::assignedVideographyTokenNo);
     addOperation(table, camp::endpoint::getWindowsData, camp::windowList);
     addOperation(table, camp::endpoint::createPrintBatch, camp::createPrintBatch);
-    addOperation(table, camp::endpoint::getPdf, camp::batchDocument);
+    // A caller that asks for the PDF itself gets its bytes; others the documented list of byte values.
+    // Batches are a few a day of a few hundred kilobytes each: the last hundred or so stay.
+    auto shelf = std::make_shared<camp::DocumentShelf>(64 << 20);
+    CallerHandler document = [shelf](const tenancy::Caller &caller, const ApiRequest &call) {
+        auto request = parsed<camp::BatchDocumentRequest>(call);
+        const bool asBytes = namesMediaType(call.accept, "application/pdf");
+        return ParsedCall{.variant = request->accessVariant(caller), .run = [shelf, &caller, request, asBytes] {
+                              const auto bytes = camp::batchDocument(caller, *request, *shelf);
+                              if (asBytes)
+                                  return Reply{.encodedData = *bytes, .documentType = "application/pdf"};
+                              return answer(camp::documentAsByteList(*bytes));
+                          }};
+    };
+    table[std::string(camp::endpoint::getPdf)] = {
+        "POST", Body::JsonObject, {.operation = camp::endpoint::getPdf}, std::move(document)};
     addOperation(table, camp::endpoint::getAuditTrail, camp::auditTrail);
     addOperation(table, camp::endpoint::findDuplicatePatients, camp::findDuplicatePatients);
 }

@@ -24,6 +24,8 @@ constexpr std::size_t kUploadFraming = 64 * 1024;
 
 HttpReply envelope(const Reply &reply)
 {
+    if (!reply.documentType.empty())
+        return {.status = reply.status, .contentType = reply.documentType, .body = reply.encodedData};
     HttpReply json;
     json.status = reply.status;
     json.contentType = "application/json; charset=utf-8";
@@ -177,7 +179,7 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
 
 ApiRequest CampServer::readRequest(const HttpRequest &request, Body body) const
 {
-    ApiRequest call{request.remoteAddress, nullptr, std::nullopt};
+    ApiRequest call{request.remoteAddress, nullptr, std::nullopt, request.accept};
     if (body == Body::Upload) {
         UploadPart part = readMultipartUpload(request.contentType, request.body);
         if (part.name == "mediaFile")
@@ -223,7 +225,7 @@ HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string 
         if (folder == "documents") {
             const audit::Scope actor(
                 {caller.staffId, caller.staffName, caller.device, request.remoteAddress, "common/media"});
-            caller.store.recordEvent("fetch", "media/" + folder, file);
+            caller.store.recordRead("fetch", "media/" + folder, file);
         }
         // The file is streamed from disk by the connection, piece by piece, its length given up front.
         HttpReply picture;

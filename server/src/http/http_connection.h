@@ -110,6 +110,7 @@ private:
         m_request.path = target.substr(0, target.find('?'));
         m_request.contentType = head[beast::http::field::content_type];
         m_request.authorization = head[beast::http::field::authorization];
+        m_request.accept = head[beast::http::field::accept];
         m_request.remoteAddress = deskAddress(m_remoteAddress, head["X-Forwarded-For"], m_context.options.trustedProxy);
         const std::size_t bodyLimit = m_context.service.bodyLimit(m_request);
         if (m_parser->content_length().value_or(0) > bodyLimit)

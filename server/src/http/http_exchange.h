@@ -14,6 +14,7 @@ struct HttpRequest
     std::string path; // the target without its query
     std::string contentType;
     std::string authorization;
+    std::string accept; // the media types the caller takes, as its Accept header lists them
     std::string remoteAddress;
     std::string body;
 };

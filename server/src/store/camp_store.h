@@ -107,6 +107,11 @@ public:
     // Appends an entry for an action that writes no record (a failed login, an upload, a print).
     virtual void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                              const Json &detail = Json::object()) = 0;
+    // The same for a read (a document fetched), which so never waits for the camp's writers: the entry
+    // is queued and appended a moment later by the store's own thread. Reading the trail here first
+    // waits for the entries queued before; an entry still queued when the process is killed is lost.
+    virtual void recordRead(const std::string &change, const std::string &collection, const std::string &recordId,
+                            const Json &detail = Json::object()) = 0;
     virtual std::vector<audit::Entry> auditEntries(const audit::Query &query) = 0;
     // Checks the chain, and its end against the anchor's when one is set.
     virtual audit::Check verifyAudit() = 0;

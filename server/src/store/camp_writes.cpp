@@ -76,12 +76,12 @@ Json SqlCampStore::insertOne(const std::string &model, const Json &useData)
     if (!insertable)
         notAcceptable(std::string(collection.name) + " records cannot be added here");
     const Json values = clientWrite(collection, useData, true);
-    std::string id;
+    const NewRecord record = newRecord(collection, values, Json::object());
     transaction([&] {
-        id = insertRecord(collection, values, Json::object());
-        audited("insert", collection, id, values, Json::object());
+        insertRecord(collection, record, values);
+        audited("insert", collection, record.id, values, Json::object());
     });
-    return storedReply(collection, id);
+    return storedReply(collection, record.id);
 }
 
 Json SqlCampStore::updateOne(const std::string &model, const std::string &id, const Json &useData, bool isDelete)
@@ -113,12 +113,12 @@ std::string SqlCampStore::insertRaw(const std::string &model, Json document)
     const ServerWrite write = serverWrite(collection, document);
     if (write.values.contains("_id") && write.values["_id"] == "")
         notAcceptable("A given _id must be a valid id");
-    std::string id;
+    const NewRecord record = newRecord(collection, write.values, write.extra);
     transaction([&] {
-        id = insertRecord(collection, write.values, write.extra);
-        audited("insert", collection, id, write.values, write.extra);
+        insertRecord(collection, record, write.values);
+        audited("insert", collection, record.id, write.values, write.extra);
     });
-    return id;
+    return record.id;
 }
 
 void SqlCampStore::updateRaw(const std::string &model, const std::string &id, const Json &set)
@@ -211,18 +211,23 @@ void SqlCampStore::runWrite(const Collection &collection, Statement &statement, 
     }
 }
 
-std::string SqlCampStore::insertRecord(const Collection &collection, const Json &values, const Json &extra)
+SqlCampStore::NewRecord SqlCampStore::newRecord(const Collection &collection, const Json &values, const Json &extra)
 {
     const auto now = std::chrono::system_clock::now();
     Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
     addNameKeys(collection, record);
     checkComplete(collection, record);
     checkRanges(collection, record);
+    sql::Fragment insert = sql::insertStored(db().dialect(), collection, record, extra);
+    return {record["_id"].get<std::string>(), std::move(record), std::move(insert)};
+}
+
+void SqlCampStore::insertRecord(const Collection &collection, const NewRecord &record, const Json &values)
+{
     checkReferences(collection, values);
-    auto statement = prepare(sql::insertStored(db().dialect(), collection, record, extra));
-    runWrite(collection, statement, record);
+    auto statement = prepare(record.insert);
+    runWrite(collection, statement, record.record);
     db().searchIndex().refresh(db(), collection, {db().lastInsertId()});
-    return record["_id"].get<std::string>();
 }
 
 void SqlCampStore::updateRecord(const Collection &collection, const std::string &id, const Json &values,

@@ -1,5 +1,6 @@
 #include "store/page_boundaries.h"
 
+#include "query/search_parts.h"
 #include "sql/dialect.h"
 #include "sql/page_seek.h"
 #include "store/search_index.h"
@@ -48,8 +49,9 @@ std::optional<PageBoundaries::Known> PageBoundaries::nearest(const std::string &
     const auto found = queries_.find(query);
     if (found == queries_.end())
         return std::nullopt;
-    auto at = found->second.upper_bound(offset);
-    if (at == found->second.begin())
+    const auto &boundaries = found->second.boundaries;
+    auto at = boundaries.upper_bound(offset);
+    if (at == boundaries.begin())
         return std::nullopt;
     --at;
     return Known{at->first, at->second};
@@ -58,15 +60,40 @@ std::optional<PageBoundaries::Known> PageBoundaries::nearest(const std::string &
 void PageBoundaries::remember(const std::string &query, std::uint64_t commits, std::int64_t offset, Row before)
 {
     std::lock_guard lock(mutex_);
+    if (Kept *kept = keptFor(query, commits))
+        if (kept->boundaries.insert_or_assign(offset, std::move(before)).second)
+            ++count_;
+}
+
+std::optional<PageBoundaries::Narrowing> PageBoundaries::narrowing(const std::string &query, std::uint64_t commits)
+{
+    std::lock_guard lock(mutex_);
+    if (commits != commits_)
+        return std::nullopt;
+    const auto found = queries_.find(query);
+    return found == queries_.end() ? std::nullopt : found->second.narrowing;
+}
+
+void PageBoundaries::rememberNarrowing(const std::string &query, std::uint64_t commits, Narrowing narrowing)
+{
+    std::lock_guard lock(mutex_);
+    if (Kept *kept = keptFor(query, commits)) {
+        if (!kept->narrowing)
+            ++count_;
+        kept->narrowing = std::move(narrowing);
+    }
+}
+
+PageBoundaries::Kept *PageBoundaries::keptFor(const std::string &query, std::uint64_t commits)
+{
     if (commits < commits_)
-        return;
+        return nullptr;
     if (commits > commits_ || count_ >= maxBoundaries) {
         queries_.clear();
         count_ = 0;
         commits_ = commits;
     }
-    if (queries_[query].insert_or_assign(offset, std::move(before)).second)
-        ++count_;
+    return &queries_[query];
 }
 
 PageRows::PageRows(Connection &connection, PageBoundaries &boundaries, const query::FindQuery &query,
@@ -87,7 +114,7 @@ PageRows::PageRows(Connection &connection, PageBoundaries &boundaries, const que
     const std::int64_t skip = offset - next_ - (before ? 1 : 0);
     next_ += skip;
     left_ = plus(paging.size, before ? 2 : 1);
-    narrowed_.filter = narrowSearches(connection, *query.collection, query.filter, plus(left_, skip));
+    narrow(plus(left_, skip));
     if (known && !before) {
         after_ = std::move(known->before);
         part_ = after_.size();
@@ -110,6 +137,27 @@ bool PageRows::step()
         rememberCurrent(plus(end_, 1));
     ++next_;
     return true;
+}
+
+void PageRows::narrow(std::int64_t rows)
+{
+    std::vector<query::Filter *> parts = query::searchParts(narrowed_.filter);
+    if (parts.empty())
+        return;
+    if (commits_)
+        if (const auto known = boundaries_.narrowing(key(), *commits_)) {
+            for (std::size_t i = 0; i < parts.size() && i < known->size(); ++i)
+                if ((*known)[i])
+                    parts[i]->narrowedBy = query_.collection;
+            return;
+        }
+    narrowed_.filter = narrowSearches(connection_, *query_.collection, query_.filter, rows);
+    if (!commits_)
+        return;
+    PageBoundaries::Narrowing narrowing;
+    for (const query::Filter *part : query::searchParts(narrowed_.filter))
+        narrowing.push_back(part->narrowedBy != nullptr);
+    boundaries_.rememberNarrowing(key(), *commits_, std::move(narrowing));
 }
 
 bool PageRows::readRow()

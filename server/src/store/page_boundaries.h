@@ -36,11 +36,26 @@ public:
     std::optional<Known> nearest(const std::string &query, std::uint64_t commits, std::int64_t offset);
     void remember(const std::string &query, std::uint64_t commits, std::int64_t offset, Row before);
 
+    // Which search parts of a query (query::searchParts, in their order) its pages read through the
+    // search index: weighed once per query and state (narrowSearches) for all of its pages.
+    using Narrowing = std::vector<bool>;
+    std::optional<Narrowing> narrowing(const std::string &query, std::uint64_t commits);
+    void rememberNarrowing(const std::string &query, std::uint64_t commits, Narrowing narrowing);
+
 private:
+    struct Kept
+    {
+        std::map<std::int64_t, Row> boundaries;
+        std::optional<Narrowing> narrowing;
+    };
+    // The entry of `query` in the state after `commits` commits, the older state forgotten; null
+    // for a state older than the one kept. Called with the mutex held.
+    Kept *keptFor(const std::string &query, std::uint64_t commits);
+
     std::mutex mutex_;
     std::uint64_t commits_ = 0;
     std::size_t count_ = 0;
-    std::unordered_map<std::string, std::map<std::int64_t, Row>> queries_;
+    std::unordered_map<std::string, Kept> queries_;
 };
 
 // The rows of one page of a client's query (and the row after it, when there is one), read from
@@ -58,6 +73,8 @@ public:
     const Statement &row() const { return *statement_; }
 
 private:
+    // Marks the search parts read through the index for a walk of `rows` rows.
+    void narrow(std::int64_t rows);
     bool readRow();
     void nextPart();
     const std::string &key();

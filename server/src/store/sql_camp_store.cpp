@@ -31,8 +31,9 @@ std::int64_t wanted(std::int64_t limit, std::int64_t offset)
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
+    // The camp's file is this server's alone.
     return std::make_unique<SqlCampStore>([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); },
-                                          limits);
+                                          ThreadConnections::Writers::Grouped, limits);
 }
 
 std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
@@ -45,11 +46,20 @@ std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, 
         throw std::invalid_argument("a camp's schema name must be 1 to 63 lowercase letters, digits or \"_\", not \"" +
                                     schema + "\"");
     return std::make_unique<SqlCampStore>(
-        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); }, limits);
+        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); },
+        ThreadConnections::Writers::EachOnItsOwn, limits);
 }
 
-SqlCampStore::SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits)
-    : connections_(std::move(open)), limits_(limits)
+SqlCampStore::SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers,
+                           const query::QueryLimits &limits)
+    : connections_(std::move(open), writers),
+      limits_(limits),
+      readAudit_([this](const std::vector<audit::Entry> &entries) {
+          transaction([&] {
+              for (const audit::Entry &entry : entries)
+                  appendAuditEntry(db(), entry);
+          });
+      })
 {
     migrate(db());
 }
@@ -65,15 +75,17 @@ void SqlCampStore::transaction(const std::function<void()> &work)
 void SqlCampStore::anchorAuditTrail(audit::TailAnchor anchor) { anchor_ = std::move(anchor); }
 
 // After the commit: what the anchor keeps is always in the trail already. Transactions that commit
-// at once may hand their tails over in either order; the anchor keeps the highest.
+// at once (a group of queued writes commits as one) take turns here and read the trail's end in
+// their turn, so that the first keeps the end for all of them and the others find it kept.
 void SqlCampStore::keepAuditTail()
 {
+    std::lock_guard lock(tailMutex_);
     const std::optional<audit::Tail> tail = lastAuditEntry(db());
     if (!tail || tail->seq <= keptTail_.load())
         return;
     try {
         anchor_.keep(*tail);
-        keptTail_ = std::max(keptTail_.load(), tail->seq);
+        keptTail_ = tail->seq;
     } catch (const std::exception &error) {
         // The write itself is done and must be answered so; a tail kept late only narrows what a
         // verification can tell, and the next write tries again.
@@ -94,13 +106,33 @@ void SqlCampStore::recordEvent(const std::string &change, const std::string &col
     });
 }
 
+void SqlCampStore::recordRead(const std::string &change, const std::string &collection, const std::string &recordId,
+                              const Json &detail)
+{
+    readAudit_.add({.who = audit::Scope::current(),
+                    .change = change,
+                    .collection = collection,
+                    .recordId = recordId,
+                    .detail = detail});
+}
+
+// Inside a write transaction the queue's thread could not write until it ends: the trail is then
+// read as it stands.
+void SqlCampStore::settleReadAudit()
+{
+    if (db().transactionDepth == 0)
+        readAudit_.flush();
+}
+
 std::vector<audit::Entry> SqlCampStore::auditEntries(const audit::Query &query)
 {
+    settleReadAudit();
     return reading([&] { return readAuditEntries(db(), query); });
 }
 
 audit::Check SqlCampStore::verifyAudit()
 {
+    settleReadAudit();
     // The anchor is read first: every entry it names was committed before the trail is read.
     const std::optional<audit::Tail> kept = anchor_.kept ? anchor_.kept() : std::nullopt;
     return reading([&] { return verifyAuditChain(db(), kept); });

@@ -4,6 +4,7 @@
 
 #include "query/query_document.h"
 #include "sql/fragment.h"
+#include "store/audit_queue.h"
 #include "store/camp_store.h"
 #include "store/database.h"
 #include "store/page_boundaries.h"
@@ -11,6 +12,7 @@
 #include "store/thread_connections.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ class SqlCampStore final : public CampStore
 {
 public:
     // Opens the connections of the worker threads with `open`; migrates the camp's database.
-    SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits);
+    SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers, const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
     std::string getAllText(const Json &document) override;
@@ -44,6 +46,8 @@ public:
     void transaction(const std::function<void()> &work) override;
     void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                      const Json &detail) override;
+    void recordRead(const std::string &change, const std::string &collection, const std::string &recordId,
+                    const Json &detail) override;
     std::vector<audit::Entry> auditEntries(const audit::Query &query) override;
     audit::Check verifyAudit() override;
     void anchorAuditTrail(audit::TailAnchor anchor) override;
@@ -83,12 +87,24 @@ private:
     std::string campLanguage();
     void checkReferences(const schema::Collection &collection, const Json &values);
     void checkUnused(const schema::Collection &collection, const std::string &id);
+    // Waits for the audit entries of reads queued so far.
+    void settleReadAudit();
     // The audit entry of a write, inside its transaction.
     void audited(const std::string &change, const schema::Collection &collection, const std::string &recordId,
                  const Json &values, const Json &extra, const Json &detail = Json::object());
     // Runs an insert or update of the values `written`; a broken unique index becomes its refusal.
     void runWrite(const schema::Collection &collection, Statement &statement, const Json &written);
-    std::string insertRecord(const schema::Collection &collection, const Json &values, const Json &extra);
+    // A record ready to add: defaults filled in, its values checked and its INSERT built, all of which
+    // needs no write transaction, so it is done before one begins.
+    struct NewRecord
+    {
+        std::string id;
+        Json record;
+        sql::Fragment insert;
+    };
+    NewRecord newRecord(const schema::Collection &collection, const Json &values, const Json &extra);
+    // Adds it inside the write transaction, its references checked there.
+    void insertRecord(const schema::Collection &collection, const NewRecord &record, const Json &values);
     void updateRecord(const schema::Collection &collection, const std::string &id, const Json &values,
                       const Json &extra, bool checkRecord);
     std::int64_t update(const schema::Collection &collection, const query::Filter &filter, Json values,
@@ -98,7 +114,10 @@ private:
     const query::QueryLimits limits_;
     PageBoundaries boundaries_;
     audit::TailAnchor anchor_;
+    std::mutex tailMutex_;
     std::atomic<std::int64_t> keptTail_{0}; // the highest entry number handed to the anchor
+    // Last: writes what reads left queued while the connections are still open.
+    AuditQueue readAudit_;
 };
 
 } // namespace curavel::store

@@ -128,7 +128,8 @@ SqliteConnection::SqliteConnection(const std::filesystem::path &file)
     // condition marks the cached statement to be parsed and planned again at every new binding,
     // which cost a list page more than reading its rows.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
-    // Writers wait for each other instead of failing at once; every write runs in BEGIN IMMEDIATE.
+    // The server's own writers take turns before they begin (GroupedWrites) and never wait here;
+    // this covers other processes reading the file (a backup) and checkpoints waiting for readers.
     sqlite3_busy_timeout(db_, 10000);
     // Memory-mapped reads share the operating system's page cache between the worker threads'
     // connections instead of copying pages into each one.

@@ -11,47 +11,84 @@ namespace {
 std::atomic<std::uint64_t> nextSerial{1};
 } // namespace
 
-ThreadConnections::ThreadConnections(Opener open) : serial_(nextSerial++), open_(std::move(open)) {}
+ThreadConnections::ThreadConnections(Opener open, Writers writers) : serial_(nextSerial++), open_(std::move(open))
+{
+    if (writers == Writers::Grouped)
+        grouped_ = std::make_unique<GroupedWrites>(open_, [this](Connection &connection) { commit(connection); });
+}
+
+Connection *&ThreadConnections::slot()
+{
+    thread_local std::unordered_map<std::uint64_t, Connection *> mine;
+    return mine[serial_];
+}
 
 Connection &ThreadConnections::current()
 {
-    thread_local std::unordered_map<std::uint64_t, Connection *> mine;
-    Connection *&slot = mine[serial_];
-    if (!slot) {
+    Connection *&mine = slot();
+    if (!mine) {
         auto connection = open_();
         std::lock_guard lock(mutex_);
-        slot = connection.get();
+        mine = connection.get();
         connections_.push_back(std::move(connection));
     }
-    return *slot;
+    return *mine;
 }
 
 void ThreadConnections::transaction(const std::function<void()> &work)
 {
     Connection &connection = current();
-    const int depth = connection.transactionDepth;
-    const bool outer = depth == 0;
-    connection.execute(outer ? std::string(connection.beginWriting()) : "SAVEPOINT nested");
-    connection.transactionDepth = depth + 1;
+    if (connection.transactionDepth > 0) {
+        connection.execute("SAVEPOINT nested");
+        ++connection.transactionDepth;
+        try {
+            work();
+            --connection.transactionDepth;
+            connection.execute("RELEASE nested");
+        } catch (...) {
+            --connection.transactionDepth;
+            connection.executeQuietly("ROLLBACK TO nested; RELEASE nested");
+            throw;
+        }
+        return;
+    }
+    if (grouped_) {
+        grouped_->run([&](Connection &writer) {
+            // The store's calls from `work` find the writing connection as this thread's.
+            struct Lent
+            {
+                Connection *&slot;
+                Connection *own;
+                ~Lent() { slot = own; }
+            } lent{slot(), &connection};
+            lent.slot = &writer;
+            work();
+        });
+        return;
+    }
+    connection.execute(std::string(connection.beginWriting()));
+    connection.transactionDepth = 1;
     try {
         work();
-        connection.transactionDepth = depth;
-        if (outer) {
-            ++commitsBegun_;
-            struct Done
-            {
-                std::atomic<std::uint64_t> &done;
-                ~Done() { ++done; }
-            } done{commitsDone_};
-            connection.execute("COMMIT");
-        } else {
-            connection.execute("RELEASE nested");
-        }
+        connection.transactionDepth = 0;
+        commit(connection);
     } catch (...) {
-        connection.transactionDepth = depth;
-        connection.executeQuietly(outer ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
+        connection.transactionDepth = 0;
+        connection.executeQuietly("ROLLBACK");
         throw;
     }
+}
+
+// Counted, so that snapshotCommits knows which state a snapshot holds.
+void ThreadConnections::commit(Connection &connection)
+{
+    ++commitsBegun_;
+    struct Done
+    {
+        std::atomic<std::uint64_t> &done;
+        ~Done() { ++done; }
+    } done{commitsDone_};
+    connection.execute("COMMIT");
 }
 
 std::optional<std::uint64_t> ThreadConnections::snapshotCommits()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/grouped_writes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,13 +19,23 @@ class ThreadConnections
 {
 public:
     using Opener = std::function<std::unique_ptr<Connection>()>;
-    explicit ThreadConnections(Opener open);
+    // How the write transactions of the threads reach the database.
+    enum class Writers {
+        // The database is this process's alone: writes go through one connection in turns, those
+        // that queue up committed together (GroupedWrites).
+        Grouped,
+        // Other processes may write it too: each thread writes on its own connection, and the
+        // engine's lock taken by beginWriting orders the writers.
+        EachOnItsOwn,
+    };
+    ThreadConnections(Opener open, Writers writers);
 
     // This thread's connection, opened on first use.
     Connection &current();
 
-    // Runs `work` in one write transaction, or in a savepoint of the thread's open
-    // one; undoes it when `work` throws.
+    // Runs `work` in one write transaction, or in a savepoint of the thread's open one; undoes it
+    // when `work` throws. Returns once the transaction is durably committed. While `work` runs,
+    // current() is the connection that writes.
     void transaction(const std::function<void()> &work);
 
     // Runs the reads of one reply on one snapshot (inside the thread's transaction when there is one).
@@ -51,8 +62,14 @@ public:
     std::optional<std::uint64_t> snapshotCommits();
 
 private:
+    // This thread's connection to this store (null until opened), which a write may stand in for.
+    Connection *&slot();
+    void commit(Connection &connection);
+
     const std::uint64_t serial_;
     const Opener open_;
+    // Set for Writers::Grouped.
+    std::unique_ptr<GroupedWrites> grouped_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
     // Commits of write transactions begun and done: counted around each COMMIT, so that a snapshot
