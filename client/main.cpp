@@ -1,6 +1,6 @@
-#include "app_startup.h"
-#include "dynamicFiles/project_strings.h"
-#include "routes/app_pages.h"
+#include "navigation/app_pages.h"
+#include "routes/app_startup.h"
+#include "theme/project_strings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

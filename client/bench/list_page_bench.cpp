@@ -1,11 +1,11 @@
 // How long a list page takes from a 500-patient page reply to the first frame that shows its rows:
 // reading the records, appending them to the tab and drawing the list area in an offscreen window.
 // Prints the median of several runs.
-#include "app_startup.h"
-#include "dataModels/patient_records.h"
-#include "dynamicFiles/main_binding.h"
-#include "lockedFiles/common_tabs_handler.h"
+#include "lists/list_page_controller.h"
 #include "lockedFiles/page_loader.h"
+#include "navigation/main_binding.h"
+#include "records/patient_records.h"
+#include "routes/app_startup.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

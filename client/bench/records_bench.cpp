@@ -1,7 +1,7 @@
 // How long the client takes to read a page of patients as the camp server sends it: every
 // patient with its distance category, case taker and prescriber (whose cabin account carries a
 // full access level). Prints the median of several runs for each step.
-#include "dataModels/patient_records.h"
+#include "records/patient_records.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "dynamicFiles/app_settings.h"
+#include "storage/app_settings.h"
 #include "theme/my_device_info.h"
 
 #include <QFile>

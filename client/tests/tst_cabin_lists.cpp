@@ -1,10 +1,10 @@
-#include "dynamicFiles/catalogues.h"
-#include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/main_binding.h"
-#include "lockedFiles/form_fields/form_model.h"
-#include "modules/caseAllocation/case_allocation_controller.h"
-#include "modules/folderCases/folder_cases_controller.h"
-#include "modules/prescriber/prescriber_controller.h"
+#include "catalogues/catalogues.h"
+#include "forms/fields/form_model.h"
+#include "navigation/main_binding.h"
+#include "screens/caseAllocation/case_allocation_controller.h"
+#include "screens/folderCases/folder_cases_controller.h"
+#include "screens/prescriber/prescriber_controller.h"
+#include "session/global_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
@@ -103,7 +103,8 @@ private slots:
     // the prescriber chosen in the filter, with the registration number as typed, and is listed there.
     void folderCaseIsSavedUnderTheChosenPrescriber()
     {
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
+        QTest::failOnWarning(
+            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
         signIn(m_server->demoUser(), "/folder-cases", "folderCasesView");
         FolderCasesController *folder = folderCases();
         QTRY_COMPARE(folder->tab1()->title(), "Cases In Folder @ Dr. Amit Bansal");
@@ -168,7 +169,8 @@ private slots:
     // and the tab's tap back to all cabins.
     void prescribersAreFilteredAndSortedByCabin()
     {
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
+        QTest::failOnWarning(
+            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
         signIn(m_server->demoUser(), "/prescriber", "prescriberView");
         PrescriberController *list = prescribers();
         QTRY_COMPARE_WITH_TIMEOUT(list->cabins().size(), 3, serverMs);

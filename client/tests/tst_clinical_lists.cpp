@@ -1,10 +1,10 @@
-#include "lockedFiles/form_fields/form_model.h"
-#include "lockedFiles/notice_center.h"
-#include "modules/followUp/follow_up_controller.h"
-#include "modules/patientProfile/patient_profile_controller.h"
-#include "modules/repeatMedicine/repeat_medicine_controller.h"
-#include "modules/videography/videography_controller.h"
-#include "routes/app_navigator.h"
+#include "forms/fields/form_model.h"
+#include "navigation/app_navigator.h"
+#include "notices/notice_center.h"
+#include "screens/followUp/follow_up_controller.h"
+#include "screens/patientProfile/patient_profile_controller.h"
+#include "screens/repeatMedicine/repeat_medicine_controller.h"
+#include "screens/videography/videography_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
@@ -167,7 +167,8 @@ private slots:
     // list for their pharmacy window.
     void videographyTokensOrRejectsAndSendsOnToTheWindow()
     {
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
+        QTest::failOnWarning(
+            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
         const QJsonArray allocated = call("common/getAll",
                                           {{"useModel", "Patient"},
                                            {"useWhere", is("patientLevel", "ALLOCATED")},
@@ -248,7 +249,8 @@ private slots:
     // prescription and records the cabin entry.
     void followUpPagesFiftyWhileScrolling()
     {
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
+        QTest::failOnWarning(
+            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
         const QString category =
             m_server->stored("DistanceCategory", {{"distanceCategory", "Local (Up To 10 Km)"}}).value("_id").toString();
         for (int number = 1; number <= 55; ++number) {
@@ -328,7 +330,8 @@ private slots:
     // may write repeats, and refused with the server's notice once that permission is taken away.
     void repeatSaveFollowsThePermission()
     {
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
+        QTest::failOnWarning(
+            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
         signIn("1", "/repeat-medicine", "repeatMedicineView");
         auto *repeat = openScreen<RepeatMedicineController>("RepeatMedicineController");
         QVERIFY(m_app->click("searchButton"));

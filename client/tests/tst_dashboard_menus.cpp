@@ -1,6 +1,6 @@
-#include "dataModels/json_writer.h"
-#include "modules/dashboard/connected_screen.h"
-#include "modules/dashboard/notify_types.h"
+#include "records/json_writer.h"
+#include "screens/dashboard/connected_screen.h"
+#include "screens/dashboard/notify_types.h"
 
 #include <QCborValue>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "dataModels/json_writer.h"
-#include "lockedFiles/api_service.h"
-#include "lockedFiles/common_utils.h"
-#include "modules/dashboard/dashboard_controller.h"
-#include "modules/dashboard/notify_types.h"
-#include "routes/app_navigator.h"
+#include "navigation/app_navigator.h"
+#include "network/basic_api_provider.h"
+#include "records/json_writer.h"
+#include "screens/dashboard/dashboard_controller.h"
+#include "screens/dashboard/notify_types.h"
+#include "storage/common_utils.h"
 #include "support/canned_http_server.h"
 
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
-#include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/main_binding.h"
-#include "lockedFiles/common_utils.h"
-#include "lockedFiles/notice_center.h"
-#include "modules/dashboard/dashboard_controller.h"
+#include "navigation/main_binding.h"
+#include "notices/notice_center.h"
+#include "screens/dashboard/dashboard_controller.h"
+#include "session/global_controller.h"
+#include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 

@@ -1,4 +1,4 @@
-#include "lockedFiles/date_time_handler.h"
+#include "records/date_time_handler.h"
 
 #include <QLocale>
 #include <QtTest>

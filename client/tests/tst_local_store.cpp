@@ -1,5 +1,5 @@
-#include "lockedFiles/common_utils.h"
-#include "lockedFiles/local_store.h"
+#include "storage/common_utils.h"
+#include "storage/local_store.h"
 
 #include <QDir>
 #include <QFile>

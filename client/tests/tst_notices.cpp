@@ -1,9 +1,9 @@
-#include "app_startup.h"
-#include "dynamicFiles/global_controller.h"
-#include "lockedFiles/api_service.h"
-#include "lockedFiles/common_utils.h"
-#include "lockedFiles/notice_center.h"
-#include "lockedFiles/user_delays.h"
+#include "network/basic_api_provider.h"
+#include "notices/notice_center.h"
+#include "notices/user_delays.h"
+#include "routes/app_startup.h"
+#include "session/global_controller.h"
+#include "storage/common_utils.h"
 #include "support/quick_items.h"
 
 #include <QAbstractItemModelTester>

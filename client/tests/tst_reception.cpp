@@ -1,12 +1,12 @@
-#include "dataModels/patient_records.h"
-#include "dataModels/side_records.h"
-#include "dynamicFiles/main_binding.h"
-#include "lockedFiles/common_utils.h"
-#include "lockedFiles/notice_center.h"
-#include "modules/liveWaiting/live_waiting_controller.h"
-#include "modules/oldTokened/old_tokened_controller.h"
-#include "modules/outerReception/outer_reception_controller.h"
-#include "modules/searchOldToken/search_old_token_controller.h"
+#include "navigation/main_binding.h"
+#include "notices/notice_center.h"
+#include "records/patient_records.h"
+#include "records/side_records.h"
+#include "screens/liveWaiting/live_waiting_controller.h"
+#include "screens/oldTokened/old_tokened_controller.h"
+#include "screens/outerReception/outer_reception_controller.h"
+#include "screens/searchOldToken/search_old_token_controller.h"
+#include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
@@ -312,7 +312,8 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, view);
         QFETCH(int, width);
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|lockedFiles)/"));
+        QTest::failOnWarning(
+            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
         CommonUtils::setStyleStorage("isDarkMode", width < 1000);
         QVERIFY(open(route));
         MaterialTheme::instance().setDark(width < 1000);

@@ -1,8 +1,8 @@
 // The JSON conventions every reader shares, checked on the smallest records: strict syntax,
 // integers that refuse fractions, kinds, duplicate and unknown keys, values kept as they came,
 // and reading records straight out of a reply envelope.
-#include "dataModels/side_records.h"
-#include "dataModels/staff_records.h"
+#include "records/side_records.h"
+#include "records/staff_records.h"
 #include "support/records_fixtures.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The list model QML views read records through: roles named after the fields, pages appended
 // below the rows already shown, and the typed records kept for the controller; and the catalogues'
 // models with the choice lists made of them.
-#include "dataModels/patient_records.h"
-#include "dataModels/record_list_model.h"
-#include "dynamicFiles/catalogues.h"
+#include "catalogues/catalogues.h"
+#include "records/patient_records.h"
+#include "records/record_list_model.h"
 #include "support/records_fixtures.h"
 
 #include <QAbstractItemModelTester>

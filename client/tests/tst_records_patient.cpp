@@ -1,6 +1,6 @@
 // Patient and prescription records: what a reply must carry, what may be left out, and that a
 // decoded record writes back every key in its order.
-#include "dataModels/patient_records.h"
+#include "records/patient_records.h"
 #include "support/records_fixtures.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Notes, feedback, hall waiting, media, print batches and PDF documents.
-#include "dataModels/side_records.h"
+#include "records/side_records.h"
 #include "support/records_fixtures.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Camp configuration and staff records: the camp's numbers must be integers, staff accounts carry
 // their access level and the server's one-time-password state unchanged, and a prescriber's
 // cabin account is read with its logins while the same account inside a patient is read without.
-#include "dataModels/camp_records.h"
-#include "dataModels/patient_records.h"
-#include "dataModels/staff_records.h"
+#include "records/camp_records.h"
+#include "records/patient_records.h"
+#include "records/staff_records.h"
 #include "support/records_fixtures.h"
 
 #include <QtTest>

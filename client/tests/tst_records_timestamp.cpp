@@ -1,4 +1,4 @@
-#include "dataModels/timestamp.h"
+#include "records/timestamp.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "dynamicFiles/patient_feedback.h"
-#include "lockedFiles/common_utils.h"
-#include "lockedFiles/form_fields/form_model.h"
-#include "modules/adminNotes/admin_notes_controller.h"
-#include "modules/feedbacks/feedbacks_controller.h"
-#include "modules/loginControls/login_controls_controller.h"
-#include "routes/app_navigator.h"
+#include "forms/fields/form_model.h"
+#include "navigation/app_navigator.h"
+#include "patients/patient_feedback.h"
+#include "screens/adminNotes/admin_notes_controller.h"
+#include "screens/feedbacks/feedbacks_controller.h"
+#include "screens/loginControls/login_controls_controller.h"
+#include "storage/common_utils.h"
 #include "support/request_walk.h"
 
 #include <QtQml/qqmlextensionplugin.h>

@@ -1,10 +1,10 @@
-#include "dynamicFiles/catalogues.h"
-#include "lockedFiles/form_fields/form_model.h"
-#include "modules/folderCases/folder_cases_controller.h"
-#include "modules/liveWaiting/live_waiting_controller.h"
-#include "modules/oldTokened/old_tokened_controller.h"
-#include "modules/searchOldToken/search_old_token_controller.h"
-#include "routes/app_navigator.h"
+#include "catalogues/catalogues.h"
+#include "forms/fields/form_model.h"
+#include "navigation/app_navigator.h"
+#include "screens/folderCases/folder_cases_controller.h"
+#include "screens/liveWaiting/live_waiting_controller.h"
+#include "screens/oldTokened/old_tokened_controller.h"
+#include "screens/searchOldToken/search_old_token_controller.h"
 #include "support/request_walk.h"
 
 #include <QtQml/qqmlextensionplugin.h>

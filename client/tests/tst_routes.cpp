@@ -1,6 +1,6 @@
-#include "dynamicFiles/main_binding.h"
-#include "routes/app_navigator.h"
-#include "routes/app_pages.h"
+#include "navigation/app_navigator.h"
+#include "navigation/app_pages.h"
+#include "navigation/main_binding.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -109,13 +109,13 @@ private slots:
         QTest::addColumn<QString>("view");
 
         QTest::newRow("splash") << "/splash"
-                                << "qrc:/Curavel/app/modules/splash/SplashView.qml";
+                                << "qrc:/Curavel/app/screens/splash/SplashView.qml";
         QTest::newRow("walkthrough") << "/walkthrough"
-                                     << "qrc:/Curavel/app/modules/walkthrough/WalkthroughView.qml";
+                                     << "qrc:/Curavel/app/screens/walkthrough/WalkthroughView.qml";
         QTest::newRow("unknown path") << "/no-such-page"
-                                      << "qrc:/Curavel/app/modules/splash/SplashView.qml";
+                                      << "qrc:/Curavel/app/screens/splash/SplashView.qml";
         QTest::newRow("login") << "/login"
-                               << "qrc:/Curavel/app/modules/login/LoginView.qml";
+                               << "qrc:/Curavel/app/screens/login/LoginView.qml";
     }
 
     void eachPathOpensItsView()

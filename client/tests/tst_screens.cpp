@@ -1,5 +1,5 @@
-#include "dynamicFiles/commonArea/form_list_controller.h"
-#include "dynamicFiles/main_binding.h"
+#include "forms/entry/form_list_controller.h"
+#include "navigation/main_binding.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/signed_in.h"
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, view);
         QFETCH(int, width);
         QFETCH(QString, addCaption);
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(modules|dynamicFiles|lockedFiles/form_fields)/"));
+        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(screens|patients|forms)/"));
 
         AppDriver app;
         QVERIFY(openSignedIn(app, *m_server, m_server->demoUser(), route));

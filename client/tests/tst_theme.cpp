@@ -1,4 +1,4 @@
-#include "lockedFiles/common_utils.h"
+#include "storage/common_utils.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
 #include "theme/theme_service.h"

@@ -1,10 +1,10 @@
-#include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/main_binding.h"
-#include "dynamicFiles/version_check.h"
-#include "lockedFiles/api_service.h"
-#include "lockedFiles/common_utils.h"
-#include "modules/appUpdate/app_update_controller.h"
-#include "routes/app_navigator.h"
+#include "navigation/app_navigator.h"
+#include "navigation/main_binding.h"
+#include "network/basic_api_provider.h"
+#include "screens/appUpdate/app_update_controller.h"
+#include "session/global_controller.h"
+#include "session/version_check.h"
+#include "storage/common_utils.h"
 #include "support/canned_http_server.h"
 
 #include <QDesktopServices>

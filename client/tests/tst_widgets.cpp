@@ -1,11 +1,11 @@
-#include "app_startup.h"
-#include "lockedFiles/common_widgets/grid_columns.h"
-#include "lockedFiles/common_widgets/text_avatar.h"
-#include "lockedFiles/notice_center.h"
+#include "notices/notice_center.h"
+#include "routes/app_startup.h"
 #include "support/gallery_shot.h"
 #include "support/quick_items.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
+#include "widgets/grid_columns.h"
+#include "widgets/text_avatar.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
-#include "dynamicFiles/global_controller.h"
-#include "dynamicFiles/main_binding.h"
-#include "lockedFiles/date_time_handler.h"
-#include "lockedFiles/notice_center.h"
-#include "lockedFiles/xlsx_export.h"
+#include "lists/xlsx_export.h"
+#include "navigation/main_binding.h"
+#include "notices/notice_center.h"
+#include "records/date_time_handler.h"
+#include "session/global_controller.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "theme/app_responsive.h"
 
-#include "dynamicFiles/app_instance.h"
+#include "lifetime/app_instance.h"
 
 AppResponsive::AppResponsive(QObject *parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #include "theme/material_theme.h"
 
-#include "dynamicFiles/app_instance.h"
+#include "lifetime/app_instance.h"
 
 MaterialTheme::MaterialTheme(QObject *parent) : QObject(parent) {}
 

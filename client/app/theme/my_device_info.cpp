@@ -1,4 +1,4 @@
-#include "my_device_info.h"
+#include "theme/my_device_info.h"
 
 #include <QSysInfo>
 #include <QThread>

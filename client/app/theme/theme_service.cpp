@@ -1,6 +1,6 @@
 #include "theme/theme_service.h"
 
-#include "lockedFiles/common_utils.h"
+#include "storage/common_utils.h"
 #include "theme/material_theme.h"
 
 void ThemeService::changeThemeMode()

@@ -1,10 +1,10 @@
 #include "app_driver.h"
 #include "support/quick_items.h"
 
-#include "app_startup.h"
-#include "lockedFiles/common_widgets/toast_list_model.h"
-#include "lockedFiles/notice_center.h"
-#include "lockedFiles/user_delays.h"
+#include "notices/notice_center.h"
+#include "notices/toast_list_model.h"
+#include "notices/user_delays.h"
+#include "routes/app_startup.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "camp_server.h"
 
-#include "lockedFiles/api_service.h"
-#include "lockedFiles/common_utils.h"
+#include "network/basic_api_provider.h"
+#include "storage/common_utils.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dynamicFiles/main_binding.h"
+#include "navigation/main_binding.h"
 
 // The controller of an open screen, by its class name; null while that screen is not open.
 template <class C>

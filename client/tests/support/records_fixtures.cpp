@@ -1,6 +1,6 @@
 #include "records_fixtures.h"
 
-#include "dataModels/json_writer.h"
+#include "records/json_writer.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "support/request_walk.h"
 
-#include "lockedFiles/api_service.h"
-#include "lockedFiles/notice_center.h"
+#include "network/basic_api_provider.h"
+#include "notices/notice_center.h"
 #include "support/signed_in.h"
 
 #include <QBuffer>

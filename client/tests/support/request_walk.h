@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dynamicFiles/commonArea/form_list_controller.h"
-#include "dynamicFiles/main_binding.h"
-#include "modules/dashboard/dashboard_controller.h"
+#include "forms/entry/form_list_controller.h"
+#include "navigation/main_binding.h"
+#include "screens/dashboard/dashboard_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/multipart_form.h"

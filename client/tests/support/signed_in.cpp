@@ -1,10 +1,10 @@
 #include "support/signed_in.h"
 
-#include "dynamicFiles/catalogues.h"
-#include "dynamicFiles/global_controller.h"
-#include "lockedFiles/common_utils.h"
-#include "lockedFiles/notice_center.h"
-#include "routes/app_navigator.h"
+#include "catalogues/catalogues.h"
+#include "navigation/app_navigator.h"
+#include "notices/notice_center.h"
+#include "session/global_controller.h"
+#include "storage/common_utils.h"
 
 #include <QtTest>
 

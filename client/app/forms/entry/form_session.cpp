@@ -1,0 +1,50 @@
+#include "forms/entry/form_session.h"
+
+#include "forms/entry/common_area_controller.h"
+#include "forms/entry/form_list_controller.h"
+#include "navigation/app_navigator.h"
+#include "theme/project_constants.h"
+
+namespace {
+
+const QString formRoute = QStringLiteral("/common-area");
+
+} // namespace
+
+FormSession::FormSession(const Setup &setup, QObject *parent)
+    : QObject(parent), m_setup(setup), m_pictureHost(setup.pictureHost)
+{
+    m_setup.form->setParent(this);
+}
+
+QString FormSession::formMode() const { return m_setup.editing ? QStringLiteral("EDIT") : QStringLiteral("NEW"); }
+
+void FormSession::save() { emit saveRequested(); }
+
+void FormSession::remove()
+{
+    if (showDelete())
+        emit removeRequested();
+}
+
+void FormSession::show()
+{
+    AppNavigator::instance().toNamed(formRoute, {{CommonAreaController::sessionArgument, QVariant::fromValue(this)}},
+                                     ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
+}
+
+void FormSession::closePage()
+{
+    const AppNavigator &navigator = AppNavigator::instance();
+    if (navigator.currentRoute() == formRoute &&
+        navigator.arguments().value(CommonAreaController::sessionArgument).value<FormSession *>() == this)
+        AppNavigator::instance().back();
+}
+
+void FormSession::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}

@@ -1,0 +1,194 @@
+#include "lists/list_tab.h"
+
+#include "notices/notice_center.h"
+
+#include <algorithm>
+
+ListTab::ListTab(int index, const ListTabSource &source, QObject *parent)
+    : QObject(parent), m_index(index), m_source(source)
+{
+    m_refresh.setParent(this);
+    m_refresh.setObjectName(QStringLiteral("refreshTimer"));
+    connect(&m_refresh, &QTimer::timeout, this, &ListTab::refresh);
+}
+
+void ListTab::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void ListTab::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+}
+
+void ListTab::setRefreshIntervalMs(int ms)
+{
+    if (ms == m_refresh.interval())
+        return;
+    m_refresh.setInterval(ms);
+    updateTimer();
+    emit refreshIntervalChanged();
+}
+
+void ListTab::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    updateTimer();
+    emit shownChanged();
+}
+
+void ListTab::updateTimer()
+{
+    if (m_shown && m_refresh.interval() > 0)
+        m_refresh.start();
+    else
+        m_refresh.stop();
+}
+
+void ListTab::setRows(RecordListModel *rows, PageReader reader)
+{
+    if (m_rows)
+        m_rows->deleteLater();
+    m_rows = rows;
+    m_reader = std::move(reader);
+    connect(m_rows, &RecordListModel::countChanged, this, &ListTab::rowCountChanged);
+    ++m_generation;
+    setLoading(false);
+    emit rowsChanged();
+    emit rowCountChanged();
+}
+
+void ListTab::loadMore()
+{
+    if (m_loading || !m_moreData || !m_rows)
+        return;
+    send(Fill::Append, m_usePage, 1);
+}
+
+bool ListTab::resetThenFetch()
+{
+    if (m_loading || !m_rows)
+        return false;
+    reload();
+    return true;
+}
+
+void ListTab::reload()
+{
+    if (!m_rows)
+        return;
+    clearRows();
+    send(Fill::Append, 1, 1);
+}
+
+void ListTab::refresh()
+{
+    if (!m_loading)
+        refreshNow();
+}
+
+void ListTab::refreshNow()
+{
+    if (!m_rows)
+        return;
+    // The pages already shown are asked for again in one request.
+    const int loadedPages = m_moreData ? m_usePage - 1 : m_usePage;
+    if (m_pageSize > 0 && loadedPages < 1)
+        return reload();
+    send(Fill::Replace, 1, std::max(1, loadedPages));
+}
+
+void ListTab::abandon()
+{
+    ++m_generation;
+    setLoading(true);
+}
+
+void ListTab::clearRows()
+{
+    ++m_generation;
+    m_rows->clear();
+    m_usePage = 1;
+    m_moreData = true;
+    emit stateChanged();
+}
+
+void ListTab::send(Fill fill, int page, int pagesAsked)
+{
+    if (!m_source.sendsPage(*this)) {
+        clearRows();
+        m_moreData = false;
+        setLoading(false);
+        emit stateChanged();
+        return;
+    }
+    const quint64 generation = ++m_generation;
+    const bool firstPageAnew = fill == Fill::Append && page == 1;
+    m_pageDocument = m_source.pageDocument(*this, page, m_pageSize * pagesAsked);
+    setLoading(true);
+    emit stateChanged();
+    BasicApiProvider::instance()
+        .jsonApi(m_source.pageEndpoint(*this), "POST", m_pageDocument, true)
+        .then(this, [this, generation, fill, pagesAsked, firstPageAnew](const Result<ApiReply> &reply) {
+            if (generation != m_generation)
+                return; // superseded: a newer request owns the tab
+            // A failed request has been reported by the server client; a reply that cannot be read
+            // has not, so it is reported here. Either way the rows stay as they were.
+            if (reply) {
+                if (const Result<void> applied = apply(reply.value(), fill, pagesAsked); !applied)
+                    NoticeCenter::instance().myMaterialBanner(applied.error(), QStringLiteral("error"));
+                else if (firstPageAnew)
+                    emit startedAnew(); // told once the fresh rows are in, so the view's top is theirs
+            }
+            setLoading(false);
+        });
+}
+
+Result<void> ListTab::apply(const ApiReply &reply, Fill fill, int pagesAsked)
+{
+    const QJsonObject data = reply.body.toObject().value(QStringLiteral("data")).toObject();
+    const QJsonValue hasNextPage = data.value(QStringLiteral("hasNextPage"));
+    const QJsonValue nextPage = data.value(QStringLiteral("nextPage"));
+    const int next = nextPage.toInt(0);
+    if (m_pageSize > 0) {
+        if (!hasNextPage.isBool())
+            return Result<void>::fail(
+                QStringLiteral("The server's page reply does not say whether more pages follow."));
+        if (hasNextPage.toBool() && (next < 1 || nextPage.toDouble() != next))
+            return Result<void>::fail(QStringLiteral("The server's page reply does not say which page follows."));
+    }
+    const Result<PendingRows> records = m_reader(reply);
+    if (!records)
+        return Result<void>::fail(records.error());
+    records.value()(*m_rows, fill == Fill::Replace || m_pageSize == 0);
+    if (m_pageSize == 0) {
+        m_moreData = false;
+    } else if (fill == Fill::Append) {
+        m_moreData = hasNextPage.toBool();
+        if (m_moreData)
+            m_usePage = next;
+    } else {
+        // The pages shown were asked for as one: the next is the one after them.
+        m_moreData = hasNextPage.toBool();
+        m_usePage = m_moreData ? pagesAsked + 1 : pagesAsked;
+    }
+    emit stateChanged();
+    return Result<void>::ok();
+}
+
+void ListTab::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit stateChanged();
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "network/api_utils.h"
+#include "network/basic_api_provider.h"
+#include "records/record_list_model.h"
+#include "records/result.h"
+
+#include <QCborMap>
+#include <QLatin1StringView>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The records of one reply, read and waiting to be put into a tab's rows: appended below them, or
+// replacing them (a refresh in place).
+using PendingRows = std::function<void(RecordListModel &rows, bool replace)>;
+// Reads the records of a reply strictly from the reply's bytes.
+using PageReader = std::function<Result<PendingRows>(const ApiReply &reply)>;
+
+template <Record R>
+PageReader pageReaderOf(QLatin1StringView recordName)
+{
+    return [recordName](const ApiReply &reply) -> Result<PendingRows> {
+        Result<QList<R>> records = ApiUtils::apiJsonHelper<R>(reply, recordName);
+        if (!records)
+            return Result<PendingRows>::fail(records.error());
+        return Result<PendingRows>::ok([list = std::move(records).value()](RecordListModel &rows, bool replace) {
+            if (replace)
+                rows.replaceRecords(list);
+            else
+                rows.appendRecords(list);
+        });
+    };
+}
+
+class ListTab;
+
+// Where a tab's requests come from: the owner of the tab writes the document of a page.
+class ListTabSource
+{
+public:
+    virtual ~ListTabSource() = default;
+    // The document asking for `limit` records from page `page` (a tab without paging ignores both).
+    virtual QCborMap pageDocument(const ListTab &tab, int page, int limit) const = 0;
+    virtual QString pageEndpoint(const ListTab &tab) const = 0;
+    // Whether the tab asks for pages at all just now; when not, it shows no rows (a list that
+    // waits for a search).
+    virtual bool sendsPage(const ListTab &tab) const
+    {
+        Q_UNUSED(tab)
+        return true;
+    }
+};
+
+// One tab of a list: its title, the page document last sent, its paging state, its search text and
+// the rows loaded so far. The first tab of a page is its "tab 1": `tab1.title`, `tab1.usePage`,
+// `tab1.isLoading` and so on.
+//
+// Every request carries a generation number; a reply whose generation is no longer the tab's is
+// dropped. Loading more, and a reload by tapping the tab, wait for a running request (a second tap
+// sends nothing). A reload that must not be lost (a submitted search, the reload after a save, a new
+// filter) supersedes the running request. A refresh replaces the rows in place, so the view keeps its
+// scroll position; with a refresh interval the tab refreshes on its own while it is shown.
+class ListTab : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A tab belongs to its list")
+
+    Q_PROPERTY(int index READ index CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QCborMap pageDocument READ pageDocument NOTIFY stateChanged)
+    Q_PROPERTY(int usePage READ usePage NOTIFY stateChanged)
+    Q_PROPERTY(bool moreData READ moreData NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
+    Q_PROPERTY(RecordListModel *rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
+    Q_PROPERTY(int refreshIntervalMs READ refreshIntervalMs WRITE setRefreshIntervalMs NOTIFY refreshIntervalChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+
+public:
+    // `pageSize` 0: the tab has no paging; each reply is the whole list and replaces the rows.
+    ListTab(int index, const ListTabSource &source, QObject *parent);
+
+    int index() const { return m_index; }
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    const QCborMap &baseQuery() const { return m_baseQuery; }
+    void setBaseQuery(const QCborMap &query) { m_baseQuery = query; }
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int size) { m_pageSize = size; }
+    QCborMap pageDocument() const { return m_pageDocument; }
+    // The query the server knows the tab by: the page document last sent, the base query before it.
+    // The tab's form documents start from it.
+    const QCborMap &currentQuery() const { return m_pageDocument.isEmpty() ? m_baseQuery : m_pageDocument; }
+    int usePage() const { return m_usePage; }
+    bool moreData() const { return m_moreData; }
+    bool isLoading() const { return m_loading; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    RecordListModel *rows() const { return m_rows; }
+    int rowCount() const { return m_rows ? m_rows->count() : 0; }
+    int refreshIntervalMs() const { return m_refresh.interval(); }
+    void setRefreshIntervalMs(int ms);
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+
+    // Gives the tab rows of another record type and how to read them; the old rows go, and a reply
+    // still on its way for them is dropped.
+    void setRows(RecordListModel *rows, PageReader reader);
+
+    // The next page when the server has more and nothing is loading.
+    Q_INVOKABLE void loadMore();
+    // Empties the tab and loads its first page; refused (false) while a request runs.
+    Q_INVOKABLE bool resetThenFetch();
+    // Empties the tab and loads its first page, superseding a running request.
+    Q_INVOKABLE void reload();
+    // Loads again what the tab shows and replaces its rows in place; skipped while a request runs
+    // (its reply is as fresh).
+    Q_INVOKABLE void refresh();
+    // The same, superseding a running request.
+    Q_INVOKABLE void refreshNow();
+    // Drops a running request: its reply will be ignored. The tab reads as loading until the next.
+    void abandon();
+
+signals:
+    void titleChanged();
+    void stateChanged();
+    void searchTextChanged();
+    void rowsChanged();
+    void rowCountChanged();
+    void refreshIntervalChanged();
+    void shownChanged();
+    // A first page asked for anew (a search, a tab tap, a save) has arrived: the view starts at its
+    // top. A refresh in place does not emit it, so the reader keeps his place.
+    void startedAnew();
+
+private:
+    enum class Fill { Append, Replace };
+    void send(Fill fill, int page, int pagesAsked);
+    Result<void> apply(const ApiReply &reply, Fill fill, int pagesAsked);
+    void setLoading(bool loading);
+    void clearRows();
+    void updateTimer();
+
+    const int m_index;
+    const ListTabSource &m_source;
+    QString m_title;
+    QCborMap m_baseQuery;
+    int m_pageSize = 0;
+    QCborMap m_pageDocument;
+    int m_usePage = 1;      // the page to ask for next
+    bool m_moreData = true; // the server has more pages
+    bool m_loading = false;
+    QString m_searchText;
+    QPointer<RecordListModel> m_rows;
+    PageReader m_reader;
+    quint64 m_generation = 0; // the newest request; replies of older ones are dropped
+    QTimer m_refresh;
+    bool m_shown = false;
+};

@@ -1,0 +1,255 @@
+#include "network/basic_api_provider.h"
+
+#include "records/json_writer.h"
+#include "storage/common_utils.h"
+
+#include <QHttpMultiPart>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPromise>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString somethingWentWrong = QStringLiteral("Something Went Wrong");
+const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Check the connection and try again.");
+constexpr int unauthorisedStatus = 401;
+const QString refusalPrefix = QStringLiteral("NotAcceptableError: ");
+
+// Server messages that mean the login is no longer valid.
+const QStringList invalidLoginMessages = {
+    QStringLiteral("Invalid Login!"),
+    QStringLiteral("Invalid Token"),
+    QStringLiteral("NotAcceptableError: Invalid Token"),
+    QStringLiteral("FastifyError [FST_JWT_AUTHORIZATION_TOKEN_INVALID]: Authorization token is invalid: "
+                   "The token is malformed."),
+};
+
+QByteArray bearer() { return "Bearer " + CommonUtils::getMyStorage(QStringLiteral("token")).toString().toUtf8(); }
+
+class MediaAccessManager : public QNetworkAccessManager
+{
+public:
+    explicit MediaAccessManager(QObject *parent) : QNetworkAccessManager(parent)
+    {
+        setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // as for the API calls
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
+    {
+        QNetworkRequest request(original);
+        // The base is read at every request: the settings may be reloaded while the engine lives.
+        const QUrl mediaBase = BasicApiProvider::instance().mediaBase();
+        if (mediaBase.isValid() && mediaBase.isParentOf(request.url())) {
+            request.setRawHeader("authorization", bearer());
+            request.setTransferTimeout(int(BasicApiProvider::instance().timeOuts().files.count()));
+        }
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+} // namespace
+
+QNetworkAccessManager *MediaAccessFactory::create(QObject *parent) { return new MediaAccessManager(parent); }
+
+BasicApiProvider::BasicApiProvider() : m_settings(AppSettings::load()) {}
+
+BasicApiProvider &BasicApiProvider::instance()
+{
+    static BasicApiProvider provider;
+    return provider;
+}
+
+BasicApiProvider *BasicApiProvider::create(QQmlEngine *, QJSEngine *)
+{
+    BasicApiProvider *provider = &instance();
+    QJSEngine::setObjectOwnership(provider, QJSEngine::CppOwnership);
+    return provider;
+}
+
+bool BasicApiProvider::isOpenEndpoint(const QString &endpoint)
+{
+    static const QStringList open = {
+        QStringLiteral("entry/signIn"),
+        QStringLiteral("entry/createOtp"),
+        QStringLiteral("entry/signUp"),
+        QStringLiteral("common/getSoftwareVersion"),
+    };
+    return open.contains(endpoint);
+}
+
+QString BasicApiProvider::settingsError() const { return m_settings ? QString() : m_settings.error(); }
+
+void BasicApiProvider::reloadSettings()
+{
+    m_settings = AppSettings::load();
+    emit settingsChanged();
+}
+
+QNetworkAccessManager &BasicApiProvider::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        // Redirects are not followed: a redirect would carry the token to wherever it points.
+        m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return *m_network;
+}
+
+QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
+{
+    // The endpoint name is appended as it is: the names are the client's own constants.
+    return QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_api/") + endpoint);
+}
+
+QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
+                                                    const QCborMap &body, bool authenticate)
+{
+    if (!m_settings)
+        return failNow(m_settings.error());
+    const QByteArray encoded = JsonWriter::textOf(body);
+    // Headers go out in this order: content-type, authorization, content-length.
+    QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
+    request.setRawHeader("content-type", "application/json");
+    if (authenticate && !isOpenEndpoint(endpoint))
+        request.setRawHeader("authorization", bearer());
+    request.setRawHeader("content-length", QByteArray::number(encoded.size()));
+    request.setTransferTimeout(int(m_timeOuts.json.count()));
+    return track(network().sendCustomRequest(request, method, encoded));
+}
+
+QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
+{
+    setUploadProgress(0.0);
+    if (!m_settings)
+        return failNow(m_settings.error());
+    QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
+    request.setRawHeader("authorization", bearer());
+    request.setTransferTimeout(int(m_timeOuts.files.count()));
+
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArrayLiteral(R"(form-data; name="mediaFile"; filename="picture.jpg")"));
+    part.setBody(bytes);
+    form->append(part);
+
+    QNetworkReply *reply = network().post(request, form);
+    form->setParent(reply);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (total > 0)
+            setUploadProgress(std::round(static_cast<double>(sent) * 100.0 / static_cast<double>(total)));
+    });
+    return track(reply);
+}
+
+QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply)
+{
+    auto promise = std::make_shared<QPromise<Result<ApiReply>>>();
+    promise->start();
+    // A caller watching the future sees how much of the reply has come: the range is the reply's
+    // length once the server has told it.
+    connect(reply, &QNetworkReply::downloadProgress, this, [promise](qint64 received, qint64 total) {
+        constexpr qint64 most = std::numeric_limits<int>::max();
+        if (total > 0)
+            promise->setProgressRange(0, int(std::min(total, most)));
+        promise->setProgressValue(int(std::min(received, most)));
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, promise] {
+        reply->deleteLater();
+        promise->addResult(readReply(reply));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<Result<ApiReply>> BasicApiProvider::failNow(const QString &message)
+{
+    emit notice(QStringLiteral("error"), message);
+    return QtFuture::makeReadyFuture(Result<ApiReply>::fail(message));
+}
+
+Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
+{
+    // The transfer time-out is the only thing that cancels a request.
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        emit notice(QStringLiteral("error"), noAnswerInTime);
+        return Result<ApiReply>::fail(noAnswerInTime);
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return Result<ApiReply>::fail(handleError(std::nullopt));
+    const QByteArray body = reply->readAll();
+    const int code = status.toInt();
+    if (code < 200 || code > 299)
+        return Result<ApiReply>::fail(handleError(body, code == unauthorisedStatus));
+    if (body.trimmed().isEmpty())
+        return Result<ApiReply>::ok({QJsonValue::Null, body});
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Result<ApiReply>::fail(handleError(body));
+    return Result<ApiReply>::ok(
+        {document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), body});
+}
+
+QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody, bool unauthorised)
+{
+    QString message = QStringLiteral("Server Not Available!");
+    if (replyBody) {
+        const QJsonValue text = QJsonDocument::fromJson(*replyBody).object().value(QStringLiteral("message"));
+        message = text.isUndefined() || text.isNull() ? somethingWentWrong : CommonUtils::jsonToText(text);
+        if (message.contains(refusalPrefix))
+            message = message.split(refusalPrefix).at(1);
+    }
+    if (unauthorised || invalidLoginMessages.contains(message))
+        emit forcedLogout(QStringLiteral("Login Session Expired"));
+    else
+        emit notice(QStringLiteral("error"), message);
+    return message;
+}
+
+QUrl BasicApiProvider::mediaUrl(const QString &folder, const QString &fileName) const
+{
+    const Result<QJsonObject> claims = CommonUtils::decodeToken();
+    const QString camp = claims ? claims.value().value(QStringLiteral("newDbName")).toString() : QString();
+    if (!m_settings || camp.isEmpty())
+        return {};
+    const auto segment = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return QUrl(mediaBase().toString() + QLatin1Char('/') + segment(camp) + QLatin1Char('/') + segment(folder) +
+                QLatin1Char('/') + segment(fileName));
+}
+
+QUrl BasicApiProvider::mediaBase() const
+{
+    return m_settings ? QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_media")) : QUrl();
+}
+
+void BasicApiProvider::installMediaAccess(QQmlEngine &engine)
+{
+    // The engine does not own its factory; this provider outlives every engine and keeps the one it made.
+    if (!m_mediaAccess)
+        m_mediaAccess = std::make_unique<MediaAccessFactory>();
+    engine.setNetworkAccessManagerFactory(m_mediaAccess.get());
+}
+
+void BasicApiProvider::setTimeOuts(const TimeOuts &timeOuts) { m_timeOuts = timeOuts; }
+
+void BasicApiProvider::setUploadProgress(double percent)
+{
+    if (qFuzzyCompare(percent + 1.0, m_uploadProgress + 1.0))
+        return;
+    m_uploadProgress = percent;
+    emit uploadProgressChanged();
+}

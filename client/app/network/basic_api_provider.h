@@ -1,0 +1,120 @@
+#pragma once
+
+#include "records/result.h"
+#include "storage/app_settings.h"
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QFuture>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QQmlEngine;
+class QJSEngine;
+
+// A successful reply: the decoded body, and the body's bytes as they came, for the record readers
+// (which must tell 30 from 30.0, a difference the decoded value has lost).
+struct ApiReply
+{
+    QJsonValue body;
+    QByteArray raw;
+};
+
+// The one way to the camp server. It sends JSON documents to named endpoints and pictures as multipart
+// uploads, adds the login token, and turns every failure into a value: callers get the reply body or a
+// failure text, never HTTP details. Before a caller sees a failure the user has been told:
+// an invalid login (a 401 reply, or one of the known invalid-login messages) emits
+// forcedLogout("Login Session Expired"), anything else emits notice("error", ...). Every request has
+// a transfer time-out, so none can hang when the network goes away; there are no retries, and only a
+// status of 200 to 299 counts as success.
+class BasicApiProvider : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged)
+    Q_PROPERTY(QString settingsError READ settingsError NOTIFY settingsChanged)
+
+public:
+    // How long a request may go without any data moving before it fails: JSON calls, and the
+    // longer transfers of files (picture uploads, media and documents).
+    struct TimeOuts
+    {
+        std::chrono::milliseconds json{30000};
+        std::chrono::milliseconds files{120000};
+    };
+
+    static BasicApiProvider &instance();
+    static BasicApiProvider *create(QQmlEngine *, QJSEngine *);
+
+    // `method` is "POST", or "PUT" for common/updateOne. The token goes along when `authenticate` is
+    // true, except to the four endpoints that are used before a login exists. The body's keys go out
+    // in the order they were inserted.
+    QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method, const QCborMap &body,
+                                      bool authenticate);
+    // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
+    // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.
+    QFuture<Result<ApiReply>> formApi(const QString &endpoint, const QByteArray &bytes);
+
+    static bool isOpenEndpoint(const QString &endpoint);
+
+    // Address of a stored picture of the logged-in camp; empty without settings or a login token.
+    Q_INVOKABLE QUrl mediaUrl(const QString &folder, const QString &fileName) const;
+    // Lets the engine's image loads of media addresses carry the login token. Call it before the engine
+    // loads anything; the media address is the one of the settings at the first call.
+    // Where stored pictures are read from; empty without valid settings.
+    QUrl mediaBase() const;
+    void installMediaAccess(QQmlEngine &engine);
+
+    double uploadProgress() const { return m_uploadProgress; }
+    QString settingsError() const;
+    const Result<AppSettings> &settings() const { return m_settings; }
+    // Reads the settings file and the environment again.
+    void reloadSettings();
+    const TimeOuts &timeOuts() const { return m_timeOuts; }
+    // Tests shorten the time-outs so that none waits real seconds.
+    void setTimeOuts(const TimeOuts &timeOuts);
+
+signals:
+    void notice(const QString &kind, const QString &message);
+    void forcedLogout(const QString &message);
+    void uploadProgressChanged();
+    void settingsChanged();
+
+private:
+    BasicApiProvider();
+
+    QNetworkAccessManager &network();
+    QUrl apiUrl(const QString &endpoint) const;
+    QFuture<Result<ApiReply>> track(QNetworkReply *reply);
+    Result<ApiReply> readReply(QNetworkReply *reply);
+    // `unauthorised`: the server refused the login itself (status 401), whatever its message says.
+    QString handleError(const std::optional<QByteArray> &replyBody, bool unauthorised = false);
+    QFuture<Result<ApiReply>> failNow(const QString &message);
+    void setUploadProgress(double percent);
+
+    Result<AppSettings> m_settings;
+    QNetworkAccessManager *m_network = nullptr;
+    double m_uploadProgress = 0.0;
+    TimeOuts m_timeOuts;
+    std::unique_ptr<QQmlNetworkAccessManagerFactory> m_mediaAccess;
+};
+
+// Network access for the QML engine: requests to the camp server's media path carry the login token
+// (read at every request); requests anywhere else are sent as they are.
+class MediaAccessFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override;
+};

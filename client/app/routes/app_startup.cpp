@@ -1,0 +1,63 @@
+#include "routes/app_startup.h"
+
+#include "catalogues/catalogues.h"
+#include "navigation/app_navigator.h"
+#include "navigation/main_binding.h"
+#include "network/basic_api_provider.h"
+#include "notices/notice_center.h"
+#include "session/connectivity.h"
+#include "storage/common_utils.h"
+#include "theme/app_responsive.h"
+#include "theme/material_theme.h"
+#include "theme/translation_meta.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QUrl>
+
+void prepareQmlEngine(QQmlEngine &engine)
+{
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The application's own QML module lives at the root of the resources (qrc:/Curavel).
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+bool startApplication(QQmlApplicationEngine &engine, const QString &initialRoute)
+{
+    CommonUtils::openStores();
+    CommonUtils::setupDefaultStyleStorage();
+    const bool secondLanguage = CommonUtils::getStyleStorage(QStringLiteral("isSecondLanguage")).toBool();
+    const bool darkMode = CommonUtils::isDarkMode();
+
+    const QString localeName = secondLanguage ? QStringLiteral("hi_IN") : QStringLiteral("en_US");
+    QLocale::setDefault(QLocale(localeName));
+    // Owned by the engine, so it is uninstalled when the engine goes.
+    QCoreApplication::installTranslator(new TranslationMeta(localeName, &engine));
+
+    MaterialTheme::instance().setDark(darkMode);
+    // Every failure the server access reports reaches the user as a toast.
+    static QMetaObject::Connection noticeConnection;
+    if (!noticeConnection)
+        noticeConnection = QObject::connect(&BasicApiProvider::instance(), &BasicApiProvider::notice,
+                                            &NoticeCenter::instance(), [](const QString &kind, const QString &message) {
+                                                NoticeCenter::instance().myMaterialBanner(message, kind);
+                                            });
+    // Every service exists before the engine that shows them.
+    Connectivity::instance();
+    Catalogues::instance();
+    AppNavigator::instance();
+    AppResponsive::instance();
+    registerControllers(MainBinding::instance());
+
+    prepareQmlEngine(engine);
+    // Stored pictures are read with the login token, like every other request.
+    BasicApiProvider::instance().installMediaAccess(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Curavel/app/routes/AppWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return false;
+    AppNavigator::instance().offAllNamed(initialRoute, {}, 0);
+    return true;
+}

@@ -1,0 +1,121 @@
+#include "screens/folderCases/folder_cases_controller.h"
+
+#include "catalogues/catalogues.h"
+#include "forms/fields/form_model.h"
+#include "patients/patient_search.h"
+#include "records/patient_records.h"
+#include "screens/timeline/timeline_controller.h"
+#include "session/global_controller.h"
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char *latin) { return QString::fromLatin1(latin); }
+
+const QString title = QStringLiteral("Cases In Folder");
+constexpr int administratorKind = 2;
+
+// The prescribers of the session, the one place this screen reads them.
+const QList<Prescriber> &prescriberCatalogue() { return Catalogues::instance().prescriberList(); }
+
+} // namespace
+
+FolderCasesController::FolderCasesController(QObject *parent) : PreRegisterController(parent)
+{
+    connect(&Catalogues::instance(), &Catalogues::cataloguesChanged, this, &FolderCasesController::cataloguesArrived);
+    connect(&GlobalController::instance(), &GlobalController::currentStaffChanged, this,
+            &FolderCasesController::mayAddCasesChanged);
+}
+
+void FolderCasesController::onInit()
+{
+    addTab<PatientInfo>(title, PatientSearch::baseQuery(text("tokenNo"), 1000), 1000, QLatin1StringView("PatientInfo"));
+}
+
+void FolderCasesController::onReady()
+{
+    m_ready = true;
+    if (!prescriberCatalogue().isEmpty())
+        filterHelper(prescriberCatalogue().first().id);
+}
+
+// The catalogues may arrive after the screen opened: the first prescriber is shown once there is one.
+void FolderCasesController::cataloguesArrived()
+{
+    emit prescribersChanged();
+    if (m_ready && m_chosenPrescriber.isEmpty() && !prescriberCatalogue().isEmpty())
+        filterHelper(prescriberCatalogue().first().id);
+}
+
+QVariantList FolderCasesController::prescribers() const
+{
+    QVariantList list;
+    for (const Prescriber &prescriber : prescriberCatalogue())
+        list.append(QVariantMap{{text("id"), prescriber.id}, {text("name"), prescriber.prescriberName}});
+    return list;
+}
+
+bool FolderCasesController::mayAddCases() { return GlobalController::instance().accessKind() == administratorKind; }
+
+void FolderCasesController::filterHelper(const QString &prescriberId)
+{
+    const QList<Prescriber> &catalogue = prescriberCatalogue();
+    const auto found = std::find_if(catalogue.begin(), catalogue.end(),
+                                    [&](const Prescriber &prescriber) { return prescriber.id == prescriberId; });
+    if (found == catalogue.end())
+        return;
+    tab1()->setTitle(title + text(" @ ") + found->prescriberName);
+    if (m_chosenPrescriber != prescriberId) {
+        m_chosenPrescriber = prescriberId;
+        emit chosenPrescriberChanged();
+    }
+    nameSpreadsheetAfterTitle();
+    tab1()->reload();
+}
+
+void FolderCasesController::openTimeline(const QVariantMap &patient) { TimelineController::open(patient); }
+
+QCborArray FolderCasesController::leadingFilters(int) const
+{
+    if (m_chosenPrescriber.isEmpty())
+        return {};
+    return {QCborMap{{text("prescribedBy"), m_chosenPrescriber}}};
+}
+
+QCborArray FolderCasesController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("OLD")}}}; }
+
+FormModel *FolderCasesController::buildForm(int, const QVariantMap &record)
+{
+    QList<FormField::Definition> definitions{{.name = text("campSeries"),
+                                              .label = text("Camp Series"),
+                                              .capitalizeWords = true,
+                                              .validators = {FormValidators::required()},
+                                              .parts = 2},
+                                             {.name = text("allocatedNo"),
+                                              .label = text("Regn #"),
+                                              .capitalizeWords = true,
+                                              .validators = {FormValidators::required()},
+                                              .parts = 2}};
+    definitions.append(oldPatientFields(record));
+    return patientForm(definitions, record);
+}
+
+QCborMap FolderCasesController::extraFormValues(int tab) const
+{
+    QCborMap values = PreRegisterController::extraFormValues(tab);
+    values.insert(text("patientType"), text("OLD"));
+    // The registration number is stored as typed: series, "-" and number, nothing added.
+    const auto typed = [this](const char *key) { return form() ? form()->field(text(key))->value() : QString(); };
+    values.insert(text("allocatedNoDisplay"), typed("campSeries") + u'-' + typed("allocatedNo"));
+    values.insert(text("prescribedBy"), m_chosenPrescriber);
+    return values;
+}
+
+// The new patients' columns without the prescriber, whose list this is.
+QStringList FolderCasesController::excelCaptions() const { return PreRegisterController::excelCaptions().mid(0, 7); }
+
+QStringList FolderCasesController::excelValues(int row) const
+{
+    return PreRegisterController::excelValues(row).mid(0, 7);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "lists/list_page_controller.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// One pharmacy window's queue: the prescribed patients the server sent to this window and that
+// are not printed yet, in token order. The queue refreshes itself in place while it is shown, and
+// "Create Print Batch" hands the whole queue (not the searched rows) to the printer.
+class PharmacyWindowController : public ListPageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A screen's controller is made by its route")
+
+    Q_PROPERTY(int windowNumber READ windowNumber CONSTANT)
+
+public:
+    static constexpr int refreshMs = 20000;
+
+    // `window` is 1, 2 or 3.
+    explicit PharmacyWindowController(int window, QObject *parent = nullptr);
+
+    void onInit() override;
+
+    int windowNumber() const { return m_window; }
+    // The window as the server names it in patients: 100, 200 or 300.
+    int rxWindow() const { return m_window * 100; }
+
+    // Asks the server to batch the window's waiting prescriptions and opens the batch's document.
+    Q_INVOKABLE void createPrintBatch();
+
+protected:
+    QStringList searchFields(int tab) const override;
+    QCborArray ownFilters(int tab) const override;
+    QString pageEndpoint(int tab) const override;
+    QCborMap pageDocument(const ListTab &tab, int page, int limit) const override;
+
+private:
+    const int m_window;
+};

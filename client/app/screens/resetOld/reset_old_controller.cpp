@@ -1,0 +1,12 @@
+#include "screens/resetOld/reset_old_controller.h"
+
+#include "screens/resetNew/token_reset.h"
+
+void ResetOldController::resetOldTokening()
+{
+    TokenReset::confirmAndReset(this,
+                                {.confirmLabel = QStringLiteral("Reset Tokening"),
+                                 .style = ConfirmRequest::Card,
+                                 .cardKind = ConfirmRequest::Delete},
+                                TokenReset::Target::OldTokens);
+}
