@@ -2,7 +2,6 @@
 // reading the records, appending them to the tab and drawing the list area in an offscreen window.
 // Prints the median of several runs.
 #include "lists/list_page_controller.h"
-#include "lockedFiles/page_loader.h"
 #include "navigation/main_binding.h"
 #include "records/patient_records.h"
 #include "routes/app_startup.h"
@@ -134,22 +133,28 @@ int main(int argc, char *argv[])
         };
         // The page as the user sees it while the first page loads: the skeleton on screen.
         window->show();
-        PageLoader::preparePageVariables(page, 0);
+        ListTab *tab = page.tab1();
+        tab->abandon();
         nextFrame();
         nextFrame();
 
+        // The reply read and its rows handed to the tab, as when its page arrives; the tab stops loading.
         QElapsedTimer timer;
         timer.start();
-        if (const Result<void> added = PageLoader::preparePageData(page, 0, reply); !added) {
-            std::fprintf(stderr, "the page was not added: %s\n", qPrintable(added.error()));
+        const PageReader reader = pageReaderOf<PatientInfo>(QLatin1StringView("PatientInfo"));
+        const Result<PendingRows> read = reader(reply);
+        if (!read) {
+            std::fprintf(stderr, "the page was not read: %s\n", qPrintable(read.error()));
             return 1;
         }
-        page.changeTab(0, [](ListTab &tab) { tab.loading = false; });
+        RecordListModel *rows = RecordListModel::of<PatientInfo>();
+        read.value()(*rows, false);
+        tab->setRows(rows, reader);
         nextFrame();
         times.push_back(timer.nsecsElapsed() / 1e6);
 
-        const auto *rows = object->findChild<QQuickItem *>(QStringLiteral("rowsTab1"));
-        if (page.tab1()->rows()->count() != pageRows || !rows || !rows->isVisible()) {
+        const auto *rowsView = object->findChild<QQuickItem *>(QStringLiteral("rowsTab1"));
+        if (tab->rows()->count() != pageRows || !rowsView || !rowsView->isVisible()) {
             std::fprintf(stderr, "the frame did not show the rows\n");
             return 1;
         }
