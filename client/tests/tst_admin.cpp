@@ -9,7 +9,7 @@
 #include "screens/feedbacks/feedbacks_controller.h"
 #include "screens/loginControls/login_controls_controller.h"
 #include "screens/searchOldToken/search_old_token_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
@@ -165,7 +165,7 @@ private slots:
 
         open("desk1", "/dashboard", "dashboardView");
         const DashboardMenus menus =
-            filterMenus(screenRegistry(), GlobalController::instance().staff()->accessLevel.pageControls);
+            filterMenus(screenRegistry(), Session::instance().staff()->accessLevel.pageControls);
         QStringList allowed;
         for (const ConnectedScreen &screen : menus.top + menus.side)
             if (screen.isAllowed)

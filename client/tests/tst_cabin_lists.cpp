@@ -4,7 +4,7 @@
 #include "screens/caseAllocation/case_allocation_controller.h"
 #include "screens/folderCases/folder_cases_controller.h"
 #include "screens/prescriber/prescriber_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
@@ -103,8 +103,8 @@ private slots:
     // the prescriber chosen in the filter, with the registration number as typed, and is listed there.
     void folderCaseIsSavedUnderTheChosenPrescriber()
     {
-        QTest::failOnWarning(
-            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
+        QTest::failOnWarning(QRegularExpression(
+            "qrc:/Curavel/app/(screens|patients|session|lists|navigation|widgets|notices|forms/fields)/"));
         signIn(m_server->demoUser(), "/folder-cases", "folderCasesView");
         FolderCasesController *folder = folderCases();
         QTRY_COMPARE(folder->tab1()->title(), "Cases In Folder @ Dr. Amit Bansal");
@@ -169,8 +169,8 @@ private slots:
     // and the tab's tap back to all cabins.
     void prescribersAreFilteredAndSortedByCabin()
     {
-        QTest::failOnWarning(
-            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
+        QTest::failOnWarning(QRegularExpression(
+            "qrc:/Curavel/app/(screens|patients|session|lists|navigation|widgets|notices|forms/fields)/"));
         signIn(m_server->demoUser(), "/prescriber", "prescriberView");
         PrescriberController *list = prescribers();
         QTRY_COMPARE_WITH_TIMEOUT(list->cabins().size(), 3, serverMs);

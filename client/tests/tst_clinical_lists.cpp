@@ -167,8 +167,8 @@ private slots:
     // list for their pharmacy window.
     void videographyTokensOrRejectsAndSendsOnToTheWindow()
     {
-        QTest::failOnWarning(
-            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
+        QTest::failOnWarning(QRegularExpression(
+            "qrc:/Curavel/app/(screens|patients|session|lists|navigation|widgets|notices|forms/fields)/"));
         const QJsonArray allocated = call("common/getAll",
                                           {{"useModel", "Patient"},
                                            {"useWhere", is("patientLevel", "ALLOCATED")},
@@ -249,8 +249,8 @@ private slots:
     // prescription and records the cabin entry.
     void followUpPagesFiftyWhileScrolling()
     {
-        QTest::failOnWarning(
-            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
+        QTest::failOnWarning(QRegularExpression(
+            "qrc:/Curavel/app/(screens|patients|session|lists|navigation|widgets|notices|forms/fields)/"));
         const QString category =
             m_server->stored("DistanceCategory", {{"distanceCategory", "Local (Up To 10 Km)"}}).value("_id").toString();
         for (int number = 1; number <= 55; ++number) {
@@ -330,8 +330,8 @@ private slots:
     // may write repeats, and refused with the server's notice once that permission is taken away.
     void repeatSaveFollowsThePermission()
     {
-        QTest::failOnWarning(
-            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
+        QTest::failOnWarning(QRegularExpression(
+            "qrc:/Curavel/app/(screens|patients|session|lists|navigation|widgets|notices|forms/fields)/"));
         signIn("1", "/repeat-medicine", "repeatMedicineView");
         auto *repeat = openScreen<RepeatMedicineController>("RepeatMedicineController");
         QVERIFY(m_app->click("searchButton"));

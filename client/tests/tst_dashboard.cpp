@@ -6,7 +6,7 @@
 #include "records/camp_records.h"
 #include "records/patient_records.h"
 #include "screens/dashboard/dashboard_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -61,7 +61,7 @@ class TestDashboard : public QObject
     QString m_adminToken;
 
     DashboardController &dashboard() { return *MainBinding::instance().find<DashboardController>(); }
-    GlobalController &session() { return GlobalController::instance(); }
+    Session &session() { return Session::instance(); }
 
     // As the login page does: store the token and run the session's initial load.
     void signIn(const QString &user)

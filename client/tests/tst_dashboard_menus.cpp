@@ -1,4 +1,6 @@
+#include "navigation/app_pages.h"
 #include "records/json_writer.h"
+#include "routes/screen_table.h"
 #include "screens/dashboard/connected_screen.h"
 #include "screens/dashboard/notify_types.h"
 
@@ -39,6 +41,9 @@ class TestDashboardMenus : public QObject
     Q_OBJECT
 
 private slots:
+    // What start-up does before the dashboard reads its menus.
+    void initTestCase() { AppPages::setScreens(ScreenTable::screens()); }
+
     void registryHoldsTheScreensInMenuOrder()
     {
         const QList<ConnectedScreen> &registry = screenRegistry();

@@ -1,7 +1,7 @@
 #include "navigation/main_binding.h"
 #include "notices/notice_center.h"
 #include "screens/dashboard/dashboard_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -46,7 +46,7 @@ private slots:
 
     void queuedMessagesComeOneAfterAnother()
     {
-        GlobalController &session = GlobalController::instance();
+        Session &session = Session::instance();
         CommonUtils::setMyStorage("token", m_server->login("reception"));
         session.fetchInitData();
         QTRY_VERIFY(!dashboard().menuLoading());

@@ -4,7 +4,7 @@
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "screens/login/login_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/canned_http_server.h"
@@ -209,7 +209,7 @@ private slots:
     void footerWithDemoAndRegistrationStaysHidden()
     {
         QVERIFY(!m_app->item("loginFooter")->isVisible());
-        QVERIFY(!GlobalController::instance().demoAndRegistration());
+        QVERIFY(!Session::instance().demoAndRegistration());
     }
 
     void signUpTakesTheContactThenTheCampAndReturnsToLogin()

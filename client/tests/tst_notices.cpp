@@ -2,7 +2,7 @@
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
 #include "routes/app_startup.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/quick_items.h"
 
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         // The session's first load is a version check; when no server answers it ends in a toast of
         // its own. Let it settle before the tests count toasts.
-        QTRY_VERIFY(!GlobalController::instance().packageVersion().isEmpty() || notices().toasts()->rowCount() > 0);
+        QTRY_VERIFY(!Session::instance().packageVersion().isEmpty() || notices().toasts()->rowCount() > 0);
     }
 
     void cleanupTestCase()

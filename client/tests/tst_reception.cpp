@@ -312,8 +312,8 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, view);
         QFETCH(int, width);
-        QTest::failOnWarning(
-            QRegularExpression("qrc:/Curavel/app/(screens|patients|lists|widgets|notices|forms/fields)/"));
+        QTest::failOnWarning(QRegularExpression(
+            "qrc:/Curavel/app/(screens|patients|session|lists|navigation|widgets|notices|forms/fields)/"));
         CommonUtils::setStyleStorage("isDarkMode", width < 1000);
         QVERIFY(open(route));
         MaterialTheme::instance().setDark(width < 1000);

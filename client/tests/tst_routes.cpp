@@ -1,6 +1,8 @@
 #include "navigation/app_navigator.h"
 #include "navigation/app_pages.h"
 #include "navigation/main_binding.h"
+#include "routes/app_startup.h"
+#include "routes/screen_table.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -36,7 +38,11 @@ class TestRoutes : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        AppPages::setScreens(ScreenTable::screens());
+    }
 
     void init() { CountingController::inits = CountingController::readies = CountingController::closes = 0; }
 

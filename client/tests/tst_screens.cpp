@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, view);
         QFETCH(int, width);
         QFETCH(QString, addCaption);
-        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(screens|patients|forms)/"));
+        QTest::failOnWarning(QRegularExpression("qrc:/Curavel/app/(screens|patients|forms|lists|widgets)/"));
 
         AppDriver app;
         QVERIFY(openSignedIn(app, *m_server, m_server->demoUser(), route));

@@ -4,7 +4,7 @@
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "screens/login/login_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -24,7 +24,7 @@ namespace {
 // A session load against the real server: a handful of requests.
 constexpr int loadLimitMs = 30000;
 
-bool sessionLoaded(const GlobalController &session)
+bool sessionLoaded(const Session &session)
 {
     return !session.userLoading() && !Catalogues::instance().recordsLoading() && !session.staffFetching();
 }
@@ -39,7 +39,7 @@ class TestSession : public QObject
     std::unique_ptr<CampServer> m_server;
     std::unique_ptr<AppDriver> m_app;
 
-    GlobalController &session() const { return GlobalController::instance(); }
+    Session &session() const { return Session::instance(); }
     Catalogues &catalogues() const { return Catalogues::instance(); }
     LoginController *login() const { return MainBinding::instance().find<LoginController>(); }
 
@@ -71,7 +71,7 @@ private slots:
 
     void signInWithTheDemoLoginOpensTheDashboardWithTheSession()
     {
-        QSignalSpy menus(&session(), &GlobalController::prepareMenuRequested);
+        QSignalSpy menus(&session(), &Session::prepareMenuRequested);
         // The login page's button faces, kept after the page has gone.
         QList<int> buttonFaces;
         QObject faceWatch;
@@ -129,7 +129,7 @@ private slots:
     void revokedLoginEndsTheSessionAtTheNextCall()
     {
         loadSessionOf("reception");
-        QSignalSpy resets(&session(), &GlobalController::dashboardResetRequested);
+        QSignalSpy resets(&session(), &Session::dashboardResetRequested);
 
         // An administrator gives the account a new password elsewhere, which ends its logins.
         const QString admin = m_server->login(m_server->demoUser());

@@ -1,12 +1,13 @@
 #include "catalogues/catalogues.h"
+#include "connectivity/connectivity.h"
 #include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
+#include "routes/app_startup.h"
 #include "screens/login/login_controller.h"
-#include "session/connectivity.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/canned_http_server.h"
 #include "support/records_fixtures.h"
@@ -58,7 +59,7 @@ class TestSessionState : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<CannedHttpServer> m_server;
 
-    GlobalController &session() const { return GlobalController::instance(); }
+    Session &session() const { return Session::instance(); }
     Catalogues &catalogues() const { return Catalogues::instance(); }
     NoticeCenter &notices() const { return NoticeCenter::instance(); }
 
@@ -269,7 +270,7 @@ private slots:
         QVERIFY(CommonUtils::isLoggedIn());
         QCOMPARE(AppNavigator::instance().routes(), QStringList{"/dashboard"});
 
-        QSignalSpy resets(&session(), &GlobalController::dashboardResetRequested);
+        QSignalSpy resets(&session(), &Session::dashboardResetRequested);
         session().serverLogoutAction();
         notices().answerDialog(notices().dialogSerial(), true);
         QTRY_COMPARE(AppNavigator::instance().routes(), QStringList{"/splash"});

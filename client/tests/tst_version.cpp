@@ -1,8 +1,9 @@
 #include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
 #include "network/basic_api_provider.h"
+#include "routes/app_startup.h"
 #include "screens/appUpdate/app_update_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "session/version_check.h"
 #include "storage/common_utils.h"
 #include "support/canned_http_server.h"
@@ -52,7 +53,7 @@ class TestVersion : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<CannedHttpServer> m_server;
 
-    GlobalController &session() const { return GlobalController::instance(); }
+    Session &session() const { return Session::instance(); }
 
 private slots:
     void initTestCase()

@@ -2,7 +2,8 @@
 #include "navigation/main_binding.h"
 #include "notices/notice_center.h"
 #include "records/date_time_handler.h"
-#include "session/global_controller.h"
+#include "routes/app_startup.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QProcess>

@@ -4,6 +4,7 @@
 #include "lifetime/app_instance.h"
 #include "network/api_utils.h"
 #include "network/basic_api_provider.h"
+#include "notices/notice_center.h"
 
 #include <QCborMap>
 
@@ -51,7 +52,7 @@ QFuture<bool> Catalogues::fetchRecords()
                       return done(false);
                   auto lists = ApiUtils::apiMultipleJsonHelper<Doctor, DistanceCategory, Prescriber>(reply.value());
                   if (!lists) {
-                      ApiUtils::reportUnreadable(lists.error());
+                      NoticeCenter::instance().reportUnreadable(lists.error());
                       return done(false);
                   }
                   const auto &[doctors, categories, prescribers] = lists.value();
@@ -76,7 +77,7 @@ QFuture<bool> Catalogues::fetchMedicineData()
         const Result<QList<MedicineInfo>> medicines =
             ApiUtils::apiJsonHelper<MedicineInfo>(reply.value(), "MedicineInfo"_L1);
         if (!medicines) {
-            ApiUtils::reportUnreadable(medicines.error());
+            NoticeCenter::instance().reportUnreadable(medicines.error());
             return false;
         }
         setMedicines(medicines.value());

@@ -20,7 +20,7 @@ class QJSEngine;
 // They are loaded after start-up and after each login, and again after a change to one of them.
 //
 // A failed load has been reported to the user by the server client (or, for a reply that cannot be
-// read, by ApiUtils::reportUnreadable); it leaves recordsLoading set and sets recordsFailed, so the
+// read, by NoticeCenter::reportUnreadable); it leaves recordsLoading set and sets recordsFailed, so the
 // list screens offer to load again instead of waiting without end.
 class Catalogues : public QObject
 {

@@ -1,5 +1,7 @@
 #include "lists/list_page_controller.h"
 
+#include "notices/notice_center.h"
+
 namespace {
 
 QCborMap searchFilter(const QString &text, const QStringList &fields)
@@ -57,6 +59,8 @@ ListTab *ListPageController::addTab(const QString &title, const QCborMap &baseQu
     tab->setPageSize(pageSize);
     rows->setParent(tab);
     tab->setRows(rows, std::move(reader));
+    connect(tab, &ListTab::unreadable, this,
+            [](const QString &error) { NoticeCenter::instance().myMaterialBanner(error, QStringLiteral("error")); });
     m_tabs.append(tab);
     emit tabsChanged();
     return tab;

@@ -1,7 +1,5 @@
 #include "lists/list_tab.h"
 
-#include "notices/notice_center.h"
-
 #include <algorithm>
 
 ListTab::ListTab(int index, const ListTabSource &source, QObject *parent)
@@ -145,7 +143,7 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
             // has not, so it is reported here. Either way the rows stay as they were.
             if (reply) {
                 if (const Result<void> applied = apply(reply.value(), fill, pagesAsked); !applied)
-                    NoticeCenter::instance().myMaterialBanner(applied.error(), QStringLiteral("error"));
+                    emit unreadable(applied.error());
                 else if (firstPageAnew)
                     emit startedAnew(); // told once the fresh rows are in, so the view's top is theirs
             }

@@ -136,6 +136,9 @@ signals:
     void rowCountChanged();
     void refreshIntervalChanged();
     void shownChanged();
+    // A reply arrived that cannot be read (`error` says why); the rows stay as they were. The owner of
+    // the tab tells the user.
+    void unreadable(const QString &error);
     // A first page asked for anew (a search, a tab tap, a save) has arrived: the view starts at its
     // top. A refresh in place does not emit it, so the reader keeps his place.
     void startedAnew();

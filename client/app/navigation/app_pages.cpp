@@ -1,28 +1,56 @@
 #include "navigation/app_pages.h"
 
-#include "routes/screen_table.h"
-
 namespace AppPages {
+namespace {
 
-const QList<Route> &routes()
+struct Table
 {
-    static const QList<Route> table = [] {
-        QList<Route> list;
-        for (const ScreenTable::Screen &screen : ScreenTable::screens()) {
-            if (!screen.path.isEmpty())
-                list.append(Route{screen.path, screen.view});
-        }
-        return list;
-    }();
-    return table;
+    QList<Screen> screens;
+    QList<Route> routes;
+};
+
+Table &table()
+{
+    static Table instance;
+    return instance;
 }
+
+} // namespace
+
+void setScreens(const QList<Screen> &screens)
+{
+    Table &current = table();
+    current.screens = screens;
+    current.routes.clear();
+    for (const Screen &screen : screens) {
+        if (!screen.path.isEmpty())
+            current.routes.append(Route{screen.path, screen.view});
+    }
+}
+
+const QList<Screen> &screens() { return table().screens; }
+
+const Screen *byPath(const QString &path)
+{
+    for (const Screen &screen : table().screens) {
+        if (!screen.path.isEmpty() && screen.path == path)
+            return &screen;
+    }
+    return nullptr;
+}
+
+const QList<Route> &routes() { return table().routes; }
 
 QString screenPathFor(const QString &path)
 {
-    const ScreenTable::Screen *screen = ScreenTable::byPath(path);
+    const Screen *screen = byPath(path);
     return screen && !screen->view.isEmpty() ? path : QLatin1String(splash);
 }
 
-QUrl viewFor(const QString &path) { return ScreenTable::byPath(screenPathFor(path))->view; }
+QUrl viewFor(const QString &path)
+{
+    const Screen *screen = byPath(screenPathFor(path));
+    return screen ? screen->view : QUrl();
+}
 
 } // namespace AppPages

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "navigation/screen.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-// The route table, read from the screen table: every path of the application and the view it shows.
+// The route table: every path of the application and the view it shows, read from the screens that
+// start-up hands down (setScreens) before anything navigates.
 namespace AppPages {
 
 struct Route
@@ -18,12 +21,18 @@ inline constexpr char walkthrough[] = "/walkthrough";
 inline constexpr char login[] = "/login";
 inline constexpr char dashboard[] = "/dashboard";
 
+// The application's screens, in the screen table's order.
+void setScreens(const QList<Screen> &screens);
+const QList<Screen> &screens();
+// The screen of a route path; nullptr when there is none.
+const Screen *byPath(const QString &path);
+
 const QList<Route> &routes();
 
 // The path whose screen `path` shows: itself, or the splash screen's when the path is unknown or
 // its screen is not built yet.
 QString screenPathFor(const QString &path);
-// The view of `path`'s screen.
+// The view of `path`'s screen; empty while no screen shows it.
 QUrl viewFor(const QString &path);
 
 } // namespace AppPages

@@ -1,8 +1,7 @@
 #include "navigation/main_binding.h"
 
 #include "lifetime/app_instance.h"
-#include "routes/screen_table.h"
-#include "session/global_controller.h"
+#include "navigation/app_pages.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -120,7 +119,7 @@ void MainBinding::release(const QString &name, QObject *owner)
 
 BaseController *MainBinding::controllerFor(const QString &screenPath)
 {
-    const ScreenTable::Screen *screen = ScreenTable::byPath(screenPath);
+    const Screen *screen = AppPages::byPath(screenPath);
     return screen ? find(screen->controllerName) : nullptr;
 }
 
@@ -131,23 +130,5 @@ void MainBinding::keepWhile(BaseController *controller, QObject *view)
     for (LazyEntry &entry : m_lazy) {
         if (entry.instance == controller)
             return adopt(entry, view);
-    }
-}
-
-void registerControllers(MainBinding &binding)
-{
-    if (!binding.lazyNames().isEmpty())
-        return; // once per run
-
-    // The session first, then the screens' controllers in the screen table's order: the permanent
-    // ones are made now, the others when a view needs them.
-    binding.put(new GlobalController(nullptr));
-    for (const ScreenTable::Screen &screen : ScreenTable::screens()) {
-        if (screen.controllerName.isEmpty())
-            continue;
-        if (screen.permanent)
-            binding.put(screen.makeController());
-        else
-            binding.lazyPut(screen.controllerName, screen.makeController);
     }
 }

@@ -15,7 +15,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The registry of controllers by name ("SplashController"), filled from the screen table. Views get
+// The registry of controllers by name ("SplashController"), filled by start-up from the screen table. Views get
 // their controller from the route stack, which asks here.
 //
 // Permanent controllers are created once and live for the whole run. Lazy ones are constructed on
@@ -89,6 +89,3 @@ private:
     std::vector<BaseController *> m_permanent;
     std::vector<LazyEntry> m_lazy;
 };
-
-// Registers the application's controllers: the session, then every screen of the screen table.
-void registerControllers(MainBinding &binding);

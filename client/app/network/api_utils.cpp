@@ -1,9 +1,7 @@
 #include "network/api_utils.h"
 
-#include "notices/notice_center.h"
 #include "storage/common_utils.h"
 
-#include <QDebug>
 #include <QJsonArray>
 
 namespace ApiUtils {
@@ -76,13 +74,6 @@ QFuture<Result<QString>> serverImageUpload(const QString &folder, const QByteArr
                     QStringLiteral("The server did not say under which name it stored the picture."));
             return Result<QString>::ok(name.toString());
         });
-}
-
-void reportUnreadable(const QString &error)
-{
-    qWarning().noquote() << "Session load stopped:" << error;
-    NoticeCenter::instance().myMaterialBanner(QStringLiteral("The server's reply could not be read: ") + error,
-                                              QStringLiteral("error"));
 }
 
 void releaseNote(const QCborMap &document)

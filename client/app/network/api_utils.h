@@ -61,9 +61,6 @@ Result<std::tuple<QList<R>...>> apiMultipleJsonHelper(const ApiReply &reply)
     return Result<std::tuple<QList<R>...>>::ok(std::move(lists));
 }
 
-// A loaded reply the client cannot read: the user learns of it, the log says so, and the load stops.
-void reportUnreadable(const QString &error);
-
 // Type-ahead suggestions for the district field: the values of `common/typeData` as texts, in the
 // order received. Failures are passed on.
 QFuture<Result<QStringList>> searchTypeaHead(const QCborMap &where);

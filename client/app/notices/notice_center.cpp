@@ -3,6 +3,7 @@
 #include "lifetime/app_instance.h"
 #include "notices/user_delays.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,6 +65,17 @@ void NoticeCenter::networkFoundBanner(const QString &kindWords)
 {
     setBanner(ConnectionBanner, QStringLiteral("You are Connected to ") + kindWords);
     m_bannerAutoHide.start(UserDelays::ms(connectionBannerMs));
+}
+
+void NoticeCenter::reportUnreadable(const QString &error)
+{
+    qWarning().noquote() << "Session load stopped:" << error;
+    myMaterialBanner(QStringLiteral("The server's reply could not be read: ") + error, QStringLiteral("error"));
+}
+
+void NoticeCenter::showLimitedAccess()
+{
+    myMaterialBanner(QStringLiteral("Limited Access!"), QStringLiteral("warning"));
 }
 
 void NoticeCenter::showNoNetworkBanner(std::function<void()> retry)

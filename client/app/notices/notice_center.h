@@ -82,6 +82,10 @@ public:
     Q_INVOKABLE void myMaterialBannerHardDismiss(const QVariant &mapOrText);
     // "You are Connected to <kindWords>"; hides itself shortly after it appeared.
     Q_INVOKABLE void networkFoundBanner(const QString &kindWords);
+    // A loaded reply the client cannot read: the user learns of it and the log says so.
+    void reportUnreadable(const QString &error);
+    // The member may not do what was asked.
+    void showLimitedAccess();
     // "No Network Connectivity!" with "Retry", which runs `retry`; stays until replaced or hidden.
     void showNoNetworkBanner(std::function<void()> retry);
     Q_INVOKABLE void hideBanner();

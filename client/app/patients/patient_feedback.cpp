@@ -3,7 +3,7 @@
 #include "lists/list_page_controller.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -67,7 +67,7 @@ void PatientFeedback::save()
 {
     if (m_chosenScore.isEmpty() || m_busy)
         return;
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     const QCborMap document{{text("useModel"), text("Feedback")},
                             {text("useWhere"), QCborMap{{text("status"), 1}}},
                             {text("useMessage"), text("Feedback Info")},

@@ -1,11 +1,15 @@
 #include "routes/app_startup.h"
 
 #include "catalogues/catalogues.h"
+#include "connectivity/connectivity.h"
+#include "forms/entry/record_writes.h"
 #include "navigation/app_navigator.h"
+#include "navigation/app_pages.h"
 #include "navigation/main_binding.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
-#include "session/connectivity.h"
+#include "routes/screen_table.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "theme/app_responsive.h"
 #include "theme/material_theme.h"
@@ -16,6 +20,23 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QUrl>
+
+void registerControllers(MainBinding &binding)
+{
+    AppPages::setScreens(ScreenTable::screens());
+    RecordWrites::answerWith([](const QString &activityKey) { return Session::instance().mayDo(activityKey); });
+    if (!binding.lazyNames().isEmpty())
+        return;
+    Session::instance().start();
+    for (const Screen &screen : AppPages::screens()) {
+        if (screen.controllerName.isEmpty())
+            continue;
+        if (screen.permanent)
+            binding.put(screen.makeController());
+        else
+            binding.lazyPut(screen.controllerName, screen.makeController);
+    }
+}
 
 void prepareQmlEngine(QQmlEngine &engine)
 {

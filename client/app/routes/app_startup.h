@@ -2,8 +2,15 @@
 
 #include <QString>
 
+class MainBinding;
 class QQmlApplicationEngine;
 class QQmlEngine;
+
+// Hands the screen table down to the route table (the navigator and the dashboard's menus read it
+// there) and its controllers to `binding`, tells the entry forms which record writes the session
+// allows, and starts the session. The controllers are registered once per binding: the permanent ones
+// are made now, the others when a view needs them.
+void registerControllers(MainBinding &binding);
 
 // Makes the application's QML module and its controls style available to `engine`.
 void prepareQmlEngine(QQmlEngine &engine);

@@ -40,8 +40,8 @@
 namespace ScreenTable {
 namespace {
 
-using P = Placement;
-using R = Refresh;
+using P = Screen::Placement;
+using R = Screen::Refresh;
 
 QUrl view(const char *file) { return QUrl(QStringLiteral("qrc:/Curavel/app/") + QLatin1String(file)); }
 
@@ -65,7 +65,7 @@ Screen route(const char *path, const char *controller, QUrl viewFile = {},
 }
 
 // A screen of the dashboard's menus.
-Screen menu(Screen screen, MenuPlace place, const char *pageKey, const char *title, const char *iconName,
+Screen menu(Screen screen, Screen::MenuPlace place, const char *pageKey, const char *title, const char *iconName,
             R refresh = R::Reload)
 {
     screen.menu = place;
@@ -185,15 +185,6 @@ const QList<Screen> &screens()
         }(),
     };
     return table;
-}
-
-const Screen *byPath(const QString &path)
-{
-    for (const Screen &screen : screens()) {
-        if (!screen.path.isEmpty() && screen.path == path)
-            return &screen;
-    }
-    return nullptr;
 }
 
 } // namespace ScreenTable

@@ -3,7 +3,7 @@
 #include "catalogues/catalogues.h"
 #include "navigation/app_navigator.h"
 #include "notices/notice_center.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 
 #include <QtTest>
@@ -17,7 +17,7 @@ bool openSignedIn(AppDriver &app, const CampServer &server, const QString &user,
         qWarning("The demo camp refused the login of %s", qPrintable(user));
         return false;
     }
-    GlobalController &session = GlobalController::instance();
+    Session &session = Session::instance();
     session.fetchInitData();
     const Catalogues &catalogues = Catalogues::instance();
     if (!QTest::qWaitFor([&] { return !session.userLoading() && !catalogues.recordsLoading(); }, 30000))

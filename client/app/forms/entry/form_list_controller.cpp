@@ -4,9 +4,9 @@
 #include "forms/entry/form_documents.h"
 #include "forms/entry/form_picture.h"
 #include "forms/entry/form_session.h"
+#include "forms/entry/record_writes.h"
 #include "network/api_utils.h"
 #include "notices/notice_center.h"
-#include "session/global_controller.h"
 
 namespace {
 
@@ -39,18 +39,17 @@ void FormListController::openForm(int tab, const QString &formMode, const QStrin
     if (!this->tab(tab))
         return;
     removeImage();
-    GlobalController &session = GlobalController::instance();
     QVariantMap record;
     if (formMode == editMode) {
-        if (!session.mayDo(QStringLiteral("edit_data")))
-            return session.showLimitedAccess();
+        if (!RecordWrites::allowed(QStringLiteral("edit_data")))
+            return NoticeCenter::instance().showLimitedAccess();
         setFormEditReference(editReference);
         record = recordOf(tab, editReference);
         const QString picture = record.value(pictureField()).toString();
         if (hasPicture(tab) && !picture.isEmpty())
             setPicture(picture, true, false);
-    } else if (!session.mayDo(QStringLiteral("add_data"))) {
-        return session.showLimitedAccess();
+    } else if (!RecordWrites::allowed(QStringLiteral("add_data"))) {
+        return NoticeCenter::instance().showLimitedAccess();
     }
 
     FormSession::Setup setup;
@@ -156,11 +155,10 @@ void FormListController::commonDeleteFormData(int tab)
 
 void FormListController::deleteRecord(int tab, const QString &id)
 {
-    GlobalController &session = GlobalController::instance();
     if (!this->tab(tab))
         return;
-    if (!session.mayDo(QStringLiteral("delete_data")))
-        return session.showLimitedAccess();
+    if (!RecordWrites::allowed(QStringLiteral("delete_data")))
+        return NoticeCenter::instance().showLimitedAccess();
     setFormEditReference(id);
     sendFormRequest(FormDocuments::softDelete(this->tab(tab)->currentQuery(), id), [this, tab] { tabStored(tab); });
 }

@@ -4,7 +4,7 @@
 #include "records/patient_records.h"
 #include "screens/preRegister/pre_register_controller.h"
 #include "screens/timeline/timeline_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <QDate>
 
@@ -33,7 +33,7 @@ QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 AllPrescribedController::AllPrescribedController(QObject *parent)
     : ListPageController(parent), m_prescriptionDate(today())
 {
-    connect(&GlobalController::instance(), &GlobalController::currentStaffChanged, this,
+    connect(&Session::instance(), &Session::currentStaffChanged, this,
             &AllPrescribedController::prescriptionDateChanged);
 }
 
@@ -45,10 +45,7 @@ void AllPrescribedController::onInit()
     setSpreadsheetName(text(kinds[0].spreadsheet));
 }
 
-bool AllPrescribedController::mayOpenPatients()
-{
-    return GlobalController::instance().mayDo(text("search_open_profile"));
-}
+bool AllPrescribedController::mayOpenPatients() { return Session::instance().mayDo(text("search_open_profile")); }
 
 void AllPrescribedController::setPrescriptionDate(const QString &day)
 {

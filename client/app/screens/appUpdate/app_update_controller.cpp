@@ -3,20 +3,20 @@
 #include "forms/dynamic_utils.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 
 using namespace Qt::StringLiterals;
 
 AppUpdateController::AppUpdateController(QObject *parent) : BaseController(parent)
 {
-    connect(&GlobalController::instance(), &GlobalController::softwareVersionDataChanged, this,
+    connect(&Session::instance(), &Session::softwareVersionDataChanged, this,
             &AppUpdateController::newestVersionChanged);
 }
 
 QString AppUpdateController::newestVersion() const
 {
-    const QJsonObject data = GlobalController::instance().softwareVersionData().value(u"data"_s).toObject();
+    const QJsonObject data = Session::instance().softwareVersionData().value(u"data"_s).toObject();
     return CommonUtils::jsonToText(data.value(u"softVersion"_s));
 }
 

@@ -6,7 +6,7 @@
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/doctor/doctor_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void CaseAllocationController::editPicture(const QString &patientId) { myFormTab
 
 void CaseAllocationController::addCaseTaker()
 {
-    GlobalController &session = GlobalController::instance();
+    Session &session = Session::instance();
     if (!session.mayDo(text("add_data")))
         return session.showLimitedAccess();
     showForm({.formTitle = DoctorController::baseQuery().value(text("useMessage")).toString(),
@@ -69,7 +69,7 @@ void CaseAllocationController::saveCaseTaker()
 
 void CaseAllocationController::allocate(const QString &patientId)
 {
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     if (m_proposing || !camp)
         return;
     m_proposing = true;
@@ -98,7 +98,7 @@ void CaseAllocationController::allocate(const QString &patientId)
 
 void CaseAllocationController::openForm(const QString &patientId, qint64 proposal)
 {
-    const QString series = GlobalController::instance().businessInfoRecord()->newCampSeries;
+    const QString series = Session::instance().businessInfoRecord()->newCampSeries;
     auto *form = new FormModel({{
         .name = doctorField,
         .label = text("Case Taker"),
@@ -125,7 +125,7 @@ void CaseAllocationController::saveAllocation(const QString &patientId, qint64 p
     }
     const QCborMap body{{text("patientId"), patientId},
                         {text("campNumber"), QString::number(proposal)},
-                        {text("campSeries"), GlobalController::instance().businessInfoRecord()->newCampSeries},
+                        {text("campSeries"), Session::instance().businessInfoRecord()->newCampSeries},
                         {text("doctor"), doctor}};
     sendFormRequest({.endpoint = text("custom/assignAllocatedNo"), .method = "POST", .document = body},
                     [this] { tab1()->reload(); });

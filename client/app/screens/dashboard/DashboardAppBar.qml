@@ -9,7 +9,7 @@ Rectangle {
     id: appBar
 
     required property DashboardController controller
-    required property GlobalController session
+    required property Session session
 
     implicitHeight: 65
     color: MaterialTheme.surfaceContainerHighest

@@ -12,7 +12,7 @@ Page {
     objectName: "dashboardView"
 
     required property DashboardController controller
-    readonly property GlobalController session: GlobalController
+    readonly property Session session: Session
     readonly property bool loading: !controller || !session || controller.menuLoading || session.userLoading
                                     || session.staffFetching
     readonly property real drawerWidth: Math.min(280, view.width * 0.85)

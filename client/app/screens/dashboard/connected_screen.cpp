@@ -1,6 +1,6 @@
 #include "screens/dashboard/connected_screen.h"
 
-#include "routes/screen_table.h"
+#include "navigation/app_pages.h"
 #include "session/access_rule.h"
 
 #include <algorithm>
@@ -17,9 +17,9 @@ ConnectedScreen menuCopy(const ConnectedScreen &screen, bool allowed, QList<Conn
     return copy;
 }
 
-ConnectedScreen entryOf(const ScreenTable::Screen &screen)
+ConnectedScreen entryOf(const Screen &screen)
 {
-    using TP = ScreenTable::Placement;
+    using TP = Screen::Placement;
     using P = ConnectedScreen::Placement;
     ConnectedScreen entry;
     entry.placement = screen.menu.placement == TP::Top ? P::Top : screen.menu.placement == TP::Sub ? P::Sub : P::Side;
@@ -33,20 +33,20 @@ ConnectedScreen entryOf(const ScreenTable::Screen &screen)
 }
 
 // The table's entries of `placements`, in their menu positions.
-QList<ConnectedScreen> entries(std::initializer_list<ScreenTable::Placement> placements)
+QList<ConnectedScreen> entries(std::initializer_list<Screen::Placement> placements)
 {
-    QList<const ScreenTable::Screen *> chosen;
-    for (const ScreenTable::Screen &screen : ScreenTable::screens()) {
+    QList<const Screen *> chosen;
+    for (const Screen &screen : AppPages::screens()) {
         if (std::find(placements.begin(), placements.end(), screen.menu.placement) != placements.end())
             chosen.append(&screen);
     }
     std::stable_sort(chosen.begin(), chosen.end(), [](const auto *a, const auto *b) {
-        const bool aTop = a->menu.placement == ScreenTable::Placement::Top;
-        const bool bTop = b->menu.placement == ScreenTable::Placement::Top;
+        const bool aTop = a->menu.placement == Screen::Placement::Top;
+        const bool bTop = b->menu.placement == Screen::Placement::Top;
         return aTop != bTop ? aTop : a->menu.position < b->menu.position;
     });
     QList<ConnectedScreen> list;
-    for (const ScreenTable::Screen *screen : chosen)
+    for (const Screen *screen : chosen)
         list.append(entryOf(*screen));
     return list;
 }
@@ -55,22 +55,19 @@ QList<ConnectedScreen> entries(std::initializer_list<ScreenTable::Placement> pla
 
 QUrl ConnectedScreen::view() const
 {
-    const ScreenTable::Screen *screen = ScreenTable::byPath(route);
+    const Screen *screen = AppPages::byPath(route);
     return screen ? screen->view : QUrl();
 }
 
-const QList<ConnectedScreen> &screenRegistry()
+QList<ConnectedScreen> screenRegistry()
 {
-    using TP = ScreenTable::Placement;
-    static const QList<ConnectedScreen> registry = [] {
-        QList<ConnectedScreen> all = entries({TP::Top, TP::Side, TP::Group});
-        for (ConnectedScreen &group : all) {
-            if (group.route.isEmpty())
-                group.children = entries({TP::Sub});
-        }
-        return all;
-    }();
-    return registry;
+    using TP = Screen::Placement;
+    QList<ConnectedScreen> all = entries({TP::Top, TP::Side, TP::Group});
+    for (ConnectedScreen &group : all) {
+        if (group.route.isEmpty())
+            group.children = entries({TP::Sub});
+    }
+    return all;
 }
 
 QUrl lockedIcon() { return QUrl(QStringLiteral("qrc:/Curavel/assets/icons/lock_off.svg")); }

@@ -32,8 +32,8 @@ struct ConnectedScreen
     QUrl view() const;
 };
 
-// The dashboard's menu entries read from the screen table, in menu order.
-const QList<ConnectedScreen> &screenRegistry();
+// The dashboard's menu entries, read from the screens start-up handed to the route table, in menu order.
+QList<ConnectedScreen> screenRegistry();
 
 // The icon a Top entry shows when its screen is not allowed.
 QUrl lockedIcon();

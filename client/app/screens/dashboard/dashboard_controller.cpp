@@ -8,7 +8,7 @@
 #include "notices/user_delays.h"
 #include "records/date_time_handler.h"
 #include "screens/dashboard/notify_types.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "theme/app_responsive.h"
 
@@ -48,6 +48,11 @@ DashboardController::DashboardController(QObject *parent)
     m_warningDelay.setObjectName(QStringLiteral("warningDelay"));
     m_warningDelay.setSingleShot(true);
     connect(&m_warningDelay, &QTimer::timeout, this, &DashboardController::showFirstWarning);
+    for (SideBarTab *tab : {m_sideBarTab1, m_sideBarTab2}) {
+        connect(tab, &ListTab::unreadable, this, [](const QString &error) {
+            NoticeCenter::instance().myMaterialBanner(error, QStringLiteral("error"));
+        });
+    }
 }
 
 void DashboardController::onInit()
@@ -58,14 +63,10 @@ void DashboardController::onInit()
     m_sideTabCount = 0;
     m_sideTabIndex = 0;
 
-    // The session registered beside the dashboard, in the registry that owns both.
-    auto *binding = qobject_cast<MainBinding *>(parent());
-    GlobalController *session = binding ? binding->find<GlobalController>() : nullptr;
-    if (!session)
-        return;
-    connect(session, &GlobalController::prepareMenuRequested, this, &DashboardController::prepareMenu);
-    connect(session, &GlobalController::dashboardResetRequested, this, &DashboardController::logOutHelper);
-    connect(session, &GlobalController::currentStaffChanged, this, &DashboardController::profileChanged);
+    const Session *session = &Session::instance();
+    connect(session, &Session::prepareMenuRequested, this, &DashboardController::prepareMenu);
+    connect(session, &Session::dashboardResetRequested, this, &DashboardController::logOutHelper);
+    connect(session, &Session::currentStaffChanged, this, &DashboardController::profileChanged);
 }
 
 void DashboardController::onClose()
@@ -76,7 +77,7 @@ void DashboardController::onClose()
 
 void DashboardController::prepareMenu()
 {
-    const std::optional<SingleStaffInfo> &staff = GlobalController::instance().staff();
+    const std::optional<SingleStaffInfo> &staff = Session::instance().staff();
     if (!staff)
         return;
     DashboardMenus menus = filterMenus(screenRegistry(), staff->accessLevel.pageControls);
@@ -167,14 +168,14 @@ void DashboardController::openMainEndDrawer(const QString &mode)
 void DashboardController::showWarningPop()
 {
     // One message at a time: a pop already waiting or on screen brings the next one itself.
-    if (GlobalController::instance().warningQueue().isEmpty() || m_warningDelay.isActive() || m_warningShown)
+    if (Session::instance().warningQueue().isEmpty() || m_warningDelay.isActive() || m_warningShown)
         return;
     m_warningDelay.start(UserDelays::ms(warningDelayMs));
 }
 
 void DashboardController::showFirstWarning()
 {
-    const QVariantList queue = GlobalController::instance().warningQueue();
+    const QVariantList queue = Session::instance().warningQueue();
     if (queue.isEmpty())
         return;
     m_warningShown = true;
@@ -182,7 +183,7 @@ void DashboardController::showFirstWarning()
                                                queue.constFirst().toMap().value(QStringLiteral("message")).toString(),
                                                QStringLiteral("Okay"), [this] {
                                                    m_warningShown = false;
-                                                   GlobalController::instance().removeFirstWarning();
+                                                   Session::instance().removeFirstWarning();
                                                    showWarningPop();
                                                });
 }
@@ -221,7 +222,7 @@ void DashboardController::callSupport()
     NoticeCenter::instance().makePhoneCall(number);
 }
 
-void DashboardController::logout() { GlobalController::instance().serverLogoutAction(); }
+void DashboardController::logout() { Session::instance().serverLogoutAction(); }
 
 void DashboardController::fetchDataSideBarTab1() { m_sideBarTab1->fetch(); }
 
@@ -254,7 +255,7 @@ void DashboardController::openPrintBatch(int tabIndex, int row)
 
 void DashboardController::prepareSidePanel()
 {
-    const std::optional<SingleStaffInfo> &staff = GlobalController::instance().staff();
+    const std::optional<SingleStaffInfo> &staff = Session::instance().staff();
     const QCborMap activity = staff ? staff->accessLevel.activityControls : QCborMap();
     const int first = notifyType(activity, "notify1");
     const int second = notifyType(activity, "notify2");
@@ -268,7 +269,7 @@ void DashboardController::prepareSidePanel()
     };
     QList<List> lists;
     if (NotificationHelper::hasList(first))
-        lists.append(List{first, GlobalController::instance().ownPrescriberFilter()});
+        lists.append(List{first, Session::instance().ownPrescriberFilter()});
     if (NotificationHelper::hasList(second))
         lists.append(List{second, QCborArray()});
 
@@ -289,7 +290,7 @@ void DashboardController::syncTick()
         return showWarningPop();
     m_lastSyncDate = today;
     emit lastSyncDateChanged();
-    GlobalController::instance().fetchBackgroundRecords().then(this, [this](bool) { showWarningPop(); });
+    Session::instance().fetchBackgroundRecords().then(this, [this](bool) { showWarningPop(); });
 }
 
 QVariantList DashboardController::topMenu() const
@@ -331,25 +332,25 @@ void DashboardController::setEndDrawerOpen(bool open)
 
 QString DashboardController::profileName() const
 {
-    const auto &staff = GlobalController::instance().staff();
+    const auto &staff = Session::instance().staff();
     return staff ? staff->staffName : QString();
 }
 
 QString DashboardController::profileContact() const
 {
-    const auto &staff = GlobalController::instance().staff();
+    const auto &staff = Session::instance().staff();
     return staff ? staff->staffContact.rightJustified(2, QLatin1Char('0')) : QString();
 }
 
 QString DashboardController::profileAccessName() const
 {
-    const auto &staff = GlobalController::instance().staff();
+    const auto &staff = Session::instance().staff();
     return staff ? staff->accessLevel.accessName : QString();
 }
 
 QUrl DashboardController::profilePicture() const
 {
-    const auto &staff = GlobalController::instance().staff();
+    const auto &staff = Session::instance().staff();
     if (!staff || staff->profileImage.isEmpty())
         return {};
     return BasicApiProvider::instance().mediaUrl(QStringLiteral("profilePicture"), staff->profileImage);

@@ -5,7 +5,7 @@
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/timeline/timeline_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <algorithm>
 
@@ -24,8 +24,7 @@ const QList<Prescriber> &prescriberCatalogue() { return Catalogues::instance().p
 FolderCasesController::FolderCasesController(QObject *parent) : PreRegisterController(parent)
 {
     connect(&Catalogues::instance(), &Catalogues::cataloguesChanged, this, &FolderCasesController::cataloguesArrived);
-    connect(&GlobalController::instance(), &GlobalController::currentStaffChanged, this,
-            &FolderCasesController::mayAddCasesChanged);
+    connect(&Session::instance(), &Session::currentStaffChanged, this, &FolderCasesController::mayAddCasesChanged);
 }
 
 void FolderCasesController::onInit()
@@ -56,7 +55,7 @@ QVariantList FolderCasesController::prescribers() const
     return list;
 }
 
-bool FolderCasesController::mayAddCases() { return GlobalController::instance().accessKind() == administratorKind; }
+bool FolderCasesController::mayAddCases() { return Session::instance().accessKind() == administratorKind; }
 
 void FolderCasesController::filterHelper(const QString &prescriberId)
 {

@@ -4,7 +4,7 @@
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/patientProfile/patient_profile_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void FollowUpController::openPatient(const QVariantMap &patient)
 // The account's own tokens: a patient's token names the cabin account he waits for.
 QCborArray FollowUpController::ownFilters(int) const
 {
-    const QString staffId = GlobalController::instance().staff() ? GlobalController::instance().staff()->id : QString();
+    const QString staffId = Session::instance().staff() ? Session::instance().staff()->id : QString();
     return {QCborMap{{text("patientType"), text("OLD")}}, QCborMap{{text("patientLevel"), text("TOKEN")}},
             QCborMap{{text("tokenCabin"), staffId}}};
 }

@@ -1,10 +1,10 @@
 #include "screens/homePage/home_page_controller.h"
 
-#include "session/global_controller.h"
+#include "session/session.h"
 
 void HomePageController::onReady()
 {
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     m_welcomeNote = camp ? camp->welcomeNote : QString();
     m_loading = false;
     emit contentChanged();

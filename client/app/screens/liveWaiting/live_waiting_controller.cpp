@@ -1,7 +1,7 @@
 #include "screens/liveWaiting/live_waiting_controller.h"
 
 #include "records/side_records.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ LiveWaitingController::LiveWaitingController(QObject *parent) : ListPageControll
 
 void LiveWaitingController::onInit()
 {
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     const qint64 hallLimit = camp ? camp->hallLimit : 0;
     static const std::pair<const char *, const char *> tabs[] = {{"Hall Counting", "MedicineInfo"},
                                                                  {"Hall Token", "DistanceCategory"}};

@@ -10,7 +10,7 @@ FormPage {
     logo: controller ? controller.logo : ""
 
     required property LoginController controller
-    readonly property GlobalController session: GlobalController
+    readonly property Session session: Session
 
     function submit() {
         view.unfocus()

@@ -5,7 +5,7 @@
 #include "navigation/app_pages.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "theme/my_device_info.h"
 
@@ -68,7 +68,7 @@ void LoginController::saveFormData()
         body.insert(it.key(), it.value());
     sendWithButtonState(u"entry/signIn"_s, body, [](const QJsonObject &reply) {
         CommonUtils::setMyStorage(u"token"_s, CommonUtils::jsonToText(reply.value(u"data"_s)));
-        GlobalController::instance().fetchInitData();
+        Session::instance().fetchInitData();
         AppNavigator::instance().offAllNamed(QLatin1String(AppPages::dashboard));
     });
 }

@@ -2,7 +2,7 @@
 
 #include "records/staff_records.h"
 #include "screens/loginControls/access_forms.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ FormModel *LoginControlsController::staffForm(const QVariantMap &record) const
                    .validators = {FormValidators::required(), FormValidators::minLength(3)},
                    .parts = 2,
                    .shownWhen = editing ? text("enablePassword") : QString()});
-    const GlobalController &session = GlobalController::instance();
+    const Session &session = Session::instance();
     const bool ownAccount = session.staff() && session.staff()->id == record.value(text("id")).toString();
     if (editing && !ownAccount)
         fields.append({.name = text("removeLogin"),
@@ -224,7 +224,7 @@ void LoginControlsController::myFormTab4(const QString &levelId)
 
 void LoginControlsController::openControlsForm(const QString &levelId, const QString &title, const QString &mapName)
 {
-    GlobalController &session = GlobalController::instance();
+    Session &session = Session::instance();
     if (!session.mayDo(text("edit_data")))
         return session.showLimitedAccess();
     const QVariantMap level = recordOf(1, levelId);

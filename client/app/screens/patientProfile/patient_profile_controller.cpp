@@ -7,7 +7,7 @@
 #include "notices/user_delays.h"
 #include "patients/cabin_entry.h"
 #include "screens/patientProfile/prescription_drafts.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <QTimer>
 
@@ -42,7 +42,7 @@ void PatientProfileController::open(const QVariantMap &patient, ListPageControll
                                       {text("isRepeat"), isRepeat}});
 }
 
-bool PatientProfileController::mayEnterCabin() { return GlobalController::instance().accessKind() == cabinKind; }
+bool PatientProfileController::mayEnterCabin() { return Session::instance().accessKind() == cabinKind; }
 
 void PatientProfileController::enterCabin(const QVariantMap &patient, ListPageController *opener)
 {
@@ -66,7 +66,7 @@ void PatientProfileController::formReady()
 
 FormModel *PatientProfileController::buildForm()
 {
-    const GlobalController &session = GlobalController::instance();
+    const Session &session = Session::instance();
     const Catalogues &catalogues = Catalogues::instance();
     QStringList prescriberIds;
     QStringList prescriberNames;
@@ -127,7 +127,7 @@ void PatientProfileController::setVideographyRequired(bool required)
 
 void PatientProfileController::save()
 {
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     if (!camp || (!isNew() && ownPrescriber().isEmpty()))
         return;
     const std::optional<QCborMap> values = startSave();

@@ -1,7 +1,7 @@
 #include "screens/prescriber/prescriber_controller.h"
 
 #include "patients/cabin_accounts.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <algorithm>
 
@@ -135,7 +135,7 @@ FormModel *PrescriberController::buildForm(int, const QVariantMap &record)
         cabinIds << cabin.id;
         cabinNames << cabin.staffName;
     }
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     return new FormModel({{.name = text("cabinNumber"),
                            .label = text("Cabin"),
                            .kind = FormField::Choice,

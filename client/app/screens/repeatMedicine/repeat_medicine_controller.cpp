@@ -3,7 +3,7 @@
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/patientProfile/patient_profile_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool RepeatMedicineController::sendsPage(const ListTab &tab) const { return !tab
 
 bool RepeatMedicineController::mayOpenRows() const
 {
-    return GlobalController::instance().mayDo(text("allow_repeat_prescription"));
+    return Session::instance().mayDo(text("allow_repeat_prescription"));
 }
 
 void RepeatMedicineController::openPatient(const QVariantMap &patient)

@@ -5,7 +5,7 @@
 #include "forms/entry/form_session.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 BusinessInfo camp()
 {
-    const std::optional<BusinessInfo> &stored = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &stored = Session::instance().businessInfoRecord();
     return stored ? *stored : BusinessInfo{};
 }
 
@@ -124,7 +124,7 @@ void CampConfigForms::saveBusinessInfo(const QString &label)
                 if (session)
                     session->closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
-                GlobalController::instance().fetchInitData();
+                Session::instance().fetchInitData();
             }
             if (session)
                 session->setBusy(false);

@@ -1,7 +1,7 @@
 #include "screens/resetNew/token_reset.h"
 
 #include "network/basic_api_provider.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <QCborMap>
 #include <QPointer>
@@ -19,7 +19,7 @@ QCborMap body(Target target)
              target == Target::NewRecords ? QStringLiteral("record") : QStringLiteral("token")}};
 }
 
-bool allowed() { return GlobalController::instance().accessKind() == administratorKind; }
+bool allowed() { return Session::instance().accessKind() == administratorKind; }
 
 void confirmAndReset(QObject *context, const ConfirmRequest &question, Target target)
 {
@@ -32,7 +32,7 @@ void confirmAndReset(QObject *context, const ConfirmRequest &question, Target ta
             .then(guard.data(), [](const Result<ApiReply> &reply) {
                 // A refusal has been shown by the server client; the user stays logged in.
                 if (reply)
-                    GlobalController::instance().localLogoutAction(QStringLiteral("Logout Successfully"));
+                    Session::instance().localLogoutAction(QStringLiteral("Logout Successfully"));
             });
     });
 }

@@ -11,7 +11,7 @@ ReceptionPatientCard {
     id: row
 
     property SearchOldTokenController controller: null
-    readonly property GlobalController session: GlobalController
+    readonly property Session session: Session
     signal editRequested(string id)
 
     pressable: controller !== null && row.session.mayDo("search_open_profile")

@@ -5,7 +5,7 @@
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/timeline/timeline_controller.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ QCborArray SearchOldTokenController::ownFilters(int) const { return {QCborMap{{t
 
 void SearchOldTokenController::openTimeline(const QVariantMap &patient)
 {
-    if (GlobalController::instance().mayDo(text("search_open_profile")))
+    if (Session::instance().mayDo(text("search_open_profile")))
         TimelineController::open(patient);
 }
 
@@ -146,7 +146,7 @@ void SearchOldTokenController::askForToken(const PatientInfo &patient, const QSt
                                            const QString &possibleToken)
 {
     setTokenBusy(false);
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     const QCborMap body{{text("patientId"), patient.id}, {text("distanceCategoryId"), patient.distanceCategory.id},
                         {text("tokenCabin"), cabin},     {text("possibleToken"), possibleToken},
                         {text("adminNote"), QString()},  {text("campSeries"), camp ? camp->newCampSeries : QString()}};

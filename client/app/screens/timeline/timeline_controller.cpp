@@ -4,7 +4,7 @@
 #include "records/prescription_records.h"
 #include "screens/directPrescription/direct_prescription_controller.h"
 #include "screens/patientProfile/cabin_prescription.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include <QTimer>
 
@@ -49,7 +49,7 @@ void TimelineController::onInit()
 
 bool TimelineController::mayAddNew() const
 {
-    return GlobalController::instance().mayDo(text("allow_new_timeline_prescription"));
+    return Session::instance().mayDo(text("allow_new_timeline_prescription"));
 }
 
 void TimelineController::addNew()

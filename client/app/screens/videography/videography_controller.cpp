@@ -5,7 +5,7 @@
 #include "notices/notice_center.h"
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
-#include "session/global_controller.h"
+#include "session/session.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const QString answerKey = QStringLiteral("videoConfirmation");
 
 QString campSeries()
 {
-    const std::optional<BusinessInfo> &camp = GlobalController::instance().businessInfoRecord();
+    const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
     return camp ? camp->newCampSeries : QString();
 }
 

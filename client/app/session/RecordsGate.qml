@@ -31,7 +31,7 @@ Item {
             filled: true
             focus: true
             Component.onCompleted: forceActiveFocus()
-            onClicked: GlobalController.retryLoads()
+            onClicked: Session.retryLoads()
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/connectivity_monitor.h"
+#include "connectivity/connectivity_monitor.h"
 
 #include <QObject>
 #include <QTimer>

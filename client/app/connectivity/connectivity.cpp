@@ -1,4 +1,4 @@
-#include "session/connectivity.h"
+#include "connectivity/connectivity.h"
 
 #include "lifetime/app_instance.h"
 #include "notices/notice_center.h"

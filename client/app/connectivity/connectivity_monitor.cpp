@@ -1,4 +1,4 @@
-#include "session/connectivity_monitor.h"
+#include "connectivity/connectivity_monitor.h"
 
 #include <QNetworkInformation>
 

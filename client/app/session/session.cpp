@@ -1,19 +1,19 @@
-#include "session/global_controller.h"
+#include "session/session.h"
 
 #include "catalogues/catalogues.h"
+#include "connectivity/connectivity.h"
+#include "lifetime/app_instance.h"
 #include "navigation/app_navigator.h"
 #include "navigation/app_pages.h"
-#include "navigation/main_binding.h"
 #include "network/api_utils.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
 #include "session/access_rule.h"
-#include "session/connectivity.h"
 #include "session/version_check.h"
 #include "storage/common_utils.h"
 
-#include <QJSEngine>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -38,35 +38,28 @@ QCborMap activeOnly() { return {{u"status"_s, 1}}; }
 
 } // namespace
 
-GlobalController::GlobalController(QObject *parent) : BaseController(parent)
+Session::Session(QObject *parent) : QObject(parent)
 {
-    connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this, &GlobalController::localLogoutAction);
+    connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this, &Session::localLogoutAction);
 }
 
-GlobalController &GlobalController::instance()
+Session &Session::instance() { return appInstance<Session>(); }
+
+Session *Session::create(QQmlEngine *, QJSEngine *) { return qmlAppInstance<Session>(); }
+
+void Session::start()
 {
-    GlobalController *controller = MainBinding::instance().find<GlobalController>();
-    if (!controller)
-        qFatal("GlobalController is used before the controllers were registered (registerControllers)");
-    return *controller;
+    if (m_started)
+        return;
+    m_started = true;
+    fetchInitData();
+    // The platform's network state is followed once the event loop runs.
+    QTimer::singleShot(0, this, [] { Connectivity::instance().start(); });
 }
-
-GlobalController *GlobalController::create(QQmlEngine *, QJSEngine *)
-{
-    GlobalController *session = &instance();
-    QJSEngine::setObjectOwnership(session, QJSEngine::CppOwnership);
-    return session;
-}
-
-void GlobalController::onInit() { fetchInitData(); }
-
-void GlobalController::onReady() { Connectivity::instance().start(); }
-
-void GlobalController::onClose() { Connectivity::instance().stop(); }
 
 // ---- loads ----
 
-QFuture<bool> GlobalController::fetchInitData()
+QFuture<bool> Session::fetchInitData()
 {
     setUserLoading(true);
     Catalogues::instance().setRecordsLoading(true);
@@ -84,7 +77,7 @@ QFuture<bool> GlobalController::fetchInitData()
     });
 }
 
-void GlobalController::retryLoads()
+void Session::retryLoads()
 {
     if (m_userLoading)
         fetchInitData();
@@ -92,12 +85,12 @@ void GlobalController::retryLoads()
         fetchBackgroundRecords();
 }
 
-QFuture<bool> GlobalController::fetchUserData()
+QFuture<bool> Session::fetchUserData()
 {
     setStaffFetching(true);
     const Result<QJsonObject> claims = CommonUtils::decodeToken();
     if (!claims) {
-        ApiUtils::reportUnreadable(claims.error());
+        NoticeCenter::instance().reportUnreadable(claims.error());
         return done(false);
     }
     const QCborMap document{{u"useModel"_s, u"AdminStaff"_s},
@@ -110,7 +103,7 @@ QFuture<bool> GlobalController::fetchUserData()
                   Result<SingleStaffInfo> staff =
                       ApiUtils::apiSingleJsonHelper<SingleStaffInfo>(reply.value(), "SingleStaffInfo"_L1);
                   if (!staff) {
-                      ApiUtils::reportUnreadable(staff.error());
+                      NoticeCenter::instance().reportUnreadable(staff.error());
                       return done(false);
                   }
                   m_staff = std::move(staff).value();
@@ -121,7 +114,7 @@ QFuture<bool> GlobalController::fetchUserData()
         .unwrap();
 }
 
-QFuture<bool> GlobalController::fetchBackgroundRecords()
+QFuture<bool> Session::fetchBackgroundRecords()
 {
     Catalogues::instance().setRecordsLoading(true);
     const QCborMap document{
@@ -135,7 +128,7 @@ QFuture<bool> GlobalController::fetchBackgroundRecords()
                 Result<BusinessInfo> business =
                     ApiUtils::apiSingleJsonHelper<BusinessInfo>(reply.value(), "BusinessInfo"_L1);
                 if (!business) {
-                    ApiUtils::reportUnreadable(business.error());
+                    NoticeCenter::instance().reportUnreadable(business.error());
                     return done(false);
                 }
                 m_businessInfo = std::move(business).value();
@@ -152,7 +145,7 @@ QFuture<bool> GlobalController::fetchBackgroundRecords()
 
 // ---- version check ----
 
-QFuture<bool> GlobalController::checkMyVersion()
+QFuture<bool> Session::checkMyVersion()
 {
     return BasicApiProvider::instance()
         .jsonApi(u"common/getSoftwareVersion"_s, "POST", QCborMap{}, false)
@@ -164,7 +157,7 @@ QFuture<bool> GlobalController::checkMyVersion()
         });
 }
 
-void GlobalController::applyVersion(const QJsonObject &reply)
+void Session::applyVersion(const QJsonObject &reply)
 {
     m_softwareVersionData = reply;
     emit softwareVersionDataChanged();
@@ -195,7 +188,7 @@ void GlobalController::applyVersion(const QJsonObject &reply)
     }
 }
 
-void GlobalController::showReleaseNote(const QString &newestVersion, const QString &releaseNote)
+void Session::showReleaseNote(const QString &newestVersion, const QString &releaseNote)
 {
     NoticeCenter::instance().showMessageDialog(u"Release Note: V"_s + newestVersion, releaseNote, u"Okay"_s, [this] {
         // The server records the version in the camp's configuration: the note is shown once per camp.
@@ -207,31 +200,28 @@ void GlobalController::showReleaseNote(const QString &newestVersion, const QStri
 
 // ---- permissions ----
 
-bool GlobalController::mayOpen(const QString &pageKey) const
+bool Session::mayOpen(const QString &pageKey) const
 {
     return !m_staff || AccessRule::mayOpen(m_staff->accessLevel.pageControls, pageKey);
 }
 
-bool GlobalController::mayDo(const QString &activityKey) const
+bool Session::mayDo(const QString &activityKey) const
 {
     return AccessRule::mayDo(m_staff ? m_staff->accessLevel.activityControls : QCborMap(), activityKey);
 }
 
-void GlobalController::showLimitedAccess() const
-{
-    NoticeCenter::instance().myMaterialBanner(u"Limited Access!"_s, u"warning"_s);
-}
+void Session::showLimitedAccess() const { NoticeCenter::instance().showLimitedAccess(); }
 
-int GlobalController::accessKind() const { return m_staff ? int(m_staff->accessLevel.status) : 0; }
+int Session::accessKind() const { return m_staff ? int(m_staff->accessLevel.status) : 0; }
 
-QCborArray GlobalController::ownPrescriberFilter() const
+QCborArray Session::ownPrescriberFilter() const
 {
     return accessKind() == cabinKind ? Catalogues::instance().prescriberFilterOf(m_staff->id) : QCborArray();
 }
 
 // ---- logout ----
 
-void GlobalController::localLogoutAction(const QString &message)
+void Session::localLogoutAction(const QString &message)
 {
     CommonUtils::eraseMyStorage();
     emit dashboardResetRequested();
@@ -241,7 +231,7 @@ void GlobalController::localLogoutAction(const QString &message)
                            [message] { NoticeCenter::instance().myMaterialBanner(message, u"error"_s); });
 }
 
-void GlobalController::serverLogoutAction()
+void Session::serverLogoutAction()
 {
     ConfirmRequest request;
     request.confirmLabel = u"Logout"_s;
@@ -255,7 +245,7 @@ void GlobalController::serverLogoutAction()
     });
 }
 
-void GlobalController::removeFirstWarning()
+void Session::removeFirstWarning()
 {
     if (m_warningQueue.isEmpty())
         return;
@@ -265,7 +255,7 @@ void GlobalController::removeFirstWarning()
 
 // ---- properties ----
 
-void GlobalController::setUserLoading(bool loading)
+void Session::setUserLoading(bool loading)
 {
     if (m_userLoading == loading)
         return;
@@ -273,7 +263,7 @@ void GlobalController::setUserLoading(bool loading)
     emit userLoadingChanged();
 }
 
-void GlobalController::setStaffFetching(bool fetching)
+void Session::setStaffFetching(bool fetching)
 {
     if (m_staffFetching == fetching)
         return;
@@ -281,9 +271,6 @@ void GlobalController::setStaffFetching(bool fetching)
     emit staffFetchingChanged();
 }
 
-QVariantMap GlobalController::currentStaff() const { return m_staff ? toVariantMap(*m_staff) : QVariantMap(); }
+QVariantMap Session::currentStaff() const { return m_staff ? toVariantMap(*m_staff) : QVariantMap(); }
 
-QVariantMap GlobalController::businessInfo() const
-{
-    return m_businessInfo ? toVariantMap(*m_businessInfo) : QVariantMap();
-}
+QVariantMap Session::businessInfo() const { return m_businessInfo ? toVariantMap(*m_businessInfo) : QVariantMap(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "navigation/base_controller.h"
 #include "records/camp_records.h"
 #include "records/staff_records.h"
 
@@ -8,6 +7,7 @@
 #include <QCborMap>
 #include <QFuture>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -25,9 +25,9 @@ class QJSEngine;
 // sessions (the local logout every logout path comes to).
 //
 // The loads return futures that say whether they completed; a failed load has been reported to the
-// user by the server client (or, for a reply that cannot be read, by ApiUtils::reportUnreadable) and
-// leaves its flag set.
-class GlobalController : public BaseController
+// user by the server client (or, for a reply that cannot be read, by NoticeCenter::reportUnreadable)
+// and leaves its flag set.
+class Session : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -44,15 +44,14 @@ class GlobalController : public BaseController
 
 public:
     // Not default-constructible, so QML takes the application's instance through create().
-    explicit GlobalController(QObject *parent);
+    explicit Session(QObject *parent);
 
-    // The application's instance, registered with MainBinding; QML takes it through create().
-    static GlobalController &instance();
-    static GlobalController *create(QQmlEngine *, QJSEngine *);
+    static Session &instance();
+    static Session *create(QQmlEngine *, QJSEngine *);
 
-    void onInit() override;
-    void onReady() override;
-    void onClose() override;
+    // Begins the run's session once: the whole load, and following the network from the next turn of
+    // the event loop.
+    void start();
 
     // Loads. fetchInitData is the whole load after start-up and after a login.
     Q_INVOKABLE QFuture<bool> fetchInitData();
@@ -126,6 +125,7 @@ private:
     QString m_packageVersion;
     QJsonObject m_softwareVersionData;
 
+    bool m_started = false;
     std::optional<SingleStaffInfo> m_staff;
     std::optional<BusinessInfo> m_businessInfo;
 };
