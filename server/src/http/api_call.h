@@ -30,13 +30,15 @@ struct ApiRequest
 };
 
 // The reply envelope {"data", "message"} with its status; `encodedData`, when not empty, is the
-// data already as JSON text.
+// data already as JSON text. `tag`: the entity tag of a page read (status 304: the desk's page is
+// current, no envelope).
 struct Reply
 {
     Json data = nullptr;
     std::string message;
     int status = 200;
     std::string encodedData;
+    std::string tag = {};
 };
 
 inline Reply answer(camp::Outcome outcome)

@@ -2,6 +2,7 @@
 
 #include "auth/sessions.h"
 #include "camp/sign_up_desk.h"
+#include "feed/change_feed.h"
 #include "http/api_call.h"
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
@@ -40,11 +41,17 @@ private:
     bool hashesPassword(const HttpRequest &head) const override;
     HttpReply answer(const HttpRequest &request) override;
     HttpReply refusal(int status) const override;
+    bool isEventStream(const HttpRequest &head) const override;
+    EventStreamOpening openEventStream(const HttpRequest &request) override;
+    void closeEventStream(const std::shared_ptr<feed::Subscription> &subscription) override;
 
     HttpReply answerApi(const HttpRequest &request, const std::string &name);
     HttpReply answerMedia(const HttpRequest &request, const std::string &newDbName, const std::string &folder,
                           const std::string &file);
     Reply runEndpoint(const HttpRequest &request, const std::string &name);
+    Reply runPageRead(const HttpRequest &request, const std::string &name, const ParsedCall &parsed,
+                      const tenancy::Caller &caller, const ApiRequest &call);
+    std::variant<feed::Desk, std::string> verifyDesk(const std::string &authorization);
     ApiRequest readRequest(const HttpRequest &request, Body body) const;
 
     ServerOptions m_options;
@@ -52,6 +59,7 @@ private:
     store::SharedState m_sharedState;
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;
+    feed::ChangeFeed m_feed;
     EndpointTable m_endpoints;
     // Last: its connections and workers end before what they answer with.
     std::unique_ptr<HttpListener> m_listener;

@@ -50,7 +50,17 @@ void ThreadConnections::transaction(const std::function<void()> &work)
     } catch (...) {
         connection.transactionDepth = depth;
         connection.executeQuietly(outer ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
+        if (outer)
+            connection.pendingWrites.clear();
         throw;
+    }
+    // A savepoint undone inside a committed transaction may leave its collections in the list: that
+    // only costs a page read that finds nothing new.
+    if (outer) {
+        const CommittedWrites written = std::move(connection.pendingWrites);
+        connection.pendingWrites.clear();
+        if (listener_ && !written.empty())
+            listener_(written);
     }
 }
 

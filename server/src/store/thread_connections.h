@@ -26,6 +26,8 @@ public:
     // Runs `work` in one write transaction, or in a savepoint of the thread's open
     // one; undoes it when `work` throws.
     void transaction(const std::function<void()> &work);
+    // Told what each write transaction changed once it is committed. Set before the first write.
+    void setCommitListener(CommitListener listener) { listener_ = std::move(listener); }
 
     // Runs the reads of one reply on one snapshot (inside the thread's transaction when there is one).
     template <typename Work>
@@ -53,6 +55,7 @@ public:
 private:
     const std::uint64_t serial_;
     const Opener open_;
+    CommitListener listener_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
     // Commits of write transactions begun and done: counted around each COMMIT, so that a snapshot

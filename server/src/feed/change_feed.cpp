@@ -1,0 +1,93 @@
+#include "feed/change_feed.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace curavel::feed {
+
+namespace {
+
+bool touches(const store::CommittedWrites &written, const char *collection, const std::string &id)
+{
+    const auto found = written.find(collection);
+    return found != written.end() && (found->second.anyRecord || found->second.ids.contains(id));
+}
+
+} // namespace
+
+ChangeFeed::ChangeFeed(Bounds bounds, Verify verify) : m_bounds(bounds), m_verify(std::move(verify)) {}
+
+std::shared_ptr<Subscription> ChangeFeed::subscribe(Desk desk)
+{
+    std::lock_guard lock(m_mutex);
+    auto &camp = m_camps[desk.camp];
+    std::size_t &ofDesk = m_perDesk[desk.sessionId];
+    if (m_total >= m_bounds.total || camp.size() >= m_bounds.perCamp || ofDesk >= m_bounds.perDesk) {
+        if (ofDesk == 0)
+            m_perDesk.erase(desk.sessionId);
+        if (camp.empty())
+            m_camps.erase(desk.camp);
+        return nullptr;
+    }
+    ++ofDesk;
+    ++m_total;
+    camp.push_back(std::make_shared<Subscription>(std::move(desk)));
+    return camp.back();
+}
+
+void ChangeFeed::unsubscribe(const std::shared_ptr<Subscription> &subscription)
+{
+    const Desk desk = subscription->desk();
+    std::lock_guard lock(m_mutex);
+    const auto camp = m_camps.find(desk.camp);
+    if (camp == m_camps.end())
+        return;
+    auto &streams = camp->second;
+    const auto found = std::find(streams.begin(), streams.end(), subscription);
+    if (found == streams.end())
+        return;
+    streams.erase(found);
+    if (streams.empty())
+        m_camps.erase(camp);
+    if (--m_perDesk[desk.sessionId] == 0)
+        m_perDesk.erase(desk.sessionId);
+    --m_total;
+}
+
+std::vector<std::shared_ptr<Subscription>> ChangeFeed::campStreams(const std::string &camp) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_camps.find(camp);
+    return found == m_camps.end() ? std::vector<std::shared_ptr<Subscription>>{} : found->second;
+}
+
+void ChangeFeed::publish(const std::string &camp, const store::CommittedWrites &written) noexcept
+{
+    try {
+        const Announcement announcement = announcementOf(written);
+        for (const auto &subscription : campStreams(camp)) {
+            const Desk desk = subscription->desk();
+            // Logins end and levels change by writes of the account or its level.
+            if (touches(written, "AdminStaff", desk.staffId) || touches(written, "AccessLevel", desk.levelId)) {
+                auto now = m_verify(desk.authorization);
+                if (const auto *message = std::get_if<std::string>(&now)) {
+                    subscription->end(*message);
+                    continue;
+                }
+                subscription->update(std::get<Desk>(now));
+            }
+            subscription->announce(announcement);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "internal error telling the desks of camp %s about a change: %s\n", camp.c_str(),
+                     error.what());
+    }
+}
+
+std::size_t ChangeFeed::streams() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_total;
+}
+
+} // namespace curavel::feed
