@@ -61,6 +61,8 @@ std::uint32_t statesOf(const std::set<std::string> &fields, bool added)
 {
     std::uint32_t states = added ? bit(Registered) : 0;
     for (const std::string &field : fields) {
+        if (field == store::kAnyField)
+            return (bit(Edited) << 1) - 1;
         const auto found = stateOfField().find(field);
         if (found != stateOfField().end())
             states |= bit(found->second);

@@ -1,5 +1,7 @@
 #include "feed/change_feed.h"
 
+#include "schema/collections.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,6 +16,17 @@ bool touches(const store::CommittedWrites &written, const char *collection, cons
 }
 
 } // namespace
+
+std::variant<Desk, std::string> ChangeFeed::verified(const Desk &desk) const
+{
+    try {
+        return m_verify(desk.authorization);
+    } catch (const std::exception &error) {
+        // The desk cannot be told what it may read now: it opens its stream again.
+        std::fprintf(stderr, "internal error verifying a change stream's login: %s\n", error.what());
+        return std::string("Something Went Wrong");
+    }
+}
 
 ChangeFeed::ChangeFeed(Bounds bounds, Verify verify) : m_bounds(bounds), m_verify(std::move(verify)) {}
 
@@ -69,7 +82,7 @@ void ChangeFeed::publish(const std::string &camp, const store::CommittedWrites &
             const Desk desk = subscription->desk();
             // Logins end and levels change by writes of the account or its level.
             if (touches(written, "AdminStaff", desk.staffId) || touches(written, "AccessLevel", desk.levelId)) {
-                auto now = m_verify(desk.authorization);
+                const auto now = verified(desk);
                 if (const auto *message = std::get_if<std::string>(&now)) {
                     subscription->end(*message);
                     continue;
@@ -82,6 +95,21 @@ void ChangeFeed::publish(const std::string &camp, const store::CommittedWrites &
         std::fprintf(stderr, "internal error telling the desks of camp %s about a change: %s\n", camp.c_str(),
                      error.what());
     }
+}
+
+void ChangeFeed::publishEverything() noexcept
+{
+    store::CommittedWrites everything;
+    for (const auto &collection : schema::collections())
+        everything[std::string(collection.name)] = {.fields = {store::kAnyField}, .anyRecord = true};
+    std::vector<std::string> camps;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto &[camp, streams] : m_camps)
+            camps.push_back(camp);
+    }
+    for (const std::string &camp : camps)
+        publish(camp, everything);
 }
 
 std::size_t ChangeFeed::streams() const

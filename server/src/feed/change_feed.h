@@ -37,11 +37,14 @@ public:
 
     // Tells the camp's streams of a commit. Never throws: the commit is done whatever happens here.
     void publish(const std::string &camp, const store::CommittedWrites &written) noexcept;
+    // Tells every stream that anything may have changed (commits were missed), verifying every login.
+    void publishEverything() noexcept;
 
     std::size_t streams() const;
 
 private:
     std::vector<std::shared_ptr<Subscription>> campStreams(const std::string &camp) const;
+    std::variant<Desk, std::string> verified(const Desk &desk) const;
 
     const Bounds m_bounds;
     const Verify m_verify;

@@ -113,8 +113,17 @@ CampServer::CampServer(ServerOptions options)
              [this](const std::string &authorization) { return verifyDesk(authorization); })
 {
     m_registry.anchorAuditTrails(m_sharedState);
+    if (!m_options.database.empty())
+        m_relay = std::make_unique<feed::PostgresRelay>(
+            m_options.database,
+            [this](const std::string &newDbName, const store::CommittedWrites &written) {
+                m_feed.publish(newDbName, written);
+            },
+            [this] { m_feed.publishEverything(); });
     m_registry.setCommitListener([this](const std::string &newDbName, const store::CommittedWrites &written) {
         m_feed.publish(newDbName, written);
+        if (m_relay)
+            m_relay->send(newDbName, written);
     });
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);

@@ -3,6 +3,7 @@
 #include "auth/sessions.h"
 #include "camp/sign_up_desk.h"
 #include "feed/change_feed.h"
+#include "feed/postgres_relay.h"
 #include "http/api_call.h"
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
@@ -60,6 +61,8 @@ private:
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;
     feed::ChangeFeed m_feed;
+    // Several instances on one PostgreSQL database tell each other of their commits.
+    std::unique_ptr<feed::PostgresRelay> m_relay;
     EndpointTable m_endpoints;
     // Last: its connections and workers end before what they answer with.
     std::unique_ptr<HttpListener> m_listener;

@@ -19,6 +19,9 @@ struct CollectionWrites
     bool inserted = false;
 };
 
+// Stands for every field when what was written is not known field by field.
+inline constexpr const char *kAnyField = "*";
+
 // Collection name → what its writes touched; empty for a transaction that changed no record.
 using CommittedWrites = std::map<std::string, CollectionWrites>;
 
