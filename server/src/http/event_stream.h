@@ -26,7 +26,7 @@ namespace asio = boost::asio;
 
 // The change feed on one connection: the reply head, then events as the desk's subscription has
 // them due, a heartbeat comment when nothing was sent for a while, and the end event when the login
-// ends or its token expires. Everything runs on the connection's strand with asynchronous writes:
+// ends or its token expires; events at most once a pace (ServerOptions::feedPace). Everything runs on the connection's strand with asynchronous writes:
 // a stream holds no thread. A read stays pending to notice the desk closing. The body ends with the
 // connection (no length, no chunks), so each byte sent is the event's own.
 template <class Stream>
@@ -40,7 +40,8 @@ public:
           m_options(options),
           m_service(service),
           m_heartbeat(m_stream.get_executor()),
-          m_expiry(m_stream.get_executor())
+          m_expiry(m_stream.get_executor()),
+          m_pace(m_stream.get_executor())
     {}
 
     void start()
@@ -95,6 +96,18 @@ private:
     {
         if (m_writing || m_closed)
             return;
+        // Under a burst of commits a desk is told at most once a pace: what comes meanwhile merges.
+        if (const auto now = std::chrono::steady_clock::now(); now < m_nextSendAt) {
+            if (!m_pacing) {
+                m_pacing = true;
+                m_pace.expires_at(m_nextSendAt);
+                m_pace.async_wait([self = this->shared_from_this()](beast::error_code) {
+                    self->m_pacing = false;
+                    self->takeDue();
+                });
+            }
+            return;
+        }
         const feed::Subscription::Due due = m_subscription->take();
         if (due.empty())
             return;
@@ -103,6 +116,7 @@ private:
             text += feed::endEvent(*due.endMessage);
             m_ending = true;
         }
+        m_nextSendAt = std::chrono::steady_clock::now() + m_options.feedPace;
         send(std::move(text));
     }
 
@@ -137,6 +151,7 @@ private:
         m_closed = true;
         m_heartbeat.cancel();
         m_expiry.cancel();
+        m_pace.cancel();
         m_service.closeEventStream(m_subscription);
         beast::error_code ignored;
         beast::get_lowest_layer(m_stream).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -149,6 +164,9 @@ private:
     HttpService &m_service;
     asio::steady_timer m_heartbeat;
     asio::steady_timer m_expiry;
+    asio::steady_timer m_pace;
+    std::chrono::steady_clock::time_point m_nextSendAt{};
+    bool m_pacing = false;
     std::string m_out;
     bool m_writing = false;
     bool m_ending = false;

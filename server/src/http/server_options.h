@@ -62,6 +62,9 @@ struct ServerOptions
     // The change feed: a comment this often on an idle stream keeps it open through balancers and
     // shows the desk it still lives; streams per login, per camp and in all (beyond them: 503).
     std::chrono::milliseconds feedHeartbeat{30'000};
+    // The least time between two events of a stream: a burst of commits is told as one change
+    // (the first at once), so neither the stream nor the desk's page reads follow every commit.
+    std::chrono::milliseconds feedPace{200};
     std::size_t feedStreamsPerDesk = 2;
     std::size_t feedStreamsPerCamp = 1000;
     std::size_t feedStreams = 4000;
