@@ -70,7 +70,7 @@ struct Server
     Server()
     {
         const char *database = std::getenv("CURAVEL_DATABASE");
-        camp::CampRegistry registry(folder.path(), database ? database : "");
+        tenancy::CampRegistry registry(folder.path(), database ? database : "");
         login = camp::ensureDemoCamp(registry);
         doctorId = registry.store(*registry.findByContact("91", login.regContact))
                        .findRaw("Doctor", {{"status", 1}})

@@ -204,8 +204,12 @@ Reply CampServer::runPageRead(const HttpRequest &request, const std::string &nam
                               const tenancy::Caller &caller, const ApiRequest &call)
 {
     const std::string tag = pageTag(name, call.body, caller.staffId, caller.store.changeNumber());
-    if (!request.ifNoneMatch.empty() && tagMatches(request.ifNoneMatch, tag))
-        return {.status = 304, .tag = tag};
+    if (!request.ifNoneMatch.empty() && tagMatches(request.ifNoneMatch, tag)) {
+        Reply notModified;
+        notModified.status = 304;
+        notModified.tag = tag;
+        return notModified;
+    }
     Reply reply = parsed.run();
     if (reply.status == 200)
         reply.tag = tag;
