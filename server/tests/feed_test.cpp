@@ -5,6 +5,7 @@
 #include "crypto/private_file.h"
 #include "support/event_stream_client.h"
 #include "support/test_camp_server.h"
+#include "tenancy/access_level.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,20 @@ TEST_F(FeedTest, ADeskHearsOnlyOfCollectionsItsLevelMayRead)
     EXPECT_EQ(nextChange(*adminDesk)["collections"], collections({"AccessLevel"}));
     // Reception's first change is the case taker: it never heard of the access level.
     EXPECT_EQ(nextChange(*reception)["collections"], collections({"Doctor"}));
+
+    // Given the login controls, the same stream hears of access levels from then on.
+    const std::string level =
+        server.demoStore().findRaw("AccessLevel", {{"accessName", "Reception"}})->value("_id", "");
+    const Json controls =
+        tenancy::pageControls({"home", "registerEnquiry", "outerReception", "master", "loginControls"});
+    ASSERT_EQ(
+        server
+            .put("common/updateOne",
+                 {{"useModel", "AccessLevel"}, {"useUpdateWhere", level}, {"useData", {{"pageControls", controls}}}},
+                 admin)
+            .status,
+        200);
+    EXPECT_EQ(nextChange(*reception)["collections"], collections({"AccessLevel"}));
 }
 
 TEST_F(FeedTest, TheStreamEndsWithItsLogin)
