@@ -214,6 +214,7 @@ TEST_F(FeedTest, APageReadIsAnswered304UntilTheCampChanges)
     EXPECT_EQ(same.raw, "");
     EXPECT_EQ(same.header("ETag"), tag);
     EXPECT_EQ(read("\"other\", " + tag).status, 304);
+    EXPECT_EQ(read("").raw, first.raw) << "read again whole while nothing changed";
 
     ASSERT_EQ(addRecord("Doctor", {{"doctorName", "Dr. Changed The Page"}}, admin).status, 200);
     const Answer after = read(tag);

@@ -203,16 +203,23 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
 Reply CampServer::runPageRead(const HttpRequest &request, const std::string &name, const ParsedCall &parsed,
                               const tenancy::Caller &caller, const ApiRequest &call)
 {
-    const std::string tag = pageTag(name, call.body, caller.staffId, caller.store.changeNumber());
+    const std::int64_t changeNumber = caller.store.changeNumber();
+    const std::string tag = pageTag(name, call.body, caller.staffId, changeNumber);
     if (!request.ifNoneMatch.empty() && tagMatches(request.ifNoneMatch, tag)) {
         Reply notModified;
         notModified.status = 304;
         notModified.tag = tag;
         return notModified;
     }
+    if (auto kept = m_pages.find(caller.newDbName, changeNumber, tag)) {
+        kept->tag = tag;
+        return std::move(*kept);
+    }
     Reply reply = parsed.run();
-    if (reply.status == 200)
+    if (reply.status == 200) {
         reply.tag = tag;
+        m_pages.keep(caller.newDbName, changeNumber, tag, reply);
+    }
     return reply;
 }
 

@@ -7,6 +7,7 @@
 #include "http/api_call.h"
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
+#include "http/page_cache.h"
 #include "http/server_options.h"
 #include "tenancy/camp_registry.h"
 
@@ -64,6 +65,7 @@ private:
     // Several instances on one PostgreSQL database tell each other of their commits.
     std::unique_ptr<feed::PostgresRelay> m_relay;
     EndpointTable m_endpoints;
+    PageCache m_pages{m_options.pageCacheBytesPerCamp};
     // Last: its connections and workers end before what they answer with.
     std::unique_ptr<HttpListener> m_listener;
 };

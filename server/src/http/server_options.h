@@ -68,6 +68,8 @@ struct ServerOptions
     std::size_t feedStreamsPerDesk = 2;
     std::size_t feedStreamsPerCamp = 1000;
     std::size_t feedStreams = 4000;
+    // Page replies kept per camp while nothing changes in it (http/page_cache.h).
+    std::size_t pageCacheBytesPerCamp = 64 << 20;
     bool accessLog = false; // one line per request on stderr: method, path, status (never bodies)
     SoftwareVersion version;
 };
