@@ -81,13 +81,20 @@ PostgresRelay::PostgresRelay(std::string conninfo, Heard heard, std::function<vo
 
 PostgresRelay::~PostgresRelay()
 {
-    const char stop = 1;
-    [[maybe_unused]] const auto written = ::write(m_stop[1], &stop, 1);
-    m_listening.join();
+    stopListening();
     ::close(m_stop[0]);
     ::close(m_stop[1]);
     if (m_sender)
         PQfinish(m_sender);
+}
+
+void PostgresRelay::stopListening()
+{
+    if (!m_listening.joinable())
+        return;
+    const char stop = 1;
+    [[maybe_unused]] const auto written = ::write(m_stop[1], &stop, 1);
+    m_listening.join();
 }
 
 void PostgresRelay::send(const std::string &camp, const store::CommittedWrites &written) noexcept

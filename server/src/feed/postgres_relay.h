@@ -28,6 +28,8 @@ public:
 
     // Never throws: a commit is done whether or not the other instances hear of it.
     void send(const std::string &camp, const store::CommittedWrites &written) noexcept;
+    // Ends the listening (at once, and for good): nothing is handed to `heard` after it returns.
+    void stopListening();
 
 private:
     void listen();

@@ -132,7 +132,12 @@ CampServer::CampServer(ServerOptions options)
     m_listener = std::make_unique<HttpListener>(m_options, static_cast<HttpService &>(*this));
 }
 
-CampServer::~CampServer() = default;
+// What other instances tell is handed to the streams of this one's connections: it stops before they go.
+CampServer::~CampServer()
+{
+    if (m_relay)
+        m_relay->stopListening();
+}
 
 int CampServer::bind() { return m_listener->bind(); }
 
