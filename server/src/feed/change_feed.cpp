@@ -100,8 +100,11 @@ void ChangeFeed::publish(const std::string &camp, const store::CommittedWrites &
 void ChangeFeed::publishEverything() noexcept
 {
     store::CommittedWrites everything;
-    for (const auto &collection : schema::collections())
-        everything[std::string(collection.name)] = {.fields = {store::kAnyField}, .anyRecord = true};
+    for (const auto &collection : schema::collections()) {
+        store::CollectionWrites &any = everything[std::string(collection.name)];
+        any.fields = {store::kAnyField};
+        any.anyRecord = true;
+    }
     std::vector<std::string> camps;
     {
         std::lock_guard lock(m_mutex);
