@@ -10,6 +10,12 @@ void Subscription::attach(std::function<void()> wake)
         signal(lock);
 }
 
+void Subscription::detach()
+{
+    std::lock_guard lock(m_mutex);
+    m_wake = nullptr;
+}
+
 Subscription::Due Subscription::take()
 {
     std::lock_guard lock(m_mutex);

@@ -33,6 +33,8 @@ public:
     // `wake` is called, from any thread, when something is due; it must only schedule the stream
     // to take it. Called at once when something is already due.
     void attach(std::function<void()> wake);
+    // The stream is gone: nothing is woken any more.
+    void detach();
 
     struct Due
     {

@@ -44,6 +44,14 @@ public:
           m_pace(m_stream.get_executor())
     {}
 
+    // A stream still open when the server stops ends with its connection's handlers: it leaves the feed
+    // then, before what its wake-ups would post to is gone.
+    ~EventStream()
+    {
+        if (!m_closed)
+            leave();
+    }
+
     void start()
     {
         auto &tcp = beast::get_lowest_layer(m_stream);
@@ -152,10 +160,16 @@ private:
         m_heartbeat.cancel();
         m_expiry.cancel();
         m_pace.cancel();
-        m_service.closeEventStream(m_subscription);
+        leave();
         beast::error_code ignored;
         beast::get_lowest_layer(m_stream).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(m_stream).socket().close(ignored);
+    }
+
+    void leave()
+    {
+        m_subscription->detach();
+        m_service.closeEventStream(m_subscription);
     }
 
     Stream m_stream;
