@@ -137,6 +137,9 @@ public:
     bool hashesPassword(const http::HttpRequest &) const override { return false; }
     http::HttpReply answer(const http::HttpRequest &) override { return {200, "application/json", m_body, {}, {}}; }
     http::HttpReply refusal(int status) const override { return {status, "text/plain", "refused", {}, {}}; }
+    bool isEventStream(const http::HttpRequest &) const override { return false; }
+    http::EventStreamOpening openEventStream(const http::HttpRequest &) override { return {nullptr, refusal(404)}; }
+    void closeEventStream(const std::shared_ptr<feed::Subscription> &) override {}
 
 private:
     std::string m_body;

@@ -39,6 +39,7 @@
 
 #include <boost/asio/ip/address.hpp>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +145,20 @@ int serve(const Arguments &args)
                                                             std::to_string(options.mediaQuotaBytes >> 20)),
                                                    "--media-quota-mb"))
         << 20;
+    options.feedHeartbeat = std::chrono::seconds(number(
+        args.get("feed-heartbeat", "CURAVEL_FEED_HEARTBEAT",
+                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options.feedHeartbeat).count())),
+        "--feed-heartbeat"));
+    if (options.feedHeartbeat.count() == 0)
+        throw std::runtime_error("--feed-heartbeat must be at least 1 second");
+    options.feedStreamsPerDesk = number(
+        args.get("feed-streams-per-desk", "CURAVEL_FEED_STREAMS_PER_DESK", std::to_string(options.feedStreamsPerDesk)),
+        "--feed-streams-per-desk");
+    options.feedStreamsPerCamp = number(
+        args.get("feed-streams-per-camp", "CURAVEL_FEED_STREAMS_PER_CAMP", std::to_string(options.feedStreamsPerCamp)),
+        "--feed-streams-per-camp");
+    options.feedStreams =
+        number(args.get("feed-streams", "CURAVEL_FEED_STREAMS", std::to_string(options.feedStreams)), "--feed-streams");
     options.version.softVersion = args.get("soft-version", "CURAVEL_SOFT_VERSION", options.version.softVersion);
     options.version.forceUpdate = args.get("force-update", "CURAVEL_FORCE_UPDATE") == "1";
     options.version.specialMessage = args.get("special-message", "CURAVEL_SPECIAL_MESSAGE");
@@ -159,6 +174,12 @@ int serve(const Arguments &args)
             number(args.get("backup-keep", "CURAVEL_BACKUP_KEEP", "48"), "--backup-keep"));
     }
 
+    // Every change stream holds a socket: the open file limit must leave room for all of them.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     http::CampServer server(options);
     const int port = server.bind();
     std::cout << "listening on " << options.listenAddress << ":" << port << std::endl;
@@ -322,6 +343,8 @@ void usage()
            "                       [--threads N] [--queue N] [--access-log] [--max-upload-bytes N]\n"
            "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
            "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
+           "                       [--feed-heartbeat SECONDS] [--feed-streams-per-desk N] [--feed-streams-per-camp N]\n"
+           "                       [--feed-streams N]\n"
            "  curavel-server demo --data DIR\n"
            "  curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]\n"
            "                       (the password is read from standard input, or generated and printed)\n"

@@ -2,6 +2,7 @@
 // process of its own on the first one's data folder, both given one token key file. Whatever
 // a desk did through one instance holds on the other.
 #include "crypto/private_file.h"
+#include "support/event_stream_client.h"
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
 
@@ -128,6 +129,33 @@ TEST_F(TwoInstancesTest, ALoginOnOneIsAcceptedByTheOtherUntilItEnds)
     const std::string third = first.login("pharmacy", TestCampServer::kDemoPassword);
     ASSERT_EQ(onSecond("entry/logOut", {{"skipMiddleWare", true}}, third).status, 200);
     EXPECT_EQ(first.post("common/getOne", ownRecord(third), third).status, 401);
+}
+
+TEST_F(TwoInstancesTest, ACommitOnOneIsAnnouncedToTheDesksOfTheOther)
+{
+    ASSERT_NE(second.port(), 0) << second.log();
+    const std::string admin = first.loginAdmin();
+    const std::string member = first.login("pharmacy", TestCampServer::kDemoPassword);
+    EventStreamClient onFirst(first.port(), member);
+    EventStreamClient onSecondDesk(second.port(), member);
+    for (EventStreamClient *stream : {&onFirst, &onSecondDesk})
+        ASSERT_EQ(stream->next()->name, "ready");
+
+    ASSERT_EQ(onSecond("common/insertOne",
+                       {{"useModel", "Doctor"}, {"useMessage", "Info"}, {"useData", {{"doctorName", "Dr. Relayed"}}}},
+                       admin)
+                  .status,
+              200);
+    for (EventStreamClient *stream : {&onFirst, &onSecondDesk}) {
+        const auto heard = stream->next();
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->data["collections"], Json({"Doctor"}));
+    }
+    // A logout on the first ends the desk's stream on the second too.
+    ASSERT_EQ(first.post("entry/logOut", {{"skipMiddleWare", true}}, member).status, 200);
+    const auto last = onSecondDesk.next();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->name, "end");
 }
 
 TEST_F(TwoInstancesTest, FailedSignInsCountAcrossBoth)

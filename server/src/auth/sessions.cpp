@@ -206,7 +206,8 @@ tenancy::Caller Sessions::authenticate(const std::string &authorizationHeader)
             claims->sessionId,
             tenancy::AccessLevel::fromStored(*level),
             staff->value("staffName", ""),
-            session->value("device", "")};
+            session->value("device", ""),
+            claims->expiresAt};
 }
 
 void Sessions::logOut(const tenancy::Caller &caller)

@@ -32,7 +32,8 @@ struct ApiRequest
 
 // The reply envelope {"data", "message"} with its status; `encodedData`, when not empty, is the
 // data already as JSON text. A document answered as itself instead names its media type in
-// `documentType`, its bytes in `encodedData`.
+// `documentType`, its bytes in `encodedData`. `tag`: the entity tag of a page read (status 304: the
+// desk's page is current, no envelope).
 struct Reply
 {
     Json data = nullptr;
@@ -40,6 +41,7 @@ struct Reply
     int status = 200;
     std::string encodedData;
     std::string documentType;
+    std::string tag = {};
 };
 
 inline Reply answer(camp::Outcome outcome)

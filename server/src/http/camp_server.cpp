@@ -2,11 +2,13 @@
 
 #include "audit/audit_scope.h"
 #include "auth/signing_key.h"
+#include "feed/readable_collections.h"
 #include "http/camp_endpoints.h"
 #include "http/entry_endpoints.h"
 #include "http/generic_endpoints.h"
 #include "http/json_body.h"
 #include "http/media_endpoints.h"
+#include "http/page_tag.h"
 #include "media/media_files.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr std::string_view kApiPrefix = "/curavel/_api/";
 constexpr std::string_view kMediaPrefix = "/curavel/_media/";
+constexpr std::string_view kFeedPath = "/curavel/_feed";
 // Room for the multipart framing around the largest picture.
 constexpr std::size_t kUploadFraming = 64 * 1024;
 
@@ -28,6 +31,10 @@ HttpReply envelope(const Reply &reply)
         return {.status = reply.status, .contentType = reply.documentType, .body = reply.encodedData};
     HttpReply json;
     json.status = reply.status;
+    if (!reply.tag.empty())
+        json.headers = {{"ETag", reply.tag}, {"Cache-Control", "no-cache"}};
+    if (reply.status == 304)
+        return json;
     json.contentType = "application/json; charset=utf-8";
     if (reply.encodedData.empty()) {
         json.body = store::replyDump(Json{{"data", reply.data}, {"message", reply.message}});
@@ -103,9 +110,23 @@ CampServer::CampServer(ServerOptions options)
                  m_options.tokenKeyFile.empty() ? auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key")
                                                 : auth::loadSharedSigningKey(m_options.tokenKeyFile),
                  m_options.tokenLifetime),
-      m_signUp(m_registry, m_sharedState, m_options.signUpEnabled)
+      m_signUp(m_registry, m_sharedState, m_options.signUpEnabled),
+      m_feed({m_options.feedStreamsPerDesk, m_options.feedStreamsPerCamp, m_options.feedStreams},
+             [this](const std::string &authorization) { return verifyDesk(authorization); })
 {
     m_registry.anchorAuditTrails(m_sharedState);
+    if (!m_options.database.empty())
+        m_relay = std::make_unique<feed::PostgresRelay>(
+            m_options.database,
+            [this](const std::string &newDbName, const store::CommittedWrites &written) {
+                m_feed.publish(newDbName, written);
+            },
+            [this] { m_feed.publishEverything(); });
+    m_registry.setCommitListener([this](const std::string &newDbName, const store::CommittedWrites &written) {
+        m_feed.publish(newDbName, written);
+        if (m_relay)
+            m_relay->send(newDbName, written);
+    });
     addGenericEndpoints(m_endpoints);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
     addCampEndpoints(m_endpoints, m_options.version);
@@ -113,7 +134,12 @@ CampServer::CampServer(ServerOptions options)
     m_listener = std::make_unique<HttpListener>(m_options, static_cast<HttpService &>(*this));
 }
 
-CampServer::~CampServer() = default;
+// What other instances tell is handed to the streams of this one's connections: it stops before they go.
+CampServer::~CampServer()
+{
+    if (m_relay)
+        m_relay->stopListening();
+}
 
 int CampServer::bind() { return m_listener->bind(); }
 
@@ -171,10 +197,78 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
         const ApiRequest call = readRequest(request, endpoint.body);
         const ParsedCall parsed = (*prepare)(caller, call);
         admit(caller, endpoint.door, parsed);
+        if (isPageRead(name))
+            return runPageRead(request, name, parsed, caller, call);
         return parsed.run();
     }
     const audit::Scope actor({.address = request.remoteAddress, .action = name});
     return std::get<PublicHandler>(endpoint.run)(readRequest(request, endpoint.body));
+}
+
+// Any change of the camp (an access level's too) moves the change number, so a tag that still
+// matches stands for the same reply the desk was given.
+Reply CampServer::runPageRead(const HttpRequest &request, const std::string &name, const ParsedCall &parsed,
+                              const tenancy::Caller &caller, const ApiRequest &call)
+{
+    const std::int64_t changeNumber = caller.store.changeNumber();
+    const std::string tag = pageTag(name, call.body, caller.staffId, changeNumber);
+    if (!request.ifNoneMatch.empty() && tagMatches(request.ifNoneMatch, tag)) {
+        Reply notModified;
+        notModified.status = 304;
+        notModified.tag = tag;
+        return notModified;
+    }
+    if (auto kept = m_pages.find(caller.newDbName, changeNumber, tag)) {
+        kept->tag = tag;
+        return std::move(*kept);
+    }
+    Reply reply = parsed.run();
+    if (reply.status == 200) {
+        reply.tag = tag;
+        m_pages.keep(caller.newDbName, changeNumber, tag, reply);
+    }
+    return reply;
+}
+
+namespace {
+
+feed::Desk deskOf(const tenancy::Caller &caller, const std::string &authorization)
+{
+    return {caller.newDbName, caller.staffId, caller.sessionId,
+            caller.level.id,  authorization,  feed::readableCollections(caller.level),
+            caller.expiresAt};
+}
+
+} // namespace
+
+bool CampServer::isEventStream(const HttpRequest &head) const { return head.path == kFeedPath && head.method == "GET"; }
+
+EventStreamOpening CampServer::openEventStream(const HttpRequest &request)
+{
+    try {
+        const tenancy::Caller caller = m_sessions.authenticate(request.authorization);
+        if (auto subscription = m_feed.subscribe(deskOf(caller, request.authorization)))
+            return {std::move(subscription), {}};
+        HttpReply busy = refusal(503);
+        busy.headers.emplace_back("Retry-After", "5");
+        return {nullptr, std::move(busy)};
+    } catch (const Refusal &refused) {
+        return {nullptr, envelope({nullptr, refused.what(), refused.status})};
+    }
+}
+
+void CampServer::closeEventStream(const std::shared_ptr<feed::Subscription> &subscription)
+{
+    m_feed.unsubscribe(subscription);
+}
+
+std::variant<feed::Desk, std::string> CampServer::verifyDesk(const std::string &authorization)
+{
+    try {
+        return deskOf(m_sessions.authenticate(authorization), authorization);
+    } catch (const Refusal &refused) {
+        return std::string(refused.what());
+    }
 }
 
 ApiRequest CampServer::readRequest(const HttpRequest &request, Body body) const

@@ -2,9 +2,12 @@
 
 #include "auth/sessions.h"
 #include "camp/sign_up_desk.h"
+#include "feed/change_feed.h"
+#include "feed/postgres_relay.h"
 #include "http/api_call.h"
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
+#include "http/page_cache.h"
 #include "http/server_options.h"
 #include "tenancy/camp_registry.h"
 
@@ -40,11 +43,17 @@ private:
     bool hashesPassword(const HttpRequest &head) const override;
     HttpReply answer(const HttpRequest &request) override;
     HttpReply refusal(int status) const override;
+    bool isEventStream(const HttpRequest &head) const override;
+    EventStreamOpening openEventStream(const HttpRequest &request) override;
+    void closeEventStream(const std::shared_ptr<feed::Subscription> &subscription) override;
 
     HttpReply answerApi(const HttpRequest &request, const std::string &name);
     HttpReply answerMedia(const HttpRequest &request, const std::string &newDbName, const std::string &folder,
                           const std::string &file);
     Reply runEndpoint(const HttpRequest &request, const std::string &name);
+    Reply runPageRead(const HttpRequest &request, const std::string &name, const ParsedCall &parsed,
+                      const tenancy::Caller &caller, const ApiRequest &call);
+    std::variant<feed::Desk, std::string> verifyDesk(const std::string &authorization);
     ApiRequest readRequest(const HttpRequest &request, Body body) const;
 
     ServerOptions m_options;
@@ -52,7 +61,11 @@ private:
     store::SharedState m_sharedState;
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;
+    feed::ChangeFeed m_feed;
+    // Several instances on one PostgreSQL database tell each other of their commits.
+    std::unique_ptr<feed::PostgresRelay> m_relay;
     EndpointTable m_endpoints;
+    PageCache m_pages{m_options.pageCacheBytesPerCamp};
     // Last: its connections and workers end before what they answer with.
     std::unique_ptr<HttpListener> m_listener;
 };

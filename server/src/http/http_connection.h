@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/desk_address.h"
+#include "http/event_stream.h"
 #include "http/http_exchange.h"
 #include "http/request_framing.h"
 #include "http/server_options.h"
@@ -112,6 +113,9 @@ private:
         m_request.authorization = head[beast::http::field::authorization];
         m_request.accept = head[beast::http::field::accept];
         m_request.remoteAddress = deskAddress(m_remoteAddress, head["X-Forwarded-For"], m_context.options.trustedProxy);
+        m_request.ifNoneMatch = head[beast::http::field::if_none_match];
+        if (m_context.service.isEventStream(m_request))
+            return openEventStream();
         const std::size_t bodyLimit = m_context.service.bodyLimit(m_request);
         if (m_parser->content_length().value_or(0) > bodyLimit)
             return refuse(413);
@@ -147,6 +151,41 @@ private:
             }
             asio::post(self->m_stream.get_executor(),
                        [self, reply = std::move(reply)]() mutable { self->sendReply(std::move(reply)); });
+        });
+        if (!taken) {
+            HttpReply busy = m_context.service.refusal(503);
+            busy.headers.emplace_back("Retry-After", "1");
+            sendReply(std::move(busy));
+        }
+    }
+
+    // The stream is opened (its login verified) on a worker; from then on the connection is the
+    // stream's. A request with a body is not one the feed knows.
+    void openEventStream()
+    {
+        if (m_parser->content_length().value_or(0) > 0 || m_parser->chunked())
+            return refuse(400);
+        m_keepAlive = false;
+        m_version = m_parser->get().version();
+        tcp().expires_never();
+        const bool taken = m_context.pool.tryPost([self = this->shared_from_this()] {
+            EventStreamOpening opening;
+            try {
+                opening = self->m_context.service.openEventStream(self->m_request);
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "internal error in %s: %s\n", self->m_request.path.c_str(), error.what());
+                opening.refusal = self->m_context.service.refusal(500);
+            }
+            asio::post(self->m_stream.get_executor(), [self, opening = std::move(opening)]() mutable {
+                if (!opening.subscription)
+                    return self->sendReply(std::move(opening.refusal));
+                if (self->m_context.options.accessLog)
+                    std::fprintf(stderr, "%s %s stream\n", self->m_request.method.c_str(),
+                                 self->m_request.path.c_str());
+                std::make_shared<EventStream<Stream>>(std::move(self->m_stream), std::move(opening.subscription),
+                                                      self->m_context.options, self->m_context.service)
+                    ->start();
+            });
         });
         if (!taken) {
             HttpReply busy = m_context.service.refusal(503);

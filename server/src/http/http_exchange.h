@@ -1,6 +1,9 @@
 #pragma once
 
+#include "feed/subscription.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@ struct HttpRequest
     std::string authorization;
     std::string accept; // the media types the caller takes, as its Accept header lists them
     std::string remoteAddress;
+    std::string ifNoneMatch; // the tag of the page the desk already has
     std::string body;
 };
 
@@ -29,9 +33,18 @@ struct HttpReply
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// A request for the event stream, opened: its subscription, or the reply that refuses it.
+struct EventStreamOpening
+{
+    std::shared_ptr<feed::Subscription> subscription;
+    HttpReply refusal;
+};
+
 // What the listener serves: the body limit of a request once its header is known, whether it hashes
 // a password (and so runs on the hashing workers), the answer to a whole request (called on a
 // worker thread), and the reply to a request refused by the transport.
+// A request for the event stream (known from its header) is opened instead (on a worker thread),
+// and closed when its connection ends.
 class HttpService
 {
 public:
@@ -40,6 +53,9 @@ public:
     virtual bool hashesPassword(const HttpRequest &head) const = 0;
     virtual HttpReply answer(const HttpRequest &request) = 0;
     virtual HttpReply refusal(int status) const = 0;
+    virtual bool isEventStream(const HttpRequest &head) const = 0;
+    virtual EventStreamOpening openEventStream(const HttpRequest &request) = 0;
+    virtual void closeEventStream(const std::shared_ptr<feed::Subscription> &subscription) = 0;
 };
 
 } // namespace curavel::http

@@ -59,6 +59,17 @@ struct ServerOptions
     std::size_t maxUploadBytes = 3'000'000;
     std::uint64_t mediaQuotaBytes = std::uint64_t{20} << 30; // pictures each camp may keep
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
+    // The change feed: a comment this often on an idle stream keeps it open through balancers and
+    // shows the desk it still lives; streams per login, per camp and in all (beyond them: 503).
+    std::chrono::milliseconds feedHeartbeat{30'000};
+    // The least time between two events of a stream: a burst of commits is told as one change
+    // (the first at once), so neither the stream nor the desk's page reads follow every commit.
+    std::chrono::milliseconds feedPace{200};
+    std::size_t feedStreamsPerDesk = 2;
+    std::size_t feedStreamsPerCamp = 1000;
+    std::size_t feedStreams = 4000;
+    // Page replies kept per camp while nothing changes in it (http/page_cache.h).
+    std::size_t pageCacheBytesPerCamp = 64 << 20;
     bool accessLog = false; // one line per request on stderr: method, path, status (never bodies)
     SoftwareVersion version;
 };

@@ -3,6 +3,7 @@
 #include "audit/audit_entry.h"
 #include "errors/refusal.h"
 #include "query/limits.h"
+#include "store/committed_writes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,6 +101,13 @@ public:
     // Calls to this store from `work` on the same thread join that transaction; a nested transaction()
     // is a savepoint, so an inner failure that `work` catches undoes only the inner part.
     virtual void transaction(const std::function<void()> &work) = 0;
+
+    // Told, right after each commit of a write transaction, what it changed. Set once, before the
+    // store is used.
+    virtual void setCommitListener(CommitListener listener) = 0;
+    // The number of the camp's last committed write: it grows with every write transaction (of any
+    // process on the database), so it names the state a read saw. Read before the read it names.
+    virtual std::int64_t changeNumber() = 0;
 
     // ---- The audit trail. Every write above appends an entry, in its own transaction, naming the
     // actor of audit::Scope::current() and the fields written (never their values).

@@ -197,6 +197,14 @@ void SqlCampStore::audited(const std::string &change, const Collection &collecti
         for (const auto &item : keys->items())
             if (item.key() != "_id" && item.key() != "createdAt" && item.key() != "updatedAt")
                 entry.fields.push_back(item.key());
+    CollectionWrites &written = db().pendingWrites[entry.collection];
+    const bool inserted = change == "insert";
+    (inserted ? written.insertedFields : written.fields).insert(entry.fields.begin(), entry.fields.end());
+    if (recordId.empty())
+        written.anyRecord = true;
+    else
+        written.ids.insert(recordId);
+    written.inserted = written.inserted || inserted;
     appendAuditEntry(db(), std::move(entry));
 }
 

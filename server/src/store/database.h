@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sql/value.h"
+#include "store/committed_writes.h"
 
 #include <cstdint>
 #include <memory>
@@ -112,6 +113,8 @@ public:
 
     // Nesting depth of CampStore::transaction on this connection.
     int transactionDepth = 0;
+    // What the open write transaction has changed so far, told to the store's listener at its commit.
+    CommittedWrites pendingWrites;
 };
 
 } // namespace curavel::store

@@ -74,6 +74,9 @@ void GroupedWrites::finish(std::exception_ptr failure)
             m_connection->executeQuietly("ROLLBACK");
         }
     }
+    // Nothing of a failed group was committed, so nothing of it is announced.
+    if (failure)
+        m_connection->pendingWrites.clear();
     {
         std::lock_guard lock(m_doneMutex);
         group->done = true;

@@ -1,5 +1,6 @@
 #include "store/sql_camp_store.h"
 
+#include "sql/dialect.h"
 #include "sql/statements.h"
 #include "store/audit_table.h"
 #include "store/migration.h"
@@ -91,6 +92,16 @@ void SqlCampStore::keepAuditTail()
         // verification can tell, and the next write tries again.
         std::fprintf(stderr, "cannot keep the audit trail's last entry apart: %s\n", error.what());
     }
+}
+
+void SqlCampStore::setCommitListener(CommitListener listener) { connections_.setCommitListener(std::move(listener)); }
+
+std::int64_t SqlCampStore::changeNumber()
+{
+    // One statement outside a transaction is a snapshot of its own.
+    auto statement = db().prepare(std::string(db().dialect().lastAuditNumber()));
+    statement.step();
+    return statement.integer(0);
 }
 
 void SqlCampStore::recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,

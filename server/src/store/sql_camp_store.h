@@ -44,6 +44,8 @@ public:
     std::int64_t updateManyRaw(const std::string &model, const Json &where, const Json &set) override;
     Json toReply(const std::string &model, const Json &stored) override;
     void transaction(const std::function<void()> &work) override;
+    void setCommitListener(CommitListener listener) override;
+    std::int64_t changeNumber() override;
     void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                      const Json &detail) override;
     void recordRead(const std::string &change, const std::string &collection, const std::string &recordId,

@@ -75,11 +75,12 @@ void ThreadConnections::transaction(const std::function<void()> &work)
     } catch (...) {
         connection.transactionDepth = 0;
         connection.executeQuietly("ROLLBACK");
+        connection.pendingWrites.clear();
         throw;
     }
 }
 
-// Counted, so that snapshotCommits knows which state a snapshot holds.
+// Counted, so that snapshotCommits knows which state a snapshot holds; then the listener is told.
 void ThreadConnections::commit(Connection &connection)
 {
     ++commitsBegun_;
@@ -89,6 +90,13 @@ void ThreadConnections::commit(Connection &connection)
         ~Done() { ++done; }
     } done{commitsDone_};
     connection.execute("COMMIT");
+    // Every write the transaction held (a whole group of them, when writes are grouped) is told at
+    // once. A savepoint undone inside a committed transaction may leave its collections in the list:
+    // that only costs a page read that finds nothing new.
+    const CommittedWrites written = std::move(connection.pendingWrites);
+    connection.pendingWrites.clear();
+    if (listener_ && !written.empty())
+        listener_(written);
 }
 
 std::optional<std::uint64_t> ThreadConnections::snapshotCommits()

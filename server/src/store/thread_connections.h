@@ -37,6 +37,8 @@ public:
     // when `work` throws. Returns once the transaction is durably committed. While `work` runs,
     // current() is the connection that writes.
     void transaction(const std::function<void()> &work);
+    // Told what each write transaction changed once it is committed. Set before the first write.
+    void setCommitListener(CommitListener listener) { listener_ = std::move(listener); }
 
     // Runs the reads of one reply on one snapshot (inside the thread's transaction when there is one).
     template <typename Work>
@@ -70,6 +72,7 @@ private:
     const Opener open_;
     // Set for Writers::Grouped.
     std::unique_ptr<GroupedWrites> grouped_;
+    CommitListener listener_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
     // Commits of write transactions begun and done: counted around each COMMIT, so that a snapshot

@@ -3,6 +3,7 @@
 #include "store/camp_store.h"
 #include "tenancy/access_level.h"
 
+#include <cstdint>
 #include <string>
 
 namespace curavel::tenancy {
@@ -17,7 +18,8 @@ struct Caller
     std::string sessionId; // the login this request came with
     AccessLevel level;
     std::string staffName;
-    std::string device; // the device name its desk gave at sign-in
+    std::string device;         // the device name its desk gave at sign-in
+    std::int64_t expiresAt = 0; // when its login token ends, in seconds since 1970
 };
 
 } // namespace curavel::tenancy

@@ -137,6 +137,7 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
         opened = m_database.empty() ? store::CampStore::open(databaseFile(newDbName))
                                     : store::CampStore::openPostgres(m_database, newDbName);
         anchor(newDbName, *opened);
+        listenTo(newDbName, *opened);
     }
     return *opened;
 }
@@ -156,6 +157,22 @@ void CampRegistry::anchor(const std::string &newDbName, store::CampStore &opened
     store::SharedState &state = *m_anchors;
     opened.anchorAuditTrail({[&state, newDbName](const audit::Tail &tail) { state.keepAuditTail(newDbName, tail); },
                              [&state, newDbName] { return state.auditTail(newDbName); }});
+}
+
+void CampRegistry::setCommitListener(CommitListener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_commitListener = std::move(listener);
+    for (const auto &[newDbName, opened] : m_stores)
+        listenTo(newDbName, *opened);
+}
+
+void CampRegistry::listenTo(const std::string &newDbName, store::CampStore &store)
+{
+    if (m_commitListener)
+        store.setCommitListener([listener = m_commitListener, newDbName](const store::CommittedWrites &written) {
+            listener(newDbName, written);
+        });
 }
 
 std::filesystem::path CampRegistry::mediaFolder(const std::string &newDbName) const

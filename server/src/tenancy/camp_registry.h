@@ -44,6 +44,10 @@ public:
     store::CampStore &store(const std::string &newDbName);
     // Every camp's store, open or opened later, keeps its audit trail's last entry in `state` too.
     void anchorAuditTrails(store::SharedState &state);
+    // Told, for every camp, what each of its write transactions changed, right after the commit.
+    // Set before requests are served.
+    using CommitListener = std::function<void(const std::string &newDbName, const store::CommittedWrites &)>;
+    void setCommitListener(CommitListener listener);
     std::filesystem::path mediaFolder(const std::string &newDbName) const;
     // The folder of the camp's files (its media, and its SQLite file unless PostgreSQL holds it).
     std::filesystem::path campFolder(const std::string &newDbName) const;
@@ -68,6 +72,7 @@ private:
     const Entry *findEntry(const std::function<bool(const Entry &)> &matches) const;
     void save() const;
     void anchor(const std::string &newDbName, store::CampStore &opened) const;
+    void listenTo(const std::string &newDbName, store::CampStore &store);
 
     std::filesystem::path m_dataFolder;
     std::string m_database;
@@ -78,6 +83,7 @@ private:
     mutable std::optional<std::chrono::steady_clock::time_point> m_lastMissReload;
     std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
     store::SharedState *m_anchors = nullptr;
+    CommitListener m_commitListener;
 };
 
 } // namespace curavel::tenancy
