@@ -45,6 +45,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -300,9 +301,13 @@ int restore(const Arguments &args)
 // whole chain after them and fails when it is broken.
 int auditTrail(const Arguments &args)
 {
-    tenancy::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
-    // The end of each trail as the server kept it, for --verify to compare.
-    store::SharedState state(registry.dataFolder(), args.get("database", "CURAVEL_DATABASE"));
+    const std::filesystem::path data = args.required("data", "CURAVEL_DATA");
+    if (!std::filesystem::is_directory(data))
+        throw std::runtime_error("no data folder " + data.string());
+    // The end of each trail as the server kept it, for --verify to compare. It outlives the registry:
+    // a camp's store, as it closes, writes the end of its trail there.
+    store::SharedState state(data, args.get("database", "CURAVEL_DATABASE"));
+    tenancy::CampRegistry registry(data, args.get("database", "CURAVEL_DATABASE"));
     registry.anchorAuditTrails(state);
     const std::string contact = args.required("camp", nullptr);
     const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);

@@ -104,8 +104,8 @@ void admit(const tenancy::Caller &caller, const Door &door, const ParsedCall &ca
 
 CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
-      m_registry(prepareDataFolder(m_options.dataFolder), m_options.database),
-      m_sharedState(m_options.dataFolder, m_options.database),
+      m_sharedState(prepareDataFolder(m_options.dataFolder), m_options.database),
+      m_registry(m_options.dataFolder, m_options.database),
       m_sessions(m_registry, m_sharedState,
                  m_options.tokenKeyFile.empty() ? auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key")
                                                 : auth::loadSharedSigningKey(m_options.tokenKeyFile),

@@ -57,8 +57,9 @@ private:
     ApiRequest readRequest(const HttpRequest &request, Body body) const;
 
     ServerOptions m_options;
-    tenancy::CampRegistry m_registry;
+    // Before the registry: a camp's store, as it closes, writes the end of its audit trail there.
     store::SharedState m_sharedState;
+    tenancy::CampRegistry m_registry;
     auth::Sessions m_sessions;
     camp::SignUpDesk m_signUp;
     feed::ChangeFeed m_feed;
