@@ -1,8 +1,8 @@
 #include "screens/allPrescribed/all_prescribed_controller.h"
 
+#include "patients/patient_columns.h"
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
-#include "screens/preRegister/pre_register_controller.h"
 #include "screens/timeline/timeline_controller.h"
 #include "session/session.h"
 
@@ -24,7 +24,10 @@ constexpr Kind kinds[] = {{"Old Patients", "OLD", "Old_Prescribed_Patients"},
 
 constexpr int pageSize = 800;
 // The spreadsheet ends with the category: the prescriber column is left out.
-constexpr int exportColumns = 7;
+const QList<PatientColumns::Column> exportColumns = [] {
+    using enum PatientColumns::Column;
+    return QList{Registration, Name, Relation, Age, Contact, Address, Category};
+}();
 
 QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
@@ -74,8 +77,8 @@ Xlsx::Rows AllPrescribedController::prepareExcel() const
     const ListTab &shown = *tab(selectedTab());
     QList<QStringList> values;
     for (const PatientInfo &patient : shown.rows()->records<PatientInfo>())
-        values.append(PreRegisterController::patientValues(patient).mid(0, exportColumns));
-    return Xlsx::usualTable(shown.title(), PreRegisterController::patientCaptions().mid(0, exportColumns), values);
+        values.append(PatientColumns::values(exportColumns, patient));
+    return Xlsx::usualTable(shown.title(), PatientColumns::captions(exportColumns), values);
 }
 
 QStringList AllPrescribedController::searchFields(int) const { return PatientSearch::fields(); }

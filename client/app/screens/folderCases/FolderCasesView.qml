@@ -31,7 +31,6 @@ Page {
             rowDelegate: PatientRow {
                 id: patient
 
-                controller: view.controller
                 showMenu: false
                 onPressed: view.controller.openTimeline(patient.record)
             }

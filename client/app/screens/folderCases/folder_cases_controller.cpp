@@ -2,6 +2,8 @@
 
 #include "catalogues/catalogues.h"
 #include "forms/fields/form_model.h"
+#include "patients/patient_columns.h"
+#include "patients/patient_form.h"
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/timeline/timeline_controller.h"
@@ -16,12 +18,19 @@ QString text(const char *latin) { return QString::fromLatin1(latin); }
 const QString title = QStringLiteral("Cases In Folder");
 constexpr int administratorKind = 2;
 
+// The prescriber is left out: the list is one prescriber's.
+const QList<PatientColumns::Column> exportColumns = [] {
+    using enum PatientColumns::Column;
+    return QList{Registration, Name, Relation, Age, Contact, Address, Category};
+}();
+
 // The prescribers of the session, the one place this screen reads them.
 const QList<Prescriber> &prescriberCatalogue() { return Catalogues::instance().prescriberList(); }
 
 } // namespace
 
-FolderCasesController::FolderCasesController(QObject *parent) : PreRegisterController(parent)
+FolderCasesController::FolderCasesController(QObject *parent)
+    : FormListController(QStringLiteral("profilePicture"), parent), m_patientForm(new PatientForm(this))
 {
     connect(&Catalogues::instance(), &Catalogues::cataloguesChanged, this, &FolderCasesController::cataloguesArrived);
     connect(&Session::instance(), &Session::currentStaffChanged, this, &FolderCasesController::mayAddCasesChanged);
@@ -82,6 +91,8 @@ QCborArray FolderCasesController::leadingFilters(int) const
     return {QCborMap{{text("prescribedBy"), m_chosenPrescriber}}};
 }
 
+QStringList FolderCasesController::searchFields(int) const { return PatientSearch::fields(); }
+
 QCborArray FolderCasesController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("OLD")}}}; }
 
 FormModel *FolderCasesController::buildForm(int, const QVariantMap &record)
@@ -96,13 +107,13 @@ FormModel *FolderCasesController::buildForm(int, const QVariantMap &record)
                                               .capitalizeWords = true,
                                               .validators = {FormValidators::required()},
                                               .parts = 2}};
-    definitions.append(oldPatientFields(record));
-    return patientForm(definitions, record);
+    definitions.append(PatientForm::oldPatientFields(record));
+    return m_patientForm->build(definitions, record);
 }
 
 QCborMap FolderCasesController::extraFormValues(int tab) const
 {
-    QCborMap values = PreRegisterController::extraFormValues(tab);
+    QCborMap values = FormListController::extraFormValues(tab);
     values.insert(text("patientType"), text("OLD"));
     // The registration number is stored as typed: series, "-" and number, nothing added.
     const auto typed = [this](const char *key) { return form() ? form()->field(text(key))->value() : QString(); };
@@ -111,10 +122,14 @@ QCborMap FolderCasesController::extraFormValues(int tab) const
     return values;
 }
 
-// The new patients' columns without the prescriber, whose list this is.
-QStringList FolderCasesController::excelCaptions() const { return PreRegisterController::excelCaptions().mid(0, 7); }
+Result<QCborMap> FolderCasesController::formValues(int tab) const
+{
+    return m_patientForm->withDistrict(FormListController::formValues(tab));
+}
+
+QStringList FolderCasesController::excelCaptions() const { return PatientColumns::captions(exportColumns); }
 
 QStringList FolderCasesController::excelValues(int row) const
 {
-    return PreRegisterController::excelValues(row).mid(0, 7);
+    return PatientColumns::values(exportColumns, tab1()->rows()->records<PatientInfo>().at(row));
 }

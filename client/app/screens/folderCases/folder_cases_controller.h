@@ -1,14 +1,16 @@
 #pragma once
 
-#include "screens/preRegister/pre_register_controller.h"
+#include "forms/entry/form_list_controller.h"
 
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class PatientForm;
+
 // Old patients kept in the prescribers' case folders, one prescriber at a time (the first at
 // start): the list with its spreadsheet export, and the form that enters a patient from a paper
 // folder under the chosen prescriber. Only an administrator's account adds patients here.
-class FolderCasesController : public PreRegisterController
+class FolderCasesController : public FormListController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +45,9 @@ signals:
 protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     QCborMap extraFormValues(int tab) const override;
+    Result<QCborMap> formValues(int tab) const override;
     QString formTitle(int tab) const override { return this->tab(tab)->title(); }
+    QStringList searchFields(int tab) const override;
     QCborArray leadingFilters(int tab) const override;
     QCborArray ownFilters(int tab) const override;
     QStringList excelCaptions() const override;
@@ -52,6 +56,7 @@ protected:
 private:
     void cataloguesArrived();
 
+    PatientForm *m_patientForm;
     QString m_chosenPrescriber;
     bool m_ready = false;
 };

@@ -29,7 +29,10 @@ Page {
             onFilterClicked: view.controller.exportSpreadsheet()
             onAddNewClicked: view.controller.prepareInputForm("NEW")
             rowDelegate: PatientRow {
-                controller: view.controller
+                id: patient
+
+                mediaAvailable: view.controller.mediaAvailable
+                onMediaRequested: title => view.controller.openMedia(title, patient.record)
                 onEditRequested: id => view.controller.prepareInputForm("EDIT", id)
             }
         }

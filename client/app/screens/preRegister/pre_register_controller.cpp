@@ -1,34 +1,27 @@
 #include "screens/preRegister/pre_register_controller.h"
 
-#include "catalogues/catalogues.h"
-#include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
-#include "network/api_utils.h"
+#include "patients/patient_columns.h"
+#include "patients/patient_form.h"
+#include "patients/patient_media.h"
 #include "patients/patient_search.h"
-#include "records/date_time_handler.h"
 #include "records/patient_records.h"
-
-#include <QDate>
 
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
-const QString mediaRoute = QStringLiteral("/member-medical-info");
-
-// Numeric, but only once something was entered.
-FormValidators::Validator numericWhenGiven()
-{
-    return [numeric = FormValidators::numeric()](const QString &value) {
-        return value.isEmpty() ? QString() : numeric(value);
-    };
-}
+const QList<PatientColumns::Column> exportColumns = [] {
+    using enum PatientColumns::Column;
+    return QList{Registration, Name, Relation, Age, Contact, Address, Category, Prescriber};
+}();
 
 } // namespace
 
 PreRegisterController::PreRegisterController(QObject *parent)
-    : FormListController(QStringLiteral("profilePicture"), parent)
-{}
+    : FormListController(QStringLiteral("profilePicture"), parent), m_patientForm(new PatientForm(this))
+{
+    connect(m_patientForm, &PatientForm::dobLabelChanged, this, &PreRegisterController::dobLabelChanged);
+}
 
 void PreRegisterController::onInit()
 {
@@ -42,214 +35,32 @@ void PreRegisterController::onInit()
     setSpreadsheetName(text("NewPatients"));
 }
 
+QString PreRegisterController::dobLabel() const { return m_patientForm->dobLabel(); }
+
+bool PreRegisterController::mediaAvailable() { return PatientMedia::available(); }
+
+void PreRegisterController::openMedia(const QString &selectedTitle, const QVariantMap &patient)
+{
+    PatientMedia::open(selectedTitle, patient);
+}
+
 QStringList PreRegisterController::searchFields(int) const { return PatientSearch::fields(); }
 
 QCborArray PreRegisterController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("NEW")}}}; }
 
 FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
 {
-    QList<FormField::Definition> definitions;
-    for (const char *name : {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "additionalContactNo",
-                             "district", "distanceCategory"})
-        definitions.append(patientField(name, record));
-    return patientForm(definitions, record);
-}
-
-FormField::Definition PreRegisterController::patientField(const char *name, const QVariantMap &record)
-{
-    const auto value = [&record](const char *key, const QString &fallback = {}) {
-        return record.isEmpty() ? fallback : record.value(QLatin1String(key)).toString();
-    };
-    const QString key = text(name);
-    if (key == u"patientName")
-        return {.name = key,
-                .label = text("Name"),
-                .capitalizeWords = true,
-                .validators = {FormValidators::required()},
-                .parts = 2};
-    if (key == u"favourOf")
-        return {.name = key,
-                .label = text("Favour Of"),
-                .kind = FormField::Choice,
-                .choices = {text("S/O"), text("D/O"), text("W/O")},
-                .value = value("favourOf", text("S/O")),
-                .validators = {FormValidators::required()},
-                .parts = 4};
-    if (key == u"favourName")
-        return {.name = key, .label = text("Favour Name"), .capitalizeWords = true, .parts = 4};
-    if (key == u"contactNo")
-        return {.name = key,
-                .label = text("Contact"),
-                .hint = text("-"),
-                .keyboard = FormField::Number,
-                .digitsOnly = true,
-                .validators = {FormValidators::numeric(), FormValidators::minLength(10), FormValidators::maxLength(10)},
-                .parts = 3};
-    if (key == u"patientDob")
-        return {.name = key,
-                .label = text("Date Of Birth"),
-                .kind = FormField::Date,
-                .value = value("patientDob", text("1980-01-01")).left(10),
-                .validators = {FormValidators::required()},
-                .parts = 3,
-                .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/cake.svg"))};
-    if (key == u"additionalContactNo")
-        return {.name = key,
-                .label = text("Whatsapp Contact"),
-                .keyboard = FormField::Number,
-                .digitsOnly = true,
-                .validators = {numericWhenGiven()},
-                .parts = 3,
-                .actionIcon = QUrl(text("qrc:/Curavel/assets/icons/copy.svg"))};
-    if (key == u"district")
-        return {.name = key,
-                .label = text("District"),
-                .hint = text("-"),
-                .kind = FormField::TypeAhead,
-                .value = value("district"),
-                .parts = 2};
-    Q_ASSERT(key == u"distanceCategory");
-    QStringList categoryIds;
-    QStringList categoryNames;
-    for (const DistanceCategory &category : Catalogues::instance().distanceCategoryList()) {
-        categoryIds << category.id;
-        categoryNames << category.distanceCategory;
-    }
-    return {.name = key,
-            .label = text("Distance Category"),
-            .kind = FormField::Radio,
-            .choices = categoryIds,
-            .value = record.value(text("distanceCategory")).toMap().value(text("id")).toString(),
-            .validators = {FormValidators::required()},
-            .parts = 2,
-            .choiceLabels = categoryNames};
-}
-
-QList<FormField::Definition> PreRegisterController::oldPatientFields(const QVariantMap &record)
-{
-    QList<FormField::Definition> definitions;
-    for (const char *name :
-         {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "district", "distanceCategory"})
-        definitions.append(patientField(name, record));
-    return definitions;
-}
-
-FormModel *PreRegisterController::patientForm(const QList<FormField::Definition> &definitions,
-                                              const QVariantMap &record)
-{
-    m_chosenDistrict = record.value(text("district")).toString();
-    auto *form = new FormModel(definitions);
-    // Values of an existing record are shown as stored.
-    for (const char *key : {"patientName", "favourName", "contactNo", "additionalContactNo", "allocatedNoDisplay"}) {
-        if (FormField *field = form->field(text(key)); field && !record.isEmpty())
-            field->setValue(record.value(QLatin1String(key)).toString());
-    }
-
-    FormField *district = form->field(text("district"));
-    connect(district, &FormField::valueChanged, this, [this, district] {
-        m_chosenDistrict = district->value();
-        ++m_districtQuery; // a reply to an earlier text no longer applies
-    });
-    connect(district, &FormField::textEdited, this, [this, district] { districtEdited(*district); });
-    if (FormField *whatsapp = form->field(text("additionalContactNo")))
-        connect(whatsapp, &FormField::actionTriggered, this, &PreRegisterController::copyContactToWhatsapp);
-    FormField *dateOfBirth = form->field(text("patientDob"));
-    connect(dateOfBirth, &FormField::valueChanged, this, [this, dateOfBirth] {
-        setDobLabel(dateOfBirth->value());
-        dateOfBirth->setLabel(m_dobLabel);
-    });
-    m_dobLabel.clear();
-    setDobLabel({});
-    return form;
-}
-
-void PreRegisterController::districtEdited(FormField &field)
-{
-    const int query = ++m_districtQuery;
-    if (m_chosenDistrict.size() < 3) {
-        field.setSuggestions({});
-        return;
-    }
-    const QCborMap where{
-        {text("district"), QCborMap{{text("$regex"), m_chosenDistrict.toLower()}, {text("$options"), text("i")}}}};
-    QPointer<FormField> target(&field);
-    ApiUtils::searchTypeaHead(where).then(this, [this, target, query](const Result<QStringList> &districts) {
-        if (target && districts && query == m_districtQuery)
-            target->setSuggestions(districts.value());
-    });
-}
-
-bool PreRegisterController::mediaAvailable()
-{
-    for (const AppPages::Route &route : AppPages::routes()) {
-        if (route.path == mediaRoute)
-            return !route.view.isEmpty();
-    }
-    return false;
-}
-
-void PreRegisterController::openMedia(const QString &selectedTitle, const QVariantMap &patient)
-{
-    if (mediaAvailable())
-        AppNavigator::instance().toNamed(mediaRoute,
-                                         {{text("selectedTitle"), selectedTitle}, {text("patientData"), patient}});
-}
-
-void PreRegisterController::copyContactToWhatsapp()
-{
-    if (FormModel *open = form())
-        open->field(text("additionalContactNo"))->edit(open->field(text("contactNo"))->value());
-}
-
-void PreRegisterController::setDobLabel(const QString &dateOfBirth)
-{
-    const QDate date = QDate::fromString(dateOfBirth, QStringLiteral("yyyy-MM-dd"));
-    const QString label = date.isValid()
-        ? QStringLiteral("Date Of Birth [Age : %1]").arg(DateTimeHandler::ageParts(date, QDate::currentDate()))
-        : QStringLiteral("Date Of Birth");
-    if (label == m_dobLabel)
-        return;
-    m_dobLabel = label;
-    emit dobLabelChanged();
+    return m_patientForm->build(PatientForm::newPatientFields(record), record);
 }
 
 Result<QCborMap> PreRegisterController::formValues(int tab) const
 {
-    Result<QCborMap> values = FormListController::formValues(tab);
-    if (!values)
-        return values;
-    if (m_chosenDistrict.trimmed().isEmpty() || m_chosenDistrict == QLatin1String("null"))
-        return Result<QCborMap>::fail(text("District Required"));
-    QCborMap document = values.value();
-    document.insert(text("district"), m_chosenDistrict);
-    if (document.value(text("patientDob")).toString().isEmpty())
-        document.insert(text("patientDob"), DateTimeHandler::myTodayDate());
-    return Result<QCborMap>::ok(document);
+    return m_patientForm->withDistrict(FormListController::formValues(tab));
 }
 
-QStringList PreRegisterController::excelCaptions() const { return patientCaptions(); }
+QStringList PreRegisterController::excelCaptions() const { return PatientColumns::captions(exportColumns); }
 
 QStringList PreRegisterController::excelValues(int row) const
 {
-    return patientValues(tab1()->rows()->records<PatientInfo>().at(row));
-}
-
-QStringList PreRegisterController::patientCaptions()
-{
-    return {text("Reg. #"),  text("Patient Name"), text("Favour Name"), text("Age"),
-            text("Contact"), text("Address"),      text("Category"),    text("Prescriber")};
-}
-
-QStringList PreRegisterController::patientValues(const PatientInfo &patient)
-{
-    const std::optional<int> years =
-        DateTimeHandler::ageInYears(QString::fromLatin1(patient.patientDob.toIso()), QDate::currentDate());
-    return {patient.allocatedNoDisplay,
-            patient.patientName,
-            patient.favourOf + u' ' + patient.favourName,
-            (years ? QString::number(*years) : QString()) + QStringLiteral(" Yrs"),
-            patient.contactNo,
-            patient.district,
-            patient.distanceCategory.distanceCategory,
-            patient.prescribedBy ? patient.prescribedBy->prescriberName : QString()};
+    return PatientColumns::values(exportColumns, tab1()->rows()->records<PatientInfo>().at(row));
 }

@@ -1,7 +1,10 @@
 #include "screens/searchOldToken/search_old_token_controller.h"
 
 #include "catalogues/catalogues.h"
+#include "forms/fields/form_model.h"
 #include "notices/notice_center.h"
+#include "patients/patient_form.h"
+#include "patients/patient_media.h"
 #include "patients/patient_search.h"
 #include "records/patient_records.h"
 #include "screens/timeline/timeline_controller.h"
@@ -18,7 +21,9 @@ QJsonObject dataOf(const ApiReply &reply) { return reply.body.toObject().value(t
 } // namespace
 
 SearchOldTokenController::SearchOldTokenController(QObject *parent)
-    : PreRegisterController(parent), m_feedback(new PatientFeedback(this, this))
+    : FormListController(QStringLiteral("profilePicture"), parent),
+      m_feedback(new PatientFeedback(this, this)),
+      m_patientForm(new PatientForm(this))
 {}
 
 void SearchOldTokenController::onInit()
@@ -29,7 +34,16 @@ void SearchOldTokenController::onInit()
 
 bool SearchOldTokenController::sendsPage(const ListTab &tab) const { return !tab.searchText().isEmpty(); }
 
+QStringList SearchOldTokenController::searchFields(int) const { return PatientSearch::fields(); }
+
 QCborArray SearchOldTokenController::ownFilters(int) const { return {QCborMap{{text("patientType"), text("OLD")}}}; }
+
+bool SearchOldTokenController::mediaAvailable() { return PatientMedia::available(); }
+
+void SearchOldTokenController::openMedia(const QString &selectedTitle, const QVariantMap &patient)
+{
+    PatientMedia::open(selectedTitle, patient);
+}
 
 void SearchOldTokenController::openTimeline(const QVariantMap &patient)
 {
@@ -44,7 +58,7 @@ FormModel *SearchOldTokenController::buildForm(int, const QVariantMap &record)
                                               .capitalizeWords = true,
                                               .validators = {FormValidators::required()},
                                               .parts = 2}};
-    definitions.append(oldPatientFields(record));
+    definitions.append(PatientForm::oldPatientFields(record));
     definitions.append({.name = text("prescribedBy"),
                         .label = text("Prescribed By"),
                         .hint = text("Select Prescribed By"),
@@ -53,7 +67,7 @@ FormModel *SearchOldTokenController::buildForm(int, const QVariantMap &record)
                         .validators = {FormValidators::required()},
                         .parts = 2,
                         .searchChoices = Catalogues::instance().prescriberChoices()});
-    return patientForm(definitions, record);
+    return m_patientForm->build(definitions, record);
 }
 
 Result<SearchOldTokenController::Registration> SearchOldTokenController::readRegistration(const QString &typed)
@@ -72,7 +86,7 @@ Result<SearchOldTokenController::Registration> SearchOldTokenController::readReg
 
 Result<QCborMap> SearchOldTokenController::formValues(int tab) const
 {
-    Result<QCborMap> values = PreRegisterController::formValues(tab);
+    Result<QCborMap> values = m_patientForm->withDistrict(FormListController::formValues(tab));
     if (!values)
         return values;
     const Result<Registration> registration =

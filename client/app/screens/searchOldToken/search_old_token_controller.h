@@ -1,15 +1,17 @@
 #pragma once
 
+#include "forms/entry/form_list_controller.h"
 #include "patients/patient_feedback.h"
 #include "records/patient_records.h"
-#include "screens/preRegister/pre_register_controller.h"
 
 #include <QtQml/qqmlregistration.h>
+
+class PatientForm;
 
 // Patients of earlier camps: found by a search (the list stays empty without one), corrected in
 // their form (the registration number carries the camp series) and given a token for the cabin of
 // their prescriber.
-class SearchOldTokenController : public PreRegisterController
+class SearchOldTokenController : public FormListController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,6 +21,7 @@ class SearchOldTokenController : public PreRegisterController
     Q_PROPERTY(bool tokenBusy READ tokenBusy NOTIFY tokenBusyChanged)
     // The "Feedback" entry of a patient's menu.
     Q_PROPERTY(PatientFeedback *feedback READ feedback CONSTANT)
+    Q_PROPERTY(bool mediaAvailable READ mediaAvailable CONSTANT)
 
 public:
     explicit SearchOldTokenController(QObject *parent = nullptr);
@@ -30,6 +33,9 @@ public:
 
     bool tokenBusy() const { return m_tokenBusy; }
     PatientFeedback *feedback() const { return m_feedback; }
+    static bool mediaAvailable();
+    // Opens the patient's media screen on "Report" or "Case Taking".
+    Q_INVOKABLE void openMedia(const QString &selectedTitle, const QVariantMap &patient);
     // A pressed row: the patient's timeline, for members allowed to open it.
     Q_INVOKABLE void openTimeline(const QVariantMap &patient);
     // "Create Token": proposes the next token of the patient's cabin and distance category, asks the
@@ -53,6 +59,7 @@ protected:
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     Result<QCborMap> formValues(int tab) const override;
     QString formTitle(int tab) const override { return this->tab(tab)->title(); }
+    QStringList searchFields(int tab) const override;
     QCborArray ownFilters(int tab) const override;
 
 private:
@@ -61,4 +68,5 @@ private:
 
     bool m_tokenBusy = false;
     PatientFeedback *m_feedback;
+    PatientForm *m_patientForm;
 };

@@ -6,17 +6,19 @@ import Curavel
 
 // One patient in a list: picture or gender avatar, name, relation, phone, age, district and
 // category, the registration and token numbers, the doctor and prescriber, and the row's menu
-// (`showMenu`). Pressing the row (or Enter on it) emits `pressed`.
+// (`showMenu`: the patient's media, where `mediaAvailable`, and "Edit"). Pressing the row (or Enter
+// on it) emits `pressed`.
 MyCard {
     id: row
 
     required property var record
     property bool showMenu: true
+    property bool mediaAvailable: false
     signal editRequested(string id)
+    // "Report" or "Case Taking" from the row's menu.
+    signal mediaRequested(string title)
     signal pressed
 
-    // The list's controller, for the row's menu.
-    property PreRegisterController controller: null
     readonly property Catalogues catalogues: Catalogues
     readonly property bool marked: catalogues !== null && record.distanceCategory.id === catalogues.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
@@ -158,13 +160,13 @@ MyCard {
 
                 MenuEntry {
                     text: "Report Media"
-                    enabled: row.controller.mediaAvailable
-                    onTriggered: row.controller.openMedia("Report", row.record)
+                    enabled: row.mediaAvailable
+                    onTriggered: row.mediaRequested("Report")
                 }
                 MenuEntry {
                     text: "Case Taking Media"
-                    enabled: row.controller.mediaAvailable
-                    onTriggered: row.controller.openMedia("Case Taking", row.record)
+                    enabled: row.mediaAvailable
+                    onTriggered: row.mediaRequested("Case Taking")
                 }
                 MenuEntry {
                     objectName: "editPatient"
