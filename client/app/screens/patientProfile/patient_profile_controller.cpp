@@ -6,7 +6,7 @@
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
 #include "patients/cabin_entry.h"
-#include "screens/patientProfile/prescription_drafts.h"
+#include "patients/prescription_drafts.h"
 #include "session/session.h"
 
 #include <QTimer>

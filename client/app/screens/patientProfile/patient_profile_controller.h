@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/patientProfile/prescription_desk_controller.h"
+#include "patients/prescription_desk_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 

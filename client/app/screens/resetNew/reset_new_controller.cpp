@@ -1,6 +1,6 @@
 #include "screens/resetNew/reset_new_controller.h"
 
-#include "screens/resetNew/token_reset.h"
+#include "session/token_reset.h"
 
 namespace {
 

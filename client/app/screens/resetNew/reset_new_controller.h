@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/resetNew/camp_config_forms.h"
-#include "screens/resetNew/reset_page_controller.h"
+#include "session/reset_page_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,6 +1,6 @@
 #include "screens/resetOld/reset_old_controller.h"
 
-#include "screens/resetNew/token_reset.h"
+#include "session/token_reset.h"
 
 void ResetOldController::resetOldTokening()
 {

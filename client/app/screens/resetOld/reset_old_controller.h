@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/resetNew/reset_page_controller.h"
+#include "session/reset_page_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 

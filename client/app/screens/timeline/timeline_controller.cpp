@@ -1,9 +1,9 @@
 #include "screens/timeline/timeline_controller.h"
 
 #include "navigation/app_navigator.h"
+#include "patients/cabin_prescription.h"
 #include "records/prescription_records.h"
 #include "screens/directPrescription/direct_prescription_controller.h"
-#include "screens/patientProfile/cabin_prescription.h"
 #include "session/session.h"
 
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "screens/patientProfile/prescription_drafts.h"
+#include "patients/prescription_drafts.h"
 
 #include "storage/common_utils.h"
 #include "storage/local_store.h"

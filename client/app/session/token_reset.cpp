@@ -1,4 +1,4 @@
-#include "screens/resetNew/token_reset.h"
+#include "session/token_reset.h"
 
 #include "network/basic_api_provider.h"
 #include "session/session.h"

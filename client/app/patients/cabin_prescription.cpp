@@ -1,4 +1,4 @@
-#include "screens/patientProfile/cabin_prescription.h"
+#include "patients/cabin_prescription.h"
 
 #include "catalogues/catalogues.h"
 

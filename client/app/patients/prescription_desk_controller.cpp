@@ -1,11 +1,11 @@
-#include "screens/patientProfile/prescription_desk_controller.h"
+#include "patients/prescription_desk_controller.h"
 
 #include "forms/fields/form_model.h"
 #include "navigation/app_navigator.h"
 #include "notices/notice_center.h"
+#include "patients/cabin_prescription.h"
 #include "records/date_time_handler.h"
 #include "records/prescription_records.h"
-#include "screens/patientProfile/cabin_prescription.h"
 
 #include <QDate>
 #include <QTimer>
