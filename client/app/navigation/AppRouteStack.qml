@@ -3,9 +3,10 @@ import QtQuick.Controls
 import Curavel
 
 // The window's page stack. It follows AppNavigator: each route opens as the view AppPages gives
-// for its path, given its screen's controller as its required `controller`, sliding in with a fade from the right (or, for the entry forms, up from the bottom)
-// and leaving the way it came; a closed route's view is destroyed once its transition has ended
-// (and with it the controllers only that view used).
+// for its path, given its screen's controller as its required `controller` (and a view that takes
+// a session, the entry form, its `session`), sliding in with a fade from the right (or, for the
+// entry forms, up from the bottom) and leaving the way it came; a closed route's view is destroyed
+// once its transition has ended (and with it the controllers only that view used).
 StackView {
     id: stack
 
@@ -18,7 +19,7 @@ StackView {
     Connections {
         target: AppNavigator
 
-        function onNavigationRequested(operation, view, transitionMs, motion, screenPath) {
+        function onNavigationRequested(operation, view, transitionMs, motion, screenPath, takesSession, session) {
             stack.transitionMs = transitionMs
             stack.motion = motion
             if (operation === AppNavigator.Pop) {
@@ -26,20 +27,23 @@ StackView {
                 return
             }
             // The screen's controller is made for the view and lives as long as the view.
-            const controller = MainBinding.controllerFor(screenPath)
+            const properties = { controller: MainBinding.controllerFor(screenPath) }
+            // Null too when there is none: the property is required. Other views have no such property.
+            if (takesSession)
+                properties.session = session
             let page = null
             switch (operation) {
             case AppNavigator.Push:
-                page = stack.push(view, { controller: controller })
+                page = stack.push(view, properties)
                 break
             case AppNavigator.ReplaceTop:
-                page = stack.replace(view, { controller: controller })
+                page = stack.replace(view, properties)
                 break
             case AppNavigator.ReplaceAll:
-                page = stack.replace(null, view, { controller: controller })
+                page = stack.replace(null, view, properties)
                 break
             }
-            MainBinding.keepWhile(controller, page)
+            MainBinding.keepWhile(properties.controller, page)
         }
     }
 

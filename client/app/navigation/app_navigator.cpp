@@ -9,9 +9,10 @@ AppNavigator &AppNavigator::instance() { return appInstance<AppNavigator>(); }
 
 AppNavigator *AppNavigator::create(QQmlEngine *, QJSEngine *) { return qmlAppInstance<AppNavigator>(); }
 
-void AppNavigator::toNamed(const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion)
+void AppNavigator::toNamed(const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion,
+                           QObject *session)
 {
-    open(Push, path, arguments, transitionMs, motion);
+    open(Push, path, arguments, transitionMs, motion, session);
 }
 
 void AppNavigator::offNamed(const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion)
@@ -30,7 +31,7 @@ bool AppNavigator::back()
         return false;
     const Motion motion = m_stack.takeLast().motion;
     emit routesChanged();
-    emit navigationRequested(Pop, {}, ProjectConstants::defaultTransitionMs, motion, {});
+    emit navigationRequested(Pop, {}, ProjectConstants::defaultTransitionMs, motion, {}, false, nullptr);
     return true;
 }
 
@@ -48,15 +49,20 @@ QStringList AppNavigator::routes() const
 
 QVariantMap AppNavigator::arguments() const { return m_stack.isEmpty() ? QVariantMap() : m_stack.last().arguments; }
 
+QObject *AppNavigator::session() const { return m_stack.isEmpty() ? nullptr : m_stack.last().session.data(); }
+
 void AppNavigator::open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs,
-                        Motion motion)
+                        Motion motion, QObject *session)
 {
     if (operation == ReplaceAll)
         m_stack.clear();
     else if (operation == ReplaceTop && !m_stack.isEmpty())
         m_stack.removeLast();
-    m_stack.append(Route{path, arguments, motion});
+    m_stack.append(Route{path, arguments, motion, session});
     // The stack is up to date before the view is built, so its controller sees its own arguments.
     emit routesChanged();
-    emit navigationRequested(operation, AppPages::viewFor(path), transitionMs, motion, AppPages::screenPathFor(path));
+    const QString screenPath = AppPages::screenPathFor(path);
+    const Screen *screen = AppPages::byPath(screenPath);
+    emit navigationRequested(operation, AppPages::viewFor(path), transitionMs, motion, screenPath,
+                             screen && screen->takesSession, session);
 }

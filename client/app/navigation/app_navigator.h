@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -36,9 +37,11 @@ public:
     static AppNavigator &instance();
     static AppNavigator *create(QQmlEngine *, QJSEngine *);
 
-    // Opens `path` on top of the stack.
+    // Opens `path` on top of the stack. A view that takes a session (Screen::takesSession) is given
+    // `session`, which its opener owns.
     Q_INVOKABLE void toNamed(const QString &path, const QVariantMap &arguments = {},
-                             int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight);
+                             int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight,
+                             QObject *session = nullptr);
     // Replaces the top route with `path`.
     Q_INVOKABLE void offNamed(const QString &path, const QVariantMap &arguments = {},
                               int transitionMs = ProjectConstants::defaultTransitionMs, Motion motion = FromRight);
@@ -54,12 +57,17 @@ public:
     QStringList routes() const;
     // The arguments the top route was opened with.
     QVariantMap arguments() const;
+    // The session the top route was opened on; null when none, or when its owner has deleted it.
+    QObject *session() const;
 
 signals:
     // `screenPath` is the path of the screen whose view opens (the splash screen's for a path
-    // without a built screen): the route stack makes that screen's controller for the view.
+    // without a built screen): the route stack makes that screen's controller for the view. A view
+    // that takes a session gets `session` (null when the route was opened without one); no other
+    // view has a property for it.
     void navigationRequested(AppNavigator::Operation operation, const QUrl &view, int transitionMs,
-                             AppNavigator::Motion motion, const QString &screenPath);
+                             AppNavigator::Motion motion, const QString &screenPath, bool takesSession,
+                             QObject *session);
     void routesChanged();
 
 private:
@@ -68,9 +76,11 @@ private:
         QString path;
         QVariantMap arguments;
         Motion motion;
+        QPointer<QObject> session;
     };
 
-    void open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion);
+    void open(Operation operation, const QString &path, const QVariantMap &arguments, int transitionMs, Motion motion,
+              QObject *session = nullptr);
 
     QList<Route> m_stack;
 };

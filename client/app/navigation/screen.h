@@ -8,9 +8,10 @@
 class BaseController;
 
 // One screen of the application as the screen table declares it: its route, its view, how its
-// controller is made, and, for a screen of the dashboard's menus, its page key, placement, title,
-// icon and what choosing it again does. Start-up hands the table to the route table (AppPages), which
-// the navigator, the controller registry and the dashboard's menus read.
+// controller is made, whether its view takes a session, and, for a screen of the dashboard's menus,
+// its page key, placement, title, icon and what choosing it again does. Start-up hands the table to
+// the route table (AppPages), which the navigator, the controller registry and the dashboard's menus
+// read.
 struct Screen
 {
     enum class Placement { None, Top, Side, Group, Sub };
@@ -35,4 +36,6 @@ struct Screen
     QString title; // as the menus show it, some with a leading blank
     QUrl icon;
     Refresh refresh = Refresh::None;
+    // The view has a required `session`: the object its opener owns and works on (the entry form's).
+    bool takesSession = false;
 };

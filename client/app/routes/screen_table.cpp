@@ -76,6 +76,13 @@ Screen menu(Screen screen, Screen::MenuPlace place, const char *pageKey, const c
     return screen;
 }
 
+// A screen whose view works on a session its opener hands over.
+Screen onSession(Screen screen)
+{
+    screen.takesSession = true;
+    return screen;
+}
+
 } // namespace
 
 const QList<Screen> &screens()
@@ -95,8 +102,8 @@ const QList<Screen> &screens()
               make<SignUpInitController>()),
         route("/sign-up-form", "SignUpFormController", view("screens/signUpForm/SignUpFormView.qml"),
               make<SignUpFormController>()),
-        route("/common-area", "CommonAreaController", view("forms/entry/CommonAreaView.qml"),
-              make<CommonAreaController>()),
+        onSession(route("/common-area", "CommonAreaController", view("forms/entry/CommonAreaView.qml"),
+                        make<CommonAreaController>())),
         route("/print", "PrintController", view("screens/print/PrintView.qml"), make<PrintController>()),
         menu(route("/login-controls", "LoginControlsController", view("screens/loginControls/LoginControlsView.qml"),
                    make<LoginControlsController>()),

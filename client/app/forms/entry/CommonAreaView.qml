@@ -11,22 +11,25 @@ Page {
     objectName: "commonAreaView"
 
     required property CommonAreaController controller
+    // The form shown; null when the page was opened without one, or its screen has gone.
+    required property FormSession session
     // Only this form's own save or delete holds its Save button.
-    readonly property bool busy: controller !== null && controller.session !== null && controller.session.busy
+    readonly property bool busy: session !== null && session.busy
 
     // Typing goes to the first field at once; Escape and Tab work from the start.
     Component.onCompleted: {
-        controller.open()
+        if (!session)
+            controller.leaveEmpty()
         wrapper.forceActiveFocus()
         formLayout.focusFirst()
     }
 
     // Save is offered while a form is open; the Save button, and Enter in a field, run it.
     function save() {
-        if (view.busy || !view.controller || !view.controller.session)
+        if (view.busy || !view.session)
             return
         wrapper.forceActiveFocus()
-        view.controller.save()
+        view.session.save()
     }
 
     // Escape closes the form unsaved, as the close button does.
@@ -57,7 +60,7 @@ Page {
             anchors.right: deleteButton.left
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
-            text: view.controller ? view.controller.pageTitle : ""
+            text: view.session ? view.session.pageTitle : ""
             color: MaterialTheme.onSurface
             font.pixelSize: 20
             font.bold: true
@@ -74,14 +77,14 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             width: visible ? implicitWidth : backButton.width
             opacity: visible ? 1 : 0
-            visible: view.controller !== null && view.controller.showDelete
+            visible: view.session !== null && view.session.showDelete
             icon.source: "qrc:/Curavel/assets/icons/delete.svg"
             icon.color: MaterialTheme.error
             icon.width: 36
             icon.height: 36
             ToolTip.visible: hovered
             ToolTip.text: "Delete Data"
-            onClicked: view.controller.requestDelete()
+            onClicked: view.controller.requestDelete(view.session)
         }
     }
 
@@ -105,10 +108,10 @@ Page {
 
                 GridCell {
                     parts: 1
-                    visible: view.controller !== null && view.controller.pictureHost !== null
+                    visible: view.session !== null && view.session.pictureHost !== null
 
                     FormPictureArea {
-                        host: view.controller.pictureHost
+                        host: view.session ? view.session.pictureHost : null
                     }
                 }
 
@@ -116,7 +119,7 @@ Page {
                     id: formLayout
 
                     width: parent.width
-                    form: view.controller ? view.controller.form : null
+                    form: view.session ? view.session.form : null
                     flickable: scroller
                     onAccepted: view.save()
                 }
@@ -131,7 +134,7 @@ Page {
         anchors.margins: 24
         width: 64
         height: 64
-        visible: view.controller !== null && view.controller.session !== null
+        visible: view.session !== null
         enabled: !view.busy
         background: Rectangle {
             radius: width / 2

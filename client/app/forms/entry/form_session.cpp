@@ -1,6 +1,5 @@
 #include "forms/entry/form_session.h"
 
-#include "forms/entry/common_area_controller.h"
 #include "forms/entry/form_list_controller.h"
 #include "navigation/app_navigator.h"
 #include "theme/project_constants.h"
@@ -19,6 +18,11 @@ FormSession::FormSession(const Setup &setup, QObject *parent)
 
 QString FormSession::formMode() const { return m_setup.editing ? QStringLiteral("EDIT") : QStringLiteral("NEW"); }
 
+QString FormSession::pageTitle() const
+{
+    return (m_setup.editing ? QStringLiteral("Edit ") : QStringLiteral("New ")) + m_setup.formTitle;
+}
+
 void FormSession::save() { emit saveRequested(); }
 
 void FormSession::remove()
@@ -29,16 +33,15 @@ void FormSession::remove()
 
 void FormSession::show()
 {
-    AppNavigator::instance().toNamed(formRoute, {{CommonAreaController::sessionArgument, QVariant::fromValue(this)}},
-                                     ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom);
+    AppNavigator::instance().toNamed(formRoute, {}, ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom,
+                                     this);
 }
 
 void FormSession::closePage()
 {
-    const AppNavigator &navigator = AppNavigator::instance();
-    if (navigator.currentRoute() == formRoute &&
-        navigator.arguments().value(CommonAreaController::sessionArgument).value<FormSession *>() == this)
-        AppNavigator::instance().back();
+    AppNavigator &navigator = AppNavigator::instance();
+    if (navigator.currentRoute() == formRoute && navigator.session() == this)
+        navigator.back();
 }
 
 void FormSession::setBusy(bool busy)

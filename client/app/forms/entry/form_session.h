@@ -12,8 +12,8 @@ Q_MOC_INCLUDE("forms/entry/form_list_controller.h")
 
 // One opened entry form, handed by its list screen to the entry form page: what the page shows
 // (title, mode, fields, whether Delete and the picture area are offered) and the two requests it
-// makes. The screen that opened the form owns it and answers save() and remove(); the page holds it
-// through a guarded pointer, so a screen that goes away leaves the page with nothing to call. While
+// makes. The screen that opened the form owns it and answers save() and remove(); the page is given
+// it as its required `session`, which becomes null when a screen that goes away deletes it. While
 // its save or delete is under way the form is busy: only its own Save waits, other forms do not.
 class FormSession : public QObject
 {
@@ -22,6 +22,7 @@ class FormSession : public QObject
     QML_UNCREATABLE("Form sessions are opened by a list screen")
     Q_PROPERTY(QString formTitle READ formTitle CONSTANT)
     Q_PROPERTY(QString formMode READ formMode CONSTANT)
+    Q_PROPERTY(QString pageTitle READ pageTitle CONSTANT)
     Q_PROPERTY(FormModel *form READ form CONSTANT)
     Q_PROPERTY(bool showDelete READ showDelete CONSTANT)
     Q_PROPERTY(FormListController *pictureHost READ pictureHost CONSTANT)
@@ -43,6 +44,8 @@ public:
     QString formTitle() const { return m_setup.formTitle; }
     // "EDIT" for an existing record, otherwise "NEW".
     QString formMode() const;
+    // "New ..." or "Edit ...".
+    QString pageTitle() const;
     bool isEditing() const { return m_setup.editing; }
     FormModel *form() const { return m_setup.form; }
     // Delete is offered only for an existing record.
