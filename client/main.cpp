@@ -1,4 +1,4 @@
-#include "navigation/app_pages.h"
+#include "navigation/route_paths.h"
 #include "routes/app_startup.h"
 #include "theme/project_strings.h"
 
@@ -23,7 +23,7 @@ struct Options
     bool version = false;
     QString screenshot;
     int afterMs = 1000;
-    QString route = QLatin1String(AppPages::splash);
+    QString route = RoutePath::splash;
     QSize size;
 };
 

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(menus.count(), 1);
 
         QCOMPARE(session().staff()->staffContact, m_server->demoUser());
-        QCOMPARE(session().accessKind(), 2);
+        QCOMPARE(session().accessKind(), AccessKind::Administrator);
         QCOMPARE(session().currentStaff().value("staffContact").toString(), m_server->demoUser());
         QCOMPARE(session().businessInfoRecord()->businessContact, m_server->demoContact());
         QCOMPARE(catalogues().distanceCategoryList().size(), 3);
@@ -154,7 +154,7 @@ private slots:
     void cabinAccountWorksWithThePrescribersOfItsCabin()
     {
         loadSessionOf("1");
-        QCOMPARE(session().accessKind(), 3);
+        QCOMPARE(session().accessKind(), AccessKind::Cabin);
         QCborArray expected;
         for (const Prescriber &prescriber : catalogues().prescriberList()) {
             if (prescriber.cabinNumber.id == session().staff()->id)

@@ -112,7 +112,8 @@ private slots:
                                      .value("data")
                                      .toObject();
         const VersionVerdict verdict = VersionVerdict::judge(
-            data, installed, loggedIn, campVersion == "-" ? std::nullopt : std::optional(campVersion), accessKind);
+            data, installed, loggedIn, campVersion == "-" ? std::nullopt : std::optional(campVersion),
+            AccessKind(accessKind));
 
         QCOMPARE(verdict.forceUpdate, updatePage);
         QCOMPARE(verdict.showReleaseNote, releaseNote);

@@ -1,5 +1,7 @@
 #include "navigation/app_pages.h"
 
+#include "navigation/route_paths.h"
+
 namespace AppPages {
 namespace {
 
@@ -44,7 +46,7 @@ const QList<Route> &routes() { return table().routes; }
 QString screenPathFor(const QString &path)
 {
     const Screen *screen = byPath(path);
-    return screen && !screen->view.isEmpty() ? path : QLatin1String(splash);
+    return screen && !screen->view.isEmpty() ? path : QString(RoutePath::splash);
 }
 
 QUrl viewFor(const QString &path)

@@ -16,11 +16,6 @@ struct Route
     QUrl view; // empty while the screen is not part of this build
 };
 
-inline constexpr char splash[] = "/splash";
-inline constexpr char walkthrough[] = "/walkthrough";
-inline constexpr char login[] = "/login";
-inline constexpr char dashboard[] = "/dashboard";
-
 // The application's screens, in the screen table's order.
 void setScreens(const QList<Screen> &screens);
 const QList<Screen> &screens();

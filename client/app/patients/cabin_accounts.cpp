@@ -2,17 +2,14 @@
 
 #include "network/api_utils.h"
 #include "network/basic_api_provider.h"
+#include "records/access_kind.h"
 
 #include <QCborArray>
 #include <QCborMap>
 
 namespace CabinAccounts {
 
-namespace {
-
-constexpr qint64 cabinKind = 3;
-
-} // namespace
+namespace {} // namespace
 
 QFuture<Result<QList<StaffInfo>>> fetch()
 {
@@ -30,7 +27,7 @@ QFuture<Result<QList<StaffInfo>>> fetch()
                 return Result<QList<StaffInfo>>::fail(staff.error());
             QList<StaffInfo> cabins;
             for (const StaffInfo &member : std::get<0>(staff.value())) {
-                if (member.accessLevel.status == cabinKind)
+                if (AccessKind(member.accessLevel.status) == AccessKind::Cabin)
                     cabins.append(member);
             }
             return Result<QList<StaffInfo>>::ok(cabins);

@@ -2,19 +2,14 @@
 
 #include "navigation/app_navigator.h"
 #include "navigation/app_pages.h"
-
-namespace {
-
-const QString mediaRoute = QStringLiteral("/member-medical-info");
-
-} // namespace
+#include "navigation/route_paths.h"
 
 namespace PatientMedia {
 
 bool available()
 {
     for (const AppPages::Route &route : AppPages::routes()) {
-        if (route.path == mediaRoute)
+        if (route.path == RoutePath::memberMedicalInfo)
             return !route.view.isEmpty();
     }
     return false;
@@ -24,7 +19,8 @@ void open(const QString &selectedTitle, const QVariantMap &patient)
 {
     if (available())
         AppNavigator::instance().toNamed(
-            mediaRoute, {{QStringLiteral("selectedTitle"), selectedTitle}, {QStringLiteral("patientData"), patient}});
+            RoutePath::memberMedicalInfo,
+            {{QStringLiteral("selectedTitle"), selectedTitle}, {QStringLiteral("patientData"), patient}});
 }
 
 } // namespace PatientMedia

@@ -3,7 +3,7 @@
 #include "records/record_reader.h"
 
 // An access level: which screens (`pageControls`) and actions (`activityControls`) its accounts
-// may use. `status` is also the level's kind: 1 custom, 2 administrator, 3 cabin, 0 deleted.
+// may use. `status` is also the level's kind (AccessKind).
 // The maps are kept exactly as the server sent them.
 struct AccessLevel
 {

@@ -4,7 +4,7 @@
 #include "connectivity/connectivity.h"
 #include "lifetime/app_instance.h"
 #include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
+#include "navigation/route_paths.h"
 #include "network/api_utils.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
@@ -23,9 +23,6 @@ constexpr int logoutMessageDelayMs = 1500;
 constexpr int forcedUpdateDelayMs = 10000;
 constexpr int releaseNoteDelayMs = 6000;
 constexpr int updatePageTransitionMs = 1000;
-
-// The access-level kind of cabin accounts.
-constexpr qint64 cabinKind = 3;
 
 QFuture<bool> done(bool completed) { return QtFuture::makeReadyFuture(completed); }
 
@@ -181,7 +178,7 @@ void Session::applyVersion(const QJsonObject &reply)
     }
     if (verdict.forceUpdate) {
         QTimer::singleShot(UserDelays::ms(forcedUpdateDelayMs), this,
-                           [] { AppNavigator::instance().offNamed(u"/app-update"_s, {}, updatePageTransitionMs); });
+                           [] { AppNavigator::instance().offNamed(RoutePath::appUpdate, {}, updatePageTransitionMs); });
     } else if (verdict.showReleaseNote) {
         QTimer::singleShot(UserDelays::ms(releaseNoteDelayMs), this,
                            [this, verdict] { showReleaseNote(verdict.newestVersion, verdict.releaseNote); });
@@ -212,11 +209,14 @@ bool Session::mayDo(const QString &activityKey) const
 
 void Session::showLimitedAccess() const { NoticeCenter::instance().showLimitedAccess(); }
 
-int Session::accessKind() const { return m_staff ? int(m_staff->accessLevel.status) : 0; }
+AccessKind Session::accessKind() const
+{
+    return m_staff ? AccessKind(m_staff->accessLevel.status) : AccessKind::Deleted;
+}
 
 QCborArray Session::ownPrescriberFilter() const
 {
-    return accessKind() == cabinKind ? Catalogues::instance().prescriberFilterOf(m_staff->id) : QCborArray();
+    return accessKind() == AccessKind::Cabin ? Catalogues::instance().prescriberFilterOf(m_staff->id) : QCborArray();
 }
 
 // ---- logout ----
@@ -225,7 +225,7 @@ void Session::localLogoutAction(const QString &message)
 {
     CommonUtils::eraseMyStorage();
     emit dashboardResetRequested();
-    AppNavigator::instance().offAllNamed(QLatin1String(AppPages::splash));
+    AppNavigator::instance().offAllNamed(RoutePath::splash);
     if (!message.isEmpty())
         QTimer::singleShot(UserDelays::ms(logoutMessageDelayMs), this,
                            [message] { NoticeCenter::instance().myMaterialBanner(message, u"error"_s); });

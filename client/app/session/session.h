@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/access_kind.h"
 #include "records/camp_records.h"
 #include "records/staff_records.h"
 
@@ -69,9 +70,9 @@ public:
     Q_INVOKABLE bool mayDo(const QString &activityKey) const;
     // Tells the user that the member may not do what was asked.
     Q_INVOKABLE void showLimitedAccess() const;
-    // The kind of the logged-in account (its access level's status): 1 custom, 2 administrator,
-    // 3 cabin; 0 while no account is loaded.
-    Q_INVOKABLE int accessKind() const;
+    // The kind of the logged-in account (its access level's status); Deleted while no account is
+    // loaded.
+    Q_INVOKABLE AccessKind accessKind() const;
     // A cabin account works only with the prescribers seated in its cabin: {"prescribedBy": id} for
     // each of them; empty for every other account.
     QCborArray ownPrescriberFilter() const;

@@ -8,10 +8,6 @@
 
 namespace TokenReset {
 
-namespace {
-constexpr int administratorKind = 2;
-}
-
 QCborMap body(Target target)
 {
     return {{QStringLiteral("resetFor"), target == Target::OldTokens ? QStringLiteral("old") : QStringLiteral("new")},
@@ -19,7 +15,7 @@ QCborMap body(Target target)
              target == Target::NewRecords ? QStringLiteral("record") : QStringLiteral("token")}};
 }
 
-bool allowed() { return Session::instance().accessKind() == administratorKind; }
+bool allowed() { return Session::instance().accessKind() == AccessKind::Administrator; }
 
 void confirmAndReset(QObject *context, const ConfirmRequest &question, Target target)
 {

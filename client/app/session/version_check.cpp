@@ -5,12 +5,12 @@
 namespace {
 
 // Administrators and cabins read the release notes.
-bool readsReleaseNotes(int accessKind) { return accessKind == 2 || accessKind == 3; }
+bool readsReleaseNotes(AccessKind kind) { return kind == AccessKind::Administrator || kind == AccessKind::Cabin; }
 
 } // namespace
 
 VersionVerdict VersionVerdict::judge(const QJsonObject &data, const QString &installedVersion, bool loggedIn,
-                                     const std::optional<QString> &campVersion, int accessKind)
+                                     const std::optional<QString> &campVersion, AccessKind accessKind)
 {
     VersionVerdict verdict;
     verdict.newestVersion = CommonUtils::jsonToText(data.value(QStringLiteral("softVersion")));

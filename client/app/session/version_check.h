@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/access_kind.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -7,7 +9,7 @@
 
 // What a version reply means for this client. `data` is the reply's `data`; the rest describes the
 // session: whether someone is logged in, the version the camp last confirmed (its configuration's
-// `softVersion`; nothing while none is loaded) and the logged-in account's kind (0 when none).
+// `softVersion`; nothing while none is loaded) and the logged-in account's kind (Deleted when none).
 struct VersionVerdict
 {
     QString newestVersion;
@@ -17,5 +19,5 @@ struct VersionVerdict
     bool showReleaseNote = false;
 
     static VersionVerdict judge(const QJsonObject &data, const QString &installedVersion, bool loggedIn,
-                                const std::optional<QString> &campVersion, int accessKind);
+                                const std::optional<QString> &campVersion, AccessKind accessKind);
 };

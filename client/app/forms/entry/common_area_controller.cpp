@@ -2,6 +2,7 @@
 
 #include "forms/entry/form_list_controller.h"
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "notices/notice_center.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@ void CommonAreaController::leaveEmpty()
     // Deferred, so the stack is not changed mid-push.
     QTimer::singleShot(0, this, [] {
         if (!AppNavigator::instance().back())
-            AppNavigator::instance().offAllNamed(QStringLiteral("/splash"));
+            AppNavigator::instance().offAllNamed(RoutePath::splash);
     });
 }
 

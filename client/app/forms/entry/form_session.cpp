@@ -2,13 +2,8 @@
 
 #include "forms/entry/form_list_controller.h"
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "theme/project_constants.h"
-
-namespace {
-
-const QString formRoute = QStringLiteral("/common-area");
-
-} // namespace
 
 FormSession::FormSession(const Setup &setup, QObject *parent)
     : QObject(parent), m_setup(setup), m_pictureHost(setup.pictureHost)
@@ -33,14 +28,14 @@ void FormSession::remove()
 
 void FormSession::show()
 {
-    AppNavigator::instance().toNamed(formRoute, {}, ProjectConstants::defaultTransitionMs, AppNavigator::FromBottom,
-                                     this);
+    AppNavigator::instance().toNamed(RoutePath::commonArea, {}, ProjectConstants::defaultTransitionMs,
+                                     AppNavigator::FromBottom, this);
 }
 
 void FormSession::closePage()
 {
     AppNavigator &navigator = AppNavigator::instance();
-    if (navigator.currentRoute() == formRoute && navigator.session() == this)
+    if (navigator.currentRoute() == RoutePath::commonArea && navigator.session() == this)
         navigator.back();
 }
 

@@ -1,8 +1,8 @@
 #include "screens/dashboard/dashboard_controller.h"
 
 #include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
 #include "navigation/main_binding.h"
+#include "navigation/route_paths.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
@@ -205,7 +205,7 @@ void DashboardController::reloadApplication()
     request.confirmLabel = QStringLiteral("Reload Application");
     NoticeCenter::instance().confirm(request, [this] {
         logOutHelper();
-        AppNavigator::instance().offAllNamed(QLatin1String(AppPages::splash));
+        AppNavigator::instance().offAllNamed(RoutePath::splash);
     });
 }
 
@@ -249,7 +249,7 @@ void DashboardController::openPrintBatch(int tabIndex, int row)
     // The drawer would stay above the print screen otherwise.
     setEndDrawerOpen(false);
     AppNavigator::instance().toNamed(
-        QStringLiteral("/print"),
+        RoutePath::print,
         {{QStringLiteral("selectedType"), QStringLiteral("medicineSlip")}, {QStringLiteral("batchId"), batchId}});
 }
 

@@ -2,23 +2,24 @@
 
 #include "forms/fields/form_model.h"
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "notices/notice_center.h"
 
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
-const QString route = QStringLiteral("/direct-prescription");
-
 } // namespace
 
-DirectPrescriptionController::DirectPrescriptionController(QObject *parent) : PrescriptionDeskController(route, parent)
+DirectPrescriptionController::DirectPrescriptionController(QObject *parent)
+    : PrescriptionDeskController(RoutePath::directPrescription, parent)
 {}
 
 void DirectPrescriptionController::open(const QVariantMap &patient, ListPageController *opener)
 {
     AppNavigator::instance().toNamed(
-        route, {{text("patientData"), patient}, {text("basePageController"), QVariant::fromValue<QObject *>(opener)}});
+        RoutePath::directPrescription,
+        {{text("patientData"), patient}, {text("basePageController"), QVariant::fromValue<QObject *>(opener)}});
 }
 
 FormModel *DirectPrescriptionController::buildForm() { return new FormModel(prescriptionFields(), this); }

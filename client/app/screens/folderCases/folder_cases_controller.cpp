@@ -16,7 +16,6 @@ namespace {
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
 const QString title = QStringLiteral("Cases In Folder");
-constexpr int administratorKind = 2;
 
 // The prescriber is left out: the list is one prescriber's.
 const QList<PatientColumns::Column> exportColumns = [] {
@@ -64,7 +63,7 @@ QVariantList FolderCasesController::prescribers() const
     return list;
 }
 
-bool FolderCasesController::mayAddCases() { return Session::instance().accessKind() == administratorKind; }
+bool FolderCasesController::mayAddCases() { return Session::instance().accessKind() == AccessKind::Administrator; }
 
 void FolderCasesController::filterHelper(const QString &prescriberId)
 {

@@ -2,7 +2,7 @@
 
 #include "forms/dynamic_utils.h"
 #include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
+#include "navigation/route_paths.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "session/session.h"
@@ -56,7 +56,7 @@ void LoginController::demoCredentials()
     submit();
 }
 
-void LoginController::openSignUp() { AppNavigator::instance().toNamed(u"/sign-up-init"_s); }
+void LoginController::openSignUp() { AppNavigator::instance().toNamed(RoutePath::signUpInit); }
 
 void LoginController::saveFormData()
 {
@@ -69,6 +69,6 @@ void LoginController::saveFormData()
     sendWithButtonState(u"entry/signIn"_s, body, [](const QJsonObject &reply) {
         CommonUtils::setMyStorage(u"token"_s, CommonUtils::jsonToText(reply.value(u"data"_s)));
         Session::instance().fetchInitData();
-        AppNavigator::instance().offAllNamed(QLatin1String(AppPages::dashboard));
+        AppNavigator::instance().offAllNamed(RoutePath::dashboard);
     });
 }

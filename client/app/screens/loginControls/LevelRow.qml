@@ -10,7 +10,7 @@ MyCard {
 
     required property var record
     required property LoginControlsController controller
-    readonly property bool editable: record.status !== 2
+    readonly property bool editable: record.status !== AccessKind.Administrator
 
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4

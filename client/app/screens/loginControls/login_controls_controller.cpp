@@ -1,5 +1,6 @@
 #include "screens/loginControls/login_controls_controller.h"
 
+#include "records/access_kind.h"
 #include "records/staff_records.h"
 #include "screens/loginControls/access_forms.h"
 #include "session/session.h"
@@ -7,8 +8,6 @@
 namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
-
-enum LevelKind { Custom = 1, Administrator = 2, Cabin = 3 };
 
 QCborMap baseQuery(const char *model, const char *sort, const char *message)
 {
@@ -46,9 +45,9 @@ void LoginControlsController::onReady()
 
 QString LoginControlsController::levelKindName(int status)
 {
-    switch (status) {
-    case Administrator: return text("Administrator");
-    case Cabin: return text("Cabin");
+    switch (AccessKind(status)) {
+    case AccessKind::Administrator: return text("Administrator");
+    case AccessKind::Cabin: return text("Cabin");
     default: return text("Custom");
     }
 }
@@ -201,7 +200,7 @@ bool LoginControlsController::showDelete(int tab) const
     if (tab != 0)
         return true;
     const QVariantMap account = recordOf(0, formEditReference());
-    return account.value(text("accessLevel")).toMap().value(text("status")).toInt() != Administrator;
+    return account.value(text("accessLevel")).toMap().value(text("status")).toInt() != int(AccessKind::Administrator);
 }
 
 void LoginControlsController::initControlsForm(const QString &levelId, const QString &kind)

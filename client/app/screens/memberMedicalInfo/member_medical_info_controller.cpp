@@ -1,6 +1,7 @@
 #include "screens/memberMedicalInfo/member_medical_info_controller.h"
 
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "records/date_time_handler.h"
 #include "records/record_fields.h"
 #include "screens/memberMedicalInfo/media_groups.h"
@@ -35,7 +36,7 @@ void MemberMedicalInfoController::onInit()
     m_patient = arguments.value(text("patientData")).toMap();
     m_selectedTitle = arguments.value(text("selectedTitle")).toString();
     if (m_patient.isEmpty() || m_selectedTitle.isEmpty()) {
-        QTimer::singleShot(0, this, [] { AppNavigator::instance().backFrom(text("/member-medical-info")); });
+        QTimer::singleShot(0, this, [] { AppNavigator::instance().backFrom(RoutePath::memberMedicalInfo); });
         return;
     }
     ListTab *media = addTab<MemberMedia>(m_patient.value(text("patientName")).toString() + text("'s ") +

@@ -3,6 +3,7 @@
 #include "catalogues/catalogues.h"
 #include "forms/fields/form_model.h"
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
 #include "patients/cabin_entry.h"
@@ -17,8 +18,6 @@ namespace {
 
 QString text(const char *latin) { return QString::fromLatin1(latin); }
 
-const QString route = QStringLiteral("/patient-profile");
-constexpr int cabinKind = 3;
 const QString remarksKey = QStringLiteral("videoGraphyRemarks");
 const QString videographyDraftKey = QStringLiteral("isVideoGraphyRequired");
 
@@ -32,17 +31,19 @@ void showPrescribed(const QString &message)
 
 } // namespace
 
-PatientProfileController::PatientProfileController(QObject *parent) : PrescriptionDeskController(route, parent) {}
+PatientProfileController::PatientProfileController(QObject *parent)
+    : PrescriptionDeskController(RoutePath::patientProfile, parent)
+{}
 
 void PatientProfileController::open(const QVariantMap &patient, ListPageController *opener, bool isRepeat)
 {
-    AppNavigator::instance().toNamed(route,
+    AppNavigator::instance().toNamed(RoutePath::patientProfile,
                                      {{text("patientData"), patient},
                                       {text("basePageController"), QVariant::fromValue<QObject *>(opener)},
                                       {text("isRepeat"), isRepeat}});
 }
 
-bool PatientProfileController::mayEnterCabin() { return Session::instance().accessKind() == cabinKind; }
+bool PatientProfileController::mayEnterCabin() { return Session::instance().accessKind() == AccessKind::Cabin; }
 
 void PatientProfileController::enterCabin(const QVariantMap &patient, ListPageController *opener)
 {

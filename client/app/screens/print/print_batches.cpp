@@ -2,6 +2,7 @@
 
 #include "lists/list_tab.h"
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 
@@ -30,7 +31,7 @@ void create(const QString &window, ListTab &queue)
                     QStringLiteral("error"));
                 return;
             }
-            AppNavigator::instance().toNamed(QStringLiteral("/print"), printArguments(batchId));
+            AppNavigator::instance().toNamed(RoutePath::print, printArguments(batchId));
         });
 }
 

@@ -3,7 +3,7 @@
 #include "catalogues/session_choices.h"
 #include "forms/dynamic_utils.h"
 #include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
+#include "navigation/route_paths.h"
 #include "notices/notice_center.h"
 #include "storage/common_utils.h"
 
@@ -19,7 +19,7 @@ void SignUpFormController::onInit()
         // Opened without the first step: leave at once (to the login page when nothing lies beneath).
         QTimer::singleShot(0, this, [] {
             if (!AppNavigator::instance().back())
-                AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));
+                AppNavigator::instance().offAllNamed(RoutePath::login);
         });
     }
     const bool india = m_args.value(u"countryCode"_s).toString() == "91"_L1;
@@ -57,7 +57,7 @@ void SignUpFormController::submit()
     DynamicUtils::outerPageValidation(*m_form, [this] { saveFormData(); });
 }
 
-void SignUpFormController::signIn() { AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login)); }
+void SignUpFormController::signIn() { AppNavigator::instance().offAllNamed(RoutePath::login); }
 
 void SignUpFormController::saveFormData()
 {
@@ -70,6 +70,6 @@ void SignUpFormController::saveFormData()
     add(QCborMap::fromVariantMap(m_args));
     sendWithButtonState(u"entry/signUp"_s, body, [](const QJsonObject &reply) {
         NoticeCenter::instance().myMaterialBanner(reply.toVariantMap(), u"success"_s);
-        AppNavigator::instance().offAllNamed(QLatin1String(AppPages::login));
+        AppNavigator::instance().offAllNamed(RoutePath::login);
     });
 }

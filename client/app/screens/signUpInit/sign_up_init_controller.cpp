@@ -2,6 +2,7 @@
 
 #include "forms/dynamic_utils.h"
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "storage/common_utils.h"
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,6 @@ void SignUpInitController::saveFormData()
     sendWithButtonState(u"entry/createOtp"_s, body, [body](const QJsonObject &reply) {
         const QJsonValue otpId = reply.value(u"data"_s).toObject().value(u"_id"_s);
         CommonUtils::setMyStorage(u"otpId"_s, CommonUtils::jsonToText(otpId));
-        AppNavigator::instance().offAllNamed(u"/sign-up-form"_s, body.toVariantMap());
+        AppNavigator::instance().offAllNamed(RoutePath::signUpForm, body.toVariantMap());
     });
 }

@@ -1,7 +1,7 @@
 #include "screens/splash/splash_controller.h"
 
 #include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
+#include "navigation/route_paths.h"
 #include "storage/common_utils.h"
 #include "theme/project_constants.h"
 #include "theme/project_strings.h"
@@ -27,7 +27,6 @@ void SplashController::onReady() { m_handOver.start(); }
 void SplashController::handOver()
 {
     // The splash screen starts a session, so whatever lies beneath it goes too.
-    AppNavigator::instance().offAllNamed(
-        QLatin1String(CommonUtils::isLoggedIn() ? AppPages::dashboard : AppPages::walkthrough), {},
-        ProjectConstants::splashTransitionMs);
+    AppNavigator::instance().offAllNamed(CommonUtils::isLoggedIn() ? RoutePath::dashboard : RoutePath::walkthrough, {},
+                                         ProjectConstants::splashTransitionMs);
 }

@@ -1,6 +1,7 @@
 #include "screens/timeline/timeline_controller.h"
 
 #include "navigation/app_navigator.h"
+#include "navigation/route_paths.h"
 #include "patients/cabin_prescription.h"
 #include "records/prescription_records.h"
 #include "screens/directPrescription/direct_prescription_controller.h"
@@ -24,7 +25,7 @@ TimelineController::TimelineController(QObject *parent) : FormListController({},
 
 void TimelineController::open(const QVariantMap &patient)
 {
-    AppNavigator::instance().toNamed(QStringLiteral("/timeline"), {{text("patientData"), patient}});
+    AppNavigator::instance().toNamed(RoutePath::timeline, {{text("patientData"), patient}});
 }
 
 QCborMap TimelineController::baseQuery()
@@ -40,7 +41,7 @@ void TimelineController::onInit()
 {
     m_patient = AppNavigator::instance().arguments().value(text("patientData")).toMap();
     if (m_patient.isEmpty()) {
-        QTimer::singleShot(0, this, [] { AppNavigator::instance().backFrom(text("/timeline")); });
+        QTimer::singleShot(0, this, [] { AppNavigator::instance().backFrom(RoutePath::timeline); });
         return;
     }
     addTab<PrescriptionInfo>(m_patient.value(text("patientName")).toString() + text("'s Timeline"), baseQuery(), 20,

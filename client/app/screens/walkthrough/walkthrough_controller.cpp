@@ -1,7 +1,7 @@
 #include "screens/walkthrough/walkthrough_controller.h"
 
 #include "navigation/app_navigator.h"
-#include "navigation/app_pages.h"
+#include "navigation/route_paths.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -32,4 +32,4 @@ void WalkthroughController::setCurrentPage(int page)
 
 void WalkthroughController::nextPage() { setCurrentPage(m_currentPage + 1); }
 
-void WalkthroughController::getStarted() { AppNavigator::instance().offNamed(QLatin1String(AppPages::login)); }
+void WalkthroughController::getStarted() { AppNavigator::instance().offNamed(RoutePath::login); }
