@@ -27,10 +27,8 @@ QStringList FeedbacksController::feedbackTypes() { return {text("DOC"), text("PA
 void FeedbacksController::filterHelper(const QString &feedbackType)
 {
     tab1()->setTitle(text("Feedback @ ") + feedbackType);
-    if (m_chosenType != feedbackType) {
-        m_chosenType = feedbackType;
+    if (m_chosenType.choose(feedbackType))
         emit chosenTypeChanged();
-    }
     // A new filter supersedes a page still loading: the list never shows another type's scores.
     tab1()->reload();
 }
@@ -52,9 +50,4 @@ QColor FeedbacksController::scoreColour(int score)
 
 QStringList FeedbacksController::searchFields(int) const { return {text("campSeries")}; }
 
-QCborArray FeedbacksController::leadingFilters(int) const
-{
-    if (m_chosenType.isEmpty())
-        return {};
-    return {QCborMap{{text("feedbackType"), m_chosenType}}};
-}
+QCborArray FeedbacksController::leadingFilters(int) const { return m_chosenType.filters(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/choice_filter.h"
 #include "lists/list_page_controller.h"
 
 #include <QColor>
@@ -25,9 +26,9 @@ public:
     // Opens on the doctors' scores.
     void onReady() override;
 
-    QString chosenType() const { return m_chosenType; }
+    QString chosenType() const { return m_chosenType.chosen(); }
     static QStringList feedbackTypes();
-    int chosenTypeIndex() const { return int(feedbackTypes().indexOf(m_chosenType)); }
+    int chosenTypeIndex() const { return int(feedbackTypes().indexOf(m_chosenType.chosen())); }
     // Lists the scores of `feedbackType` only ("" for every type), from the first page.
     Q_INVOKABLE void filterHelper(const QString &feedbackType);
 
@@ -42,5 +43,5 @@ protected:
     QCborArray leadingFilters(int tab) const override;
 
 private:
-    QString m_chosenType;
+    ChoiceFilter m_chosenType{QStringLiteral("feedbackType")};
 };

@@ -51,7 +51,7 @@ void FolderCasesController::onReady()
 void FolderCasesController::cataloguesArrived()
 {
     emit prescribersChanged();
-    if (m_ready && m_chosenPrescriber.isEmpty() && !prescriberCatalogue().isEmpty())
+    if (m_ready && m_chosenPrescriber.chosen().isEmpty() && !prescriberCatalogue().isEmpty())
         filterHelper(prescriberCatalogue().first().id);
 }
 
@@ -73,22 +73,15 @@ void FolderCasesController::filterHelper(const QString &prescriberId)
     if (found == catalogue.end())
         return;
     tab1()->setTitle(title + text(" @ ") + found->prescriberName);
-    if (m_chosenPrescriber != prescriberId) {
-        m_chosenPrescriber = prescriberId;
+    if (m_chosenPrescriber.choose(prescriberId))
         emit chosenPrescriberChanged();
-    }
     nameSpreadsheetAfterTitle();
     tab1()->reload();
 }
 
 void FolderCasesController::openTimeline(const QVariantMap &patient) { TimelineController::open(patient); }
 
-QCborArray FolderCasesController::leadingFilters(int) const
-{
-    if (m_chosenPrescriber.isEmpty())
-        return {};
-    return {QCborMap{{text("prescribedBy"), m_chosenPrescriber}}};
-}
+QCborArray FolderCasesController::leadingFilters(int) const { return m_chosenPrescriber.filters(); }
 
 QStringList FolderCasesController::searchFields(int) const { return PatientSearch::fields(); }
 
@@ -117,7 +110,7 @@ QCborMap FolderCasesController::extraFormValues(int tab) const
     // The registration number is stored as typed: series, "-" and number, nothing added.
     const auto typed = [this](const char *key) { return form() ? form()->field(text(key))->value() : QString(); };
     values.insert(text("allocatedNoDisplay"), typed("campSeries") + u'-' + typed("allocatedNo"));
-    values.insert(text("prescribedBy"), m_chosenPrescriber);
+    values.insert(text("prescribedBy"), m_chosenPrescriber.chosen());
     return values;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/entry/form_list_controller.h"
+#include "lists/choice_filter.h"
 
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -29,7 +30,7 @@ public:
     void onReady() override;
 
     QVariantList prescribers() const;
-    QString chosenPrescriber() const { return m_chosenPrescriber; }
+    QString chosenPrescriber() const { return m_chosenPrescriber.chosen(); }
     static bool mayAddCases();
 
     // Shows the patients of the prescriber `prescriberId`.
@@ -57,6 +58,6 @@ private:
     void cataloguesArrived();
 
     PatientForm *m_patientForm;
-    QString m_chosenPrescriber;
+    ChoiceFilter m_chosenPrescriber{QStringLiteral("prescribedBy")};
     bool m_ready = false;
 };

@@ -70,10 +70,8 @@ void LoginControlsController::filterHelper(const QString &levelId)
     const QString filter = level.isEmpty() ? QString() : levelId;
     tab1()->setTitle(text("Staff Info @ ") +
                      (level.isEmpty() ? text("All") : level.value(text("accessName")).toString()));
-    if (m_accessLevelFilter != filter) {
-        m_accessLevelFilter = filter;
+    if (m_accessLevelFilter.choose(filter))
         emit accessLevelFilterChanged();
-    }
     // A new filter supersedes a page still loading: the list never shows another level's accounts.
     tab1()->reload();
 }
@@ -87,9 +85,7 @@ QStringList LoginControlsController::searchFields(int tab) const
 
 QCborArray LoginControlsController::leadingFilters(int tab) const
 {
-    if (tab == 0 && !m_accessLevelFilter.isEmpty())
-        return {QCborMap{{text("accessLevel"), m_accessLevelFilter}}};
-    return {};
+    return tab == 0 ? m_accessLevelFilter.filters() : QCborArray();
 }
 
 // A level's `status` is its kind, so the levels list keeps every kind but the deleted one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/entry/form_list_controller.h"
+#include "lists/choice_filter.h"
 
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -23,7 +24,7 @@ public:
     void onInit() override;
     void onReady() override;
 
-    QString accessLevelFilter() const { return m_accessLevelFilter; }
+    QString accessLevelFilter() const { return m_accessLevelFilter.chosen(); }
     // The drawer's choices: "All" ({value: "", text: "All"}) then every listed level.
     Q_INVOKABLE QVariantList filterChoices() const;
     // Tab 1 lists only the accounts of level `levelId` (all when it is not a listed level).
@@ -57,5 +58,5 @@ private:
     void openControlsForm(const QString &levelId, const QString &title, const QString &mapName);
     void saveControls(const QString &mapName);
 
-    QString m_accessLevelFilter;
+    ChoiceFilter m_accessLevelFilter{QStringLiteral("accessLevel")};
 };

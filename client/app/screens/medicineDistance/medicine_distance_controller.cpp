@@ -64,10 +64,8 @@ void MedicineDistanceController::onReady() { filterHelper(text("CABIN MEDICINE")
 void MedicineDistanceController::filterHelper(const QString &valueType)
 {
     tab1()->setTitle(text("Medicine Info @ ") + valueType);
-    if (m_valueType != valueType) {
-        m_valueType = valueType;
+    if (m_valueType.choose(valueType))
         emit chosenValueTypeChanged();
-    }
     // A new filter supersedes a page still loading: the list never shows another type's values.
     tab1()->reload();
 }
@@ -82,9 +80,7 @@ QStringList MedicineDistanceController::searchFields(int tab) const
 // The chosen value type leads the filters, before the search.
 QCborArray MedicineDistanceController::leadingFilters(int tab) const
 {
-    if (tab == 0 && !m_valueType.isEmpty())
-        return {QCborMap{{text("valueType"), m_valueType}}};
-    return {};
+    return tab == 0 ? m_valueType.filters() : QCborArray();
 }
 
 FormModel *MedicineDistanceController::buildForm(int tab, const QVariantMap &record)

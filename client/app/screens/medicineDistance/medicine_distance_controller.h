@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/entry/form_list_controller.h"
+#include "lists/choice_filter.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -23,9 +24,9 @@ public:
     void onInit() override;
     void onReady() override;
 
-    QString chosenValueType() const { return m_valueType; }
+    QString chosenValueType() const { return m_valueType.chosen(); }
     static QStringList valueTypes();
-    int chosenValueTypeIndex() const { return int(valueTypes().indexOf(m_valueType)); }
+    int chosenValueTypeIndex() const { return int(valueTypes().indexOf(m_valueType.chosen())); }
 
     // Tab 1 shows the values of one type only, reloaded from its first page.
     Q_INVOKABLE void filterHelper(const QString &valueType);
@@ -39,5 +40,5 @@ protected:
     QCborArray leadingFilters(int tab) const override;
 
 private:
-    QString m_valueType;
+    ChoiceFilter m_valueType{QStringLiteral("valueType")};
 };

@@ -44,17 +44,12 @@ void OldTokenedController::filterHelper(const QString &cabinId)
     if (cabin == m_cabins.end())
         return;
     tab1()->setTitle(text("Tokened Patients @ ") + cabin->staffName);
-    m_chosenCabin = cabinId;
+    m_chosenCabin.choose(cabinId);
     emit cabinsChanged();
     tab1()->reload();
 }
 
-QCborArray OldTokenedController::leadingFilters(int) const
-{
-    if (m_chosenCabin.isEmpty())
-        return {};
-    return {QCborMap{{text("tokenCabin"), m_chosenCabin}}};
-}
+QCborArray OldTokenedController::leadingFilters(int) const { return m_chosenCabin.filters(); }
 
 QStringList OldTokenedController::searchFields(int) const { return PatientSearch::fields(); }
 

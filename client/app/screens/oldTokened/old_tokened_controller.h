@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/choice_filter.h"
 #include "lists/list_page_controller.h"
 #include "records/staff_records.h"
 
@@ -28,7 +29,7 @@ public:
     void onReady() override;
 
     QVariantList cabins() const;
-    QString chosenCabin() const { return m_chosenCabin; }
+    QString chosenCabin() const { return m_chosenCabin.chosen(); }
 
     // Shows the patients tokened for the cabin `cabinId`.
     Q_INVOKABLE void filterHelper(const QString &cabinId);
@@ -45,5 +46,5 @@ private:
     void fetchDropData();
 
     QList<StaffInfo> m_cabins;
-    QString m_chosenCabin;
+    ChoiceFilter m_chosenCabin{QStringLiteral("tokenCabin")};
 };

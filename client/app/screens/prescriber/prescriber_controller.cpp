@@ -68,10 +68,8 @@ void PrescriberController::filterHelper(const QString &cabinId)
     const bool found = !cabinId.isEmpty() && cabin != m_cabins.end();
     tab1()->setTitle(title + text(" @ ") + (found ? cabin->staffName : text("All")));
     const QString chosen = found ? cabinId : QString();
-    if (chosen != m_cabinFilter) {
-        m_cabinFilter = chosen;
+    if (m_cabinFilter.choose(chosen))
         emit cabinFilterChanged();
-    }
     nameSpreadsheetAfterTitle();
     tab1()->reload();
 }
@@ -82,7 +80,7 @@ void PrescriberController::setSortOrder(const QString &order)
         m_sortOrder = order;
         emit sortOrderChanged();
     }
-    filterHelper(m_cabinFilter);
+    filterHelper(m_cabinFilter.chosen());
 }
 
 void PrescriberController::selectTab(int tab, bool reset)
@@ -155,9 +153,4 @@ FormModel *PrescriberController::buildForm(int, const QVariantMap &record)
 
 QStringList PrescriberController::searchFields(int) const { return {text("prescriberName")}; }
 
-QCborArray PrescriberController::leadingFilters(int) const
-{
-    if (m_cabinFilter.isEmpty())
-        return {};
-    return {QCborMap{{text("cabinNumber"), m_cabinFilter}}};
-}
+QCborArray PrescriberController::leadingFilters(int) const { return m_cabinFilter.filters(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/entry/form_list_controller.h"
+#include "lists/choice_filter.h"
 #include "records/staff_records.h"
 
 #include <QVariantList>
@@ -33,7 +34,7 @@ public:
 
     QVariantList cabins() const;
     QVariantList cabinFilterChoices() const;
-    QString cabinFilter() const { return m_cabinFilter; }
+    QString cabinFilter() const { return m_cabinFilter.chosen(); }
     QString sortOrder() const { return m_sortOrder; }
     // Keeps the order and loads the list again in it.
     void setSortOrder(const QString &order);
@@ -65,6 +66,6 @@ private:
     void sortRows(QList<Prescriber> &rows) const;
 
     QList<StaffInfo> m_cabins;
-    QString m_cabinFilter;
+    ChoiceFilter m_cabinFilter{QStringLiteral("cabinNumber")};
     QString m_sortOrder = QStringLiteral("Cabin");
 };
