@@ -27,13 +27,6 @@ Connectivity *Connectivity::create(QQmlEngine *, QJSEngine *) { return qmlAppIns
 
 void Connectivity::start() { m_subscribeDelay.start(UserDelays::ms(subscribeDelayMs)); }
 
-void Connectivity::stop()
-{
-    m_subscribeDelay.stop();
-    m_noNetworkDelay.stop();
-    m_monitor.unsubscribe();
-}
-
 void Connectivity::checkMyConnect()
 {
     if (const std::optional<ConnectionKind> kind = m_monitor.current())

@@ -11,7 +11,7 @@ class QJSEngine;
 
 // Whether this computer is connected: the state the lists show ("Network Error" while 0) and the
 // banners that announce a lost or found connection. It listens to the platform from a few seconds
-// after start-up (start) until stop.
+// after start-up (start) for as long as the application runs.
 class Connectivity : public QObject
 {
     Q_OBJECT
@@ -27,7 +27,6 @@ public:
     static Connectivity *create(QQmlEngine *, QJSEngine *);
 
     void start();
-    void stop();
 
     // Asks the platform for the current connectivity and reacts to it.
     Q_INVOKABLE void checkMyConnect();

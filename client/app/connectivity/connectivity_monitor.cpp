@@ -47,14 +47,6 @@ void ConnectivityMonitor::subscribe()
     m_coalesce.start();
 }
 
-void ConnectivityMonitor::unsubscribe()
-{
-    if (QNetworkInformation *information = backend())
-        information->disconnect(&m_coalesce);
-    m_coalesce.stop();
-    m_subscribed = false;
-}
-
 void ConnectivityMonitor::report()
 {
     if (const std::optional<ConnectionKind> kind = current())

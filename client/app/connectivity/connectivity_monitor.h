@@ -21,10 +21,8 @@ public:
     // The current kind; nothing when the platform cannot tell.
     std::optional<ConnectionKind> current() const;
 
-    // Reports the current kind once, then every change, until unsubscribe().
+    // Reports the current kind once, then every change.
     void subscribe();
-    void unsubscribe();
-    bool subscribed() const { return m_subscribed; }
 
 signals:
     void changed(ConnectionKind kind);
