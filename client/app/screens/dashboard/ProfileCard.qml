@@ -28,14 +28,14 @@ Flickable {
             CircleImage {
                 objectName: "profilePicture"
                 anchors.fill: parent
-                visible: card.controller.hasProfilePicture
-                source: card.controller.profilePicture
+                visible: card.controller.profile.hasPicture
+                source: card.controller.profile.picture
             }
             MyTextAvatar {
                 objectName: "profileAvatar"
                 anchors.centerIn: parent
-                visible: !card.controller.hasProfilePicture
-                text: card.controller.profileName
+                visible: !card.controller.profile.hasPicture
+                text: card.controller.profile.name
                 size: 80
             }
         }
@@ -46,7 +46,7 @@ Flickable {
             width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: card.controller.profileName
+            text: card.controller.profile.name
             font.bold: true
             font.pixelSize: 18
         }
@@ -55,7 +55,7 @@ Flickable {
             x: 16
             width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
-            text: card.controller.profileContact
+            text: card.controller.profile.contact
             font.pixelSize: 16
         }
         Label {
@@ -63,7 +63,7 @@ Flickable {
             x: 16
             width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
-            text: card.controller.profileAccessName
+            text: card.controller.profile.accessName
             font.pixelSize: 16
             color: MaterialTheme.onSurfaceVariant
         }
@@ -129,7 +129,7 @@ Flickable {
             objectName: "clientVersion"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: card.controller.versionText
+            text: card.controller.profile.versionText
             color: MaterialTheme.onSurfaceVariant
         }
     }

@@ -42,7 +42,8 @@ int notifyType(const QCborMap &activityControls, const char *key)
 DashboardController::DashboardController(QObject *parent)
     : BaseController(parent),
       m_sideBarTab1(new SideBarTab(0, QStringLiteral("Notify 1"), this)),
-      m_sideBarTab2(new SideBarTab(1, QStringLiteral("Notify 2"), this))
+      m_sideBarTab2(new SideBarTab(1, QStringLiteral("Notify 2"), this)),
+      m_profile(new DashboardProfile(this))
 {
     m_warningDelay.setParent(this);
     m_warningDelay.setObjectName(QStringLiteral("warningDelay"));
@@ -66,7 +67,6 @@ void DashboardController::onInit()
     const Session *session = &Session::instance();
     connect(session, &Session::prepareMenuRequested, this, &DashboardController::prepareMenu);
     connect(session, &Session::dashboardResetRequested, this, &DashboardController::logOutHelper);
-    connect(session, &Session::currentStaffChanged, this, &DashboardController::profileChanged);
 }
 
 void DashboardController::onClose()
@@ -329,34 +329,6 @@ void DashboardController::setEndDrawerOpen(bool open)
     m_endDrawerOpen = open;
     emit endDrawerOpenChanged();
 }
-
-QString DashboardController::profileName() const
-{
-    const auto &staff = Session::instance().staff();
-    return staff ? staff->staffName : QString();
-}
-
-QString DashboardController::profileContact() const
-{
-    const auto &staff = Session::instance().staff();
-    return staff ? staff->staffContact.rightJustified(2, QLatin1Char('0')) : QString();
-}
-
-QString DashboardController::profileAccessName() const
-{
-    const auto &staff = Session::instance().staff();
-    return staff ? staff->accessLevel.accessName : QString();
-}
-
-QUrl DashboardController::profilePicture() const
-{
-    const auto &staff = Session::instance().staff();
-    if (!staff || staff->profileImage.isEmpty())
-        return {};
-    return BasicApiProvider::instance().mediaUrl(QStringLiteral("profilePicture"), staff->profileImage);
-}
-
-QString DashboardController::versionText() { return QStringLiteral("v") + QLatin1String(CURAVEL_VERSION); }
 
 QString DashboardController::badgeDay() const { return QDate::currentDate().toString(QStringLiteral("dd")); }
 

@@ -2,6 +2,7 @@
 
 #include "navigation/base_controller.h"
 #include "screens/dashboard/connected_screen.h"
+#include "screens/dashboard/dashboard_profile.h"
 #include "screens/dashboard/side_bar_tab.h"
 
 #include <QList>
@@ -41,12 +42,7 @@ class DashboardController : public BaseController
     Q_PROPERTY(SideBarTab *sideBarTab1 READ sideBarTab1 CONSTANT)
     Q_PROPERTY(SideBarTab *sideBarTab2 READ sideBarTab2 CONSTANT)
     Q_PROPERTY(bool showsSidePanel READ showsSidePanel NOTIFY sidePanelChanged)
-    Q_PROPERTY(QString profileName READ profileName NOTIFY profileChanged)
-    Q_PROPERTY(QString profileContact READ profileContact NOTIFY profileChanged)
-    Q_PROPERTY(QString profileAccessName READ profileAccessName NOTIFY profileChanged)
-    Q_PROPERTY(QUrl profilePicture READ profilePicture NOTIFY profileChanged)
-    Q_PROPERTY(bool hasProfilePicture READ hasProfilePicture NOTIFY profileChanged)
-    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(DashboardProfile *profile READ profile CONSTANT)
     Q_PROPERTY(QString badgeDay READ badgeDay NOTIFY lastSyncDateChanged)
     Q_PROPERTY(QString badgeMonthYear READ badgeMonthYear NOTIFY lastSyncDateChanged)
     Q_PROPERTY(int zoomAnimationMs READ zoomAnimationMs CONSTANT)
@@ -113,12 +109,7 @@ public:
     SideBarTab *sideBarTab1() const { return m_sideBarTab1; }
     SideBarTab *sideBarTab2() const { return m_sideBarTab2; }
     bool showsSidePanel() const { return m_endDrawerMode == QLatin1String("notify") && m_sideTabCount > 0; }
-    QString profileName() const;
-    QString profileContact() const;
-    QString profileAccessName() const;
-    QUrl profilePicture() const;
-    bool hasProfilePicture() const { return !profilePicture().isEmpty(); }
-    static QString versionText();
+    DashboardProfile *profile() const { return m_profile; }
     QString badgeDay() const;
     QString badgeMonthYear() const;
     static int zoomAnimationMs() { return 200; }
@@ -138,7 +129,6 @@ signals:
     void leftDrawerOpenChanged();
     void endDrawerOpenChanged();
     void sidePanelChanged();
-    void profileChanged();
 
 private:
     void setMenuLoading(bool loading);
@@ -171,6 +161,7 @@ private:
     int m_sideTabIndex = 0;
     SideBarTab *m_sideBarTab1 = nullptr;
     SideBarTab *m_sideBarTab2 = nullptr;
+    DashboardProfile *m_profile = nullptr;
     QTimer *m_syncTimer = nullptr;
     QTimer m_warningDelay;
     bool m_warningShown = false;

@@ -1,0 +1,37 @@
+#include "screens/dashboard/dashboard_profile.h"
+
+#include "network/basic_api_provider.h"
+#include "session/session.h"
+
+DashboardProfile::DashboardProfile(QObject *parent) : QObject(parent)
+{
+    connect(&Session::instance(), &Session::currentStaffChanged, this, &DashboardProfile::changed);
+}
+
+QString DashboardProfile::name() const
+{
+    const auto &staff = Session::instance().staff();
+    return staff ? staff->staffName : QString();
+}
+
+QString DashboardProfile::contact() const
+{
+    const auto &staff = Session::instance().staff();
+    return staff ? staff->staffContact.rightJustified(2, QLatin1Char('0')) : QString();
+}
+
+QString DashboardProfile::accessName() const
+{
+    const auto &staff = Session::instance().staff();
+    return staff ? staff->accessLevel.accessName : QString();
+}
+
+QUrl DashboardProfile::picture() const
+{
+    const auto &staff = Session::instance().staff();
+    if (!staff || staff->profileImage.isEmpty())
+        return {};
+    return BasicApiProvider::instance().mediaUrl(QStringLiteral("profilePicture"), staff->profileImage);
+}
+
+QString DashboardProfile::versionText() { return QStringLiteral("v") + QLatin1String(CURAVEL_VERSION); }
