@@ -8,6 +8,7 @@
 #include "http/json_body.h"
 #include "http/media_endpoints.h"
 #include "media/media_files.h"
+#include "store/database.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,8 +96,9 @@ void admit(const tenancy::Caller &caller, const Door &door, const ParsedCall &ca
 
 CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
-      m_registry(prepareDataFolder(m_options.dataFolder), m_options.database),
-      m_sharedState(m_options.dataFolder, m_options.database),
+      m_registry(prepareDataFolder(m_options.dataFolder), m_options.database,
+                 m_options.databasePool ? m_options.databasePool : std::size_t(std::max(1, m_options.workerThreads))),
+      m_sharedState(m_options.dataFolder, m_registry.databasePool()),
       m_sessions(m_registry, m_sharedState,
                  m_options.tokenKeyFile.empty() ? auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key")
                                                 : auth::loadSharedSigningKey(m_options.tokenKeyFile),
@@ -197,6 +199,11 @@ HttpReply CampServer::answerApi(const HttpRequest &request, const std::string &n
     } catch (const Refusal &refusal) {
         reply = {nullptr, refusal.what(), refusal.status >= 400 && refusal.status <= 599 ? refusal.status : 500};
         retryAfter = refusal.retryAfterSeconds;
+    } catch (const store::DatabaseUnavailable &error) {
+        // Down for a moment (a restart, a fail-over): the desk tries again, the operator learns why.
+        std::fprintf(stderr, "database unavailable in %s: %s\n", request.path.c_str(), error.what());
+        reply = {nullptr, messageForStatus(503), 503};
+        retryAfter = 1;
     } catch (const std::exception &error) {
         // The cause goes to the operator's log; the user only learns that it failed.
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
@@ -233,6 +240,11 @@ HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string 
         return picture;
     } catch (const Refusal &refusal) {
         return envelope({nullptr, refusal.what(), refusal.status});
+    } catch (const store::DatabaseUnavailable &error) {
+        std::fprintf(stderr, "database unavailable in %s: %s\n", request.path.c_str(), error.what());
+        HttpReply busy = refusal(503);
+        busy.headers.emplace_back("Retry-After", "1");
+        return busy;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
         return refusal(500);

@@ -19,7 +19,8 @@ namespace curavel::store {
 class SearchIndex;
 
 // Raised for failures of the database itself (disk full, corrupt file, locked too long, the
-// database server gone). These are the server's problem, not the caller's, and end as a 500 reply.
+// database server gone). These are the server's problem, not the caller's, and end as a 500 reply
+// (but see DatabaseUnavailable).
 class DatabaseError : public std::runtime_error
 {
 public:
@@ -28,6 +29,15 @@ public:
     // A write that would break a unique index names its columns here, each as "Table.column",
     // joined by ", " (empty for every other failure).
     std::string duplicateColumns;
+};
+
+// The database cannot be reached now: it is down or restarting, the connection to it was lost, or
+// every connection the server may open is in use. Trying again later may well succeed, so a desk is
+// answered 503 "The Server Is Busy, Please Try Again"; the message says what the operator can check.
+class DatabaseUnavailable : public DatabaseError
+{
+public:
+    explicit DatabaseUnavailable(const std::string &what) : DatabaseError(what, 0) {}
 };
 
 // A prepared statement of one engine while one caller runs it.
@@ -97,8 +107,8 @@ public:
 
     // The statements that open a write transaction (one writer at a time per camp) and a read-only
     // one (one snapshot for the reads of a reply).
-    virtual std::string_view beginWriting() const = 0;
-    virtual std::string_view beginReading() const = 0;
+    virtual std::string beginWriting() const = 0;
+    virtual std::string beginReading() const = 0;
     // Inside a transaction begun by beginReading, fixes its snapshot now. False when other processes
     // may write the same database, so that what this process counted of its own commits cannot tell
     // which state the snapshot holds.

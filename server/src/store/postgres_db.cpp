@@ -13,9 +13,6 @@ namespace curavel::store {
 
 namespace {
 
-// As with SQLite's cache: distinct query shapes are few, the bound stops a hostile stream of odd ones.
-constexpr std::size_t statementCacheLimit = 256;
-
 // Bounds every statement, a regular expression's match above all: PostgreSQL's engine backtracks,
 // so a pattern made to explode ends here (and so does a wait for the camp's write lock).
 constexpr const char *statementTimeout = "10s";
@@ -27,10 +24,23 @@ constexpr std::string_view cancelledByTimeout = "57014";
 // The SQLSTATE of a write the database server's disk has no room for.
 constexpr std::string_view diskFull = "53100";
 
+// How long a connection is waited for when the database does not answer (libpq waits for ever).
+constexpr const char *connectTimeoutSeconds = "5";
+
 std::string errorField(const PGresult *result, int field)
 {
     const char *text = PQresultErrorField(result, field);
     return text ? text : "";
+}
+
+// The connection is lost, or the server is stopping or not yet ready (classes 08 and 57P): nothing
+// wrong with the request, which may be tried again once the database is back.
+bool lostTheDatabase(const PGresult *result, PGconn *connection)
+{
+    if (PQstatus(connection) == CONNECTION_BAD)
+        return true;
+    const std::string state = result ? errorField(result, PG_DIAG_SQLSTATE) : "";
+    return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03";
 }
 
 // "Key (\"campSeries\", \"allocatedNo\")=(A, 7) already exists." names the columns of the index.
@@ -64,12 +74,16 @@ std::string duplicateColumns(const PGresult *result)
     // busy server to the desk, which may try again, not a fault of the server.
     if (result && errorField(result, PG_DIAG_SQLSTATE) == cancelledByTimeout) {
         PQclear(result);
-        throw Refusal(503, "NotAcceptableError: The Server Is Busy, Please Try Again");
+        throw Refusal(503, "NotAcceptableError: The Server Is Busy, Please Try Again", 1);
     }
     const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
     if (result && errorField(result, PG_DIAG_SQLSTATE) == diskFull) {
         PQclear(result);
         refuseDiskFull(doing + ": " + message);
+    }
+    if (lostTheDatabase(result, connection)) {
+        PQclear(result);
+        throw DatabaseUnavailable(doing + ": " + message);
     }
     DatabaseError error(doing + ": " + message, static_cast<int>(result ? PQresultStatus(result) : PGRES_FATAL_ERROR));
     if (result && errorField(result, PG_DIAG_SQLSTATE) == uniqueViolation)
@@ -138,26 +152,69 @@ private:
 
 } // namespace
 
-PostgresConnection::PostgresConnection(const std::string &conninfo, const std::string &schema)
-    : connection_(PQconnectdb(conninfo.c_str()))
+PostgresConnection::PostgresConnection(const std::string &conninfo)
 {
+    // The defaults come first, so that what the connection string sets wins; the encoding is a
+    // setting of the connection's start, which poolers keep for it.
+    const char *keywords[] = {"connect_timeout", "client_encoding", "dbname", nullptr};
+    const char *values[] = {connectTimeoutSeconds, "UTF8", conninfo.c_str(), nullptr};
+    connection_ = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(connection_) != CONNECTION_OK) {
         const std::string message = PQerrorMessage(connection_);
         PQfinish(connection_);
-        throw DatabaseError("connecting to the PostgreSQL database: " + message, CONNECTION_BAD);
+        throw DatabaseUnavailable("connecting to the PostgreSQL database: " + message);
     }
-    const std::string name = sql::quotedName(schema);
-    // Connections of several servers may set up the same camp at once: one at a time, under a lock
-    // of the whole database.
-    execute("SET client_encoding = 'UTF8'; SET client_min_messages = warning; SET statement_timeout = '" +
-            std::string(statementTimeout) +
-            "'; SELECT pg_advisory_lock(hashtext('curavel camp schemas')); "
-            "CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; CREATE SCHEMA IF NOT EXISTS " +
-            name + "; SELECT pg_advisory_unlock(hashtext('curavel camp schemas')); SET search_path = " + name +
-            ", public");
+    // Notices ("already exists, skipping") are of no use to anyone.
+    PQsetNoticeProcessor(
+        connection_, [](void *, const char *) {}, nullptr);
+}
+
+PostgresConnection::PostgresConnection(const std::string &conninfo, const std::string &schema)
+    : PostgresConnection(conninfo)
+{
+    createSchema(schema);
+    useSchema(schema);
+    execute("SET search_path = " + sql::quotedName(schema) + ", public; SET statement_timeout = '" + statementTimeout +
+            "'");
 }
 
 PostgresConnection::~PostgresConnection() { PQfinish(connection_); }
+
+void PostgresConnection::createSchema(const std::string &schema)
+{
+    // Connections of several servers may set up the same camp at once: one at a time, under a lock
+    // of the whole database.
+    execute("BEGIN; SELECT pg_advisory_xact_lock(hashtext('curavel camp schemas')); "
+            "CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; CREATE SCHEMA IF NOT EXISTS " +
+            sql::quotedName(schema) + "; COMMIT");
+}
+
+void PostgresConnection::useSchema(const std::string &schema) { schema_ = schema; }
+
+bool PostgresConnection::usable()
+{
+    // Reads what arrived while idle, so that a connection the server has since closed shows as broken.
+    PQconsumeInput(connection_);
+    return PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) == PQTRANS_IDLE;
+}
+
+std::string PostgresConnection::transactionSettings() const
+{
+    return "; SET LOCAL search_path = " + sql::quotedName(schema_) + ", public; SET LOCAL statement_timeout = '" +
+        statementTimeout + "'";
+}
+
+std::string PostgresConnection::beginWriting() const
+{
+    // The name's hash, as current_schema()'s inside the transaction.
+    std::string literal = "'" + schema_ + "'";
+    return "BEGIN" + transactionSettings() + "; SELECT pg_advisory_xact_lock(hashtext(" + literal + "))";
+}
+
+std::string PostgresConnection::beginReading() const
+{
+    return "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" + transactionSettings();
+}
 
 const sql::Dialect &PostgresConnection::dialect() const { return sql::postgresDialect(); }
 
@@ -168,31 +225,14 @@ Statement PostgresConnection::prepare(const std::string &sql)
     return Statement(std::make_unique<PostgresCursor>(*this, sql));
 }
 
-const std::string &PostgresConnection::statementFor(const std::string &sql)
-{
-    if (auto found = statements_.find(sql); found != statements_.end())
-        return found->second;
-    if (statements_.size() >= statementCacheLimit) {
-        execute("DEALLOCATE ALL");
-        statements_.clear();
-    }
-    std::string name = "s" + std::to_string(statements_.size());
-    PGresult *prepared = PQprepare(connection_, name.c_str(), sql.c_str(), 0, nullptr);
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        throwFor(prepared, connection_, "preparing a query");
-    PQclear(prepared);
-    return statements_.emplace(sql, std::move(name)).first->second;
-}
-
 PGresult *PostgresConnection::run(const std::string &sql, const std::vector<std::optional<std::string>> &values)
 {
-    const std::string &name = statementFor(sql);
     std::vector<const char *> texts;
     texts.reserve(values.size());
     for (const auto &value : values)
         texts.push_back(value ? value->c_str() : nullptr);
-    PGresult *result =
-        PQexecPrepared(connection_, name.c_str(), static_cast<int>(texts.size()), texts.data(), nullptr, nullptr, 0);
+    PGresult *result = PQexecParams(connection_, sql.c_str(), static_cast<int>(texts.size()), nullptr, texts.data(),
+                                    nullptr, nullptr, 0);
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throwFor(result, connection_, "running a query");

@@ -4,7 +4,7 @@
 #include "store/audit_table.h"
 #include "store/migration.h"
 #include "store/object_id.h"
-#include "store/postgres_db.h"
+#include "store/postgres_pool.h"
 #include "store/record_codec.h"
 #include "store/search_index.h"
 #include "store/sqlite_db.h"
@@ -13,12 +13,16 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace curavel::store {
 
 using schema::Collection;
 
 namespace {
+
+// Connections of a store opened on its own: as many as a server's worker threads by default.
+const std::size_t privatePoolSize = std::max(2u, std::thread::hardware_concurrency());
 
 // The rows a read walks past or returns: what the search narrowing weighs its candidates against.
 std::int64_t wanted(std::int64_t limit, std::int64_t offset)
@@ -31,11 +35,12 @@ std::int64_t wanted(std::int64_t limit, std::int64_t offset)
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
-    return std::make_unique<SqlCampStore>([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); },
-                                          limits);
+    return std::make_unique<SqlCampStore>(
+        ThreadConnections::ownPerThread([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); }),
+        limits);
 }
 
-std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
+std::unique_ptr<CampStore> CampStore::openPostgres(std::shared_ptr<PostgresPool> pool, const std::string &schema,
                                                    const query::QueryLimits &limits)
 {
     const bool plain = !schema.empty() && schema.size() <= 63 && std::all_of(schema.begin(), schema.end(), [](char c) {
@@ -44,36 +49,46 @@ std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, 
     if (!plain)
         throw std::invalid_argument("a camp's schema name must be 1 to 63 lowercase letters, digits or \"_\", not \"" +
                                     schema + "\"");
-    return std::make_unique<SqlCampStore>(
-        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); }, limits);
+    return std::make_unique<SqlCampStore>(campConnections(std::move(pool), schema), limits);
 }
 
-SqlCampStore::SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits)
-    : connections_(std::move(open)), limits_(limits)
+std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
+                                                   const query::QueryLimits &limits)
 {
-    migrate(db());
+    return openPostgres(std::make_shared<PostgresPool>(conninfo, privatePoolSize), schema, limits);
+}
+
+SqlCampStore::SqlCampStore(std::unique_ptr<ThreadConnections::Source> source, const query::QueryLimits &limits)
+    : connections_(std::move(source)), limits_(limits)
+{
+    connections_.holding([this] { migrate(db()); });
 }
 
 void SqlCampStore::transaction(const std::function<void()> &work)
 {
-    const bool outer = db().transactionDepth == 0;
-    connections_.transaction(work);
-    if (outer && anchor_.keep)
-        keepAuditTail();
+    // The tail is handed over once the connection is given back: keeping it takes one of its own.
+    std::optional<audit::Tail> tail;
+    connections_.holding([&] {
+        const bool outer = db().transactionDepth == 0;
+        connections_.transaction(work);
+        if (outer && anchor_.keep)
+            tail = lastAuditEntry(db());
+    });
+    if (tail)
+        keepAuditTail(*tail);
 }
 
 void SqlCampStore::anchorAuditTrail(audit::TailAnchor anchor) { anchor_ = std::move(anchor); }
 
 // After the commit: what the anchor keeps is always in the trail already. Transactions that commit
 // at once may hand their tails over in either order; the anchor keeps the highest.
-void SqlCampStore::keepAuditTail()
+void SqlCampStore::keepAuditTail(const audit::Tail &tail)
 {
-    const std::optional<audit::Tail> tail = lastAuditEntry(db());
-    if (!tail || tail->seq <= keptTail_.load())
+    if (tail.seq <= keptTail_.load())
         return;
     try {
-        anchor_.keep(*tail);
-        keptTail_ = std::max(keptTail_.load(), tail->seq);
+        anchor_.keep(tail);
+        keptTail_ = std::max(keptTail_.load(), tail.seq);
     } catch (const std::exception &error) {
         // The write itself is done and must be answered so; a tail kept late only narrows what a
         // verification can tell, and the next write tries again.

@@ -23,8 +23,8 @@ namespace curavel::store {
 class SqlCampStore final : public CampStore
 {
 public:
-    // Opens the connections of the worker threads with `open`; migrates the camp's database.
-    SqlCampStore(ThreadConnections::Opener open, const query::QueryLimits &limits);
+    // Takes the worker threads' connections from `source`; migrates the camp's database.
+    SqlCampStore(std::unique_ptr<ThreadConnections::Source> source, const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
     std::string getAllText(const Json &document) override;
@@ -57,7 +57,7 @@ private:
     };
 
     Connection &db() { return connections_.current(); }
-    void keepAuditTail();
+    void keepAuditTail(const audit::Tail &tail);
     // The statement of `built` with its values bound.
     Statement prepare(const sql::Fragment &built);
     template <typename Work>

@@ -2,6 +2,7 @@
 
 #include "crypto/private_file.h"
 #include "crypto/random_text.h"
+#include "store/postgres_pool.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,8 +39,9 @@ private:
 
 } // namespace
 
-CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database)
-    : m_dataFolder(std::move(dataFolder)), m_database(std::move(database))
+CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database, std::size_t databasePool)
+    : m_dataFolder(std::move(dataFolder)),
+      m_pool(database.empty() ? nullptr : std::make_shared<store::PostgresPool>(std::move(database), databasePool))
 {
     std::filesystem::create_directories(m_dataFolder / "camps");
     std::lock_guard lock(m_mutex);
@@ -134,8 +136,8 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
     auto &opened = m_stores[newDbName];
     if (!opened) {
         std::filesystem::create_directories(campFolder(newDbName));
-        opened = m_database.empty() ? store::CampStore::open(databaseFile(newDbName))
-                                    : store::CampStore::openPostgres(m_database, newDbName);
+        opened = m_pool ? store::CampStore::openPostgres(m_pool, newDbName)
+                        : store::CampStore::open(databaseFile(newDbName));
         anchor(newDbName, *opened);
     }
     return *opened;

@@ -26,10 +26,13 @@ class CampRegistry
 {
 public:
     // `database`: empty for SQLite files in the camps' folders, else the connection string of the
-    // PostgreSQL database that holds every camp (one schema each).
-    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {});
+    // PostgreSQL database that holds every camp (one schema each), reached through at most
+    // `databasePool` connections that all the camps share.
+    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {}, std::size_t databasePool = 2);
 
     const std::filesystem::path &dataFolder() const { return m_dataFolder; }
+    // The connections to the PostgreSQL database; none on SQLite.
+    const std::shared_ptr<store::PostgresPool> &databasePool() const { return m_pool; }
 
     std::optional<std::string> findByContact(const std::string &countryCode, const std::string &contact) const;
     bool isRegistered(const std::string &newDbName) const;
@@ -70,7 +73,7 @@ private:
     void anchor(const std::string &newDbName, store::CampStore &opened) const;
 
     std::filesystem::path m_dataFolder;
-    std::string m_database;
+    std::shared_ptr<store::PostgresPool> m_pool;
     mutable std::mutex m_mutex;
     mutable std::vector<Entry> m_entries;
     mutable bool m_loaded = false;

@@ -1,0 +1,106 @@
+#include "store/postgres_pool.h"
+
+namespace curavel::store {
+
+namespace {
+
+// Long enough for the longest piece of work (a statement stops at 10 s), short enough that a desk
+// hears the server is busy rather than waiting on.
+constexpr auto checkoutWait = std::chrono::seconds(5);
+
+class CampConnections final : public ThreadConnections::Source
+{
+public:
+    CampConnections(std::shared_ptr<PostgresPool> pool, std::string schema)
+        : pool_(std::move(pool)), schema_(std::move(schema))
+    {
+        withPooledConnection(*pool_, [&](PostgresConnection &connection) { connection.createSchema(schema_); });
+    }
+
+    Connection &take() override
+    {
+        PostgresConnection &connection = pool_->checkout();
+        connection.useSchema(schema_);
+        return connection;
+    }
+
+    void giveBack(Connection &connection) noexcept override
+    {
+        pool_->giveBack(static_cast<PostgresConnection &>(connection));
+    }
+
+private:
+    const std::shared_ptr<PostgresPool> pool_;
+    const std::string schema_;
+};
+
+} // namespace
+
+PostgresPool::PostgresPool(std::string conninfo, std::size_t size)
+    : conninfo_(std::move(conninfo)), size_(std::max<std::size_t>(size, 1))
+{}
+
+PostgresConnection &PostgresPool::checkout()
+{
+    std::unique_lock lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + checkoutWait;
+    for (;;) {
+        while (!idle_.empty()) {
+            std::unique_ptr<PostgresConnection> connection = std::move(idle_.back());
+            idle_.pop_back();
+            if (!connection->usable()) {
+                --open_;
+                continue; // closed by the database while idle (a restart): replaced below
+            }
+            PostgresConnection &lent = *connection;
+            lent_.emplace(&lent, std::move(connection));
+            return lent;
+        }
+        if (open_ < size_)
+            break;
+        if (returned_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= size_)
+            throw DatabaseUnavailable("no connection to the PostgreSQL database came free within " +
+                                      std::to_string(checkoutWait.count()) + " s (all " + std::to_string(size_) +
+                                      " of --database-pool are in use)");
+    }
+    ++open_;
+    lock.unlock();
+    std::unique_ptr<PostgresConnection> connection;
+    try {
+        connection = std::make_unique<PostgresConnection>(conninfo_);
+    } catch (...) {
+        lock.lock();
+        --open_;
+        returned_.notify_one();
+        throw;
+    }
+    PostgresConnection &lent = *connection;
+    lock.lock();
+    lent_.emplace(&lent, std::move(connection));
+    return lent;
+}
+
+void PostgresPool::giveBack(PostgresConnection &connection) noexcept
+{
+    std::unique_ptr<PostgresConnection> owned;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = lent_.find(&connection);
+        owned = std::move(found->second);
+        lent_.erase(found);
+        if (owned->usable()) {
+            idle_.push_back(std::move(owned));
+        } else {
+            --open_;
+        }
+    }
+    returned_.notify_one();
+    // A broken connection closes here, outside the lock.
+}
+
+std::unique_ptr<ThreadConnections::Source> campConnections(std::shared_ptr<PostgresPool> pool, std::string schema)
+{
+    return std::make_unique<CampConnections>(std::move(pool), std::move(schema));
+}
+
+} // namespace curavel::store
