@@ -283,7 +283,7 @@ int auditTrail(const Arguments &args)
 {
     tenancy::CampRegistry registry(args.required("data", "CURAVEL_DATA"), args.get("database", "CURAVEL_DATABASE"));
     // The end of each trail as the server kept it, for --verify to compare.
-    store::SharedState state(registry.dataFolder(), args.get("database", "CURAVEL_DATABASE"));
+    store::SharedState state(registry.dataFolder(), registry.databasePool());
     registry.anchorAuditTrails(state);
     const std::string contact = args.required("camp", nullptr);
     const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);

@@ -11,6 +11,8 @@
 #include "store/database.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -37,6 +39,17 @@ HttpReply envelope(const Reply &reply)
     json.body.reserve(reply.encodedData.size() + message.size() + 20);
     json.body.append("{\"data\":").append(reply.encodedData).append(",\"message\":").append(message) += '}';
     return json;
+}
+
+// While the database is away every request meets it: the operator's log gets one line a second.
+void logUnavailable(const std::string &path, const std::exception &error)
+{
+    static std::atomic<std::int64_t> lastSecond{0};
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::int64_t last = lastSecond.load();
+    if (now != last && lastSecond.compare_exchange_strong(last, now))
+        std::fprintf(stderr, "database unavailable in %s: %s\n", path.c_str(), error.what());
 }
 
 // Messages for failures that happen before any endpoint runs (no route, body too large, ...).
@@ -201,7 +214,7 @@ HttpReply CampServer::answerApi(const HttpRequest &request, const std::string &n
         retryAfter = refusal.retryAfterSeconds;
     } catch (const store::DatabaseUnavailable &error) {
         // Down for a moment (a restart, a fail-over): the desk tries again, the operator learns why.
-        std::fprintf(stderr, "database unavailable in %s: %s\n", request.path.c_str(), error.what());
+        logUnavailable(request.path, error);
         reply = {nullptr, messageForStatus(503), 503};
         retryAfter = 1;
     } catch (const std::exception &error) {
@@ -241,7 +254,7 @@ HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string 
     } catch (const Refusal &refusal) {
         return envelope({nullptr, refusal.what(), refusal.status});
     } catch (const store::DatabaseUnavailable &error) {
-        std::fprintf(stderr, "database unavailable in %s: %s\n", request.path.c_str(), error.what());
+        logUnavailable(request.path, error);
         HttpReply busy = refusal(503);
         busy.headers.emplace_back("Retry-After", "1");
         return busy;

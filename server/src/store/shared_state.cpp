@@ -144,10 +144,10 @@ void SharedState::forgetTickets(std::int64_t expiredBeforeMs)
 void SharedState::keepAuditTail(const std::string &camp, const audit::Tail &tail)
 {
     withConnection([&](Connection &connection) {
-        Statement statement =
-            prepare(connection, "INSERT INTO audit_tails (camp, seq, hash) VALUES (?1, ?2, ?3) "
-                                "ON CONFLICT (camp) DO UPDATE SET seq = excluded.seq, hash = excluded.hash "
-                                "WHERE excluded.seq > audit_tails.seq");
+        Statement statement = prepare(connection,
+                                      "INSERT INTO audit_tails (camp, seq, hash) VALUES (?1, ?2, ?3) "
+                                      "ON CONFLICT (camp) DO UPDATE SET seq = excluded.seq, hash = excluded.hash "
+                                      "WHERE excluded.seq > audit_tails.seq");
         statement.bind(1, camp);
         statement.bind(2, tail.seq);
         statement.bind(3, tail.hash);

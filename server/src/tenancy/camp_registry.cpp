@@ -132,15 +132,25 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
 {
     if (!isSafeName(newDbName))
         throw std::invalid_argument("unsafe camp name " + newDbName);
-    std::lock_guard lock(m_mutex);
-    auto &opened = m_stores[newDbName];
-    if (!opened) {
-        std::filesystem::create_directories(campFolder(newDbName));
-        opened = m_pool ? store::CampStore::openPostgres(m_pool, newDbName)
-                        : store::CampStore::open(databaseFile(newDbName));
-        anchor(newDbName, *opened);
+    OpenedStore *opened = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        auto &slot = m_stores[newDbName];
+        if (!slot)
+            slot = std::make_unique<OpenedStore>();
+        opened = slot.get();
     }
-    return *opened;
+    // A failed opening (the database down) leaves the flag unset, so the next use tries again.
+    std::call_once(opened->once, [&] {
+        std::filesystem::create_directories(campFolder(newDbName));
+        auto made = m_pool ? store::CampStore::openPostgres(m_pool, newDbName)
+                           : store::CampStore::open(databaseFile(newDbName));
+        // Published under the lock, so that anchorAuditTrails either sees it or has set the anchors.
+        std::lock_guard lock(m_mutex);
+        anchor(newDbName, *made);
+        opened->store = std::move(made);
+    });
+    return *opened->store;
 }
 
 void CampRegistry::anchorAuditTrails(store::SharedState &state)
@@ -148,7 +158,8 @@ void CampRegistry::anchorAuditTrails(store::SharedState &state)
     std::lock_guard lock(m_mutex);
     m_anchors = &state;
     for (auto &[newDbName, opened] : m_stores)
-        anchor(newDbName, *opened);
+        if (opened->store)
+            anchor(newDbName, *opened->store);
 }
 
 void CampRegistry::anchor(const std::string &newDbName, store::CampStore &opened) const

@@ -79,7 +79,14 @@ private:
     mutable bool m_loaded = false;
     mutable std::filesystem::file_time_type m_loadedVersion;
     mutable std::optional<std::chrono::steady_clock::time_point> m_lastMissReload;
-    std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
+    // Each camp's store, opened once, outside m_mutex: a camp's first use (its migration) holds up
+    // no other camp.
+    struct OpenedStore
+    {
+        std::once_flag once;
+        std::unique_ptr<store::CampStore> store;
+    };
+    std::map<std::string, std::unique_ptr<OpenedStore>> m_stores;
     store::SharedState *m_anchors = nullptr;
 };
 

@@ -1,0 +1,225 @@
+// One server process over a PostgreSQL cluster of the test's own: many camps share the bounded
+// pool of connections, and a database restart under load costs the desks a few busy answers, never
+// an error or an acknowledged write.
+#include "auth/login_token.h"
+#include "camp/new_camp.h"
+#include "crypto/crypto_library.h"
+#include "crypto/random_text.h"
+#include "store/postgres_db.h"
+#include "support/postgres_cluster.h"
+#include "support/server_process.h"
+#include "support/test_camp_server.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace curavel;
+using namespace curavel::testing;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// How the server's connections are told from the test's own in pg_stat_activity.
+constexpr const char *servedName = "curavel_served";
+
+struct Camp
+{
+    std::string newDbName;
+    std::string token; // of its administrator
+};
+
+// `count` camps made through the server's own code, each with a login of its administrator signed
+// with the data folder's key (made here, before the server starts and reads it).
+std::vector<Camp> makeCamps(const std::filesystem::path &dataFolder, const std::string &database, int count)
+{
+    crypto::initialiseCryptoLibrary();
+    const auth::SigningKey key = auth::loadOrCreateSigningKey(dataFolder / "token-key");
+    tenancy::CampRegistry registry(dataFolder, database, 8);
+    std::vector<Camp> camps(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
+    std::vector<std::thread> makers;
+    for (int m = 0; m < 8; ++m)
+        makers.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                camp::NewCamp form;
+                form.contact = std::to_string(9'100'000'000LL + i);
+                form.businessName = "Camp " + std::to_string(i);
+                form.adminUserName = "admin";
+                form.adminPassword = "password-" + std::to_string(i);
+                const camp::CreatedCamp created = camp::createCamp(registry, form);
+                const std::string session = crypto::randomHex(16);
+                registry.store(created.newDbName)
+                    .updateRaw("AdminStaff", created.administratorId,
+                               {{"loginToken", Json::array({{{"sid", session}}})}});
+                const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+                camps[static_cast<std::size_t>(i)] = {
+                    created.newDbName,
+                    auth::signLoginToken({created.administratorId, created.newDbName, session, now, now + 3600}, key)};
+            }
+        });
+    for (auto &maker : makers)
+        maker.join();
+    return camps;
+}
+
+std::vector<std::string> servedBy(const PostgresCluster &cluster, int pool, int threads)
+{
+    return {"--database",      cluster.database() + " application_name=" + servedName,
+            "--database-pool", std::to_string(pool),
+            "--threads",       std::to_string(threads)};
+}
+
+Answer listDoctors(HttpClient &client, const Camp &camp)
+{
+    return client.post("/curavel/_api/common/getAll",
+                       Json{{"useModel", "Doctor"}, {"useLimit", 5}, {"usePage", 1}}.dump(), bearer(camp.token));
+}
+
+class PostgresPoolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (testDatabase().empty())
+            GTEST_SKIP() << "runs on PostgreSQL";
+    }
+};
+
+// 200 camps on one instance against a cluster that admits 50 connections: every request is
+// served, and the instance never holds more connections than its pool.
+TEST_F(PostgresPoolTest, ManyCampsShareTheBoundedPool)
+{
+    constexpr int campCount = 200, pool = 6, desks = 16;
+    const PostgresCluster cluster({"max_connections=50"});
+    const TemporaryFolder data;
+    const std::vector<Camp> camps = makeCamps(data.path(), cluster.database(), campCount);
+    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster, pool, 8));
+    ASSERT_GT(server.port(), 0) << server.log();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> mostConnections{0};
+    std::thread watcher([&] {
+        store::PostgresConnection catalogue(cluster.database());
+        while (!done) {
+            auto count = catalogue.prepare("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1");
+            count.bind(1, std::string(servedName));
+            count.step();
+            mostConnections = std::max(mostConnections.load(), static_cast<int>(count.integer(0)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    std::vector<std::thread> threads;
+    for (int d = 0; d < desks; ++d)
+        threads.emplace_back([&, d] {
+            HttpClient client(server.port());
+            for (int round = 0; round < 2; ++round)
+                for (int i = d; i < campCount; i += desks)
+                    if (const Answer answer = listDoctors(client, camps[static_cast<std::size_t>(i)]);
+                        answer.status != 200) {
+                        std::lock_guard lock(failuresMutex);
+                        failures.push_back(std::to_string(answer.status) + " " + answer.raw);
+                    }
+        });
+    for (auto &thread : threads)
+        thread.join();
+    done = true;
+    watcher.join();
+
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front() << "\n" << server.log();
+    EXPECT_GT(mostConnections.load(), 0);
+    EXPECT_LE(mostConnections.load(), pool);
+}
+
+// 16 desks add doctors while the database is stopped and started again: they hear 503 with
+// Retry-After meanwhile, never 500; the instance serves again within seconds without a restart of
+// its own; every doctor whose addition was answered 200 is in the database.
+TEST_F(PostgresPoolTest, ServesAgainAfterTheDatabaseRestarts)
+{
+    constexpr int desks = 16;
+    PostgresCluster cluster;
+    const TemporaryFolder data;
+    const std::vector<Camp> camps = makeCamps(data.path(), cluster.database(), 2);
+    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster, 8, 8));
+    ASSERT_GT(server.port(), 0) << server.log();
+
+    std::atomic<bool> stop{false};
+    std::atomic<Clock::rep> lastServed{0};
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    int busyWithoutRetryAfter = 0;
+    std::map<std::string, std::set<std::string>> acknowledged; // camp → doctors answered 200
+    std::vector<std::thread> threads;
+    for (int d = 0; d < desks; ++d)
+        threads.emplace_back([&, d] {
+            HttpClient client(server.port());
+            const Camp &camp = camps[static_cast<std::size_t>(d) % camps.size()];
+            for (int i = 0; !stop; ++i) {
+                const std::string name = "Doctor " + std::to_string(d) + "-" + std::to_string(i);
+                const Answer answer = client.post(
+                    "/curavel/_api/common/insertOne",
+                    Json{{"useModel", "Doctor"}, {"useMessage", "Doctor"}, {"useData", {{"doctorName", name}}}}.dump(),
+                    bearer(camp.token));
+                std::lock_guard lock(mutex);
+                ++statuses[answer.status];
+                if (answer.status == 200) {
+                    acknowledged[camp.newDbName].insert(name);
+                    lastServed = Clock::now().time_since_epoch().count();
+                } else if (answer.status == 503 && answer.header("Retry-After").empty()) {
+                    ++busyWithoutRetryAfter;
+                }
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    cluster.halt();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    cluster.resume();
+    const auto resumed = Clock::now();
+    while (Clock::time_point(Clock::duration(lastServed.load())) < resumed &&
+           Clock::now() - resumed < std::chrono::seconds(15))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double servedAgain =
+        std::chrono::duration<double>(Clock::time_point(Clock::duration(lastServed.load())) - resumed).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+    for (auto &thread : threads)
+        thread.join();
+
+    std::printf("served again %.3f s after the database was back; answers by status:", servedAgain);
+    for (const auto &[status, count] : statuses)
+        std::printf(" %d: %d", status, count);
+    std::printf("\n");
+    EXPECT_GT(statuses[503], 0) << "the outage was never met";
+    int others = 0;
+    for (const auto &[status, count] : statuses)
+        others += status == 200 || status == 503 ? 0 : count;
+    EXPECT_EQ(others, 0) << "answers other than 200 and 503";
+    EXPECT_EQ(busyWithoutRetryAfter, 0);
+    EXPECT_GE(servedAgain, 0) << "not served again within 15 s";
+    EXPECT_LT(servedAgain, 5);
+
+    for (const auto &[newDbName, names] : acknowledged) {
+        store::PostgresConnection camp(cluster.database(), newDbName);
+        std::set<std::string> stored;
+        for (auto rows = camp.prepare(R"(SELECT "doctorName" FROM "Doctor")"); rows.step();)
+            stored.insert(rows.text(0));
+        std::vector<std::string> lost;
+        std::set_difference(names.begin(), names.end(), stored.begin(), stored.end(), std::back_inserter(lost));
+        EXPECT_TRUE(lost.empty()) << lost.size() << " acknowledged doctors missing in " << newDbName << ", first "
+                                  << lost.front();
+    }
+}
+
+} // namespace
