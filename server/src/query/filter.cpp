@@ -1,6 +1,7 @@
 #include "query/filter.h"
 
 #include "errors/refusal.h"
+#include "query/postgres_pattern.h"
 #include "query/search_pattern.h"
 
 #include <re2/re2.h>
@@ -199,7 +200,8 @@ private:
             notAcceptable("Search Text Too Long");
         condition.op = Operator::Regex;
         condition.caseInsensitive = options == "i";
-        if (!compilePattern(text, condition.caseInsensitive))
+        // One language on every engine: what PostgreSQL cannot read alike is refused on SQLite too.
+        if (!compilePattern(text, condition.caseInsensitive) || !postgresPattern(text))
             notAcceptable("Invalid Search Text");
         condition.value = pattern;
         if (collection_.isSearchable(key))

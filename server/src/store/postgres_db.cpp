@@ -19,6 +19,8 @@ constexpr const char *statementTimeout = "10s";
 
 // The SQLSTATE of a unique index broken by a write.
 constexpr std::string_view uniqueViolation = "23505";
+// The SQLSTATE of a pattern PostgreSQL's regex engine refuses (too complex, say).
+constexpr std::string_view invalidPattern = "2201B";
 // The SQLSTATE of a statement stopped by statementTimeout.
 constexpr std::string_view cancelledByTimeout = "57014";
 // The SQLSTATE of a write the database server's disk has no room for.
@@ -75,6 +77,10 @@ std::string duplicateColumns(const PGresult *result)
     if (result && errorField(result, PG_DIAG_SQLSTATE) == cancelledByTimeout) {
         PQclear(result);
         throw Refusal(503, "NotAcceptableError: The Server Is Busy, Please Try Again", 1);
+    }
+    if (result && errorField(result, PG_DIAG_SQLSTATE) == invalidPattern) {
+        PQclear(result);
+        throw Refusal(406, "NotAcceptableError: Invalid Search Text");
     }
     const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
     if (result && errorField(result, PG_DIAG_SQLSTATE) == diskFull) {
