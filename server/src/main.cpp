@@ -1,7 +1,8 @@
 // curavel-server: the camp server and its operator commands.
 //
 //   curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--enable-signup]
-//                        [--token-key-file F] [--trusted-proxy ADDR] [--database URL [--database-pool N]]
+//                        [--token-key-file F] [--trusted-proxy ADDR]
+//                        [--database URL [--database-pool N] [--database-unprepared]]
 //   curavel-server demo --data DIR
 //   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
 //   curavel-server backup --data DIR --to FILE
@@ -14,7 +15,7 @@
 // database (one schema per camp) instead of SQLite files in the data folder.
 //
 // Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE,
-// CURAVEL_DATABASE_POOL, CURAVEL_LISTEN, CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_LOCAL_PORT, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
+// CURAVEL_DATABASE_POOL, CURAVEL_DATABASE_UNPREPARED=1, CURAVEL_LISTEN, CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_LOCAL_PORT, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
@@ -136,6 +137,7 @@ int serve(const Arguments &args)
         number(args.get("threads", "CURAVEL_THREADS", std::to_string(options.workerThreads)), "--threads");
     options.databasePool = static_cast<std::size_t>(number(
         args.get("database-pool", "CURAVEL_DATABASE_POOL", std::to_string(options.workerThreads)), "--database-pool"));
+    options.preparedStatements = args.get("database-unprepared", "CURAVEL_DATABASE_UNPREPARED") != "1";
     options.queuedRequests =
         number(args.get("queue", "CURAVEL_QUEUE", std::to_string(options.queuedRequests)), "--queue");
     options.accessLog = args.get("access-log", "CURAVEL_ACCESS_LOG") == "1";
@@ -321,8 +323,8 @@ void usage()
         << "usage:\n"
            "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--local-port N]\n"
            "                       [--enable-signup] [--token-key-file F] [--trusted-proxy ADDR]\n"
-           "                       [--threads N] [--database-pool N] [--queue N] [--access-log]\n"
-           "                       [--max-upload-bytes N]\n"
+           "                       [--threads N] [--database-pool N] [--database-unprepared] [--queue N]\n"
+           "                       [--access-log] [--max-upload-bytes N]\n"
            "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
            "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
            "  curavel-server demo --data DIR\n"
@@ -352,7 +354,8 @@ int main(int argc, char **argv)
     ::umask(077);
     try {
         crypto::initialiseCryptoLibrary();
-        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log", "verify", "renew"});
+        const Arguments args(argc, argv,
+                             {"enable-signup", "force-update", "access-log", "verify", "renew", "database-unprepared"});
         if (command == "serve")
             return serve(args);
         if (command == "demo")

@@ -3,7 +3,9 @@
 # and serves it on a Unix socket in DIR only (no TCP), with the database "curavel" of the superuser
 # "curavel", trusted from local connections, and the given settings of the server on top of the
 # script's own; `stop DIR` stops it and removes DIR. `halt DIR` stops the server as an operator does
-# (fast shutdown) and keeps the data, `resume DIR` starts it again with the same settings. PostgreSQL
+# (fast shutdown) and keeps the data, `resume DIR` starts it again with the same settings. `pooler DIR`
+# puts PgBouncer in front of it, in transaction mode with two server connections, on the socket
+# folder DIR, port 6432 (stopped with the cluster). PostgreSQL
 # refuses to run as root, so under root (as in CI) the cluster belongs to the unprivileged account of
 # Debian's package.
 set -euo pipefail
@@ -18,6 +20,9 @@ as_owner() {
 }
 
 stop() {
+  if [ -f "$dir/pooler/pgbouncer.pid" ]; then
+    kill "$(cat "$dir/pooler/pgbouncer.pid")" || true
+  fi
   if [ -f "$dir/data/postmaster.pid" ]; then
     as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null || true
   fi
@@ -48,5 +53,23 @@ start)
 stop) stop ;;
 halt) as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null ;;
 resume) serve ;;
-*) echo "usage: $0 start DIR [NAME=VALUE...] | stop DIR | halt DIR | resume DIR" >&2; exit 2 ;;
+pooler)
+  mkdir -p "$dir/pooler"
+  cat >"$dir/pooler/pgbouncer.ini" <<EOF
+[databases]
+curavel = host=$dir dbname=curavel user=curavel
+[pgbouncer]
+listen_addr =
+unix_socket_dir = $dir
+listen_port = 6432
+auth_type = any
+pool_mode = transaction
+default_pool_size = 2
+logfile = $dir/pooler/pgbouncer.log
+pidfile = $dir/pooler/pgbouncer.pid
+EOF
+  [ "$(id -u)" -eq 0 ] && chown -R postgres: "$dir/pooler"
+  as_owner /usr/sbin/pgbouncer -d "$dir/pooler/pgbouncer.ini" || { cat "$dir/pooler/pgbouncer.log"; exit 1; }
+  ;;
+*) echo "usage: $0 start DIR [NAME=VALUE...] | stop DIR | halt DIR | resume DIR | pooler DIR" >&2; exit 2 ;;
 esac

@@ -1,6 +1,6 @@
 // One server process over a PostgreSQL cluster of the test's own: many camps share the bounded
-// pool of connections, and a database restart under load costs the desks a few busy answers, never
-// an error or an acknowledged write.
+// pool of connections, a database restart under load costs the desks a few busy answers, never an
+// error or an acknowledged write, and PgBouncer in transaction mode may stand in between.
 #include "auth/login_token.h"
 #include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
@@ -73,11 +73,32 @@ std::vector<Camp> makeCamps(const std::filesystem::path &dataFolder, const std::
     return camps;
 }
 
-std::vector<std::string> servedBy(const PostgresCluster &cluster, int pool, int threads)
+std::vector<std::string> servedBy(const std::string &database, int pool, int threads)
 {
-    return {"--database",      cluster.database() + " application_name=" + servedName,
+    return {"--database",      database + " application_name=" + servedName,
             "--database-pool", std::to_string(pool),
             "--threads",       std::to_string(threads)};
+}
+
+// The doctors of `camp` named in `names` that its database does not hold.
+std::vector<std::string> missingDoctors(const PostgresCluster &cluster, const std::string &camp,
+                                        const std::set<std::string> &names)
+{
+    store::PostgresConnection connection(cluster.database(), camp);
+    std::set<std::string> stored;
+    for (auto rows = connection.prepare(R"(SELECT "doctorName" FROM "Doctor")"); rows.step();)
+        stored.insert(rows.text(0));
+    std::vector<std::string> missing;
+    std::set_difference(names.begin(), names.end(), stored.begin(), stored.end(), std::back_inserter(missing));
+    return missing;
+}
+
+Answer addDoctor(HttpClient &client, const Camp &camp, const std::string &name)
+{
+    return client.post(
+        "/curavel/_api/common/insertOne",
+        Json{{"useModel", "Doctor"}, {"useMessage", "Doctor"}, {"useData", {{"doctorName", name}}}}.dump(),
+        bearer(camp.token));
 }
 
 Answer listDoctors(HttpClient &client, const Camp &camp)
@@ -104,7 +125,7 @@ TEST_F(PostgresPoolTest, ManyCampsShareTheBoundedPool)
     const PostgresCluster cluster({"max_connections=50"});
     const TemporaryFolder data;
     const std::vector<Camp> camps = makeCamps(data.path(), cluster.database(), campCount);
-    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster, pool, 8));
+    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster.database(), pool, 8));
     ASSERT_GT(server.port(), 0) << server.log();
 
     std::atomic<bool> done{false};
@@ -152,7 +173,7 @@ TEST_F(PostgresPoolTest, ServesAgainAfterTheDatabaseRestarts)
     PostgresCluster cluster;
     const TemporaryFolder data;
     const std::vector<Camp> camps = makeCamps(data.path(), cluster.database(), 2);
-    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster, 8, 8));
+    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster.database(), 8, 8));
     ASSERT_GT(server.port(), 0) << server.log();
 
     std::atomic<bool> stop{false};
@@ -168,10 +189,7 @@ TEST_F(PostgresPoolTest, ServesAgainAfterTheDatabaseRestarts)
             const Camp &camp = camps[static_cast<std::size_t>(d) % camps.size()];
             for (int i = 0; !stop; ++i) {
                 const std::string name = "Doctor " + std::to_string(d) + "-" + std::to_string(i);
-                const Answer answer = client.post(
-                    "/curavel/_api/common/insertOne",
-                    Json{{"useModel", "Doctor"}, {"useMessage", "Doctor"}, {"useData", {{"doctorName", name}}}}.dump(),
-                    bearer(camp.token));
+                const Answer answer = addDoctor(client, camp, name);
                 std::lock_guard lock(mutex);
                 ++statuses[answer.status];
                 if (answer.status == 200) {
@@ -211,15 +229,51 @@ TEST_F(PostgresPoolTest, ServesAgainAfterTheDatabaseRestarts)
     EXPECT_LT(servedAgain, 5);
 
     for (const auto &[newDbName, names] : acknowledged) {
-        store::PostgresConnection camp(cluster.database(), newDbName);
-        std::set<std::string> stored;
-        for (auto rows = camp.prepare(R"(SELECT "doctorName" FROM "Doctor")"); rows.step();)
-            stored.insert(rows.text(0));
-        std::vector<std::string> lost;
-        std::set_difference(names.begin(), names.end(), stored.begin(), stored.end(), std::back_inserter(lost));
+        const auto lost = missingDoctors(cluster, newDbName, names);
         EXPECT_TRUE(lost.empty()) << lost.size() << " acknowledged doctors missing in " << newDbName << ", first "
                                   << lost.front();
     }
+}
+
+// Through PgBouncer in transaction mode, each transaction maybe on another of its two server
+// connections: with statements unprepared, 16 desks over 3 camps are all served and every write is
+// kept.
+TEST_F(PostgresPoolTest, ServesThroughAPoolerInTransactionMode)
+{
+    constexpr int desks = 16, rounds = 20;
+    PostgresCluster cluster;
+    const TemporaryFolder data;
+    const std::vector<Camp> camps = makeCamps(data.path(), cluster.database(), 3);
+    std::vector<std::string> options = servedBy(cluster.startPooler(), 8, 8);
+    options.push_back("--database-unprepared");
+    const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), options);
+    ASSERT_GT(server.port(), 0) << server.log();
+
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    std::map<std::string, std::set<std::string>> added;
+    std::vector<std::thread> threads;
+    for (int d = 0; d < desks; ++d)
+        threads.emplace_back([&, d] {
+            HttpClient client(server.port());
+            const Camp &camp = camps[static_cast<std::size_t>(d) % camps.size()];
+            for (int i = 0; i < rounds; ++i) {
+                const std::string name = "Doctor " + std::to_string(d) + "-" + std::to_string(i);
+                const Answer addition = addDoctor(client, camp, name);
+                const Answer list = listDoctors(client, camp);
+                std::lock_guard lock(mutex);
+                for (const Answer *answer : {&addition, &list})
+                    if (answer->status != 200)
+                        failures.push_back(std::to_string(answer->status) + " " + answer->raw);
+                added[camp.newDbName].insert(name);
+            }
+        });
+    for (auto &thread : threads)
+        thread.join();
+
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front() << "\n" << server.log();
+    for (const auto &[newDbName, names] : added)
+        EXPECT_TRUE(missingDoctors(cluster, newDbName, names).empty()) << newDbName;
 }
 
 } // namespace

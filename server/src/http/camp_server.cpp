@@ -110,7 +110,8 @@ void admit(const tenancy::Caller &caller, const Door &door, const ParsedCall &ca
 CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
       m_registry(prepareDataFolder(m_options.dataFolder), m_options.database,
-                 m_options.databasePool ? m_options.databasePool : std::size_t(std::max(1, m_options.workerThreads))),
+                 m_options.databasePool ? m_options.databasePool : std::size_t(std::max(1, m_options.workerThreads)),
+                 m_options.preparedStatements ? store::Statements::Prepared : store::Statements::Unprepared),
       m_sharedState(m_options.dataFolder, m_registry.databasePool()),
       m_sessions(m_registry, m_sharedState,
                  m_options.tokenKeyFile.empty() ? auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key")

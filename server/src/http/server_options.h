@@ -29,6 +29,8 @@ struct ServerOptions
     std::string database;
     // Connections to that database, shared by every camp; 0: as many as workerThreads.
     std::size_t databasePool = 0;
+    // False behind a pooler in transaction mode that keeps no prepared statements.
+    bool preparedStatements = true;
     // Empty: the login signing key is the data folder's token-key, made on first start. Several
     // instances serving one database are given the same key file instead.
     std::filesystem::path tokenKeyFile;

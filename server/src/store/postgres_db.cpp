@@ -13,12 +13,17 @@ namespace curavel::store {
 
 namespace {
 
+// Prepared statements kept per connection (over all camps), the least recently used given up first.
+constexpr std::size_t statementCacheLimit = 256;
+
 // Bounds every statement, a regular expression's match above all: PostgreSQL's engine backtracks,
 // so a pattern made to explode ends here (and so does a wait for the camp's write lock).
 constexpr const char *statementTimeout = "10s";
 
 // The SQLSTATE of a unique index broken by a write.
 constexpr std::string_view uniqueViolation = "23505";
+// The SQLSTATE of a prepared statement the server connection does not have.
+constexpr std::string_view missingStatement = "26000";
 // The SQLSTATE of a pattern PostgreSQL's regex engine refuses (too complex, say).
 constexpr std::string_view invalidPattern = "2201B";
 // The SQLSTATE of a statement stopped by statementTimeout.
@@ -91,7 +96,12 @@ std::string duplicateColumns(const PGresult *result)
         PQclear(result);
         throw DatabaseUnavailable(doing + ": " + message);
     }
-    DatabaseError error(doing + ": " + message, static_cast<int>(result ? PQresultStatus(result) : PGRES_FATAL_ERROR));
+    // A prepared statement missing on the server connection: a pooler hands transactions around.
+    const std::string hint = result && errorField(result, PG_DIAG_SQLSTATE) == missingStatement
+        ? " (through a pooler in transaction mode, serve with --database-unprepared)"
+        : "";
+    DatabaseError error(doing + ": " + message + hint,
+                        static_cast<int>(result ? PQresultStatus(result) : PGRES_FATAL_ERROR));
     if (result && errorField(result, PG_DIAG_SQLSTATE) == uniqueViolation)
         error.duplicateColumns = duplicateColumns(result);
     PQclear(result);
@@ -158,7 +168,7 @@ private:
 
 } // namespace
 
-PostgresConnection::PostgresConnection(const std::string &conninfo)
+PostgresConnection::PostgresConnection(const std::string &conninfo, Statements statements) : statements_(statements)
 {
     // The defaults come first, so that what the connection string sets wins; the encoding is a
     // setting of the connection's start, which poolers keep for it.
@@ -231,14 +241,39 @@ Statement PostgresConnection::prepare(const std::string &sql)
     return Statement(std::make_unique<PostgresCursor>(*this, sql));
 }
 
+std::string PostgresConnection::statementFor(const std::string &sql)
+{
+    // The tables a statement names are those of the search path it was prepared under.
+    const std::string key = schema_ + '\0' + sql;
+    if (const auto found = prepared_.find(key); found != prepared_.end()) {
+        recent_.splice(recent_.begin(), recent_, found->second);
+        return found->second->second;
+    }
+    if (prepared_.size() >= statementCacheLimit) {
+        execute("DEALLOCATE " + recent_.back().second);
+        prepared_.erase(recent_.back().first);
+        recent_.pop_back();
+    }
+    std::string name = "s" + std::to_string(nextStatement_++);
+    PGresult *prepared = PQprepare(connection_, name.c_str(), sql.c_str(), 0, nullptr);
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+        throwFor(prepared, connection_, "preparing a query");
+    PQclear(prepared);
+    recent_.emplace_front(key, name);
+    prepared_.emplace(key, recent_.begin());
+    return name;
+}
+
 PGresult *PostgresConnection::run(const std::string &sql, const std::vector<std::optional<std::string>> &values)
 {
     std::vector<const char *> texts;
     texts.reserve(values.size());
     for (const auto &value : values)
         texts.push_back(value ? value->c_str() : nullptr);
-    PGresult *result = PQexecParams(connection_, sql.c_str(), static_cast<int>(texts.size()), nullptr, texts.data(),
-                                    nullptr, nullptr, 0);
+    const int count = static_cast<int>(texts.size());
+    PGresult *result = statements_ == Statements::Prepared
+        ? PQexecPrepared(connection_, statementFor(sql).c_str(), count, texts.data(), nullptr, nullptr, 0)
+        : PQexecParams(connection_, sql.c_str(), count, nullptr, texts.data(), nullptr, nullptr, 0);
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throwFor(result, connection_, "running a query");

@@ -36,8 +36,8 @@ private:
 
 } // namespace
 
-PostgresPool::PostgresPool(std::string conninfo, std::size_t size)
-    : conninfo_(std::move(conninfo)), size_(std::max<std::size_t>(size, 1))
+PostgresPool::PostgresPool(std::string conninfo, std::size_t size, Statements statements)
+    : conninfo_(std::move(conninfo)), size_(std::max<std::size_t>(size, 1)), statements_(statements)
 {}
 
 PostgresConnection &PostgresPool::checkout()
@@ -67,7 +67,7 @@ PostgresConnection &PostgresPool::checkout()
     lock.unlock();
     std::unique_ptr<PostgresConnection> connection;
     try {
-        connection = std::make_unique<PostgresConnection>(conninfo_);
+        connection = std::make_unique<PostgresConnection>(conninfo_, statements_);
     } catch (...) {
         lock.lock();
         --open_;

@@ -21,7 +21,7 @@ namespace curavel::store {
 class PostgresPool
 {
 public:
-    PostgresPool(std::string conninfo, std::size_t size);
+    PostgresPool(std::string conninfo, std::size_t size, Statements statements = Statements::Prepared);
     PostgresPool(const PostgresPool &) = delete;
     PostgresPool &operator=(const PostgresPool &) = delete;
 
@@ -36,6 +36,7 @@ public:
 private:
     const std::string conninfo_;
     const std::size_t size_;
+    const Statements statements_;
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<PostgresConnection>> idle_;

@@ -39,9 +39,11 @@ private:
 
 } // namespace
 
-CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database, std::size_t databasePool)
+CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database, std::size_t databasePool,
+                           store::Statements statements)
     : m_dataFolder(std::move(dataFolder)),
-      m_pool(database.empty() ? nullptr : std::make_shared<store::PostgresPool>(std::move(database), databasePool))
+      m_pool(database.empty() ? nullptr
+                              : std::make_shared<store::PostgresPool>(std::move(database), databasePool, statements))
 {
     std::filesystem::create_directories(m_dataFolder / "camps");
     std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/camp_store.h"
+#include "store/postgres_db.h"
 #include "store/shared_state.h"
 
 #include <chrono>
@@ -27,8 +28,9 @@ class CampRegistry
 public:
     // `database`: empty for SQLite files in the camps' folders, else the connection string of the
     // PostgreSQL database that holds every camp (one schema each), reached through at most
-    // `databasePool` connections that all the camps share.
-    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {}, std::size_t databasePool = 2);
+    // `databasePool` connections that all the camps share, sending `statements` so.
+    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {}, std::size_t databasePool = 2,
+                          store::Statements statements = store::Statements::Prepared);
 
     const std::filesystem::path &dataFolder() const { return m_dataFolder; }
     // The connections to the PostgreSQL database; none on SQLite.

@@ -39,4 +39,10 @@ void PostgresCluster::halt() { runScript("halt " + m_folder.string()); }
 
 void PostgresCluster::resume() { runScript("resume " + m_folder.string()); }
 
+std::string PostgresCluster::startPooler()
+{
+    runScript("pooler " + m_folder.string());
+    return "host=" + m_folder.string() + " port=6432 user=curavel dbname=curavel";
+}
+
 } // namespace curavel::testing

@@ -25,6 +25,10 @@ public:
     void halt();
     void resume();
 
+    // Starts PgBouncer in front of it in transaction mode, with two server connections; returns
+    // the connection string of the database through it.
+    std::string startPooler();
+
 private:
     std::filesystem::path m_folder;
 };
