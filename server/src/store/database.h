@@ -78,6 +78,16 @@ private:
     std::unique_ptr<Cursor> cursor_;
 };
 
+// Rows added to one table in bulk, each with a value for every column named (in that order).
+class RowWriter
+{
+public:
+    virtual ~RowWriter() = default;
+    virtual void add(const std::vector<sql::Value> &row) = 0;
+    // Stores what was added; rows left unfinished are not stored.
+    virtual void finish() = 0;
+};
+
 // One connection to a camp's database, used by one thread at a time. What the store needs from a
 // database engine; what differs in the text of statements is the engine's dialect.
 class Connection
@@ -100,6 +110,9 @@ public:
     virtual void execute(const std::string &sql) = 0;
     // The same for clean-up on a failure path: errors are ignored, the first failure is what counts.
     virtual void executeQuietly(const std::string &sql) noexcept = 0;
+    // Adds rows to `table` as they are given, the sequence column too (copying a camp). One
+    // INSERT per row unless the engine has a faster way.
+    virtual std::unique_ptr<RowWriter> writeRows(const std::string &table, const std::vector<std::string> &columns);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual std::int64_t changes() = 0;
     // The seq of the record the last INSERT added.

@@ -108,6 +108,106 @@ std::string duplicateColumns(const PGresult *result)
     throw error;
 }
 
+// A value in the text form PostgreSQL reads it in; none for NULL.
+std::optional<std::string> textOf(const sql::Value &value)
+{
+    if (std::holds_alternative<std::nullptr_t>(value))
+        return std::nullopt;
+    if (const auto *integer = std::get_if<std::int64_t>(&value))
+        return std::to_string(*integer);
+    if (const auto *real = std::get_if<double>(&value)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", *real);
+        return text;
+    }
+    return std::get<std::string>(value);
+}
+
+// Rows sent with COPY ... FROM STDIN in its text format, a buffer at a time: one statement for all
+// of them instead of a round trip each.
+class CopyWriter final : public RowWriter
+{
+public:
+    CopyWriter(PGconn *raw, const std::string &table, const std::vector<std::string> &columns) : raw_(raw)
+    {
+        std::string list;
+        for (const auto &column : columns)
+            list += (list.empty() ? "" : ", ") + sql::quotedName(column);
+        PGresult *started = PQexec(raw_, ("COPY " + sql::quotedName(table) + " (" + list + ") FROM STDIN").c_str());
+        if (PQresultStatus(started) != PGRES_COPY_IN)
+            throwFor(started, raw_, "copying rows into " + table);
+        PQclear(started);
+    }
+
+    ~CopyWriter() override
+    {
+        if (!finished_)
+            end("the copy was given up"); // the transaction's rollback undoes what arrived
+    }
+
+    void add(const std::vector<sql::Value> &row) override
+    {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i)
+                buffer_ += '\t';
+            const auto text = textOf(row[i]);
+            if (!text) {
+                buffer_ += "\\N";
+                continue;
+            }
+            for (const char c : *text) {
+                switch (c) {
+                case '\\': buffer_ += "\\\\"; break;
+                case '\n': buffer_ += "\\n"; break;
+                case '\r': buffer_ += "\\r"; break;
+                case '\t': buffer_ += "\\t"; break;
+                default: buffer_ += c;
+                }
+            }
+        }
+        buffer_ += '\n';
+        if (buffer_.size() >= flushBytes)
+            flush();
+    }
+
+    void finish() override
+    {
+        flush();
+        finished_ = true;
+        end(nullptr);
+    }
+
+private:
+    static constexpr std::size_t flushBytes = 1 << 16;
+
+    void flush()
+    {
+        if (!buffer_.empty() && PQputCopyData(raw_, buffer_.data(), static_cast<int>(buffer_.size())) != 1)
+            throwFor(nullptr, raw_, "copying rows");
+        buffer_.clear();
+    }
+
+    // Ends the copy, as given up with `failure` (when not null); raises what the server refused
+    // unless giving up.
+    void end(const char *failure)
+    {
+        PQputCopyEnd(raw_, failure);
+        PGresult *result = PQgetResult(raw_);
+        const bool stored = PQresultStatus(result) == PGRES_COMMAND_OK;
+        for (PGresult *more = PQgetResult(raw_); more; more = PQgetResult(raw_))
+            PQclear(more);
+        if (stored || failure) {
+            PQclear(result);
+            return;
+        }
+        throwFor(result, raw_, "copying rows");
+    }
+
+    PGconn *raw_;
+    std::string buffer_;
+    bool finished_ = false;
+};
+
 // The rows of one run of a prepared statement, fetched whole when it is first stepped.
 class PostgresCursor final : public Cursor
 {
@@ -121,17 +221,7 @@ public:
     {
         if (values_.size() < static_cast<std::size_t>(index))
             values_.resize(static_cast<std::size_t>(index));
-        auto &slot = values_[static_cast<std::size_t>(index) - 1];
-        if (std::holds_alternative<std::nullptr_t>(value))
-            slot.reset();
-        else if (const auto *integer = std::get_if<std::int64_t>(&value))
-            slot = std::to_string(*integer);
-        else if (const auto *real = std::get_if<double>(&value)) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.17g", *real);
-            slot = text;
-        } else
-            slot = std::get<std::string>(value);
+        values_[static_cast<std::size_t>(index) - 1] = textOf(value);
     }
 
     bool step() override
@@ -292,6 +382,12 @@ void PostgresConnection::execute(const std::string &sql)
 }
 
 void PostgresConnection::executeQuietly(const std::string &sql) noexcept { PQclear(PQexec(connection_, sql.c_str())); }
+
+std::unique_ptr<RowWriter> PostgresConnection::writeRows(const std::string &table,
+                                                         const std::vector<std::string> &columns)
+{
+    return std::make_unique<CopyWriter>(connection_, table, columns);
+}
 
 std::int64_t PostgresConnection::lastInsertId()
 {

@@ -54,6 +54,8 @@ public:
     using Connection::prepare;
     void execute(const std::string &sql) override;
     void executeQuietly(const std::string &sql) noexcept override;
+    // By COPY.
+    std::unique_ptr<RowWriter> writeRows(const std::string &table, const std::vector<std::string> &columns) override;
     std::int64_t changes() override { return changes_; }
     std::int64_t lastInsertId() override;
     // Writers of one camp take its lock in turn, so that a write reads what the one before it
