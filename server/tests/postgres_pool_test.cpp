@@ -2,7 +2,6 @@
 // pool of connections, a database restart under load costs the desks a few busy answers, never an
 // error or an acknowledged write, and PgBouncer in transaction mode may stand in between.
 #include "auth/login_token.h"
-#include "camp/new_camp.h"
 #include "crypto/crypto_library.h"
 #include "crypto/random_text.h"
 #include "store/postgres_db.h"
@@ -10,6 +9,8 @@
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
 #include "support/test_database.h"
+#include "tenancy/access_level.h"
+#include "tenancy/camp_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,9 @@ struct Camp
     std::string token; // of its administrator
 };
 
-// `count` camps made through the server's own code, each with a login of its administrator signed
-// with the data folder's key (made here, before the server starts and reads it).
+// `count` camps, each with an administrator (kind 2) whose login is recorded and signed with the
+// data folder's key (made here, before the server starts and reads it): no password, so no slow
+// hashing.
 std::vector<Camp> makeCamps(const std::filesystem::path &dataFolder, const std::string &database, int count)
 {
     crypto::initialiseCryptoLibrary();
@@ -50,22 +52,26 @@ std::vector<Camp> makeCamps(const std::filesystem::path &dataFolder, const std::
     for (int m = 0; m < 8; ++m)
         makers.emplace_back([&] {
             for (int i = next++; i < count; i = next++) {
-                camp::NewCamp form;
-                form.contact = std::to_string(9'100'000'000LL + i);
-                form.businessName = "Camp " + std::to_string(i);
-                form.adminUserName = "admin";
-                form.adminPassword = "password-" + std::to_string(i);
-                const camp::CreatedCamp created = camp::createCamp(registry, form);
+                const std::string newDbName = registry.newCampName();
+                store::CampStore &store = registry.store(newDbName);
+                const std::string level =
+                    store.insertRaw("AccessLevel",
+                                    {{"accessName", "Administrator"},
+                                     {"pageControls", tenancy::pageControls({}, true)},
+                                     {"activityControls", tenancy::activityControls({}, 8, 3, true)},
+                                     {"status", tenancy::Administrator}});
                 const std::string session = crypto::randomHex(16);
-                registry.store(created.newDbName)
-                    .updateRaw("AdminStaff", created.administratorId,
-                               {{"loginToken", Json::array({{{"sid", session}}})}});
+                const std::string staff = store.insertRaw("AdminStaff",
+                                                          {{"staffName", "Administrator"},
+                                                           {"staffContact", "admin"},
+                                                           {"accessLevel", level},
+                                                           {"loginToken", {{{"sid", session}}}}});
+                registry.add("91", std::to_string(9'100'000'000LL + i), newDbName);
                 const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count();
                 camps[static_cast<std::size_t>(i)] = {
-                    created.newDbName,
-                    auth::signLoginToken({created.administratorId, created.newDbName, session, now, now + 3600}, key)};
+                    newDbName, auth::signLoginToken({staff, newDbName, session, now, now + 3600}, key)};
             }
         });
     for (auto &maker : makers)
@@ -159,6 +165,8 @@ TEST_F(PostgresPoolTest, ManyCampsShareTheBoundedPool)
     done = true;
     watcher.join();
 
+    std::printf("%d camps, %d desks: at most %d connections of a pool of %d\n", campCount, desks,
+                mostConnections.load(), pool);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front() << "\n" << server.log();
     EXPECT_GT(mostConnections.load(), 0);
     EXPECT_LE(mostConnections.load(), pool);
@@ -230,6 +238,8 @@ TEST_F(PostgresPoolTest, ServesAgainAfterTheDatabaseRestarts)
 
     for (const auto &[newDbName, names] : acknowledged) {
         const auto lost = missingDoctors(cluster, newDbName, names);
+        std::printf("%s: %zu writes acknowledged, %zu of them stored\n", newDbName.c_str(), names.size(),
+                    names.size() - lost.size());
         EXPECT_TRUE(lost.empty()) << lost.size() << " acknowledged doctors missing in " << newDbName << ", first "
                                   << lost.front();
     }

@@ -297,10 +297,10 @@ void PostgresConnection::createSchema(const std::string &schema)
 
 void PostgresConnection::useSchema(const std::string &schema) { schema_ = schema; }
 
-bool PostgresConnection::usable()
+bool PostgresConnection::usable(bool afterIdling)
 {
-    // Reads what arrived while idle, so that a connection the server has since closed shows as broken.
-    PQconsumeInput(connection_);
+    if (afterIdling)
+        PQconsumeInput(connection_);
     return PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) == PQTRANS_IDLE;
 }
 

@@ -45,8 +45,9 @@ public:
     // The camp schema that transactions begun from now on work in.
     void useSchema(const std::string &schema);
     // False once the connection is broken (the server gone, a transaction left open by a failure):
-    // such a connection is closed, not used again.
-    bool usable();
+    // such a connection is closed, not used again. `afterIdling`: also reads what arrived meanwhile,
+    // so that a connection the server has since closed shows as broken.
+    bool usable(bool afterIdling);
 
     const sql::Dialect &dialect() const override;
     const SearchIndex &searchIndex() const override;

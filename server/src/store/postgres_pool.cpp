@@ -42,60 +42,57 @@ PostgresPool::PostgresPool(std::string conninfo, std::size_t size, Statements st
 
 PostgresConnection &PostgresPool::checkout()
 {
-    std::unique_lock lock(mutex_);
     const auto deadline = std::chrono::steady_clock::now() + checkoutWait;
     for (;;) {
-        while (!idle_.empty()) {
-            std::unique_ptr<PostgresConnection> connection = std::move(idle_.back());
-            idle_.pop_back();
-            if (!connection->usable()) {
-                --open_;
-                continue; // closed by the database while idle (a restart): replaced below
+        std::unique_ptr<PostgresConnection> connection;
+        {
+            std::unique_lock lock(mutex_);
+            while (idle_.empty() && open_ >= size_)
+                if (returned_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= size_)
+                    throw DatabaseUnavailable("no connection to the PostgreSQL database came free within " +
+                                              std::to_string(checkoutWait.count()) + " s (all " +
+                                              std::to_string(size_) + " of --database-pool are in use)");
+            if (idle_.empty()) {
+                ++open_;
+            } else {
+                connection = std::move(idle_.back());
+                idle_.pop_back();
             }
-            PostgresConnection &lent = *connection;
-            lent_.emplace(&lent, std::move(connection));
-            return lent;
         }
-        if (open_ < size_)
-            break;
-        if (returned_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= size_)
-            throw DatabaseUnavailable("no connection to the PostgreSQL database came free within " +
-                                      std::to_string(checkoutWait.count()) + " s (all " + std::to_string(size_) +
-                                      " of --database-pool are in use)");
+        // Checked and opened outside the lock: both wait on the network.
+        if (connection) {
+            if (connection->usable(true))
+                return *connection.release(); // the borrower's until giveBack
+            connection.reset();               // closed by the database while idle (a restart): replaced
+            std::lock_guard lock(mutex_);
+            --open_;
+            continue;
+        }
+        try {
+            return *std::make_unique<PostgresConnection>(conninfo_, statements_).release();
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            --open_;
+            returned_.notify_one();
+            throw;
+        }
     }
-    ++open_;
-    lock.unlock();
-    std::unique_ptr<PostgresConnection> connection;
-    try {
-        connection = std::make_unique<PostgresConnection>(conninfo_, statements_);
-    } catch (...) {
-        lock.lock();
-        --open_;
-        returned_.notify_one();
-        throw;
-    }
-    PostgresConnection &lent = *connection;
-    lock.lock();
-    lent_.emplace(&lent, std::move(connection));
-    return lent;
 }
 
 void PostgresPool::giveBack(PostgresConnection &connection) noexcept
 {
-    std::unique_ptr<PostgresConnection> owned;
+    std::unique_ptr<PostgresConnection> owned(&connection);
+    const bool usable = owned->usable(false);
+    if (!usable)
+        owned.reset(); // broken: closed here, outside the lock
     {
         std::lock_guard lock(mutex_);
-        const auto found = lent_.find(&connection);
-        owned = std::move(found->second);
-        lent_.erase(found);
-        if (owned->usable()) {
+        if (usable)
             idle_.push_back(std::move(owned));
-        } else {
+        else
             --open_;
-        }
     }
     returned_.notify_one();
-    // A broken connection closes here, outside the lock.
 }
 
 std::unique_ptr<ThreadConnections::Source> campConnections(std::shared_ptr<PostgresPool> pool, std::string schema)

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace curavel::store {
@@ -40,8 +39,7 @@ private:
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<PostgresConnection>> idle_;
-    std::unordered_map<PostgresConnection *, std::unique_ptr<PostgresConnection>> lent_;
-    // Lent, idle, and being opened.
+    // Lent (owned by their borrowers until given back), idle, and being opened.
     std::size_t open_ = 0;
 };
 
