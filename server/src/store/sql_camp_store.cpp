@@ -66,13 +66,16 @@ SqlCampStore::SqlCampStore(std::unique_ptr<ThreadConnections::Source> source, co
 
 void SqlCampStore::transaction(const std::function<void()> &work)
 {
-    // The tail is handed over once the connection is given back: keeping it takes one of its own.
+    // The tail is read last in the transaction, which holds the camp's writer lock, and handed over
+    // once it committed and the connection is given back: keeping it takes a connection of its own.
     std::optional<audit::Tail> tail;
     connections_.holding([&] {
         const bool outer = db().transactionDepth == 0;
-        connections_.transaction(work);
-        if (outer && anchor_.keep)
-            tail = lastAuditEntry(db());
+        connections_.transaction([&] {
+            work();
+            if (outer && anchor_.keep)
+                tail = lastAuditEntry(db());
+        });
     });
     if (tail)
         keepAuditTail(*tail);
