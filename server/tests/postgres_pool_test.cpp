@@ -123,12 +123,12 @@ protected:
     }
 };
 
-// 200 camps on one instance against a cluster that admits 50 connections: every request is
-// served, and the instance never holds more connections than its pool.
+// Twice as many camps on one instance as the cluster admits connections: every request is served,
+// and the instance never holds more connections than its pool and the commit relay's one.
 TEST_F(PostgresPoolTest, ManyCampsShareTheBoundedPool)
 {
-    constexpr int campCount = 200, pool = 6, desks = 16;
-    const PostgresCluster cluster({"max_connections=50"});
+    constexpr int maxConnections = 20, campCount = 2 * maxConnections, pool = 6, desks = 16;
+    const PostgresCluster cluster({"max_connections=" + std::to_string(maxConnections)});
     const TemporaryFolder data;
     const std::vector<Camp> camps = makeCamps(data.path(), cluster.database(), campCount);
     const ServerProcess server(CURAVEL_SERVER_BINARY, data.path(), servedBy(cluster.database(), pool, 8));
@@ -169,7 +169,8 @@ TEST_F(PostgresPoolTest, ManyCampsShareTheBoundedPool)
                 mostConnections.load(), pool);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front() << "\n" << server.log();
     EXPECT_GT(mostConnections.load(), 0);
-    EXPECT_LE(mostConnections.load(), pool);
+    // The relay listens for the other instances' commits on a connection of its own, outside the pool.
+    EXPECT_LE(mostConnections.load(), pool + 1);
 }
 
 // 16 desks add doctors while the database is stopped and started again: they hear 503 with
