@@ -7,13 +7,13 @@
 //   cmake --build build --target server_two_instances_bench && build/server/bench/server_two_instances_bench [patients] [desks]
 #include "bench_server.h"
 #include "nginx_balancer.h"
-#include "postgres_cluster.h"
 #include "token_desks.h"
 
 #include "camp/demo_camp.h"
 #include "crypto/crypto_library.h"
 #include "crypto/private_file.h"
 
+#include "support/postgres_cluster.h"
 #include "support/server_process.h"
 #include "support/test_camp_server.h"
 
@@ -45,7 +45,7 @@ int run(int argc, char **argv)
     }
     crypto::initialiseCryptoLibrary();
     testing::TemporaryFolder work;
-    const bench::PostgresCluster cluster;
+    const testing::PostgresCluster cluster;
     const std::string database = cluster.database();
     const auto keyFile = work.path() / "token-key";
     std::string key(32, '\0');

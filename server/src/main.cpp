@@ -2,6 +2,7 @@
 //
 //   curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--enable-signup]
 //                        [--token-key-file F] [--trusted-proxy ADDR]
+//                        [--database URL [--database-pool N] [--database-unprepared]]
 //   curavel-server demo --data DIR
 //   curavel-server create-camp --data DIR --contact N --name NAME --admin-user U [--country-code C]
 //   curavel-server backup --data DIR --to FILE
@@ -13,8 +14,8 @@
 // serve, demo, create-camp and audit take --database URL: the camps' data in that PostgreSQL
 // database (one schema per camp) instead of SQLite files in the data folder.
 //
-// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE, CURAVEL_LISTEN,
-// CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_LOCAL_PORT, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
+// Every flag has an environment variable as an alternative (flags win): CURAVEL_DATA, CURAVEL_DATABASE,
+// CURAVEL_DATABASE_POOL, CURAVEL_DATABASE_UNPREPARED=1, CURAVEL_LISTEN, CURAVEL_PORT, CURAVEL_TLS_CERT, CURAVEL_TLS_KEY, CURAVEL_LOCAL_PORT, CURAVEL_ENABLE_SIGNUP=1, CURAVEL_TOKEN_KEY_FILE, CURAVEL_TRUSTED_PROXY, CURAVEL_THREADS, CURAVEL_QUEUE,
 // CURAVEL_SOFT_VERSION, CURAVEL_FORCE_UPDATE=1, CURAVEL_SPECIAL_MESSAGE, CURAVEL_SOFT_MESSAGE,
 // CURAVEL_ACCESS_LOG=1, CURAVEL_MAX_UPLOAD_BYTES, CURAVEL_MEDIA_QUOTA_MB, CURAVEL_BACKUP_DIR,
 // CURAVEL_BACKUP_EVERY, CURAVEL_BACKUP_KEEP, CURAVEL_DEMO_PASSWORD (demo only).
@@ -36,6 +37,7 @@
 #include "http/camp_server.h"
 #include "http/desk_address.h"
 #include "migrate/camp_move.h"
+#include "store/postgres_pool.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <nlohmann/json.hpp>
@@ -136,6 +138,9 @@ int serve(const Arguments &args)
     http::checkTrustedProxy(options.trustedProxy);
     options.workerThreads =
         number(args.get("threads", "CURAVEL_THREADS", std::to_string(options.workerThreads)), "--threads");
+    options.databasePool = static_cast<std::size_t>(number(
+        args.get("database-pool", "CURAVEL_DATABASE_POOL", std::to_string(options.workerThreads)), "--database-pool"));
+    options.preparedStatements = args.get("database-unprepared", "CURAVEL_DATABASE_UNPREPARED") != "1";
     options.queuedRequests =
         number(args.get("queue", "CURAVEL_QUEUE", std::to_string(options.queuedRequests)), "--queue");
     options.accessLog = args.get("access-log", "CURAVEL_ACCESS_LOG") == "1";
@@ -304,10 +309,11 @@ int auditTrail(const Arguments &args)
     const std::filesystem::path data = args.required("data", "CURAVEL_DATA");
     if (!std::filesystem::is_directory(data))
         throw std::runtime_error("no data folder " + data.string());
+    const auto pool = store::poolFor(args.get("database", "CURAVEL_DATABASE"));
     // The end of each trail as the server kept it, for --verify to compare. It outlives the registry:
     // a camp's store, as it closes, writes the end of its trail there.
-    store::SharedState state(data, args.get("database", "CURAVEL_DATABASE"));
-    tenancy::CampRegistry registry(data, args.get("database", "CURAVEL_DATABASE"));
+    store::SharedState state(data, pool);
+    tenancy::CampRegistry registry(data, pool);
     registry.anchorAuditTrails(state);
     const std::string contact = args.required("camp", nullptr);
     const auto newDbName = registry.findByContact(args.get("country-code", nullptr, "91"), contact);
@@ -345,7 +351,8 @@ void usage()
         << "usage:\n"
            "  curavel-server serve --data DIR [--listen ADDR] [--port N] [--tls-cert F --tls-key F] [--local-port N]\n"
            "                       [--enable-signup] [--token-key-file F] [--trusted-proxy ADDR]\n"
-           "                       [--threads N] [--queue N] [--access-log] [--max-upload-bytes N]\n"
+           "                       [--threads N] [--database-pool N] [--database-unprepared] [--queue N]\n"
+           "                       [--access-log] [--max-upload-bytes N]\n"
            "                       [--media-quota-mb N] [--backup-dir D [--backup-every 1h] [--backup-keep 48]]\n"
            "                       [--soft-version V] [--force-update] [--special-message T] [--soft-message T]\n"
            "                       [--feed-heartbeat SECONDS] [--feed-streams-per-desk N] [--feed-streams-per-camp N]\n"
@@ -377,7 +384,8 @@ int main(int argc, char **argv)
     ::umask(077);
     try {
         crypto::initialiseCryptoLibrary();
-        const Arguments args(argc, argv, {"enable-signup", "force-update", "access-log", "verify", "renew"});
+        const Arguments args(argc, argv,
+                             {"enable-signup", "force-update", "access-log", "verify", "renew", "database-unprepared"});
         if (command == "serve")
             return serve(args);
         if (command == "demo")

@@ -10,8 +10,12 @@
 #include "http/media_endpoints.h"
 #include "http/page_tag.h"
 #include "media/media_files.h"
+#include "store/database.h"
+#include "store/postgres_pool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -45,6 +49,17 @@ HttpReply envelope(const Reply &reply)
     json.body.reserve(reply.encodedData.size() + message.size() + 20);
     json.body.append("{\"data\":").append(reply.encodedData).append(",\"message\":").append(message) += '}';
     return json;
+}
+
+// While the database is away every request meets it: the operator's log gets one line a second.
+void logUnavailable(const std::string &path, const std::exception &error)
+{
+    static std::atomic<std::int64_t> lastSecond{0};
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::int64_t last = lastSecond.load();
+    if (now != last && lastSecond.compare_exchange_strong(last, now))
+        std::fprintf(stderr, "database unavailable in %s: %s\n", path.c_str(), error.what());
 }
 
 // Messages for failures that happen before any endpoint runs (no route, body too large, ...).
@@ -104,8 +119,12 @@ void admit(const tenancy::Caller &caller, const Door &door, const ParsedCall &ca
 
 CampServer::CampServer(ServerOptions options)
     : m_options(std::move(options)),
-      m_sharedState(prepareDataFolder(m_options.dataFolder), m_options.database),
-      m_registry(m_options.dataFolder, m_options.database),
+      m_databasePool(store::poolFor(
+          m_options.database,
+          m_options.databasePool ? m_options.databasePool : std::size_t(std::max(1, m_options.workerThreads)),
+          m_options.preparedStatements ? store::Statements::Prepared : store::Statements::Unprepared)),
+      m_sharedState(prepareDataFolder(m_options.dataFolder), m_databasePool),
+      m_registry(m_options.dataFolder, m_databasePool),
       m_sessions(m_registry, m_sharedState,
                  m_options.tokenKeyFile.empty() ? auth::loadOrCreateSigningKey(m_options.dataFolder / "token-key")
                                                 : auth::loadSharedSigningKey(m_options.tokenKeyFile),
@@ -293,6 +312,11 @@ HttpReply CampServer::answerApi(const HttpRequest &request, const std::string &n
     } catch (const Refusal &refusal) {
         reply = {nullptr, refusal.what(), refusal.status >= 400 && refusal.status <= 599 ? refusal.status : 500};
         retryAfter = refusal.retryAfterSeconds;
+    } catch (const store::DatabaseUnavailable &error) {
+        // Down for a moment (a restart, a fail-over): the desk tries again, the operator learns why.
+        logUnavailable(request.path, error);
+        reply = {nullptr, messageForStatus(503), 503};
+        retryAfter = 1;
     } catch (const std::exception &error) {
         // The cause goes to the operator's log; the user only learns that it failed.
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
@@ -329,6 +353,11 @@ HttpReply CampServer::answerMedia(const HttpRequest &request, const std::string 
         return picture;
     } catch (const Refusal &refusal) {
         return envelope({nullptr, refusal.what(), refusal.status});
+    } catch (const store::DatabaseUnavailable &error) {
+        logUnavailable(request.path, error);
+        HttpReply busy = refusal(503);
+        busy.headers.emplace_back("Retry-After", "1");
+        return busy;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "internal error in %s: %s\n", request.path.c_str(), error.what());
         return refusal(500);

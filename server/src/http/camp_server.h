@@ -57,6 +57,8 @@ private:
     ApiRequest readRequest(const HttpRequest &request, Body body) const;
 
     ServerOptions m_options;
+    // The PostgreSQL connections that the shared state and every camp share; none on SQLite.
+    std::shared_ptr<store::PostgresPool> m_databasePool;
     // Before the registry: a camp's store, as it closes, writes the end of its audit trail there.
     store::SharedState m_sharedState;
     tenancy::CampRegistry m_registry;

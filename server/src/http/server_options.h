@@ -27,6 +27,10 @@ struct ServerOptions
     // Empty: each camp in an SQLite file of the data folder. Else the PostgreSQL connection string
     // (libpq key=value or postgresql:// URL) of the database holding every camp, one schema each.
     std::string database;
+    // Connections to that database, shared by every camp; 0: as many as workerThreads.
+    std::size_t databasePool = 0;
+    // False behind a pooler in transaction mode that keeps no prepared statements.
+    bool preparedStatements = true;
     // Empty: the login signing key is the data folder's token-key, made on first start. Several
     // instances serving one database are given the same key file instead.
     std::filesystem::path tokenKeyFile;

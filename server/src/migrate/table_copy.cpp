@@ -48,50 +48,34 @@ std::int64_t copyTable(store::Connection &from, store::Connection &to, const std
     if (sourceColumns != targetColumns)
         throw std::runtime_error("the table " + table + " has other columns on the target than on the source");
 
-    std::string list, values;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::string list;
+    for (std::size_t i = 0; i < columns.size(); ++i)
         list += (i ? ", " : "") + sql::quotedName(columns[i]);
-        values += (i ? ", " : "") + to.dialect().placeholder(i + 1);
-    }
     auto read = from.prepare("SELECT " + list + " FROM " + sql::quotedName(table) + " ORDER BY seq");
-    const std::string insert = "INSERT INTO " + sql::quotedName(table) + " (" + list + ") " +
-        std::string(to.dialect().givenSequence()) + " VALUES (" + values + ")";
+    const auto write = to.writeRows(table, columns);
     std::vector<bool> integers;
     for (const auto &column : columns)
         integers.push_back(holdsIntegers(table, column));
 
     std::int64_t rows = 0;
+    std::vector<sql::Value> row(columns.size());
     while (read.step()) {
-        auto write = to.prepare(insert);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const int column = static_cast<int>(i);
             if (read.isNull(column))
-                write.bind(column + 1, nullptr);
+                row[i] = nullptr;
             else if (integers[i])
-                write.bind(column + 1, read.integer(column));
+                row[i] = read.integer(column);
             else
-                write.bind(column + 1, read.text(column));
+                row[i] = read.text(column);
         }
-        write.run();
+        write->add(row);
         ++rows;
     }
+    write->finish();
     if (const std::string catchUp = to.dialect().sequenceAfterCopy(table); !catchUp.empty())
         to.prepare(catchUp).run();
     return rows;
-}
-
-// The search index entries of the copied records, as the store's own inserts would have made them.
-void indexCopiedRecords(store::Connection &to)
-{
-    for (const auto &collection : schema::collections()) {
-        if (collection.searchable.empty())
-            continue;
-        std::vector<std::int64_t> seqs;
-        auto read = to.prepare("SELECT seq FROM " + sql::quotedName(collection.name));
-        while (read.step())
-            seqs.push_back(read.integer(0));
-        to.searchIndex().refresh(to, collection, seqs);
-    }
 }
 
 } // namespace
@@ -99,9 +83,10 @@ void indexCopiedRecords(store::Connection &to)
 RowCounts copyTables(store::Connection &from, store::Connection &to)
 {
     RowCounts copied;
-    for (const auto &table : tableNames())
-        copied[table] = copyTable(from, to, table);
-    indexCopiedRecords(to);
+    to.searchIndex().bulkCopy(to, [&] {
+        for (const auto &table : tableNames())
+            copied[table] = copyTable(from, to, table);
+    });
     return copied;
 }
 

@@ -1,6 +1,7 @@
 #include "query/filter.h"
 
 #include "errors/refusal.h"
+#include "query/postgres_pattern.h"
 #include "query/search_pattern.h"
 
 #include <optional>
@@ -198,7 +199,8 @@ private:
         condition.op = Operator::Regex;
         condition.caseInsensitive = options == "i";
         const auto written = searchPattern(text, condition.caseInsensitive);
-        if (!written)
+        // One language on every engine: what PostgreSQL cannot read alike is refused on SQLite too.
+        if (!written || !postgresPattern(*written))
             notAcceptable("Invalid Search Text");
         condition.value = *written;
         if (collection_.isSearchable(key))

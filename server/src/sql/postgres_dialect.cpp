@@ -1,5 +1,7 @@
 #include "sql/postgres_dialect.h"
 
+#include "errors/refusal.h"
+#include "query/postgres_pattern.h"
 #include "sql/fragment.h"
 
 namespace curavel::sql {
@@ -23,19 +25,23 @@ class PostgresDialect final : public Dialect
 public:
     std::string placeholder(std::size_t number) const override { return "$" + std::to_string(number); }
 
+    // The pattern in PostgreSQL's syntax, with RE2's matches (query/postgres_pattern.h).
     void appendRegexMatch(Fragment &out, const std::function<void()> &appendValue, const std::string &pattern,
                           bool caseInsensitive) const override
     {
+        const auto translated = query::postgresPattern(pattern);
+        if (!translated)
+            notAcceptable("Invalid Search Text");
         if (!caseInsensitive) {
             appendValue();
             out << " ~ ";
-            out.bind(pattern);
+            out.bind(*translated);
             return;
         }
         out << foldedFunctionName << "(";
         appendValue();
         out << ") ~* " << foldedFunctionName << "(";
-        out.bind(pattern) << ")";
+        out.bind(*translated) << ")";
     }
 
     // ILIKE on the folded texts, which the trigram indexes (pg_trgm) of the folded columns serve.

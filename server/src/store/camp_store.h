@@ -17,6 +17,8 @@
 
 namespace curavel::store {
 
+class PostgresPool;
+
 // Ordered, so that records keep their keys in the order the client's readers list them.
 using Json = nlohmann::ordered_json;
 
@@ -24,7 +26,7 @@ using Json = nlohmann::ordered_json;
 std::string replyDump(const Json &value);
 
 // One camp's data: the 13 collections in one SQLite file, or in one schema of a PostgreSQL
-// database. Safe to use from many threads at once (each worker thread gets its own connection);
+// database. Safe to use from many threads at once (each piece of work holds a connection of its own);
 // destroy it only when no thread uses it any more.
 class CampStore
 {
@@ -33,9 +35,13 @@ public:
     // what one query document may ask (page sizes, filter size).
     static std::unique_ptr<CampStore> open(const std::filesystem::path &databaseFile,
                                            const query::QueryLimits &limits = {});
-    // The same in the schema `schema` (created when missing) of the PostgreSQL database that the
-    // libpq connection string or URL `conninfo` names. `schema` must be a plain name: lowercase
+    // The same in the schema `schema` (created when missing) of the PostgreSQL database of `pool`,
+    // whose connections it shares with the other camps. `schema` must be a plain name: lowercase
     // letters, digits and "_", at most 63 of them (refused otherwise).
+    static std::unique_ptr<CampStore> openPostgres(std::shared_ptr<PostgresPool> pool, const std::string &schema,
+                                                   const query::QueryLimits &limits = {});
+    // The same with a pool of its own, of the database that the libpq connection string or URL
+    // `conninfo` names (for the operator's commands, which open a camp or two).
     static std::unique_ptr<CampStore> openPostgres(const std::string &conninfo, const std::string &schema,
                                                    const query::QueryLimits &limits = {});
     virtual ~CampStore() = default;

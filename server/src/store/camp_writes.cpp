@@ -221,13 +221,17 @@ void SqlCampStore::runWrite(const Collection &collection, Statement &statement, 
 
 SqlCampStore::NewRecord SqlCampStore::newRecord(const Collection &collection, const Json &values, const Json &extra)
 {
-    const auto now = std::chrono::system_clock::now();
-    Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
-    addNameKeys(collection, record);
-    checkComplete(collection, record);
-    checkRanges(collection, record);
-    sql::Fragment insert = sql::insertStored(db().dialect(), collection, record, extra);
-    return {record["_id"].get<std::string>(), std::move(record), std::move(insert)};
+    // Made before the write transaction, so that the writer's turn is not spent on it: the camp's
+    // language is read on a snapshot of its own.
+    return reading([&]() -> NewRecord {
+        const auto now = std::chrono::system_clock::now();
+        Json record = withDefaults(collection, values, now, [this] { return campLanguage(); });
+        addNameKeys(collection, record);
+        checkComplete(collection, record);
+        checkRanges(collection, record);
+        sql::Fragment insert = sql::insertStored(db().dialect(), collection, record, extra);
+        return {record["_id"].get<std::string>(), std::move(record), std::move(insert)};
+    });
 }
 
 void SqlCampStore::insertRecord(const Collection &collection, const NewRecord &record, const Json &values)

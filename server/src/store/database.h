@@ -20,7 +20,8 @@ namespace curavel::store {
 class SearchIndex;
 
 // Raised for failures of the database itself (disk full, corrupt file, locked too long, the
-// database server gone). These are the server's problem, not the caller's, and end as a 500 reply.
+// database server gone). These are the server's problem, not the caller's, and end as a 500 reply
+// (but see DatabaseUnavailable).
 class DatabaseError : public std::runtime_error
 {
 public:
@@ -29,6 +30,15 @@ public:
     // A write that would break a unique index names its columns here, each as "Table.column",
     // joined by ", " (empty for every other failure).
     std::string duplicateColumns;
+};
+
+// The database cannot be reached now: it is down or restarting, the connection to it was lost, or
+// every connection the server may open is in use. Trying again later may well succeed, so a desk is
+// answered 503 "The Server Is Busy, Please Try Again"; the message says what the operator can check.
+class DatabaseUnavailable : public DatabaseError
+{
+public:
+    explicit DatabaseUnavailable(const std::string &what) : DatabaseError(what, 0) {}
 };
 
 // A prepared statement of one engine while one caller runs it.
@@ -69,6 +79,16 @@ private:
     std::unique_ptr<Cursor> cursor_;
 };
 
+// Rows added to one table in bulk, each with a value for every column named (in that order).
+class RowWriter
+{
+public:
+    virtual ~RowWriter() = default;
+    virtual void add(const std::vector<sql::Value> &row) = 0;
+    // Stores what was added; rows left unfinished are not stored.
+    virtual void finish() = 0;
+};
+
 // One connection to a camp's database, used by one thread at a time. What the store needs from a
 // database engine; what differs in the text of statements is the engine's dialect.
 class Connection
@@ -91,6 +111,9 @@ public:
     virtual void execute(const std::string &sql) = 0;
     // The same for clean-up on a failure path: errors are ignored, the first failure is what counts.
     virtual void executeQuietly(const std::string &sql) noexcept = 0;
+    // Adds rows to `table` as they are given, the sequence column too (copying a camp). One
+    // INSERT per row unless the engine has a faster way.
+    virtual std::unique_ptr<RowWriter> writeRows(const std::string &table, const std::vector<std::string> &columns);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual std::int64_t changes() = 0;
     // The seq of the record the last INSERT added.
@@ -98,8 +121,8 @@ public:
 
     // The statements that open a write transaction (one writer at a time per camp) and a read-only
     // one (one snapshot for the reads of a reply).
-    virtual std::string_view beginWriting() const = 0;
-    virtual std::string_view beginReading() const = 0;
+    virtual std::string beginWriting() const = 0;
+    virtual std::string beginReading() const = 0;
     // Inside a transaction begun by beginReading, fixes its snapshot now. False when other processes
     // may write the same database, so that what this process counted of its own commits cannot tell
     // which state the snapshot holds.

@@ -51,7 +51,8 @@ std::int64_t lastSequence(Connection &connection, const Collection &collection)
     return statement.integer(0);
 }
 
-void fill(Connection &connection, const Collection &collection)
+// `progress`: a line on stderr after each chunk, for a camp being indexed as it opens.
+void fill(Connection &connection, const Collection &collection, bool progress)
 {
     const std::int64_t last = lastSequence(connection, collection);
     const std::string insert = insertFrom(collection, "seq > ? AND seq <= ?");
@@ -60,9 +61,10 @@ void fill(Connection &connection, const Collection &collection)
         statement.bind(1, done);
         statement.bind(2, done + fillChunk);
         statement.run();
-        std::fprintf(stderr, "indexing the search text of %s: %lld of %lld records\n",
-                     std::string(collection.name).c_str(), static_cast<long long>(std::min(done + fillChunk, last)),
-                     static_cast<long long>(last));
+        if (progress)
+            std::fprintf(stderr, "indexing the search text of %s: %lld of %lld records\n",
+                         std::string(collection.name).c_str(), static_cast<long long>(std::min(done + fillChunk, last)),
+                         static_cast<long long>(last));
     }
 }
 
@@ -74,6 +76,15 @@ public:
                                           const query::Filter &filter, const query::Json &values) const override;
     void refresh(Connection &connection, const Collection &collection,
                  const std::vector<std::int64_t> &seqs) const override;
+
+    // The empty index is filled once the records are in, as for a camp written before it existed.
+    void bulkCopy(Connection &connection, const std::function<void()> &copy) const override
+    {
+        copy();
+        for (const auto &collection : schema::collections())
+            if (!collection.searchable.empty())
+                fill(connection, collection, false);
+    }
 };
 
 } // namespace
@@ -94,7 +105,7 @@ void FullTextSearchIndex::sync(Connection &connection) const
         connection.execute("DROP TABLE IF EXISTS " + indexName(collection));
         connection.execute("CREATE VIRTUAL TABLE " + indexName(collection) + " USING fts5(" + fieldList(collection) +
                            ", tokenize = 'trigram case_sensitive 0')");
-        fill(connection, collection);
+        fill(connection, collection, true);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "schema/collections.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace curavel::store {
@@ -33,6 +34,10 @@ public:
     // Brings the index entries of the records `seqs` up to their stored text.
     virtual void refresh(Connection &connection, const schema::Collection &collection,
                          const std::vector<std::int64_t> &seqs) const = 0;
+
+    // Runs `copy`, which adds records in bulk to empty collections (a camp being moved in) without
+    // minding the index, and leaves the index as if the store had written each of them.
+    virtual void bulkCopy(Connection &connection, const std::function<void()> &copy) const = 0;
 };
 
 // SQLite's: a full-text table of trigrams (FTS5) of the searchable fields, one row per record under

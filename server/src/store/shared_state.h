@@ -12,6 +12,8 @@
 
 namespace curavel::store {
 
+class PostgresPool;
+
 // What every instance of the server must see alike, kept where they all reach it: the counts of
 // throttled attempts, the open sign-up tickets and each camp's last audit entry (the trail's end,
 // kept apart from the camp's own database). On PostgreSQL these are tables of the
@@ -20,8 +22,8 @@ namespace curavel::store {
 class SharedState
 {
 public:
-    // `database`: empty for SQLite in `dataFolder`, else the PostgreSQL connection string.
-    SharedState(const std::filesystem::path &dataFolder, const std::string &database);
+    // `pool`: the connections to the PostgreSQL database, or none for SQLite in `dataFolder`.
+    SharedState(const std::filesystem::path &dataFolder, std::shared_ptr<PostgresPool> pool);
 
     struct Attempts
     {
@@ -50,9 +52,12 @@ public:
     std::optional<audit::Tail> auditTail(const std::string &camp);
 
 private:
-    Statement prepare(const std::string &sql);
+    // Runs `work` on the pool's connection, or on the SQLite file's, one caller at a time.
+    template <typename Work>
+    auto withConnection(Work &&work) -> decltype(work(std::declval<Connection &>()));
 
-    // One connection, one statement at a time: each of these is a single short statement.
+    // Each of these is a single short statement: on SQLite one connection serves them in turn.
+    std::shared_ptr<PostgresPool> m_pool;
     std::mutex m_mutex;
     std::unique_ptr<Connection> m_connection;
 };

@@ -5,7 +5,7 @@
 #include "store/audit_table.h"
 #include "store/migration.h"
 #include "store/object_id.h"
-#include "store/postgres_db.h"
+#include "store/postgres_pool.h"
 #include "store/record_codec.h"
 #include "store/search_index.h"
 #include "store/sqlite_db.h"
@@ -14,12 +14,16 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace curavel::store {
 
 using schema::Collection;
 
 namespace {
+
+// Connections of a store opened on its own: as many as a server's worker threads by default.
+const std::size_t privatePoolSize = std::max(2u, std::thread::hardware_concurrency());
 
 // The rows a read walks past or returns: what the search narrowing weighs its candidates against.
 std::int64_t wanted(std::int64_t limit, std::int64_t offset)
@@ -32,12 +36,12 @@ std::int64_t wanted(std::int64_t limit, std::int64_t offset)
 
 std::unique_ptr<CampStore> CampStore::open(const std::filesystem::path &databaseFile, const query::QueryLimits &limits)
 {
-    // The camp's file is this server's alone.
-    return std::make_unique<SqlCampStore>([databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); },
-                                          ThreadConnections::Writers::Grouped, limits);
+    // The camp's file is this server's alone: its writes are grouped on one connection.
+    const ThreadConnections::Opener open = [databaseFile] { return std::make_unique<SqliteConnection>(databaseFile); };
+    return std::make_unique<SqlCampStore>(ThreadConnections::ownPerThread(open), open, limits);
 }
 
-std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
+std::unique_ptr<CampStore> CampStore::openPostgres(std::shared_ptr<PostgresPool> pool, const std::string &schema,
                                                    const query::QueryLimits &limits)
 {
     const bool plain = !schema.empty() && schema.size() <= 63 && std::all_of(schema.begin(), schema.end(), [](char c) {
@@ -46,14 +50,19 @@ std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, 
     if (!plain)
         throw std::invalid_argument("a camp's schema name must be 1 to 63 lowercase letters, digits or \"_\", not \"" +
                                     schema + "\"");
-    return std::make_unique<SqlCampStore>(
-        [conninfo, schema] { return std::make_unique<PostgresConnection>(conninfo, schema); },
-        ThreadConnections::Writers::EachOnItsOwn, limits);
+    // Other processes may write the database: each thread writes on a connection of the pool.
+    return std::make_unique<SqlCampStore>(campConnections(std::move(pool), schema), nullptr, limits);
 }
 
-SqlCampStore::SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers,
+std::unique_ptr<CampStore> CampStore::openPostgres(const std::string &conninfo, const std::string &schema,
+                                                   const query::QueryLimits &limits)
+{
+    return openPostgres(std::make_shared<PostgresPool>(conninfo, privatePoolSize), schema, limits);
+}
+
+SqlCampStore::SqlCampStore(std::unique_ptr<ThreadConnections::Source> source, ThreadConnections::Opener groupedWriter,
                            const query::QueryLimits &limits)
-    : connections_(std::move(open), writers),
+    : connections_(std::move(source), std::move(groupedWriter)),
       limits_(limits),
       readAudit_([this](const std::vector<audit::Entry> &entries) {
           transaction([&] {
@@ -62,31 +71,37 @@ SqlCampStore::SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Wr
           });
       })
 {
-    migrate(db());
+    connections_.holding([this] { migrate(db()); });
 }
 
 void SqlCampStore::transaction(const std::function<void()> &work)
 {
-    const bool outer = db().transactionDepth == 0;
-    connections_.transaction(work);
-    if (outer && anchor_.keep)
-        keepAuditTail();
+    // The tail is read last in the transaction, which holds the camp's writer lock, and handed over
+    // once it committed and the connection is given back: keeping it takes a connection of its own.
+    std::optional<audit::Tail> tail;
+    connections_.holding([&] {
+        const bool outer = db().transactionDepth == 0;
+        connections_.transaction([&] {
+            work();
+            if (outer && anchor_.keep)
+                tail = lastAuditEntry(db());
+        });
+    });
+    if (tail)
+        keepAuditTail(*tail);
 }
 
 void SqlCampStore::anchorAuditTrail(audit::TailAnchor anchor) { anchor_ = std::move(anchor); }
 
 // After the commit: what the anchor keeps is always in the trail already. Transactions that commit
-// at once (a group of queued writes commits as one) take turns here and read the trail's end in
-// their turn, so that the first keeps the end for all of them and the others find it kept.
-void SqlCampStore::keepAuditTail()
+// at once may hand their tails over in either order; the anchor keeps the highest.
+void SqlCampStore::keepAuditTail(const audit::Tail &tail)
 {
-    std::lock_guard lock(tailMutex_);
-    const std::optional<audit::Tail> tail = lastAuditEntry(db());
-    if (!tail || tail->seq <= keptTail_.load())
+    if (tail.seq <= keptTail_.load())
         return;
     try {
-        anchor_.keep(*tail);
-        keptTail_ = tail->seq;
+        anchor_.keep(tail);
+        keptTail_ = std::max(keptTail_.load(), tail.seq);
     } catch (const std::exception &error) {
         // The write itself is done and must be answered so; a tail kept late only narrows what a
         // verification can tell, and the next write tries again.
@@ -98,10 +113,11 @@ void SqlCampStore::setCommitListener(CommitListener listener) { connections_.set
 
 std::int64_t SqlCampStore::changeNumber()
 {
-    // One statement outside a transaction is a snapshot of its own.
-    auto statement = db().prepare(std::string(db().dialect().lastAuditNumber()));
-    statement.step();
-    return statement.integer(0);
+    return reading([this] {
+        auto statement = db().prepare(std::string(db().dialect().lastAuditNumber()));
+        statement.step();
+        return statement.integer(0);
+    });
 }
 
 void SqlCampStore::recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
@@ -131,7 +147,7 @@ void SqlCampStore::recordRead(const std::string &change, const std::string &coll
 // read as it stands.
 void SqlCampStore::settleReadAudit()
 {
-    if (db().transactionDepth == 0)
+    if (!connections_.inTransaction())
         readAudit_.flush();
 }
 

@@ -12,7 +12,6 @@
 #include "store/thread_connections.h"
 
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +24,10 @@ namespace curavel::store {
 class SqlCampStore final : public CampStore
 {
 public:
-    // Opens the connections of the worker threads with `open`; migrates the camp's database.
-    SqlCampStore(ThreadConnections::Opener open, ThreadConnections::Writers writers, const query::QueryLimits &limits);
+    // Takes the worker threads' connections from `source`, their writes grouped on one connection
+    // opened with `groupedWriter` when it is set; migrates the camp's database.
+    SqlCampStore(std::unique_ptr<ThreadConnections::Source> source, ThreadConnections::Opener groupedWriter,
+                 const query::QueryLimits &limits);
 
     Json getAll(const Json &document) override;
     std::string getAllText(const Json &document) override;
@@ -63,7 +64,7 @@ private:
     };
 
     Connection &db() { return connections_.current(); }
-    void keepAuditTail();
+    void keepAuditTail(const audit::Tail &tail);
     // The statement of `built` with its values bound.
     Statement prepare(const sql::Fragment &built);
     template <typename Work>
@@ -116,7 +117,6 @@ private:
     const query::QueryLimits limits_;
     PageBoundaries boundaries_;
     audit::TailAnchor anchor_;
-    std::mutex tailMutex_;
     std::atomic<std::int64_t> keptTail_{0}; // the highest entry number handed to the anchor
     // Last: writes what reads left queued while the connections are still open.
     AuditQueue readAudit_;

@@ -31,8 +31,8 @@ public:
     std::int64_t changes() override { return sqlite3_changes64(db_); }
     std::int64_t lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
     // Writers wait for each other instead of failing at once.
-    std::string_view beginWriting() const override { return "BEGIN IMMEDIATE"; }
-    std::string_view beginReading() const override { return "BEGIN"; }
+    std::string beginWriting() const override { return "BEGIN IMMEDIATE"; }
+    std::string beginReading() const override { return "BEGIN"; }
     // A deferred transaction takes its snapshot at its first read of the file. The file is this
     // server's alone.
     bool takeSnapshot() override

@@ -1,42 +1,101 @@
 #include "store/thread_connections.h"
 
 #include <atomic>
+#include <mutex>
+#include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace curavel::store {
 
 namespace {
-// Distinguishes the stores a thread has connections for; never reused, so a connection of a store
+
+// Distinguishes stores (and sources) in the threads' tables; never reused, so an entry of one
 // already closed is never looked up again.
 std::atomic<std::uint64_t> nextSerial{1};
+
+class OwnPerThread final : public ThreadConnections::Source
+{
+public:
+    explicit OwnPerThread(ThreadConnections::Opener open) : open_(std::move(open)) {}
+
+    Connection &take() override
+    {
+        thread_local std::unordered_map<std::uint64_t, Connection *> mine;
+        Connection *&slot = mine[serial_];
+        if (!slot) {
+            auto connection = open_();
+            std::lock_guard lock(mutex_);
+            slot = connection.get();
+            connections_.push_back(std::move(connection));
+        }
+        return *slot;
+    }
+
+    void giveBack(Connection &) noexcept override {}
+
+private:
+    const std::uint64_t serial_ = nextSerial++;
+    const ThreadConnections::Opener open_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Connection>> connections_;
+};
+
 } // namespace
 
-ThreadConnections::ThreadConnections(Opener open, Writers writers) : serial_(nextSerial++), open_(std::move(open))
+std::unique_ptr<ThreadConnections::Source> ThreadConnections::ownPerThread(Opener open)
 {
-    if (writers == Writers::Grouped)
-        grouped_ = std::make_unique<GroupedWrites>(open_, [this](Connection &connection) { commit(connection); });
+    return std::make_unique<OwnPerThread>(std::move(open));
 }
 
-Connection *&ThreadConnections::slot()
+ThreadConnections::ThreadConnections(std::unique_ptr<Source> source, Opener groupedWriter)
+    : serial_(nextSerial++), source_(std::move(source))
 {
-    thread_local std::unordered_map<std::uint64_t, Connection *> mine;
+    if (groupedWriter)
+        grouped_ = std::make_unique<GroupedWrites>(std::move(groupedWriter),
+                                                   [this](Connection &connection) { commit(connection); });
+}
+
+ThreadConnections::Held &ThreadConnections::held()
+{
+    thread_local std::unordered_map<std::uint64_t, Held> mine;
     return mine[serial_];
+}
+
+ThreadConnections::Hold::Hold(ThreadConnections &owner) : owner_(owner)
+{
+    Held &held = owner_.held();
+    if (held.holds == 0)
+        held.connection = &owner_.source_->take();
+    ++held.holds;
+}
+
+ThreadConnections::Hold::~Hold()
+{
+    Held &held = owner_.held();
+    if (--held.holds == 0) {
+        owner_.source_->giveBack(*held.connection);
+        held.connection = nullptr;
+    }
 }
 
 Connection &ThreadConnections::current()
 {
-    Connection *&mine = slot();
-    if (!mine) {
-        auto connection = open_();
-        std::lock_guard lock(mutex_);
-        mine = connection.get();
-        connections_.push_back(std::move(connection));
-    }
-    return *mine;
+    Connection *connection = held().connection;
+    if (!connection)
+        throw std::logic_error("a camp database was used outside of a transaction or a read");
+    return *connection;
+}
+
+bool ThreadConnections::inTransaction()
+{
+    const Connection *connection = held().connection;
+    return connection && connection->transactionDepth > 0;
 }
 
 void ThreadConnections::transaction(const std::function<void()> &work)
 {
+    const Hold hold(*this);
     Connection &connection = current();
     if (connection.transactionDepth > 0) {
         connection.execute("SAVEPOINT nested");
@@ -60,13 +119,13 @@ void ThreadConnections::transaction(const std::function<void()> &work)
                 Connection *&slot;
                 Connection *own;
                 ~Lent() { slot = own; }
-            } lent{slot(), &connection};
+            } lent{held().connection, &connection};
             lent.slot = &writer;
             work();
         });
         return;
     }
-    connection.execute(std::string(connection.beginWriting()));
+    connection.execute(connection.beginWriting());
     connection.transactionDepth = 1;
     try {
         work();

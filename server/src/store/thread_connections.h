@@ -7,31 +7,47 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <vector>
 
 namespace curavel::store {
 
-// The connections of the worker threads to one camp's database: each thread gets its own on first
-// use, and all of them close with this object. Also runs the transactions of a thread.
+// The connections the worker threads use for one camp's database: a thread holds one for each piece
+// of work (a transaction, the reads of a reply), taken from a Source and given back after it. Also
+// runs the transactions of a thread.
 class ThreadConnections
 {
 public:
-    using Opener = std::function<std::unique_ptr<Connection>()>;
-    // How the write transactions of the threads reach the database.
-    enum class Writers {
-        // The database is this process's alone: writes go through one connection in turns, those
-        // that queue up committed together (GroupedWrites).
-        Grouped,
-        // Other processes may write it too: each thread writes on its own connection, and the
-        // engine's lock taken by beginWriting orders the writers.
-        EachOnItsOwn,
+    // Where a thread's connection comes from.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual Connection &take() = 0;
+        virtual void giveBack(Connection &connection) noexcept = 0;
     };
-    ThreadConnections(Opener open, Writers writers);
+    using Opener = std::function<std::unique_ptr<Connection>()>;
+    // Each thread its own connection, opened with `open` on first use and kept until the source
+    // closes: what SQLite's files want.
+    static std::unique_ptr<Source> ownPerThread(Opener open);
 
-    // This thread's connection, opened on first use.
+    // `groupedWriter`: set when the database is this process's alone: writes go through one
+    // connection it opens, in turns, those that queue up committed together (GroupedWrites). Unset,
+    // each thread writes on its own connection and the engine's lock taken by beginWriting orders
+    // the writers (other processes may write the database too).
+    explicit ThreadConnections(std::unique_ptr<Source> source, Opener groupedWriter = {});
+
+    // Runs `work` with a connection held by this thread (the one it holds already, if any).
+    template <typename Work>
+    auto holding(Work &&work) -> decltype(work())
+    {
+        const Hold hold(*this);
+        return work();
+    }
+
+    // The connection this thread holds; only inside `holding`, `transaction` or `reading`.
     Connection &current();
+    // Whether this thread is inside a write transaction of this store.
+    bool inTransaction();
 
     // Runs `work` in one write transaction, or in a savepoint of the thread's open one; undoes it
     // when `work` throws. Returns once the transaction is durably committed. While `work` runs,
@@ -44,10 +60,11 @@ public:
     template <typename Work>
     auto reading(Work &&work) -> decltype(work())
     {
+        const Hold hold(*this);
         Connection &connection = current();
         if (connection.transactionDepth > 0)
             return work();
-        connection.execute(std::string(connection.beginReading()));
+        connection.execute(connection.beginReading());
         try {
             auto result = work();
             connection.execute("COMMIT");
@@ -64,17 +81,32 @@ public:
     std::optional<std::uint64_t> snapshotCommits();
 
 private:
-    // This thread's connection to this store (null until opened), which a write may stand in for.
-    Connection *&slot();
+    // The thread's connection for the store, taken at the outermost hold, given back at its end.
+    class Hold
+    {
+    public:
+        explicit Hold(ThreadConnections &owner);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        ThreadConnections &owner_;
+    };
+
+    struct Held
+    {
+        Connection *connection = nullptr;
+        int holds = 0;
+    };
+    Held &held();
     void commit(Connection &connection);
 
     const std::uint64_t serial_;
-    const Opener open_;
-    // Set for Writers::Grouped.
+    const std::unique_ptr<Source> source_;
+    // Set for a grouped writer.
     std::unique_ptr<GroupedWrites> grouped_;
     CommitListener listener_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Connection>> connections_;
     // Commits of write transactions begun and done: counted around each COMMIT, so that a snapshot
     // taken while both stand still holds exactly `commitsDone_` of them.
     std::atomic<std::uint64_t> commitsBegun_{0};

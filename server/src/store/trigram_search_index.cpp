@@ -25,18 +25,22 @@ class TrigramSearchIndex final : public SearchIndex
 public:
     void sync(Connection &connection) const override
     {
-        // Immutable plain SQL, which PostgreSQL inlines: the indexes of its results serve the
-        // searches that apply it.
-        connection.execute(
-            std::string("CREATE OR REPLACE FUNCTION ") + sql::foldedFunctionName +
-            "(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT translate($1, '" +
-            foldedFrom + "', '" + foldedTo + "') $$");
+        createFunction(connection);
         for (const auto &collection : schema::collections())
             for (const auto field : collection.searchable)
-                connection.execute("CREATE INDEX IF NOT EXISTS " +
-                                   sql::quotedName(std::string(collection.name) + "_search_" + std::string(field)) +
-                                   " ON " + sql::quotedName(collection.name) + " USING gin (" +
-                                   sql::foldedFunctionName + "(" + sql::quotedName(field) + ") public.gin_trgm_ops)");
+                connection.execute("CREATE INDEX IF NOT EXISTS " + indexName(collection, field) + " ON " +
+                                   sql::quotedName(collection.name) + " USING gin (" + sql::foldedFunctionName + "(" +
+                                   sql::quotedName(field) + ") public.gin_trgm_ops)");
+    }
+
+    // A GIN index is built from all the rows at once far faster than it takes them one by one.
+    void bulkCopy(Connection &connection, const std::function<void()> &copy) const override
+    {
+        for (const auto &collection : schema::collections())
+            for (const auto field : collection.searchable)
+                connection.execute("DROP INDEX IF EXISTS " + indexName(collection, field));
+        copy();
+        sync(connection);
     }
 
     std::vector<std::int64_t> textChanges(Connection &, const schema::Collection &, const query::Filter &,
@@ -46,6 +50,22 @@ public:
     }
 
     void refresh(Connection &, const schema::Collection &, const std::vector<std::int64_t> &) const override {}
+
+private:
+    static std::string indexName(const schema::Collection &collection, std::string_view field)
+    {
+        return sql::quotedName(std::string(collection.name) + "_search_" + std::string(field));
+    }
+
+    static void createFunction(Connection &connection)
+    {
+        // Immutable plain SQL, which PostgreSQL inlines: the indexes of its results serve the
+        // searches that apply it.
+        connection.execute(
+            std::string("CREATE OR REPLACE FUNCTION ") + sql::foldedFunctionName +
+            "(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT translate($1, '" +
+            foldedFrom + "', '" + foldedTo + "') $$");
+    }
 };
 
 } // namespace

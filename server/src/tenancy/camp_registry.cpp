@@ -2,6 +2,7 @@
 
 #include "crypto/private_file.h"
 #include "crypto/random_text.h"
+#include "store/postgres_pool.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,8 +39,13 @@ private:
 
 } // namespace
 
-CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database)
-    : m_dataFolder(std::move(dataFolder)), m_database(std::move(database))
+CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::string database, std::size_t databasePool,
+                           store::Statements statements)
+    : CampRegistry(std::move(dataFolder), store::poolFor(database, databasePool, statements))
+{}
+
+CampRegistry::CampRegistry(std::filesystem::path dataFolder, std::shared_ptr<store::PostgresPool> pool)
+    : m_dataFolder(std::move(dataFolder)), m_pool(std::move(pool))
 {
     std::filesystem::create_directories(m_dataFolder / "camps");
     std::lock_guard lock(m_mutex);
@@ -130,16 +136,26 @@ store::CampStore &CampRegistry::store(const std::string &newDbName)
 {
     if (!isSafeName(newDbName))
         throw std::invalid_argument("unsafe camp name " + newDbName);
-    std::lock_guard lock(m_mutex);
-    auto &opened = m_stores[newDbName];
-    if (!opened) {
-        std::filesystem::create_directories(campFolder(newDbName));
-        opened = m_database.empty() ? store::CampStore::open(databaseFile(newDbName))
-                                    : store::CampStore::openPostgres(m_database, newDbName);
-        anchor(newDbName, *opened);
-        listenTo(newDbName, *opened);
+    OpenedStore *opened = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        auto &slot = m_stores[newDbName];
+        if (!slot)
+            slot = std::make_unique<OpenedStore>();
+        opened = slot.get();
     }
-    return *opened;
+    // A failed opening (the database down) leaves the flag unset, so the next use tries again.
+    std::call_once(opened->once, [&] {
+        std::filesystem::create_directories(campFolder(newDbName));
+        auto made = m_pool ? store::CampStore::openPostgres(m_pool, newDbName)
+                           : store::CampStore::open(databaseFile(newDbName));
+        // Published under the lock, so that anchorAuditTrails either sees it or has set the anchors.
+        std::lock_guard lock(m_mutex);
+        anchor(newDbName, *made);
+        listenTo(newDbName, *made);
+        opened->store = std::move(made);
+    });
+    return *opened->store;
 }
 
 void CampRegistry::anchorAuditTrails(store::SharedState &state)
@@ -147,7 +163,8 @@ void CampRegistry::anchorAuditTrails(store::SharedState &state)
     std::lock_guard lock(m_mutex);
     m_anchors = &state;
     for (auto &[newDbName, opened] : m_stores)
-        anchor(newDbName, *opened);
+        if (opened->store)
+            anchor(newDbName, *opened->store);
 }
 
 void CampRegistry::anchor(const std::string &newDbName, store::CampStore &opened) const
@@ -164,7 +181,8 @@ void CampRegistry::setCommitListener(CommitListener listener)
     std::lock_guard lock(m_mutex);
     m_commitListener = std::move(listener);
     for (const auto &[newDbName, opened] : m_stores)
-        listenTo(newDbName, *opened);
+        if (opened->store)
+            listenTo(newDbName, *opened->store);
 }
 
 void CampRegistry::listenTo(const std::string &newDbName, store::CampStore &store)

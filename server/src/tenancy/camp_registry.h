@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/camp_store.h"
+#include "store/postgres_db.h"
 #include "store/shared_state.h"
 
 #include <chrono>
@@ -26,10 +27,16 @@ class CampRegistry
 {
 public:
     // `database`: empty for SQLite files in the camps' folders, else the connection string of the
-    // PostgreSQL database that holds every camp (one schema each).
-    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {});
+    // PostgreSQL database that holds every camp (one schema each), reached through at most
+    // `databasePool` connections that all the camps share, sending `statements` so.
+    explicit CampRegistry(std::filesystem::path dataFolder, std::string database = {}, std::size_t databasePool = 2,
+                          store::Statements statements = store::Statements::Prepared);
+    // The same on connections made already: those of `pool`, or none for SQLite.
+    CampRegistry(std::filesystem::path dataFolder, std::shared_ptr<store::PostgresPool> pool);
 
     const std::filesystem::path &dataFolder() const { return m_dataFolder; }
+    // The connections to the PostgreSQL database; none on SQLite.
+    const std::shared_ptr<store::PostgresPool> &databasePool() const { return m_pool; }
 
     std::optional<std::string> findByContact(const std::string &countryCode, const std::string &contact) const;
     bool isRegistered(const std::string &newDbName) const;
@@ -75,13 +82,20 @@ private:
     void listenTo(const std::string &newDbName, store::CampStore &store);
 
     std::filesystem::path m_dataFolder;
-    std::string m_database;
+    std::shared_ptr<store::PostgresPool> m_pool;
     mutable std::mutex m_mutex;
     mutable std::vector<Entry> m_entries;
     mutable bool m_loaded = false;
     mutable std::filesystem::file_time_type m_loadedVersion;
     mutable std::optional<std::chrono::steady_clock::time_point> m_lastMissReload;
-    std::map<std::string, std::unique_ptr<store::CampStore>> m_stores;
+    // Each camp's store, opened once, outside m_mutex: a camp's first use (its migration) holds up
+    // no other camp.
+    struct OpenedStore
+    {
+        std::once_flag once;
+        std::unique_ptr<store::CampStore> store;
+    };
+    std::map<std::string, std::unique_ptr<OpenedStore>> m_stores;
     store::SharedState *m_anchors = nullptr;
     CommitListener m_commitListener;
 };
