@@ -4,6 +4,7 @@
 #include "sql/dialect.h"
 #include "sql/fragment.h"
 #include "store/database.h"
+#include "store/layout_columns.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,21 +20,13 @@ namespace {
 // As the batches were when the step was written: a later layout adds its own step.
 constexpr std::size_t kFirstTokens = 5;
 
-void addColumn(Connection &connection, const std::vector<std::string> &columns, const char *name, schema::Kind kind,
-               const char *fallback)
-{
-    if (std::find(columns.begin(), columns.end(), name) == columns.end())
-        connection.execute("ALTER TABLE " + sql::quotedName("PrintBatch") + " ADD COLUMN " + sql::quotedName(name) +
-                           " " + std::string(connection.dialect().columnType(kind)) + " DEFAULT " + fallback);
-}
-
 } // namespace
 
 void fillBatchSummaries(Connection &connection)
 {
     const auto columns = connection.columnsOf("PrintBatch");
-    addColumn(connection, columns, "slipCount", schema::Kind::Integer, "0");
-    addColumn(connection, columns, "firstTokens", schema::Kind::List, "'[]'");
+    addColumnIfMissing(connection, columns, "PrintBatch", "slipCount", schema::Kind::Integer, "0");
+    addColumnIfMissing(connection, columns, "PrintBatch", "firstTokens", schema::Kind::List, "'[]'");
 
     std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> summaries;
     {

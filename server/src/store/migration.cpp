@@ -6,6 +6,7 @@
 #include "store/audit_table.h"
 #include "store/batch_summaries_step.h"
 #include "store/database.h"
+#include "store/layout_columns.h"
 #include "store/name_keys_step.h"
 #include "store/patient_keys_step.h"
 #include "store/search_index.h"
@@ -88,10 +89,7 @@ void syncDeclaredLayout(Connection &connection)
     for (const auto &collection : collections()) {
         const auto columns = connection.columnsOf(collection.name);
         for (const auto &field : collection.fields)
-            if (std::find(columns.begin(), columns.end(), field.name) == columns.end())
-                connection.execute("ALTER TABLE " + sqlName(collection.name) + " ADD COLUMN " + sqlName(field.name) +
-                                   " " + std::string(connection.dialect().columnType(field.kind)) + " DEFAULT " +
-                                   columnDefault(field));
+            addColumnIfMissing(connection, columns, collection.name, field.name, field.kind, columnDefault(field));
         for (const auto &index : collection.indexes) {
             std::string name = std::string(collection.name) + (index.unique ? "_unique" : "_by");
             std::string list;

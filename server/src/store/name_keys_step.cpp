@@ -4,6 +4,7 @@
 #include "sql/dialect.h"
 #include "sql/fragment.h"
 #include "store/database.h"
+#include "store/layout_columns.h"
 
 #include <algorithm>
 #include <set>
@@ -33,9 +34,7 @@ void addKeys(Connection &connection, const NamedTable &named)
     };
     const std::string table = sql::quotedName(named.table);
     const std::string key = sql::quotedName(named.key);
-    if (!has(named.key))
-        connection.execute("ALTER TABLE " + table + " ADD COLUMN " + key + " " +
-                           std::string(connection.dialect().columnType(schema::Kind::Text)));
+    addColumnIfMissing(connection, columns, named.table, named.key, schema::Kind::Text);
     // A table that has never held a record may not have its columns yet.
     if (!has(named.name) || !has("status"))
         return;

@@ -4,6 +4,7 @@
 #include "sql/dialect.h"
 #include "sql/fragment.h"
 #include "store/database.h"
+#include "store/layout_columns.h"
 
 #include <algorithm>
 #include <array>
@@ -34,9 +35,7 @@ void fillPatientKeys(Connection &connection)
         return std::find(columns.begin(), columns.end(), column) != columns.end();
     };
     for (const KeyedField &field : keyedFields)
-        if (!has(field.key))
-            connection.execute("ALTER TABLE " + table + " ADD COLUMN " + sql::quotedName(field.key) + " " +
-                               std::string(connection.dialect().columnType(schema::Kind::Text)));
+        addColumnIfMissing(connection, columns, "Patient", field.key, schema::Kind::Text);
     // A table that has never held a record may not have its columns yet.
     if (!std::all_of(keyedFields.begin(), keyedFields.end(),
                      [&](const KeyedField &field) { return has(field.source); }))
