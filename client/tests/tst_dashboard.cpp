@@ -70,7 +70,7 @@ class TestDashboard : public QObject
         QVERIFY2(!token.isEmpty(), qPrintable(user));
         CommonUtils::setMyStorage("token", token);
         QVERIFY(await(session().fetchInitData()));
-        QTRY_VERIFY(!dashboard().menuLoading());
+        QTRY_VERIFY(!dashboard().menu()->loading());
         QTRY_VERIFY(m_app->item("dashboardScaffold") && m_app->item("dashboardScaffold")->isVisible());
         answerDialogs();
     }
@@ -111,7 +111,7 @@ class TestDashboard : public QObject
 
     void closeDrawers()
     {
-        dashboard().setLeftDrawerOpen(false);
+        dashboard().menu()->setLeftDrawerOpen(false);
         dashboard().setEndDrawerOpen(false);
         for (const char *name : {"leftDrawer", "endDrawer"}) {
             QObject *drawer = m_app->window()->findChild<QObject *>(name);
@@ -147,24 +147,24 @@ private slots:
     {
         signIn(m_server->demoUser());
         QCOMPARE(m_app->currentView(), "dashboardView");
-        QCOMPARE(keysOf(dashboard().topMenu()),
+        QCOMPARE(keysOf(dashboard().menu()->topMenu()),
                  QStringList({"home", "registerEnquiry", "outerReception", "caseAllocation", "videography"}));
-        for (const QVariant &tab : dashboard().topMenu())
+        for (const QVariant &tab : dashboard().menu()->topMenu())
             QVERIFY(tab.toMap().value("isAllowed").toBool());
-        const QVariantList side = dashboard().sideMenu();
+        const QVariantList side = dashboard().menu()->sideMenu();
         QCOMPARE(side.size(), 15);
         QCOMPARE(keysOf(side.last().toMap().value("children").toList()),
                  QStringList({"doctor", "prescriber", "medicineDistance", "loginControls"}));
-        QCOMPARE(dashboard().currentScreenKey(), "home");
-        QCOMPARE(dashboard().mainTabIndex(), 0);
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "home");
+        QCOMPARE(dashboard().menu()->mainTabIndex(), 0);
         QVERIFY(m_app->item("columnRow_loginControls")->isVisible());
 
         // The group row folds its entries and shows nothing itself.
         QVERIFY(m_app->click("columnRow_master"));
         QTRY_VERIFY(!m_app->item("columnRow_loginControls"));
-        QCOMPARE(dashboard().currentScreenKey(), "home");
-        dashboard().sideMenuSelected("master");
-        QCOMPARE(dashboard().currentScreenKey(), "home");
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "home");
+        dashboard().menu()->sideMenuSelected("master");
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "home");
         QVERIFY(m_app->click("columnRow_master"));
         QTRY_VERIFY(m_app->item("columnRow_loginControls"));
     }
@@ -177,12 +177,12 @@ private slots:
             static_cast<RecordingListController *>(MainBinding::instance().find("SearchOldTokenController", &screen));
 
         QVERIFY(m_app->click("topTab2"));
-        QCOMPARE(dashboard().mainTabIndex(), 2);
-        QCOMPARE(dashboard().currentScreenKey(), "outerReception");
+        QCOMPARE(dashboard().menu()->mainTabIndex(), 2);
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "outerReception");
         QVERIFY(m_app->click("columnRow_searchOldToken"));
-        QCOMPARE(dashboard().currentScreenKey(), "searchOldToken");
-        QCOMPARE(dashboard().selectedSideKey(), "searchOldToken");
-        QCOMPARE(dashboard().mainTabIndex(), 0); // the tab bar moves to Home, the body keeps the entry
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "searchOldToken");
+        QCOMPARE(dashboard().menu()->selectedSideKey(), "searchOldToken");
+        QCOMPARE(dashboard().menu()->mainTabIndex(), 0); // the tab bar moves to Home, the body keeps the entry
         QTRY_VERIFY(m_app->item("topTab0Indicator")->isVisible());
         QVERIFY(controller->reloads.isEmpty());
 
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(controller->reloads, QStringList({"topTabBar"}));
         // A top tab chosen again reloads its screen too; the side selection goes.
         QVERIFY(m_app->click("topTab2"));
-        QCOMPARE(dashboard().selectedSideKey(), QString());
+        QCOMPARE(dashboard().menu()->selectedSideKey(), QString());
         QCOMPARE(controller->reloads.size(), 1);
     }
 
@@ -215,8 +215,8 @@ private slots:
             return screen ? screen->tab1() : nullptr;
         };
         for (const QString &key : {screenKey, QString("caseAllocated"), screenKey}) {
-            dashboard().sideMenuSelected(key);
-            QCOMPARE(dashboard().currentScreenKey(), key);
+            dashboard().menu()->sideMenuSelected(key);
+            QCOMPARE(dashboard().menu()->currentScreenKey(), key);
         }
         QTRY_VERIFY_WITH_TIMEOUT(list() && !list()->isLoading() && list()->rowCount() > 0, 30000);
         QTest::qWait(300); // a second request would have answered by now
@@ -238,7 +238,7 @@ private slots:
     void secondMenuPreparationLeavesOneTimer()
     {
         QVERIFY(await(session().fetchInitData()));
-        QTRY_VERIFY(!dashboard().menuLoading());
+        QTRY_VERIFY(!dashboard().menu()->loading());
         const QList<QTimer *> timers = dashboard().findChildren<QTimer *>("syncTimer");
         QCOMPARE(timers.size(), 1);
         QVERIFY(timers.first()->isActive());
@@ -247,7 +247,7 @@ private slots:
 
     void menuButtonFollowsTheWidth()
     {
-        QVERIFY(dashboard().showDesktopSideBar());
+        QVERIFY(dashboard().menu()->showDesktopSideBar());
         QVERIFY(m_app->click("menuButton"));
         QTRY_VERIFY(!m_app->item("sideColumn")->isVisible());
         QCOMPARE(CommonUtils::getStyleStorage("showDesktopSideBar").toBool(), false);
@@ -260,15 +260,15 @@ private slots:
         QVERIFY(!m_app->item("topTabBar")->isVisible());
         QVERIFY(!m_app->item("sideColumn")->isVisible());
         QVERIFY(m_app->click("menuButton"));
-        QVERIFY(dashboard().leftDrawerOpen());
+        QVERIFY(dashboard().menu()->leftDrawerOpen());
         waitOpened("leftDrawer");
         QVERIFY(m_app->click("drawerRow_followUp"));
-        QCOMPARE(dashboard().currentScreenKey(), "followUp");
-        QVERIFY(!dashboard().leftDrawerOpen());
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "followUp");
+        QVERIFY(!dashboard().menu()->leftDrawerOpen());
         QObject *drawer = m_app->window()->findChild<QObject *>("leftDrawer");
         QTRY_VERIFY(!drawer->property("visible").toBool());
         QVERIFY(m_app->click("bottomTab1"));
-        QCOMPARE(dashboard().currentScreenKey(), "registerEnquiry");
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "registerEnquiry");
         resize(1280);
     }
 
@@ -276,18 +276,18 @@ private slots:
     {
         signIn("reception");
         QStringList shown;
-        for (const QVariant &tab : dashboard().topMenu())
+        for (const QVariant &tab : dashboard().menu()->topMenu())
             shown << QUrl(tab.toMap().value("icon").toUrl()).fileName();
         QCOMPARE(shown, QStringList({"home.svg", "address_book.svg", "ticket.svg", "lock_off.svg", "lock_off.svg"}));
-        QCOMPARE(keysOf(dashboard().sideMenu()),
+        QCOMPARE(keysOf(dashboard().menu()->sideMenu()),
                  QStringList({"searchOldToken", "SearchAll", "oldTokened", "feedback", "liveWaiting"}));
         QVERIFY(!m_app->item("columnRow_master"));
 
         QVERIFY(m_app->click("columnRow_SearchAll"));
         QVERIFY(m_app->click("topTab4"));
-        QCOMPARE(dashboard().mainTabIndex(), 4);
-        QCOMPARE(dashboard().selectedSideKey(), QString());
-        QCOMPARE(dashboard().currentScreenKey(), "SearchAll");
+        QCOMPARE(dashboard().menu()->mainTabIndex(), 4);
+        QCOMPARE(dashboard().menu()->selectedSideKey(), QString());
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "SearchAll");
     }
 
     void sidePanelShowsTheChosenLists()
@@ -298,9 +298,9 @@ private slots:
         waitOpened("endDrawer");
         QVERIFY(m_app->item("sidePanel")->isVisible());
         QVERIFY(!m_app->item("profileCard")->isVisible());
-        QCOMPARE(dashboard().sideTabCount(), 2);
-        SideBarTab *batches = dashboard().sideBarTab1();
-        SideBarTab *oldTokened = dashboard().sideBarTab2();
+        QCOMPARE(dashboard().sidePanel()->sideTabCount(), 2);
+        SideBarTab *batches = dashboard().sidePanel()->sideBarTab1();
+        SideBarTab *oldTokened = dashboard().sidePanel()->sideBarTab2();
         QCOMPARE(batches->title(), "Printed Window 1");
         QVERIFY(batches->printFlag());
         // The demo camp has printed nothing yet.
@@ -337,7 +337,7 @@ private slots:
     void reloadAskedFirstThenStartsOver()
     {
         QVERIFY(m_app->click("columnRow_feedback"));
-        QCOMPARE(dashboard().currentScreenKey(), "feedback");
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "feedback");
         QVERIFY(m_app->click("columnReloadButton"));
         NoticeCenter &notices = NoticeCenter::instance();
         QTRY_COMPARE(notices.dialogKind(), NoticeCenter::AlertDialog);
@@ -353,9 +353,9 @@ private slots:
         QTRY_COMPARE(notices.dialogKind(), NoticeCenter::AlertDialog);
         QVERIFY(m_app->click("alertConfirm"));
         QCOMPARE(AppNavigator::instance().currentRoute(), "/splash");
-        QCOMPARE(dashboard().currentScreenKey(), "home");
-        QCOMPARE(dashboard().selectedSideKey(), QString());
-        QCOMPARE(dashboard().mainTabIndex(), 0);
+        QCOMPARE(dashboard().menu()->currentScreenKey(), "home");
+        QCOMPARE(dashboard().menu()->selectedSideKey(), QString());
+        QCOMPARE(dashboard().menu()->mainTabIndex(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().currentRoute(), "/dashboard", 15000);
         QTRY_COMPARE(m_app->currentView(), "dashboardView");
     }
@@ -380,16 +380,16 @@ private slots:
             for (int width : {1280, 700}) {
                 resize(width);
                 const QString prefix = theme + "-" + QString::number(width);
-                dashboard().sideMenuSelected("SearchAll");
+                dashboard().menu()->sideMenuSelected("SearchAll");
                 grab(prefix + "-body");
-                dashboard().openMainLeftDrawer();
+                dashboard().menu()->openMainLeftDrawer();
                 grab(prefix + "-side-menu");
                 closeDrawers();
                 dashboard().openMainEndDrawer("setting");
                 grab(prefix + "-profile");
                 closeDrawers();
                 dashboard().openMainEndDrawer("notify");
-                QTRY_VERIFY(!dashboard().sideBarTab1()->isLoading());
+                QTRY_VERIFY(!dashboard().sidePanel()->sideBarTab1()->isLoading());
                 grab(prefix + "-notify");
                 closeDrawers();
             }

@@ -1,8 +1,9 @@
 #include "navigation/app_navigator.h"
 #include "network/basic_api_provider.h"
 #include "records/json_writer.h"
-#include "screens/dashboard/dashboard_controller.h"
+#include "screens/dashboard/dashboard_side_panel.h"
 #include "screens/dashboard/notify_types.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/canned_http_server.h"
 
@@ -36,9 +37,9 @@ class TestDashboardSidePanel : public QObject
     Q_OBJECT
 
     CannedHttpServer *m_server = nullptr;
-    DashboardController *m_dashboard = nullptr;
+    DashboardSidePanel *m_panel = nullptr;
 
-    SideBarTab &tab() { return *m_dashboard->sideBarTab1(); }
+    SideBarTab &tab() { return *m_panel->sideBarTab1(); }
 
     void fetchAndWait()
     {
@@ -59,7 +60,7 @@ private slots:
         qputenv("CURAVEL_SERVER_URL", m_server->url().toString().toUtf8());
         BasicApiProvider::instance().reloadSettings();
         // Its tabs and print action only; the session's signals are not needed here.
-        m_dashboard = new DashboardController(this);
+        m_panel = new DashboardSidePanel(Session::instance(), this);
     }
 
     void batchesCountDownAndOpenThePrintScreen()
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(titles, QStringList({"Batch 5", "Batch 4", "Batch 3", "Batch 2", "Batch 1"}));
         QCOMPARE(tab().rowTexts(0).value("time").toString(), "10:08 AM");
 
-        m_dashboard->openPrintBatch(0, 1);
+        m_panel->openPrintBatch(0, 1);
         QCOMPARE(AppNavigator::instance().currentRoute(), "/print");
         QCOMPARE(AppNavigator::instance().arguments(),
                  QVariantMap({{"selectedType", "medicineSlip"}, {"batchId", "b1"}}));

@@ -49,7 +49,7 @@ private slots:
         Session &session = Session::instance();
         CommonUtils::setMyStorage("token", m_server->login("reception"));
         session.fetchInitData();
-        QTRY_VERIFY(!dashboard().menuLoading());
+        QTRY_VERIFY(!dashboard().menu()->loading());
         // Queued twice: by the version check at start-up and again by the load after the login.
         QTRY_COMPARE(session.warningQueue().size(), 2);
 

@@ -1,11 +1,12 @@
 #include "navigation/app_navigator.h"
 #include "notices/notice_center.h"
 #include "screens/allPrescribed/all_prescribed_controller.h"
-#include "screens/dashboard/dashboard_controller.h"
+#include "screens/dashboard/dashboard_side_panel.h"
 #include "screens/dashboard/side_bar_tab.h"
 #include "screens/pharmacyWindow/pharmacy_window_controller.h"
 #include "screens/print/print_controller.h"
 #include "screens/searchAll/search_all_controller.h"
+#include "session/session.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 #include "support/open_screen.h"
@@ -152,12 +153,12 @@ private slots:
     // The side panel's batch row fetches the batch again: the same document arrives.
     void reopenedBatchShowsTheSameDocument()
     {
-        DashboardController dashboard;
-        dashboard.sideBarTab1()->configure(9, {});
-        dashboard.sideBarTab1()->fetch();
-        QTRY_VERIFY_WITH_TIMEOUT(!dashboard.sideBarTab1()->isLoading() && dashboard.sideBarTab1()->rows()->count() == 1,
+        DashboardSidePanel panel(Session::instance(), nullptr);
+        panel.sideBarTab1()->configure(9, {});
+        panel.sideBarTab1()->fetch();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.sideBarTab1()->isLoading() && panel.sideBarTab1()->rows()->count() == 1,
                                  serverMs);
-        dashboard.openPrintBatch(0, 0);
+        panel.openPrintBatch(0, 0);
         waitForDocument();
         QCOMPARE(printScreen()->documentBytes(), m_batchDocument);
     }

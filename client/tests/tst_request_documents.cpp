@@ -177,7 +177,7 @@ const QList<Step> &TestRequestDocuments::steps() const
                       QJsonObject{{"valueType", "CABIN MEDICINE"}, {"valueName", QString("Seed %1").arg(n)}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
-             dashboard().sideMenuSelected("medicineDistance");
+             dashboard().menu()->sideMenuSelected("medicineDistance");
          },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE")}}},
         {"medicineDistance: next page",
@@ -290,7 +290,7 @@ const QList<Step> &TestRequestDocuments::steps() const
                                                  {"doctorName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
-             dashboard().sideMenuSelected("doctor");
+             dashboard().menu()->sideMenuSelected("doctor");
          },
          {{"POST", "common/getAll", doctorPage()}, catalogues, medicineCatalogue}},
         {"doctor: add",
@@ -356,7 +356,7 @@ const QList<Step> &TestRequestDocuments::steps() const
                                                  {"distanceCategory", category}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
-             dashboard().topBottomSelected(1);
+             dashboard().menu()->topBottomSelected(1);
          },
          {{"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: search",
@@ -408,7 +408,7 @@ const QList<Step> &TestRequestDocuments::steps() const
 
         // Outer reception: a new patient's token.
         {"outerReception: open",
-         [](Walk &) { dashboard().topBottomSelected(2); },
+         [](Walk &) { dashboard().menu()->topBottomSelected(2); },
          {{"POST", "common/getAll", outerReceptionPage()}}},
         {"outerReception: token",
          [](Walk &walk) {
@@ -431,7 +431,7 @@ const QList<Step> &TestRequestDocuments::steps() const
 
         // A screen chosen again after another one loads its first page once.
         {"medicineDistance: open again",
-         [](Walk &) { dashboard().sideMenuSelected("medicineDistance"); },
+         [](Walk &) { dashboard().menu()->sideMenuSelected("medicineDistance"); },
          {{"POST", "common/getAll", medicinePage("CABIN MEDICINE")}}},
 
         // The demo administrator's first side tab lists the newest tokened new patients.
@@ -447,14 +447,14 @@ const QList<Step> &TestRequestDocuments::steps() const
          {{"POST", "common/getAll",
            sidePatients({R"({"patientType":"OLD"})", active, prescribedLevels, "@ownPrescribers@"}, "cabinOutAt")}}},
         {"dashboard: side panel, last prescribed new",
-         [](Walk &) { dashboard().sideTabSelected(1); },
+         [](Walk &) { dashboard().sidePanel()->sideTabSelected(1); },
          {{"POST", "common/getAll",
            sidePatients({R"({"patientType":"NEW"})", active, prescribedLevels}, "cabinOutAt")}}},
         {"dashboard: side panel, last tokened old",
          [](Walk &walk) { openSidePanel(walk, 1, 6); },
          {{"POST", "common/getAll", sidePatients({R"({"patientType":"OLD"})", active, tokenedLevels}, "checkInAt")}}},
         {"dashboard: side panel, last entered cabin",
-         [](Walk &) { dashboard().sideTabSelected(1); },
+         [](Walk &) { dashboard().sidePanel()->sideTabSelected(1); },
          {{"POST", "common/getAll",
            sidePatients({R"({"isInCabin":true})", active, anyLevel({"ALLOCATED", "PRESCRIBED", "VIDEOGRAPHY"})},
                         "cabinInAt")}}},
@@ -463,13 +463,13 @@ const QList<Step> &TestRequestDocuments::steps() const
          {{"POST", "common/getAll",
            sidePatients({R"({"patientType":"NEW"})", active, R"({"patientLevel":"VIDEOGRAPHY"})"}, "videoAt")}}},
         {"dashboard: side panel, printed window 1",
-         [](Walk &) { dashboard().sideTabSelected(1); },
+         [](Walk &) { dashboard().sidePanel()->sideTabSelected(1); },
          {{"POST", "common/getAll", sideBatches("100")}}},
         {"dashboard: side panel, printed window 2",
          [](Walk &walk) { openSidePanel(walk, 10, 11); },
          {{"POST", "common/getAll", sideBatches("200")}}},
         {"dashboard: side panel, printed window 3",
-         [](Walk &) { dashboard().sideTabSelected(1); },
+         [](Walk &) { dashboard().sidePanel()->sideTabSelected(1); },
          {{"POST", "common/getAll", sideBatches("300")}}},
         // A camp that has not seen this version's release note yet is shown it after a sign-in.
         {"dashboard: release note",

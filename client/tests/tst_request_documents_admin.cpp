@@ -97,7 +97,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
                      {"useData", QJsonObject{{"accessName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("loginControls");
+             walk.dashboard().menu()->sideMenuSelected("loginControls");
          },
          {{"POST", "common/getAll", levelPage()}, {"POST", "common/getAll", staffPage()}}},
         {"loginControls: filter",
@@ -224,7 +224,7 @@ const QList<Step> &TestRequestDocumentsAdmin::steps() const
                           {"campSeries", "C7"}, {"patient", patient}, {"feedback", "3"}, {"feedbackType", "PAT"}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("feedback");
+             walk.dashboard().menu()->sideMenuSelected("feedback");
          },
          {{"POST", "common/getAll", feedbackPage("DOC")}}},
         {"feedbacks: filter",

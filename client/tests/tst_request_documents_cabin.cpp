@@ -134,7 +134,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
     static const QList<Step> table{
         // Case allocation: the tokened new patients.
         {"caseAllocation: open",
-         [](Walk &walk) { walk.dashboard().topBottomSelected(3); },
+         [](Walk &walk) { walk.dashboard().menu()->topBottomSelected(3); },
          {{"POST", "common/getAll", allocationPage()}}},
         {"caseAllocation: search",
          [](Walk &walk) {
@@ -188,7 +188,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
          [](Walk &walk) {
              walk.signInAs("1");
              walk.values.insert("cabinId", walk.staffId("01"));
-             walk.dashboard().sideMenuSelected("caseAllocated");
+             walk.dashboard().menu()->sideMenuSelected("caseAllocated");
          },
          {{"POST", "common/getAll", allocatedPage()}}},
         {"caseAllocated: search",
@@ -237,7 +237,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                  walk.server->stored("Prescriber", {{"cabinNumber", walk.idOf("cabinId")}}).value("_id").toString();
              walk.seedOldPatients(60, 3000, prescriber, walk.idOf("cabinId"));
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("followUp");
+             walk.dashboard().menu()->sideMenuSelected("followUp");
          },
          {{"POST", "common/getAll", followUpPage()}}},
         {"followUp: search",
@@ -277,7 +277,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
         {"videography: open",
          [](Walk &walk) {
              walk.signInAs(walk.server->demoUser());
-             walk.dashboard().topBottomSelected(4);
+             walk.dashboard().menu()->topBottomSelected(4);
          },
          {{"POST", "custom/getWindowsData", videographyPage()}}},
         {"videography: search",
@@ -321,7 +321,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
           {"POST", "custom/getWindowsData", videographyPage()}}},
 
         // Repeat medicine: an old patient's repeat prescription, without a cabin entry.
-        {"repeatMedicine: open", [](Walk &walk) { walk.dashboard().sideMenuSelected("repeatMedicine"); }, {}},
+        {"repeatMedicine: open", [](Walk &walk) { walk.dashboard().menu()->sideMenuSelected("repeatMedicine"); }, {}},
         {"repeatMedicine: search",
          [](Walk &walk) {
              QTRY_VERIFY(repeats());
@@ -367,7 +367,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
                                                  {"prescriberName", QString("Zz Seed %1").arg(n, 4, 10, QChar('0'))}}}};
              });
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("prescriber");
+             walk.dashboard().menu()->sideMenuSelected("prescriber");
          },
          {{"POST", "common/getMultipleAll",
            R"({"useData":[{"useModel":"AdminStaff","useWhere":{"status":1},"useSort":"staffName"}]})"},
@@ -436,7 +436,7 @@ const QList<Step> &TestRequestDocumentsCabin::steps() const
              walk.seedOldPatients(1001, 5000,
                                   walk.server->stored("Prescriber", {{"status", 1}}).value("_id").toString());
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("repeatMedicine");
+             walk.dashboard().menu()->sideMenuSelected("repeatMedicine");
              QTRY_VERIFY(repeats());
              walk.search(0, "Zz Seed");
          },

@@ -118,7 +118,7 @@ QByteArray prescribedPage(const QByteArray &type)
 
 void openWindow(Walk &walk, int number)
 {
-    walk.dashboard().sideMenuSelected("pharmacyWindow" + QString::number(number));
+    walk.dashboard().menu()->sideMenuSelected("pharmacyWindow" + QString::number(number));
     QTRY_VERIFY(window(number));
 }
 
@@ -163,7 +163,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          {{"POST", "custom/getWindowsData", windowPage(300)}}},
 
         // The pharmacy search: nothing is asked for until a search.
-        {"searchAll: open", [](Walk &walk) { walk.dashboard().sideMenuSelected("SearchAll"); }, {}},
+        {"searchAll: open", [](Walk &walk) { walk.dashboard().menu()->sideMenuSelected("SearchAll"); }, {}},
         {"searchAll: search",
          [](Walk &walk) {
              QTRY_VERIFY(searchAll());
@@ -279,7 +279,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          [](Walk &walk) {
              QVERIFY(AppNavigator::instance().back());
              QTRY_COMPARE(walk.app->currentView(), "dashboardView");
-             walk.dashboard().sideMenuSelected("allPrescribed");
+             walk.dashboard().menu()->sideMenuSelected("allPrescribed");
          },
          {{"POST", "common/getAll", prescribedPage("OLD")}}},
         {"allPrescribed: new patients",
@@ -295,7 +295,7 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          [](Walk &walk) {
              walk.seedOldPatients(1001, 5000, walk.idOf("patientPrescriberId"));
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("SearchAll");
+             walk.dashboard().menu()->sideMenuSelected("SearchAll");
              QTRY_VERIFY(searchAll() && !searchAll()->tab1()->isLoading());
              walk.search(0, "Zz Seed");
          },

@@ -110,7 +110,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         {"searchOldToken: open",
          [](Walk &walk) {
              walk.values.insert("staffId", walk.staffId(walk.server->demoUser()));
-             walk.dashboard().sideMenuSelected("searchOldToken");
+             walk.dashboard().menu()->sideMenuSelected("searchOldToken");
              QTRY_VERIFY(oldPatients());
          },
          {}},
@@ -179,7 +179,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
 
         // Tokened old patients, per cabin.
         {"oldTokened: open",
-         [](Walk &walk) { walk.dashboard().sideMenuSelected("oldTokened"); },
+         [](Walk &walk) { walk.dashboard().menu()->sideMenuSelected("oldTokened"); },
          {cabins, {"POST", "common/getAll", tokenedPage("cabin1")}}},
         {"oldTokened: filter",
          [](Walk &walk) {
@@ -208,7 +208,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
              // the old-patient search finds them all below.
              walk.seedOldPatients(1001, 3000, prescribers.value(1).id);
              QVERIFY(!QTest::currentTestFailed());
-             walk.dashboard().sideMenuSelected("folderCases");
+             walk.dashboard().menu()->sideMenuSelected("folderCases");
          },
          {{"POST", "common/getAll", folderPage("firstPrescriber")}}},
         {"folderCases: filter",
@@ -253,7 +253,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
          {{"POST", "common/getAll", folderPage("secondPrescriber", {}, 2)}}},
         {"searchOldToken: search many",
          [](Walk &walk) {
-             walk.dashboard().sideMenuSelected("searchOldToken");
+             walk.dashboard().menu()->sideMenuSelected("searchOldToken");
              QTRY_VERIFY(oldPatients() && !oldPatients()->tab1()->isLoading());
              walk.search(0, "Zz Seed");
          },
@@ -264,7 +264,7 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
 
         // Hall waiting: the hall limit travels as the sort key.
         {"liveWaiting: open",
-         [](Walk &walk) { walk.dashboard().sideMenuSelected("liveWaiting"); },
+         [](Walk &walk) { walk.dashboard().menu()->sideMenuSelected("liveWaiting"); },
          {{"POST", "custom/getHallWaiting", hallPage("MedicineInfo", R"({"status":1})", R"(,"useLimit":1000)")}}},
         {"liveWaiting: hall tokens",
          [](Walk &walk) {

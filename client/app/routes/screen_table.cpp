@@ -37,6 +37,7 @@
 #include "screens/timeline/timeline_controller.h"
 #include "screens/videography/videography_controller.h"
 #include "screens/walkthrough/walkthrough_controller.h"
+#include "session/session.h"
 
 namespace ScreenTable {
 namespace {
@@ -188,8 +189,9 @@ const QList<Screen> &screens()
         // The side menu's group of the Sub entries; no screen of its own.
         menu(Screen{}, {P::Group, 14}, "master", "Master", "settings", R::None),
         [] {
-            Screen dashboard = route(RoutePath::dashboard, "DashboardController",
-                                     view("screens/dashboard/DashboardView.qml"), make<DashboardController>());
+            Screen dashboard =
+                route(RoutePath::dashboard, "DashboardController", view("screens/dashboard/DashboardView.qml"),
+                      [] { return new DashboardController(Session::instance()); });
             dashboard.permanent = true;
             return dashboard;
         }(),

@@ -4,12 +4,12 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// The icon tabs of the Top entries. The selection follows the controller's tab index (a locked
-// tab can be selected while the body keeps its screen); tapping a tab reports it to the controller.
+// The icon tabs of the Top entries. The selection follows the menu's tab index (a locked
+// tab can be selected while the body keeps its screen); tapping a tab reports it to the menu.
 Item {
     id: bar
 
-    required property DashboardController controller
+    required property DashboardMenu menu
     // The selection line sits under the tabs in the application bar, over them in the bottom bar.
     property bool indicatorOnTop: false
     property string namePrefix: "topTab"
@@ -20,17 +20,17 @@ Item {
         anchors.fill: parent
 
         Repeater {
-            model: bar.controller.topMenu
+            model: bar.menu.topMenu
 
             RoundIconButton {
                 id: tab
 
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === bar.controller.mainTabIndex
+                readonly property bool selected: index === bar.menu.mainTabIndex
 
                 objectName: bar.namePrefix + index
-                width: bar.width / Math.max(1, bar.controller.topMenu.length)
+                width: bar.width / Math.max(1, bar.menu.topMenu.length)
                 height: bar.height
                 iconSize: 30
                 icon.source: modelData.icon
@@ -55,7 +55,7 @@ Item {
                         color: MaterialTheme.primary
                     }
                 }
-                onClicked: bar.controller.topBottomSelected(index)
+                onClicked: bar.menu.topBottomSelected(index)
             }
         }
     }

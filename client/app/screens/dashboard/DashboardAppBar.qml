@@ -24,7 +24,7 @@ Rectangle {
             objectName: "menuButton"
             icon.source: "qrc:/Curavel/assets/icons/menu.svg"
             ToolTip.text: AppResponsive.isDesktop ? "Show or hide the side menu" : "Open the side menu"
-            onClicked: appBar.controller.menuButtonPressed()
+            onClicked: appBar.controller.menu.menuButtonPressed()
         }
 
         Image {
@@ -46,7 +46,7 @@ Rectangle {
         CustomTabBar {
             objectName: "topTabBar"
             visible: !AppResponsive.isMobile
-            controller: appBar.controller
+            menu: appBar.controller.menu
             Layout.preferredWidth: appBar.width * 0.47
             Layout.fillHeight: true
         }
@@ -69,7 +69,7 @@ Rectangle {
                 Label {
                     objectName: "badgeDay"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: appBar.controller.badgeDay
+                    text: appBar.controller.sync.badgeDay
                     font.bold: true
                     font.pixelSize: 16
                     color: MaterialTheme.onSecondaryContainer
@@ -77,7 +77,7 @@ Rectangle {
                 Label {
                     objectName: "badgeMonthYear"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: appBar.controller.badgeMonthYear
+                    text: appBar.controller.sync.badgeMonthYear
                     font.pixelSize: 11
                     color: MaterialTheme.onSecondaryContainer
                 }

@@ -13,7 +13,7 @@ Page {
 
     required property DashboardController controller
     readonly property Session session: Session
-    readonly property bool loading: !controller || !session || controller.menuLoading || session.userLoading
+    readonly property bool loading: !controller || !session || controller.menu.loading || session.userLoading
                                     || session.staffFetching
     readonly property real drawerWidth: Math.min(280, view.width * 0.85)
 
@@ -45,7 +45,7 @@ Page {
         Item {
             id: bodyArea
 
-            readonly property bool showsSideColumn: AppResponsive.isDesktop && view.controller.showDesktopSideBar
+            readonly property bool showsSideColumn: AppResponsive.isDesktop && view.controller.menu.showDesktopSideBar
 
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -58,6 +58,7 @@ Page {
                 width: visible ? bodyArea.width / 6 : 0
                 height: bodyArea.height
                 namePrefix: "column"
+                menu: view.controller.menu
                 controller: view.controller
             }
 
@@ -78,7 +79,7 @@ Page {
                 property string shownPath: ""
 
                 function showScreen() {
-                    const path = view.controller.currentScreenPath
+                    const path = view.controller.menu.currentScreenPath
                     if (path === shownPath)
                         return
                     shownPath = path
@@ -87,7 +88,7 @@ Page {
                         return
                     }
                     const controller = MainBinding.controllerFor(path)
-                    body.setSource(view.controller.currentScreen, { controller: controller })
+                    body.setSource(view.controller.menu.currentScreen, { controller: controller })
                     MainBinding.keepWhile(controller, body.item)
                 }
 
@@ -99,7 +100,7 @@ Page {
                 Component.onCompleted: showScreen()
 
                 Connections {
-                    target: view.controller
+                    target: view.controller.menu
 
                     function onCurrentScreenChanged() {
                         body.showScreen()
@@ -117,7 +118,7 @@ Page {
             CustomTabBar {
                 objectName: "bottomTabBar"
                 anchors.fill: parent
-                controller: view.controller
+                menu: view.controller.menu
                 indicatorOnTop: true
                 namePrefix: "bottomTab"
             }
@@ -138,12 +139,13 @@ Page {
         edge: Qt.LeftEdge
         width: view.drawerWidth
         height: view.height
-        onOpened: view.controller.leftDrawerOpen = true
-        onClosed: view.controller.leftDrawerOpen = false
+        onOpened: view.controller.menu.leftDrawerOpen = true
+        onClosed: view.controller.menu.leftDrawerOpen = false
 
         SideBarOptionsList {
             anchors.fill: parent
             namePrefix: "drawer"
+            menu: view.controller.menu
             controller: view.controller
         }
     }
@@ -172,14 +174,19 @@ Page {
     }
 
     Connections {
-        target: view.controller
+        target: view.controller.menu
 
         function onLeftDrawerOpenChanged() {
-            if (view.controller.leftDrawerOpen)
+            if (view.controller.menu.leftDrawerOpen)
                 leftDrawer.open()
             else
                 leftDrawer.close()
         }
+    }
+
+    Connections {
+        target: view.controller
+
         function onEndDrawerOpenChanged() {
             if (view.controller.endDrawerOpen)
                 endDrawer.open()

@@ -14,7 +14,7 @@ Rectangle {
         objectName: "sidePanel"
         anchors.fill: parent
         visible: content.controller.showsSidePanel
-        controller: content.controller
+        sidePanel: content.controller.sidePanel
     }
 
     ProfileCard {

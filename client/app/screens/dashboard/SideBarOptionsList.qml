@@ -8,8 +8,10 @@ import Curavel
 // The side menu: the Side entries in order (the group as an expansion row with its entries), and
 // under them the buttons to reload the application, call support, switch the theme and log out.
 Rectangle {
-    id: menu
+    id: options
 
+    required property DashboardMenu menu
+    // The buttons under the list act on the whole dashboard.
     required property DashboardController controller
     // Distinguishes the drawer's copy from the desktop column's in object names.
     property string namePrefix: "side"
@@ -23,13 +25,13 @@ Rectangle {
         ListView {
             id: list
 
-            objectName: menu.namePrefix + "MenuList"
+            objectName: options.namePrefix + "MenuList"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 8
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: menu.controller.sideMenu
+            model: options.menu.sideMenu
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Column {
@@ -42,16 +44,16 @@ Rectangle {
                 width: list.width
 
                 LeftMenuOption {
-                    objectName: menu.namePrefix + "Row_" + entry.modelData.screenKey
+                    objectName: options.namePrefix + "Row_" + entry.modelData.screenKey
                     width: parent.width
                     iconSource: entry.modelData.icon
                     title: entry.modelData.title
-                    selected: entry.modelData.screenKey === menu.controller.selectedSideKey
+                    selected: entry.modelData.screenKey === options.menu.selectedSideKey
                     onClicked: {
                         if (entry.isGroup)
                             entry.expanded = !entry.expanded
                         else
-                            menu.controller.sideMenuSelected(entry.modelData.screenKey)
+                            options.menu.sideMenuSelected(entry.modelData.screenKey)
                     }
 
                     TintedIcon {
@@ -73,13 +75,13 @@ Rectangle {
                     LeftMenuOption {
                         required property var modelData
 
-                        objectName: menu.namePrefix + "Row_" + modelData.screenKey
+                        objectName: options.namePrefix + "Row_" + modelData.screenKey
                         width: entry.width
                         indent: 16
                         iconSource: modelData.icon
                         title: modelData.title
-                        selected: modelData.screenKey === menu.controller.selectedSideKey
-                        onClicked: menu.controller.sideMenuSelected(modelData.screenKey)
+                        selected: modelData.screenKey === options.menu.selectedSideKey
+                        onClicked: options.menu.sideMenuSelected(modelData.screenKey)
                     }
                 }
             }
@@ -97,23 +99,23 @@ Rectangle {
             Layout.margins: 8
 
             RoundIconButton {
-                objectName: menu.namePrefix + "ReloadButton"
+                objectName: options.namePrefix + "ReloadButton"
                 Layout.fillWidth: true
                 tint: MaterialTheme.primary
                 icon.source: "qrc:/Curavel/assets/icons/refresh.svg"
                 ToolTip.text: "Reload Application"
-                onClicked: menu.controller.reloadApplication()
+                onClicked: options.controller.reloadApplication()
             }
             RoundIconButton {
-                objectName: menu.namePrefix + "SupportCallButton"
+                objectName: options.namePrefix + "SupportCallButton"
                 Layout.fillWidth: true
                 tint: MaterialTheme.primary
                 icon.source: "qrc:/Curavel/assets/icons/call.svg"
                 ToolTip.text: "Call support"
-                onClicked: menu.controller.callSupport()
+                onClicked: options.controller.callSupport()
             }
             RoundIconButton {
-                objectName: menu.namePrefix + "ThemeButton"
+                objectName: options.namePrefix + "ThemeButton"
                 Layout.fillWidth: true
                 tint: MaterialTheme.primary
                 icon.source: MaterialTheme.dark ? "qrc:/Curavel/assets/icons/light_mode.svg"
@@ -122,12 +124,12 @@ Rectangle {
                 onClicked: ThemeService.changeThemeMode()
             }
             RoundIconButton {
-                objectName: menu.namePrefix + "LogoutButton"
+                objectName: options.namePrefix + "LogoutButton"
                 Layout.fillWidth: true
                 tint: MaterialTheme.error
                 icon.source: "qrc:/Curavel/assets/icons/logout.svg"
                 ToolTip.text: "Logout"
-                onClicked: menu.controller.logout()
+                onClicked: options.controller.logout()
             }
         }
     }

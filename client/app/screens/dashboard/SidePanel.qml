@@ -10,7 +10,7 @@ import Curavel
 ColumnLayout {
     id: panel
 
-    required property DashboardController controller
+    required property DashboardSidePanel sidePanel
 
     spacing: 0
 
@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.preferredHeight: 48
 
         Repeater {
-            model: panel.controller.sideTabCount
+            model: panel.sidePanel.sideTabCount
 
             AbstractButton {
                 id: tabButton
@@ -29,16 +29,16 @@ ColumnLayout {
                 Keys.onEnterPressed: clicked()
 
                 required property int index
-                readonly property bool selected: index === panel.controller.sideTabIndex
+                readonly property bool selected: index === panel.sidePanel.sideTabIndex
 
                 objectName: "sideTab" + index
-                width: tabs.width / panel.controller.sideTabCount
+                width: tabs.width / panel.sidePanel.sideTabCount
                 height: tabs.height
                 hoverEnabled: true
-                onClicked: panel.controller.sideTabSelected(index)
+                onClicked: panel.sidePanel.sideTabSelected(index)
 
                 contentItem: Label {
-                    text: tabButton.index === 0 ? panel.controller.sideBarTab1.title : panel.controller.sideBarTab2.title
+                    text: tabButton.index === 0 ? panel.sidePanel.sideBarTab1.title : panel.sidePanel.sideBarTab2.title
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
@@ -66,16 +66,16 @@ ColumnLayout {
     StackLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
-        currentIndex: panel.controller.sideTabIndex
+        currentIndex: panel.sidePanel.sideTabIndex
 
         SideTabList {
-            controller: panel.controller
-            tab: panel.controller.sideBarTab1
+            sidePanel: panel.sidePanel
+            tab: panel.sidePanel.sideBarTab1
             tabIndex: 0
         }
         SideTabList {
-            controller: panel.controller
-            tab: panel.controller.sideBarTab2
+            sidePanel: panel.sidePanel
+            tab: panel.sidePanel.sideBarTab2
             tabIndex: 1
         }
     }

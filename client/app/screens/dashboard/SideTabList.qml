@@ -9,7 +9,7 @@ import Curavel
 Item {
     id: area
 
-    required property DashboardController controller
+    required property DashboardSidePanel sidePanel
     required property SideBarTab tab
     required property int tabIndex
 
@@ -63,7 +63,7 @@ Item {
             width: list.width
             title: texts.title ?? ""
             time: texts.time ?? ""
-            onClicked: area.controller.openPrintBatch(area.tabIndex, index)
+            onClicked: area.sidePanel.openPrintBatch(area.tabIndex, index)
         }
     }
 }

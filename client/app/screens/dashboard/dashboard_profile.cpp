@@ -3,32 +3,32 @@
 #include "network/basic_api_provider.h"
 #include "session/session.h"
 
-DashboardProfile::DashboardProfile(QObject *parent) : QObject(parent)
+DashboardProfile::DashboardProfile(const Session &session, QObject *parent) : QObject(parent), m_session(session)
 {
-    connect(&Session::instance(), &Session::currentStaffChanged, this, &DashboardProfile::changed);
+    connect(&session, &Session::currentStaffChanged, this, &DashboardProfile::changed);
 }
 
 QString DashboardProfile::name() const
 {
-    const auto &staff = Session::instance().staff();
+    const auto &staff = m_session.staff();
     return staff ? staff->staffName : QString();
 }
 
 QString DashboardProfile::contact() const
 {
-    const auto &staff = Session::instance().staff();
+    const auto &staff = m_session.staff();
     return staff ? staff->staffContact.rightJustified(2, QLatin1Char('0')) : QString();
 }
 
 QString DashboardProfile::accessName() const
 {
-    const auto &staff = Session::instance().staff();
+    const auto &staff = m_session.staff();
     return staff ? staff->accessLevel.accessName : QString();
 }
 
 QUrl DashboardProfile::picture() const
 {
-    const auto &staff = Session::instance().staff();
+    const auto &staff = m_session.staff();
     if (!staff || staff->profileImage.isEmpty())
         return {};
     return BasicApiProvider::instance().mediaUrl(QStringLiteral("profilePicture"), staff->profileImage);

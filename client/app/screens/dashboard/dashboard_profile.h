@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+class Session;
+
 // What the profile card shows of the logged-in member: name, contact, access level and picture,
 // and this client's version. It follows the session's staff record.
 class DashboardProfile : public QObject
@@ -20,7 +22,7 @@ class DashboardProfile : public QObject
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
-    explicit DashboardProfile(QObject *parent = nullptr);
+    DashboardProfile(const Session &session, QObject *parent);
 
     QString name() const;
     QString contact() const;
@@ -31,4 +33,7 @@ public:
 
 signals:
     void changed();
+
+private:
+    const Session &m_session;
 };
