@@ -349,6 +349,8 @@ private slots:
         QObject *dialog = m_app->window()->findChild<QObject *>("alertConfirmDialog");
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
+        // Meanwhile an administrator takes the feedback page from the level: the reload shows it.
+        updateReception({{"pageControls", QJsonObject{{"feedback", false}}}});
         QVERIFY(m_app->click("columnReloadButton"));
         QTRY_COMPARE(notices.dialogKind(), NoticeCenter::AlertDialog);
         QVERIFY(m_app->click("alertConfirm"));
@@ -358,6 +360,10 @@ private slots:
         QCOMPARE(dashboard().menu()->mainTabIndex(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().currentRoute(), "/dashboard", 15000);
         QTRY_COMPARE(m_app->currentView(), "dashboardView");
+        QTRY_VERIFY(!keysOf(dashboard().menu()->sideMenu()).contains("feedback"));
+        QTRY_VERIFY(m_app->item("dashboardScaffold")->isVisible());
+        QTRY_VERIFY(!m_app->item("columnRow_feedback"));
+        QVERIFY(m_app->item("columnRow_oldTokened"));
     }
 
     // Pictures of the dashboard to look at; written only when CURAVEL_SCREENSHOT_DIR is set.

@@ -48,16 +48,19 @@ private slots:
     {
         Session &session = Session::instance();
         CommonUtils::setMyStorage("token", m_server->login("reception"));
-        session.fetchInitData();
+        const QFuture<bool> loaded = session.fetchInitData();
+        QTRY_VERIFY(loaded.isFinished());
         QTRY_VERIFY(!dashboard().menu()->loading());
-        // Queued twice: by the version check at start-up and again by the load after the login.
-        QTRY_COMPARE(session.warningQueue().size(), 2);
+        // Checked at start-up and again by the load after the login, the message waits once.
+        QCOMPARE(session.warningQueue().size(), 1);
+        session.queueWarning("The token printer is out of paper");
 
         NoticeCenter &notices = NoticeCenter::instance();
+        const QStringList messages{"Please collect the printed slips at window 2", "The token printer is out of paper"};
         for (int left : {1, 0}) {
             skipWait();
             QCOMPARE(notices.dialogTitle(), "ACTION REQUIRED");
-            QCOMPARE(notices.dialogMessage(), "Please collect the printed slips at window 2");
+            QCOMPARE(notices.dialogMessage(), messages[1 - left]);
             QCOMPARE(notices.dialogConfirmLabel(), "Okay");
             // While one is on screen no other is on its way.
             dashboard().showWarningPop();

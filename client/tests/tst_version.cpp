@@ -121,23 +121,27 @@ private slots:
         QCOMPARE(verdict.newestVersion, newest);
     }
 
-    void everyCheckQueuesTheSpecialMessageAndHidesTheDemoLinks()
+    void checksQueueTheSpecialMessageOnceAndHideTheDemoLinks()
     {
         while (!session().warningQueue().isEmpty())
             session().removeFirstWarning();
-        for (int check = 0; check < 2; ++check) {
+        const auto check = [&] {
             m_server->reply(200, versionReply(installed, false, "Bring your token slip"));
             QFuture<bool> checked = session().checkMyVersion();
             QTRY_VERIFY(checked.isFinished());
             QVERIFY(checked.result());
-        }
-        QCOMPARE(session().warningQueue(),
-                 QVariantList({QVariantMap{{"message", "Bring your token slip"}},
-                               QVariantMap{{"message", "Bring your token slip"}}}));
+        };
+        // Start-up and the load after a login both check: the message waits once.
+        check();
+        check();
+        QCOMPARE(session().warningQueue(), QVariantList({QVariantMap{{"message", "Bring your token slip"}}}));
         QCOMPARE(session().softwareVersionData().value("data").toObject().value("softVersion"), QJsonValue(installed));
         QCOMPARE(session().packageVersion(), installed);
         QVERIFY(!session().demoAndRegistration());
+        // Once confirmed, the next check brings it back.
         session().removeFirstWarning();
+        QVERIFY(session().warningQueue().isEmpty());
+        check();
         QCOMPARE(session().warningQueue().size(), 1);
     }
 

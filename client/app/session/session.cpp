@@ -172,10 +172,8 @@ void Session::applyVersion(const QJsonObject &reply)
     const VersionVerdict verdict =
         VersionVerdict::judge(reply.value(u"data"_s).toObject(), installed, CommonUtils::isLoggedIn(),
                               m_businessInfo ? std::optional(m_businessInfo->softVersion) : std::nullopt, accessKind());
-    if (!verdict.specialMessage.isEmpty()) {
-        m_warningQueue.append(QVariantMap{{u"message"_s, verdict.specialMessage}});
-        emit warningQueueChanged();
-    }
+    if (!verdict.specialMessage.isEmpty())
+        queueWarning(verdict.specialMessage);
     if (verdict.forceUpdate) {
         QTimer::singleShot(UserDelays::ms(forcedUpdateDelayMs), this,
                            [] { AppNavigator::instance().offNamed(RoutePath::appUpdate, {}, updatePageTransitionMs); });
@@ -243,6 +241,17 @@ void Session::serverLogoutAction()
                 localLogoutAction(u"Logout Successfully"_s);
         });
     });
+}
+
+void Session::queueWarning(const QString &message)
+{
+    // Each load checks the version again (start-up, login, the day's refresh): a message still
+    // waiting is not queued a second time.
+    const QVariantMap entry{{u"message"_s, message}};
+    if (m_warningQueue.contains(entry))
+        return;
+    m_warningQueue.append(entry);
+    emit warningQueueChanged();
 }
 
 void Session::removeFirstWarning()

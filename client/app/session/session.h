@@ -83,6 +83,8 @@ public:
     // Asks for confirmation, logs out on the server, then ends the session here.
     Q_INVOKABLE void serverLogoutAction();
 
+    // Queues a message for the "ACTION REQUIRED" dialog, unless the same one is already waiting.
+    void queueWarning(const QString &message);
     Q_INVOKABLE void removeFirstWarning();
 
     bool userLoading() const { return m_userLoading; }

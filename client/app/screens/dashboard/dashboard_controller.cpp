@@ -70,6 +70,9 @@ void DashboardController::reloadApplication()
     request.confirmLabel = QStringLiteral("Reload Application");
     NoticeCenter::instance().confirm(request, [this] {
         logOutHelper();
+        // As a fresh start: the staff record and its access level are read again, so a level
+        // changed meanwhile brings its own menus.
+        m_session.fetchInitData();
         AppNavigator::instance().offAllNamed(RoutePath::splash);
     });
 }
