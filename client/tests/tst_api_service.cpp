@@ -7,6 +7,7 @@
 #include "support/canned_http_server.h"
 #include "support/records_fixtures.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -195,6 +196,54 @@ private slots:
             QCOMPARE(notices, QList<QVariantList>({{"error", message}}));
             QCOMPARE(logouts.count(), 0);
         }
+    }
+
+    // A busy server's 503 names its wait: a read is asked once more after it, a write never is.
+    void busyServerGetsAReadAskedOnceMore_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<int>("secondStatus");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("succeeds");
+
+        QTest::newRow("read, asked again") << "common/getAll" << QByteArray("0") << 200 << 2 << true;
+        QTest::newRow("read, after a second") << "common/getOne" << QByteArray("1") << 200 << 2 << true;
+        QTest::newRow("read, busy again") << "custom/getWindowsData" << QByteArray("0") << 503 << 2 << false;
+        QTest::newRow("read, no wait named") << "common/getAll" << QByteArray() << 200 << 1 << false;
+        QTest::newRow("read, a date") << "common/getAll" << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT") << 200 << 1
+                                      << false;
+        QTest::newRow("read, too long a wait") << "common/getAll" << QByteArray("60") << 200 << 1 << false;
+        QTest::newRow("write") << "common/insertOne" << QByteArray("0") << 200 << 1 << false;
+        QTest::newRow("token") << "custom/assignTokenNewPatient" << QByteArray("0") << 200 << 1 << false;
+    }
+
+    void busyServerGetsAReadAskedOnceMore()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(int, secondStatus);
+        QFETCH(int, requests);
+        QFETCH(bool, succeeds);
+        QSignalSpy notices(&api, &BasicApiProvider::notice);
+        const QByteArray header = retryAfter.isEmpty() ? QByteArray() : "Retry-After: " + retryAfter + "\r\n";
+        m_server->reply(503, R"({"message":"NotAcceptableError: The Server Is Busy, Please Try Again"})", header);
+        m_server->reply(secondStatus, secondStatus == 200 ? R"({"data":{"_id":"p1"}})" : "{}", header);
+
+        QElapsedTimer clock;
+        clock.start();
+        const Result<ApiReply> result = await(api.jsonApi(endpoint, "POST", {{"useModel", "Patient"}}, true));
+
+        QCOMPARE(bool(result), succeeds);
+        QCOMPARE(m_server->requests().size(), requests);
+        if (requests == 2) {
+            QCOMPARE(m_server->requests().at(1).body, m_server->requests().at(0).body);
+            QVERIFY(clock.elapsed() >= retryAfter.toInt() * 1000);
+        }
+        // The user hears of a failure once, not of the busy reply that was waited out.
+        QCOMPARE(notices.count(), succeeds ? 0 : 1);
+        if (!succeeds && secondStatus == 200 && requests == 1)
+            QCOMPARE(result.error(), "The Server Is Busy, Please Try Again");
     }
 
     void nothingListening()

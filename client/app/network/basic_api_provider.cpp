@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPromise>
 #include <QQmlEngine>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ namespace {
 const QString somethingWentWrong = QStringLiteral("Something Went Wrong");
 const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Check the connection and try again.");
 constexpr int unauthorisedStatus = 401;
+constexpr int busyStatus = 503;
 const QString refusalPrefix = QStringLiteral("NotAcceptableError: ");
 
 // Server messages that mean the login is no longer valid.
@@ -33,6 +35,19 @@ const QStringList invalidLoginMessages = {
     QStringLiteral("FastifyError [FST_JWT_AUTHORIZATION_TOKEN_INVALID]: Authorization token is invalid: "
                    "The token is malformed."),
 };
+
+// The wait a busy reply asks for, when it is one worth waiting out: a 503 whose Retry-After gives at
+// most BasicApiProvider::longestRetryWait in whole seconds.
+std::optional<std::chrono::seconds> busyWait(QNetworkReply &reply)
+{
+    if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != busyStatus)
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 seconds = reply.rawHeader("retry-after").trimmed().toLongLong(&isNumber);
+    if (!isNumber || seconds < 0 || seconds > BasicApiProvider::longestRetryWait.count())
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
 
 QByteArray bearer() { return "Bearer " + CommonUtils::getMyStorage(QStringLiteral("token")).toString().toUtf8(); }
 
@@ -88,6 +103,20 @@ bool BasicApiProvider::isOpenEndpoint(const QString &endpoint)
     return open.contains(endpoint);
 }
 
+bool BasicApiProvider::isRead(const QString &endpoint)
+{
+    static const QStringList reads = {
+        QStringLiteral("common/getAll"),
+        QStringLiteral("common/getOne"),
+        QStringLiteral("common/getMultipleAll"),
+        QStringLiteral("common/typeData"),
+        QStringLiteral("common/getSoftwareVersion"),
+        QStringLiteral("custom/getWindowsData"),
+        QStringLiteral("custom/getHallWaiting"),
+    };
+    return reads.contains(endpoint);
+}
+
 QString BasicApiProvider::settingsError() const { return m_settings ? QString() : m_settings.error(); }
 
 void BasicApiProvider::reloadSettings()
@@ -125,7 +154,10 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
         request.setRawHeader("authorization", bearer());
     request.setRawHeader("content-length", QByteArray::number(encoded.size()));
     request.setTransferTimeout(int(m_timeOuts.json.count()));
-    return track(network().sendCustomRequest(request, method, encoded));
+    const auto send = [this, request, method, encoded] {
+        return network().sendCustomRequest(request, method, encoded);
+    };
+    return track(send(), isRead(endpoint) ? std::function<QNetworkReply *()>(send) : nullptr);
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
@@ -154,10 +186,17 @@ QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, con
     return track(reply);
 }
 
-QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply)
+QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply, std::function<QNetworkReply *()> resend)
 {
     auto promise = std::make_shared<QPromise<Result<ApiReply>>>();
     promise->start();
+    follow(reply, promise, std::move(resend));
+    return promise->future();
+}
+
+void BasicApiProvider::follow(QNetworkReply *reply, const std::shared_ptr<QPromise<Result<ApiReply>>> &promise,
+                              std::function<QNetworkReply *()> resend)
+{
     // A caller watching the future sees how much of the reply has come: the range is the reply's
     // length once the server has told it.
     connect(reply, &QNetworkReply::downloadProgress, this, [promise](qint64 received, qint64 total) {
@@ -166,12 +205,17 @@ QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply)
             promise->setProgressRange(0, int(std::min(total, most)));
         promise->setProgressValue(int(std::min(received, most)));
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, promise] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, promise, resend] {
         reply->deleteLater();
+        if (resend) {
+            if (const std::optional<std::chrono::seconds> wait = busyWait(*reply)) {
+                QTimer::singleShot(*wait, this, [this, promise, resend] { follow(resend(), promise, {}); });
+                return;
+            }
+        }
         promise->addResult(readReply(reply));
         promise->finish();
     });
-    return promise->future();
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::failNow(const QString &message)

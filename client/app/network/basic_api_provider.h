@@ -15,9 +15,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
+template <typename T>
+class QPromise;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QQmlEngine;
@@ -36,8 +39,9 @@ struct ApiReply
 // failure text, never HTTP details. Before a caller sees a failure the user has been told:
 // an invalid login (a 401 reply, or one of the known invalid-login messages) emits
 // forcedLogout("Login Session Expired"), anything else emits notice("error", ...). Every request has
-// a transfer time-out, so none can hang when the network goes away; there are no retries, and only a
-// status of 200 to 299 counts as success.
+// a transfer time-out, so none can hang when the network goes away, and only a status of 200 to 299
+// counts as success. A busy server (503 with Retry-After) gets a read asked once more, after the
+// wait it names when that is at most a few seconds; a write is never sent twice.
 class BasicApiProvider : public QObject
 {
     Q_OBJECT
@@ -68,6 +72,10 @@ public:
     QFuture<Result<ApiReply>> formApi(const QString &endpoint, const QByteArray &bytes);
 
     static bool isOpenEndpoint(const QString &endpoint);
+    // The endpoints that only read, so that sending one twice changes nothing.
+    static bool isRead(const QString &endpoint);
+    // The longest Retry-After a read waits out before it is asked again.
+    static constexpr std::chrono::seconds longestRetryWait{5};
 
     // Address of a stored picture of the logged-in camp; empty without settings or a login token.
     Q_INVOKABLE QUrl mediaUrl(const QString &folder, const QString &fileName) const;
@@ -97,7 +105,10 @@ private:
 
     QNetworkAccessManager &network();
     QUrl apiUrl(const QString &endpoint) const;
-    QFuture<Result<ApiReply>> track(QNetworkReply *reply);
+    // `resend`, when given, sends the request again: once, after a busy reply.
+    QFuture<Result<ApiReply>> track(QNetworkReply *reply, std::function<QNetworkReply *()> resend = {});
+    void follow(QNetworkReply *reply, const std::shared_ptr<QPromise<Result<ApiReply>>> &promise,
+                std::function<QNetworkReply *()> resend);
     Result<ApiReply> readReply(QNetworkReply *reply);
     // `unauthorised`: the server refused the login itself (status 401), whatever its message says.
     QString handleError(const std::optional<QByteArray> &replyBody, bool unauthorised = false);
