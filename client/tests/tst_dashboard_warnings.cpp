@@ -6,6 +6,10 @@
 #include "support/app_driver.h"
 #include "support/camp_server.h"
 
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -35,6 +39,30 @@ class TestDashboardWarnings : public QObject
         delay->setInterval(6000);
     }
 
+    // A wrong sign-in to `userName` from its own loopback address, as from another desk each time.
+    int wrongSignInFrom(const QString &address, const QString &userName)
+    {
+        const QByteArray body = QJsonDocument(QJsonObject{{"loginType", "Admin"},
+                                                          {"countryCode", "91"},
+                                                          {"regContact", m_server->demoContact()},
+                                                          {"loginUserName", userName},
+                                                          {"loginPassword", "a guess"}})
+                                    .toJson(QJsonDocument::Compact);
+        QTcpSocket socket;
+        if (!socket.bind(QHostAddress(address)))
+            return 0;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_server->url().port()));
+        if (!socket.waitForConnected(5000))
+            return 0;
+        socket.write("POST /curavel/_api/entry/signIn HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
+                     "application/json\r\nConnection: close\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray reply;
+        while (socket.waitForReadyRead(10000))
+            reply += socket.readAll();
+        return reply.mid(9, 3).toInt();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -44,19 +72,25 @@ private slots:
         QVERIFY(m_app->start("/splash"));
     }
 
+    // The server's message and, for an administrator, each account past the sign-in ceiling.
     void queuedMessagesComeOneAfterAnother()
     {
+        for (int desk = 1; desk <= 20; ++desk)
+            QCOMPARE(wrongSignInFrom("127.0.3." + QString::number(desk), "reception"), 406);
         Session &session = Session::instance();
-        CommonUtils::setMyStorage("token", m_server->login("reception"));
+        CommonUtils::setMyStorage("token", m_server->login(m_server->demoUser()));
         const QFuture<bool> loaded = session.fetchInitData();
         QTRY_VERIFY(loaded.isFinished());
         QTRY_VERIFY(!dashboard().menu()->loading());
-        // Checked at start-up and again by the load after the login, the message waits once.
-        QCOMPARE(session.warningQueue().size(), 1);
-        session.queueWarning("The token printer is out of paper");
+        // Checked at start-up and again by the load after the login, the server's message waits once.
+        QCOMPARE(session.warningQueue().size(), 2);
 
         NoticeCenter &notices = NoticeCenter::instance();
-        const QStringList messages{"Please collect the printed slips at window 2", "The token printer is out of paper"};
+        const QStringList messages{
+            "Please collect the printed slips at window 2",
+            "Too many wrong passwords were tried for the user name reception, Simran Kaur (Reception): the account "
+            "now signs in only after a wait. If nobody at the camp mistyped it, someone may be guessing; change its "
+            "password in Login Controls."};
         for (int left : {1, 0}) {
             skipWait();
             QCOMPARE(notices.dialogTitle(), "ACTION REQUIRED");

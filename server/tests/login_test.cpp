@@ -128,6 +128,36 @@ TEST_F(LoginTest, FailuresFromManyAddressesMeetTheAccountsCeiling)
     EXPECT_EQ(signInFrom("127.0.1.201", "1", TestCampServer::kDemoPassword).status, 200) << "another account";
 }
 
+// The camp configuration, read at every load of a desk, tells the camp's administrators (and no one
+// else) which accounts are past the ceiling.
+TEST_F(LoginTest, AdministratorsReadWhichAccountsArePastTheCeiling)
+{
+    const Json configuration = {{"useModel", "BusinessInfo"}, {"useWhere", {{"status", 1}}}};
+    const auto heldAccounts = [&](const std::string &token) {
+        const Answer answer = server.post("common/getOne", configuration, token);
+        EXPECT_EQ(answer.status, 200) << answer.raw;
+        return answer.body["data"].value("signInCeiling", Json());
+    };
+    const std::string admin = server.loginAdmin();
+    const Answer cabin = server.signIn("1", TestCampServer::kDemoPassword);
+    ASSERT_EQ(cabin.status, 200) << cabin.raw;
+    const std::string cabinToken = cabin.body["data"];
+    EXPECT_EQ(heldAccounts(admin), Json::array());
+
+    for (int failure = 0; failure < 20; ++failure) {
+        HttpClient desk(server.port(), {.localAddress = "127.0.2." + std::to_string(failure + 1)});
+        const Json body = {{"loginType", "Admin"},
+                           {"countryCode", "91"},
+                           {"regContact", "9876543210"},
+                           {"loginUserName", "admin"},
+                           {"loginPassword", "guess " + std::to_string(failure)}};
+        ASSERT_EQ(desk.post("/curavel/_api/entry/signIn", body.dump()).status, 406);
+    }
+    const Json admins = server.demoStore().findRaw("AdminStaff", {{"staffContact", "admin"}}).value();
+    EXPECT_EQ(heldAccounts(admin), Json::array({{{"staffName", admins["staffName"]}, {"staffContact", "admin"}}}));
+    EXPECT_TRUE(heldAccounts(cabinToken).is_null()) << "only an Administrator level is told";
+}
+
 TEST_F(LoginTest, LogoutEndsOnlyThatSession)
 {
     const std::string first = server.loginAdmin();

@@ -10,6 +10,7 @@
 #include "notices/notice_center.h"
 #include "notices/user_delays.h"
 #include "session/access_rule.h"
+#include "session/sign_in_ceiling.h"
 #include "session/version_check.h"
 #include "storage/common_utils.h"
 
@@ -130,6 +131,8 @@ QFuture<bool> Session::fetchBackgroundRecords()
                 }
                 m_businessInfo = std::move(business).value();
                 emit businessInfoChanged();
+                for (const QString &warning : SignInCeiling::warnings(reply.value().body))
+                    queueWarning(warning);
                 // A failed version check has been reported; the catalogues are needed all the same.
                 return checkMyVersion().then(this, [](bool) { return Catalogues::instance().fetchRecords(); }).unwrap();
             })
@@ -222,6 +225,12 @@ QCborArray Session::ownPrescriberFilter() const
 void Session::localLogoutAction(const QString &message)
 {
     CommonUtils::eraseMyStorage();
+    // What waits was meant for this login (an administrator's warnings); the next login's loads
+    // queue their own.
+    if (!m_warningQueue.isEmpty()) {
+        m_warningQueue.clear();
+        emit warningQueueChanged();
+    }
     emit dashboardResetRequested();
     AppNavigator::instance().offAllNamed(RoutePath::splash);
     if (!message.isEmpty())

@@ -26,6 +26,17 @@ void AttemptLimiter::count(const std::string &key)
 
 void AttemptLimiter::clear(const std::string &key) { m_state.clearAttempts(m_name, key); }
 
+std::vector<std::string> AttemptLimiter::heldKeys(const std::string &prefix)
+{
+    const std::int64_t since =
+        store::nowMilliseconds() - std::chrono::duration_cast<std::chrono::milliseconds>(m_forgetAfter).count();
+    std::vector<std::string> held;
+    for (std::string &key : m_state.keysWithAttempts(m_name, m_freeAttempts, since))
+        if (key.starts_with(prefix))
+            held.push_back(std::move(key));
+    return held;
+}
+
 AttemptLimiter::Clock::duration AttemptLimiter::delayAfter(int attempts) const
 {
     if (attempts < m_freeAttempts)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace curavel::auth {
 
@@ -32,6 +33,9 @@ public:
     Clock::duration wait(const std::string &key);
     void count(const std::string &key);
     void clear(const std::string &key);
+    // The keys starting with `prefix` that have used up their free attempts and are not forgotten:
+    // each of them waits before its next attempt, or will after its next failure.
+    std::vector<std::string> heldKeys(const std::string &prefix);
 
 private:
     Clock::duration delayAfter(int attempts) const;

@@ -113,6 +113,20 @@ Sessions::Sessions(tenancy::CampRegistry &registry, store::SharedState &state, c
                   std::chrono::minutes(10))
 {}
 
+std::string Sessions::accountKey(const std::string &newDbName, const std::string &staffId)
+{
+    return "account " + newDbName + " " + staffId;
+}
+
+std::vector<std::string> Sessions::accountsPastCeiling(const std::string &newDbName)
+{
+    const std::string prefix = accountKey(newDbName, "");
+    std::vector<std::string> staffIds;
+    for (const std::string &key : m_byAccount.heldKeys(prefix))
+        staffIds.push_back(key.substr(prefix.size()));
+    return staffIds;
+}
+
 std::optional<Json> Sessions::findAccount(store::CampStore &store, const std::string &userName)
 {
     // The key's unique index leaves at most one active account.
@@ -149,7 +163,7 @@ std::string Sessions::signIn(const Json &body, const std::string &remoteAddress)
     const std::optional<Json> staff = findAccount(store, userName);
     const std::string staffId = staff ? staff->value("_id", "") : "";
     // Guesses spread over many addresses still meet the account's own ceiling.
-    const std::string accountKey = "account " + *newDbName + " " + staffId;
+    const std::string accountKey = Sessions::accountKey(*newDbName, staffId);
     if (staff)
         refuseWhileWaiting(m_byAccount.wait(accountKey));
     const bool passwordMatches =

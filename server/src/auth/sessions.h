@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace curavel::auth {
 
@@ -29,11 +30,15 @@ public:
     // The caller of a request from its authorization header; 401 "Invalid Token" for anything else.
     tenancy::Caller authenticate(const std::string &authorizationHeader);
     void logOut(const tenancy::Caller &caller);
+    // The ids of the camp's accounts that failed to sign in so often, from wherever, that they take
+    // sign-ins only after a delay.
+    std::vector<std::string> accountsPastCeiling(const std::string &newDbName);
 
     // Ends every session of `staffId` except `keepSessionId` ("" ends all).
     static void endSessions(store::CampStore &store, const std::string &staffId, const std::string &keepSessionId);
 
 private:
+    static std::string accountKey(const std::string &newDbName, const std::string &staffId);
     std::optional<Json> findAccount(store::CampStore &store, const std::string &userName);
 
     tenancy::CampRegistry &m_registry;

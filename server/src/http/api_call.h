@@ -126,7 +126,7 @@ void addOperation(EndpointTable &table, std::string_view name,
 // An endpoint of the generic data interface: the body parsed into a request that names the
 // collections it uses (`access`), each with one of `actions`.
 template <class Request>
-Endpoint onCollections(camp::Outcome (*run)(const tenancy::Caller &, const Request &),
+Endpoint onCollections(std::function<camp::Outcome(const tenancy::Caller &, const Request &)> run,
                        std::vector<camp::Action> actions, std::string method = "POST")
 {
     CallerHandler prepare = [run](const tenancy::Caller &caller, const ApiRequest &call) {
@@ -135,6 +135,14 @@ Endpoint onCollections(camp::Outcome (*run)(const tenancy::Caller &, const Reque
                           .run = [run, &caller, request] { return answer(run(caller, *request)); }};
     };
     return {std::move(method), Body::JsonObject, {.collectionActions = std::move(actions)}, std::move(prepare)};
+}
+
+template <class Request>
+Endpoint onCollections(camp::Outcome (*run)(const tenancy::Caller &, const Request &),
+                       std::vector<camp::Action> actions, std::string method = "POST")
+{
+    return onCollections<Request>(std::function<camp::Outcome(const tenancy::Caller &, const Request &)>(run),
+                                  std::move(actions), std::move(method));
 }
 
 } // namespace curavel::http

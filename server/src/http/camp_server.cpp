@@ -146,7 +146,7 @@ CampServer::CampServer(ServerOptions options)
         if (m_relay)
             m_relay->send(newDbName, written);
     });
-    addGenericEndpoints(m_endpoints);
+    addGenericEndpoints(m_endpoints, m_sessions);
     addEntryEndpoints(m_endpoints, m_sessions, m_signUp);
     addCampEndpoints(m_endpoints, m_options.version);
     addMediaUploadEndpoints(m_endpoints, m_registry, m_options.maxUploadBytes, m_options.mediaQuotaBytes);

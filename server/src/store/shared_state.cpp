@@ -95,6 +95,22 @@ void SharedState::clearAttempts(const std::string &limiter, const std::string &k
     });
 }
 
+std::vector<std::string> SharedState::keysWithAttempts(const std::string &limiter, int tries, std::int64_t sinceMs)
+{
+    return withConnection([&](Connection &connection) {
+        Statement statement =
+            prepare(connection,
+                    "SELECT key FROM attempt_counts WHERE limiter = ?1 AND tries >= ?2 AND last_ms >= ?3 ORDER BY key");
+        statement.bind(1, limiter);
+        statement.bind(2, std::int64_t(tries));
+        statement.bind(3, sinceMs);
+        std::vector<std::string> keys;
+        while (statement.step())
+            keys.push_back(statement.text(0));
+        return keys;
+    });
+}
+
 void SharedState::forgetAttempts(const std::string &limiter, std::int64_t beforeMs)
 {
     withConnection([&](Connection &connection) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace curavel::store {
 
@@ -34,6 +35,8 @@ public:
     std::optional<Attempts> attempts(const std::string &limiter, const std::string &key);
     void countAttempt(const std::string &limiter, const std::string &key, std::int64_t nowMs);
     void clearAttempts(const std::string &limiter, const std::string &key);
+    // The limiter's keys with at least `tries` attempts, the last one at `sinceMs` or later.
+    std::vector<std::string> keysWithAttempts(const std::string &limiter, int tries, std::int64_t sinceMs);
     // Drops the limiter's counts last touched before `beforeMs`.
     void forgetAttempts(const std::string &limiter, std::int64_t beforeMs);
 
