@@ -16,7 +16,7 @@ class SideBarTab : public ListTab, private ListTabSource
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Owned by DashboardController")
+    QML_UNCREATABLE("Owned by the dashboard's side panel")
     Q_PROPERTY(int type READ type NOTIFY listChanged)
     Q_PROPERTY(bool printFlag READ printFlag NOTIFY listChanged)
 
