@@ -62,6 +62,19 @@ Result<QUrl> AppSettings::checkAddress(const QString &address, const QString &or
     return Result<QUrl>::ok(base);
 }
 
+Result<void> AppSettings::chooseServer(const QUrl &server)
+{
+    QSettings file(configFilePath(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("serverUrl"), server.toString());
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        return Result<void>::fail(
+            QStringLiteral("The camp server could not be kept in the settings file %1; check that this user may "
+                           "write it.")
+                .arg(file.fileName()));
+    return Result<void>::ok();
+}
+
 Result<AppSettings> AppSettings::load()
 {
     const QString path = configFilePath();
@@ -95,6 +108,8 @@ Result<AppSettings> AppSettings::load()
     if (!server)
         return server.failAs<AppSettings>();
     settings.serverUrl = server.value();
+    settings.serverChosen = qEnvironmentVariableIsSet("CURAVEL_SERVER_URL") ||
+        file.contains(QStringLiteral("serverUrl")) || installation.contains(QStringLiteral("serverUrl"));
 
     const auto [updateText, updateOrigin] = read("updateHost", "CURAVEL_UPDATE_HOST");
     if (!updateText.trimmed().isEmpty()) {

@@ -22,7 +22,9 @@
 // localhost), where nothing crosses a network.
 struct AppSettings
 {
-    QUrl serverUrl;  // without a trailing "/"
+    QUrl serverUrl; // without a trailing "/"
+    // False while no file or variable names the server: the desk's first start, when the user picks one.
+    bool serverChosen = false;
     QUrl updateHost; // empty when not set
     QString supportNumber;
     QString demoContact;
@@ -35,6 +37,8 @@ struct AppSettings
     static QString configFilePath();
     static QString installationFilePath();
     static Result<AppSettings> load();
+    // Keeps `server` as the user's serverUrl in the settings file (an environment variable still wins).
+    static Result<void> chooseServer(const QUrl &server);
     // Checks one address; `origin` names where it came from, for the message.
     static Result<QUrl> checkAddress(const QString &address, const QString &origin);
 };

@@ -17,6 +17,7 @@ struct Stores
 {
     std::unique_ptr<LocalStore> login;
     std::unique_ptr<LocalStore> style;
+    std::unique_ptr<LocalStore> pins;
 };
 
 Stores &stores()
@@ -49,6 +50,7 @@ void CommonUtils::openStores(const QString &folder)
     const QDir dir(base);
     stores().login = std::make_unique<LocalStore>(dir.filePath(loginStoreName + QStringLiteral(".json")));
     stores().style = std::make_unique<LocalStore>(dir.filePath(styleStoreName + QStringLiteral(".json")));
+    stores().pins = std::make_unique<LocalStore>(dir.filePath(pinStoreName + QStringLiteral(".json")));
 }
 
 LocalStore &CommonUtils::loginStore()
@@ -61,6 +63,12 @@ LocalStore &CommonUtils::styleStore()
 {
     ensureOpen();
     return *stores().style;
+}
+
+LocalStore &CommonUtils::pinStore()
+{
+    ensureOpen();
+    return *stores().pins;
 }
 
 QVariant CommonUtils::getMyStorage(const QString &key) { return toVariant(loginStore().value(key)); }

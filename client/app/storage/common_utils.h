@@ -12,7 +12,8 @@
 
 // The client's two local stores and the operations every screen uses on them:
 // - the login store ("curavelStore03"): the login token and the sign-up OTP id, erased at logout;
-// - the style store ("curavelStyleStore03"): display preferences, never erased.
+// - the style store ("curavelStyleStore03"): display preferences, never erased;
+// - the pin store ("curavelServerPins"): the camp servers' certificates this user paired with, never erased.
 // All operations are static, so C++ calls them directly; the QML singleton exposes the same ones.
 class CommonUtils : public QObject
 {
@@ -23,14 +24,16 @@ class CommonUtils : public QObject
 public:
     static inline const QString loginStoreName = QStringLiteral("curavelStore03");
     static inline const QString styleStoreName = QStringLiteral("curavelStyleStore03");
+    static inline const QString pinStoreName = QStringLiteral("curavelServerPins");
 
     explicit CommonUtils(QObject *parent = nullptr) : QObject(parent) {}
 
-    // Opens (or reopens) both stores as "<name>.json" in `folder`; an empty folder means the user's
+    // Opens (or reopens) the stores as "<name>.json" in `folder`; an empty folder means the user's
     // application-data folder. Every operation below opens them there on first use if this was not called.
     static void openStores(const QString &folder = {});
     static LocalStore &loginStore();
     static LocalStore &styleStore();
+    static LocalStore &pinStore();
 
     // Login store.
     Q_INVOKABLE static QVariant getMyStorage(const QString &key);

@@ -47,6 +47,12 @@ bool LocalStore::contains(const QString &key) const
     return m_values.contains(key);
 }
 
+QStringList LocalStore::keys() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.keys();
+}
+
 Result<void> LocalStore::setValue(const QString &key, const QJsonValue &value)
 {
     QMutexLocker lock(&m_mutex);

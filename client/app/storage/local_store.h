@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 // A small persistent key-value store: one JSON object in one file. Every change rewrites the file
 // through a temporary file and a rename, so a crash leaves either the old or the new contents, never
@@ -22,6 +23,7 @@ public:
     // The stored value, or an undefined QJsonValue when the key is absent.
     QJsonValue value(const QString &key) const;
     bool contains(const QString &key) const;
+    QStringList keys() const;
 
     Result<void> setValue(const QString &key, const QJsonValue &value);
     // Writes only when the key is absent; a stored value is never replaced.
