@@ -1,8 +1,10 @@
 #include "network/basic_api_provider.h"
 
+#include "network/server_trust.h"
 #include "records/json_writer.h"
 #include "storage/common_utils.h"
 
+#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJSEngine>
 #include <QJsonArray>
@@ -68,8 +70,11 @@ protected:
         if (mediaBase.isValid() && mediaBase.isParentOf(request.url())) {
             request.setRawHeader("authorization", bearer());
             request.setTransferTimeout(int(BasicApiProvider::instance().timeOuts().files.count()));
+            ServerTrust::secure(request);
         }
-        return QNetworkAccessManager::createRequest(op, request, data);
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        ServerTrust::watch(reply);
+        return reply;
     }
 };
 
@@ -131,6 +136,13 @@ QNetworkAccessManager &BasicApiProvider::network()
         m_network = new QNetworkAccessManager(this);
         // Redirects are not followed: a redirect would carry the token to wherever it points.
         m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // Ended before the application object: by the time this static provider goes, Qt has let go of
+        // its TLS back-ends, and closing an HTTPS connection then finds none.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+                delete m_network;
+                m_network = nullptr;
+            });
     }
     return *m_network;
 }
@@ -154,6 +166,7 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
         request.setRawHeader("authorization", bearer());
     request.setRawHeader("content-length", QByteArray::number(encoded.size()));
     request.setTransferTimeout(int(m_timeOuts.json.count()));
+    ServerTrust::secure(request);
     const auto send = [this, request, method, encoded] {
         return network().sendCustomRequest(request, method, encoded);
     };
@@ -168,6 +181,7 @@ QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, con
     QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("authorization", bearer());
     request.setTransferTimeout(int(m_timeOuts.files.count()));
+    ServerTrust::secure(request);
 
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
@@ -197,6 +211,7 @@ QFuture<Result<ApiReply>> BasicApiProvider::track(QNetworkReply *reply, std::fun
 void BasicApiProvider::follow(QNetworkReply *reply, const std::shared_ptr<QPromise<Result<ApiReply>>> &promise,
                               std::function<QNetworkReply *()> resend)
 {
+    ServerTrust::watch(reply);
     // A caller watching the future sees how much of the reply has come: the range is the reply's
     // length once the server has told it.
     connect(reply, &QNetworkReply::downloadProgress, this, [promise](qint64 received, qint64 total) {
@@ -230,6 +245,10 @@ Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
     if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
         emit notice(QStringLiteral("error"), noAnswerInTime);
         return Result<ApiReply>::fail(noAnswerInTime);
+    }
+    if (const std::optional<QString> refused = ServerTrust::refusal(reply)) {
+        emit notice(QStringLiteral("error"), *refused);
+        return Result<ApiReply>::fail(*refused);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())

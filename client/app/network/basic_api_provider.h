@@ -41,7 +41,9 @@ struct ApiReply
 // forcedLogout("Login Session Expired"), anything else emits notice("error", ...). Every request has
 // a transfer time-out, so none can hang when the network goes away, and only a status of 200 to 299
 // counts as success. A busy server (503 with Retry-After) gets a read asked once more, after the
-// wait it names when that is at most a few seconds; a write is never sent twice.
+// wait it names when that is at most a few seconds; a write is never sent twice. Over HTTPS only the
+// certificate this desk paired with is trusted (ServerTrust); any other is refused before anything
+// is sent, with a message that says why.
 class BasicApiProvider : public QObject
 {
     Q_OBJECT
