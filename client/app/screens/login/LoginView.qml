@@ -37,6 +37,8 @@ FormPage {
 
     // Typing goes to the first field at once.
     Component.onCompleted: loginForm.focusFirst()
+    // On a desk's first start, to the camp server's address.
+    StackView.onActivated: if (view.controller && view.controller.serverToChoose) serverPicker.open()
 
     FormLayout {
         id: loginForm
@@ -75,5 +77,18 @@ FormPage {
             text: "Register Your Camp?"
             onClicked: view.controller.openSignUp()
         }
+    }
+
+    FlatButton {
+        objectName: "changeServerLink"
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Change Camp Server"
+        onClicked: serverPicker.open()
+    }
+
+    CampServerPicker {
+        id: serverPicker
+
+        chooser: view.controller.campServer
     }
 }

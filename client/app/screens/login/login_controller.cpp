@@ -28,7 +28,18 @@ LoginController::LoginController(QObject *parent)
            .kind = FormField::Password,
            .validators = {required()}},
       })
-{}
+{
+    connect(&m_campServer, &CampServerController::chosen, this,
+            [](const QString &message) { NoticeCenter::instance().myMaterialBanner(message, u"success"_s); });
+    connect(&BasicApiProvider::instance(), &BasicApiProvider::settingsChanged, this,
+            &LoginController::serverToChooseChanged);
+}
+
+bool LoginController::serverToChoose() const
+{
+    const Result<AppSettings> &settings = BasicApiProvider::instance().settings();
+    return settings && !settings.value().serverChosen;
+}
 
 QUrl LoginController::logo() const { return DynamicUtils::themeLogo(); }
 

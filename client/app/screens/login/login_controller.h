@@ -2,12 +2,14 @@
 
 #include "forms/button_page_controller.h"
 #include "forms/fields/form_model.h"
+#include "screens/login/camp_server_controller.h"
 
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // The login page: the camp's master contact, a user name and a password. A successful login keeps
 // the token, starts loading the session and opens the dashboard in place of everything before it.
+// "Change Camp Server" picks the server (and opens by itself while none was ever picked).
 class LoginController : public ButtonPageController
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ class LoginController : public ButtonPageController
     Q_PROPERTY(FormModel *form READ form CONSTANT)
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
+    Q_PROPERTY(CampServerController *campServer READ campServer CONSTANT)
+    Q_PROPERTY(bool serverToChoose READ serverToChoose NOTIFY serverToChooseChanged)
 
 public:
     explicit LoginController(QObject *parent = nullptr);
@@ -23,6 +27,9 @@ public:
     FormModel *form() { return &m_form; }
     bool passwordHidden() const { return m_passwordHidden; }
     QUrl logo() const;
+    CampServerController *campServer() { return &m_campServer; }
+    // No file or variable names the camp server yet.
+    bool serverToChoose() const;
 
     Q_INVOKABLE void togglePasswordHidden();
     // "Sign In": checks the form and signs in when every field is valid.
@@ -36,8 +43,10 @@ public:
 
 signals:
     void passwordHiddenChanged();
+    void serverToChooseChanged();
 
 private:
     FormModel m_form;
+    CampServerController m_campServer;
     bool m_passwordHidden = true;
 };
