@@ -8,6 +8,7 @@
 # Exits 77 (skipped) without root, namespaces or the programs.
 set -euo pipefail
 server=$1
+bus_config=$(dirname "$0")/../../scripts/test-system-bus.conf
 
 if [ "${2:-}" != inside ]; then
     skip() { echo "skipped: $*"; exit 77; }
@@ -36,21 +37,6 @@ ip addr add 10.77.0.1/24 dev hall0
 mount -t tmpfs tmpfs /run
 mkdir -p /run/dbus /run/avahi-daemon
 
-cat >"$work/bus.conf" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=/run/dbus/system_bus_socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-  </policy>
-</busconfig>
-CONF
 cat >"$work/avahi.conf" <<'CONF'
 [server]
 use-ipv4=yes
@@ -61,7 +47,7 @@ enable-wide-area=no
 [publish]
 publish-workstation=no
 CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile 2>"$work/bus.log" &
+dbus-daemon --config-file="$bus_config" --nofork --nopidfile 2>"$work/bus.log" &
 await test -S /run/dbus/system_bus_socket || fail "the bus did not start"
 "$server" hall-setup --data "$work/data" >/dev/null
 (set -a && . "$work/data/hall/hall.conf" && exec "$server" serve --data "$work/data") >"$work/serve.log" 2>&1 &

@@ -20,9 +20,23 @@ QString serverBinary() { return QStringLiteral(CURAVEL_SERVER_BINARY); }
 QString serverBinary() { return {}; }
 #endif
 
+// `hall-setup` over the data folder: the camp's certificate (a new one with `renew`).
+bool hallSetup(const QString &data, bool renew, QString &error)
+{
+    QProcess setup;
+    QStringList arguments = {QStringLiteral("hall-setup"), QStringLiteral("--data"), data};
+    if (renew)
+        arguments << QStringLiteral("--renew");
+    setup.start(serverBinary(), arguments);
+    if (setup.waitForFinished(30000) && setup.exitCode() == 0)
+        return true;
+    error = QStringLiteral("curavel-server hall-setup failed: ") + QString::fromUtf8(setup.readAllStandardError());
+    return false;
+}
+
 } // namespace
 
-CampServer::CampServer()
+CampServer::CampServer(Transport transport) : m_transport(transport)
 {
     if (serverBinary().isEmpty()) {
         m_error = QStringLiteral("This build has no camp server (CURAVEL_BUILD_SERVER is OFF).");
@@ -41,17 +55,31 @@ CampServer::CampServer()
     m_demoContact = login.value(QStringLiteral("regContact")).toString();
     m_demoUser = login.value(QStringLiteral("loginUserName")).toString();
 
-    m_process.start(serverBinary(),
-                    {QStringLiteral("serve"), QStringLiteral("--data"), m_data.path(), QStringLiteral("--listen"),
-                     QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--threads"), QStringLiteral("4")});
-    // The server names its port on its first line: "listening on 127.0.0.1:PORT".
+    if (m_transport == Transport::Https && !hallSetup(m_data.path(), false, m_error))
+        return;
+    serve();
+}
+
+void CampServer::serve()
+{
+    QStringList arguments = {QStringLiteral("serve"),    QStringLiteral("--data"),    m_data.path(),
+                             QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                             QString::number(m_port),    QStringLiteral("--threads"), QStringLiteral("4")};
+    if (m_transport == Transport::Https)
+        arguments << QStringLiteral("--tls-cert") << m_data.filePath(QStringLiteral("hall/certificate.pem"))
+                  << QStringLiteral("--tls-key") << m_data.filePath(QStringLiteral("hall/private-key.pem"));
+    m_process.start(serverBinary(), arguments);
+    // The server names its port on its first line: "listening on 127.0.0.1:PORT", and over HTTPS the
+    // certificate's code on a later one.
     static const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
+    static const QRegularExpression code(QStringLiteral("the certificate's code: ([0-9A-Z ]{19})"));
     QString output;
     const bool started = QTest::qWaitFor(
         [&] {
             output += QString::fromUtf8(m_process.readAllStandardOutput());
-            return listening.match(output).hasMatch() || m_process.state() == QProcess::NotRunning;
+            const bool ready =
+                listening.match(output).hasMatch() && (m_transport == Transport::Http || code.match(output).hasMatch());
+            return ready || m_process.state() == QProcess::NotRunning;
         },
         30000);
     const QRegularExpressionMatch match = listening.match(output);
@@ -61,6 +89,17 @@ CampServer::CampServer()
         return;
     }
     m_port = match.captured(1).toInt();
+    m_code = code.match(output).captured(1);
+}
+
+bool CampServer::restart(bool renew)
+{
+    m_process.terminate();
+    m_process.waitForFinished(10000);
+    if (renew && !hallSetup(m_data.path(), true, m_error))
+        return false;
+    serve();
+    return m_error.isEmpty();
 }
 
 CampServer::~CampServer()
@@ -70,7 +109,11 @@ CampServer::~CampServer()
         m_process.kill();
 }
 
-QUrl CampServer::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+QUrl CampServer::url() const
+{
+    const QString scheme = m_transport == Transport::Https ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(m_port));
+}
 
 void CampServer::useForClient(const QString &updateHost)
 {
@@ -97,6 +140,8 @@ CampServer::Answer CampServer::call(const QByteArray &method, const QString &end
     if (!token.isEmpty())
         request.setRawHeader("authorization", "Bearer " + token.toUtf8());
     QNetworkReply *reply = network.sendCustomRequest(request, method, QJsonDocument(body).toJson());
+    // Another device that takes the hall's certificate as it comes: the desk's own trust is not tested here.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();

@@ -8,14 +8,17 @@
 #include <QUrl>
 
 // The real camp server for client tests: `curavel-server` (CURAVEL_SERVER_BINARY) over a fresh data
-// folder holding its demo camp, listening on a free loopback port. useForClient() points the client's
-// settings (server address, demo login) and its local stores at it.
+// folder holding its demo camp, listening on a free loopback port, over plain HTTP or over HTTPS with
+// the certificate `hall-setup` makes. useForClient() points the client's settings (server address, demo
+// login) and its local stores at it.
 class CampServer
 {
 public:
     static constexpr const char *demoPassword = "demo-password-for-client-tests";
 
-    CampServer();
+    enum class Transport { Http, Https };
+
+    explicit CampServer(Transport transport = Transport::Http);
     ~CampServer();
     CampServer(const CampServer &) = delete;
     CampServer &operator=(const CampServer &) = delete;
@@ -23,6 +26,11 @@ public:
     // Empty when the server runs, else why it does not.
     const QString &error() const { return m_error; }
     QUrl url() const;
+    // Over HTTPS: the certificate's code as the server printed it at its start.
+    const QString &code() const { return m_code; }
+    // Over HTTPS: stops the server and starts it again on the same port, after `hall-setup --renew`
+    // (a new certificate) when `renew`; false, with error() set, when it does not come back.
+    bool restart(bool renew);
     const QString &demoContact() const { return m_demoContact; }
     const QString &demoUser() const { return m_demoUser; }
 
@@ -48,12 +56,16 @@ public:
     QJsonObject stored(const QString &model, const QJsonObject &where) const;
 
 private:
+    void serve();
+
+    Transport m_transport;
     QTemporaryDir m_data;
     QTemporaryDir m_client;
     QProcess m_process;
     int m_port = 0;
     QString m_demoContact;
     QString m_demoUser;
+    QString m_code;
     QString m_error;
 };
 
