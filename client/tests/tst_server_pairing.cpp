@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -103,6 +104,11 @@ private slots:
         QVERIFY(!answer);
         QCOMPARE(answer.error(), ServerTrust::changedMessage());
         QVERIFY(answer.error().startsWith(QStringLiteral("The Camp Server's Certificate Has Changed…")));
+        // A signed-in desk is sent to the login page with it, where the server is paired again.
+        QSignalSpy loggedOut(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout);
+        BasicApiProvider::instance().jsonApi(QStringLiteral("common/getOne"), "POST", {}, true);
+        QTRY_COMPARE(loggedOut.size(), 1);
+        QCOMPARE(loggedOut.first().first().toString(), ServerTrust::changedMessage());
 
         // A new start of the desk with its pins: the driver empties the data folder, so they are put back.
         QFile pins(CommonUtils::pinStore().filePath());

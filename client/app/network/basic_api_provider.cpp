@@ -136,13 +136,12 @@ QNetworkAccessManager &BasicApiProvider::network()
         m_network = new QNetworkAccessManager(this);
         // Redirects are not followed: a redirect would carry the token to wherever it points.
         m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        // Ended before the application object: by the time this static provider goes, Qt has let go of
-        // its TLS back-ends, and closing an HTTPS connection then finds none.
-        if (QCoreApplication *application = QCoreApplication::instance())
-            connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-                delete m_network;
-                m_network = nullptr;
-            });
+        // Ended with the application object: this static provider outlives it, and by then Qt has let go
+        // of its TLS back-ends, so closing an HTTPS connection would find none.
+        qAddPostRoutine([] {
+            delete instance().m_network;
+            instance().m_network = nullptr;
+        });
     }
     return *m_network;
 }
@@ -247,7 +246,12 @@ Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
         return Result<ApiReply>::fail(noAnswerInTime);
     }
     if (const std::optional<QString> refused = ServerTrust::refusal(reply)) {
-        emit notice(QStringLiteral("error"), *refused);
+        // A login cannot go on with a server this desk does not trust: it ends, on the login page,
+        // where the server is paired again.
+        if (reply->request().hasRawHeader("authorization"))
+            emit forcedLogout(*refused);
+        else
+            emit notice(QStringLiteral("error"), *refused);
         return Result<ApiReply>::fail(*refused);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

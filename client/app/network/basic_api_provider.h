@@ -43,7 +43,7 @@ struct ApiReply
 // counts as success. A busy server (503 with Retry-After) gets a read asked once more, after the
 // wait it names when that is at most a few seconds; a write is never sent twice. Over HTTPS only the
 // certificate this desk paired with is trusted (ServerTrust); any other is refused before anything
-// is sent, with a message that says why.
+// is sent, with a message that says why (as a forced logout when the request carried the login token).
 class BasicApiProvider : public QObject
 {
     Q_OBJECT

@@ -69,18 +69,14 @@ std::optional<QString> refusal(const QNetworkReply *reply)
 
 QString changedMessage()
 {
-    return QStringLiteral(
-        "The Camp Server's Certificate Has Changed… This desk paired with another one, so it may not be "
-        "talking to the camp's server and sends it nothing. If the server was set up again (hall-setup "
-        "--renew or a new server laptop), press \"Change Camp Server\" on the login page, pick the server "
-        "and pair again once its code matches the code the server printed.");
+    return QStringLiteral("The Camp Server's Certificate Has Changed… Nothing was sent. If the server was set up "
+                          "again, pair anew with \"Change Camp Server\" on the login page.");
 }
 
 QString unpairedMessage()
 {
-    return QStringLiteral(
-        "This Desk Does Not Trust The Camp Server's Certificate Yet. Press \"Change Camp Server\" on the "
-        "login page, pick the server and pair once its code matches the code the server printed.");
+    return QStringLiteral("This Desk Does Not Trust The Camp Server's Certificate Yet: pair with it through "
+                          "\"Change Camp Server\" on the login page.");
 }
 
 } // namespace ServerTrust
