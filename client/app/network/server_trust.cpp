@@ -69,14 +69,14 @@ std::optional<QString> refusal(const QNetworkReply *reply)
 
 QString changedMessage()
 {
-    return QStringLiteral("The Camp Server's Certificate Has Changed… Nothing was sent. If the server was set up "
-                          "again, pair anew with \"Change Camp Server\" on the login page.");
+    return QStringLiteral("The Camp Server's Certificate Has Changed… Nothing was sent. If it was set up again, "
+                          "pair anew: \"Change Camp Server\".");
 }
 
 QString unpairedMessage()
 {
-    return QStringLiteral("This Desk Does Not Trust The Camp Server's Certificate Yet: pair with it through "
-                          "\"Change Camp Server\" on the login page.");
+    return QStringLiteral(
+        "This Desk Does Not Trust The Camp Server's Certificate Yet: pair with it through \"Change Camp Server\".");
 }
 
 } // namespace ServerTrust
