@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Curavel
@@ -73,14 +75,16 @@ Popup {
                 model: picker.chooser.servers
 
                 delegate: FlatButton {
+                    id: entry
+
                     required property var modelData
                     required property int index
 
                     objectName: "campServer" + index
                     width: parent.width
-                    text: modelData.name + "   " + modelData.address
+                    text: entry.modelData.name + "   " + entry.modelData.address
                     enabled: !picker.checking
-                    onClicked: picker.chooser.choose(modelData.address)
+                    onClicked: picker.chooser.choose(entry.modelData.address)
                 }
             }
             Label {
