@@ -67,6 +67,9 @@ private slots:
         none.close();
         qputenv("CURAVEL_INSTALLATION_CONFIG", none.fileName().toUtf8());
         BasicApiProvider::instance().reloadSettings();
+        QCOMPARE(
+            versionCheck().error(),
+            QStringLiteral("No Camp Server Is Chosen Yet: pick it with \"Change Camp Server\" on the login page."));
         m_app = std::make_unique<AppDriver>();
         QVERIFY(m_app->start(QStringLiteral("/login")));
         QTRY_VERIFY(m_app->object(QStringLiteral("campServerPicker"))->property("opened").toBool());

@@ -155,8 +155,8 @@ QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
 QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
                                                     const QCborMap &body, bool authenticate)
 {
-    if (!m_settings)
-        return failNow(m_settings.error());
+    if (const std::optional<QString> blocked = whyNoRequest())
+        return failNow(*blocked);
     const QByteArray encoded = JsonWriter::textOf(body);
     // Headers go out in this order: content-type, authorization, content-length.
     QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
@@ -175,8 +175,8 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
 QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
 {
     setUploadProgress(0.0);
-    if (!m_settings)
-        return failNow(m_settings.error());
+    if (const std::optional<QString> blocked = whyNoRequest())
+        return failNow(*blocked);
     QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
     request.setRawHeader("authorization", bearer());
     request.setTransferTimeout(int(m_timeOuts.files.count()));
@@ -230,6 +230,16 @@ void BasicApiProvider::follow(QNetworkReply *reply, const std::shared_ptr<QPromi
         promise->addResult(readReply(reply));
         promise->finish();
     });
+}
+
+std::optional<QString> BasicApiProvider::whyNoRequest() const
+{
+    if (!m_settings)
+        return m_settings.error();
+    // The built-in address is only a placeholder until the user picks the server.
+    if (!m_settings.value().serverChosen)
+        return QStringLiteral("No Camp Server Is Chosen Yet: pick it with \"Change Camp Server\" on the login page.");
+    return std::nullopt;
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::failNow(const QString &message)

@@ -114,6 +114,8 @@ private:
     Result<ApiReply> readReply(QNetworkReply *reply);
     // `unauthorised`: the server refused the login itself (status 401), whatever its message says.
     QString handleError(const std::optional<QByteArray> &replyBody, bool unauthorised = false);
+    // Why no request can go out now, if none can: unreadable settings, or no camp server chosen yet.
+    std::optional<QString> whyNoRequest() const;
     QFuture<Result<ApiReply>> failNow(const QString &message);
     void setUploadProgress(double percent);
 
