@@ -26,7 +26,9 @@ Column {
     readonly property bool hasField: field !== null
     onHasFieldChanged: input.loadGroup()
 
+    // A check box carries its label beside it.
     Label {
+        visible: !root.hasField || root.field.kind !== FormField.Check
         text: root.hasField ? root.field.label : ""
         color: root.hasField && root.field.error !== "" ? MaterialTheme.error : MaterialTheme.onSurfaceVariant
         font.pixelSize: 13
@@ -58,6 +60,8 @@ Column {
                 return searchInput
             case FormField.Switch:
                 return switchInput
+            case FormField.Check:
+                return checkInput
             case FormField.Group:
                 return null
             default:
@@ -122,6 +126,23 @@ Column {
                 id: toggle
 
                 objectName: root.field.name + "Input"
+                checked: root.field.value === "true"
+                onToggled: root.field.edit(checked ? "true" : "false")
+            }
+        }
+    }
+
+    Component {
+        id: checkInput
+
+        Item {
+            implicitHeight: box.implicitHeight
+
+            CheckBox {
+                id: box
+
+                objectName: root.field.name + "Input"
+                text: root.field.label
                 checked: root.field.value === "true"
                 onToggled: root.field.edit(checked ? "true" : "false")
             }
