@@ -62,7 +62,7 @@ Item {
         offline: true
         onRetryRequested: {
             Connectivity.checkMyConnect()
-            area.tab.reload()
+            area.controller.retry(area.tab.index)
         }
     }
 

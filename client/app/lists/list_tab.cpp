@@ -111,6 +111,12 @@ void ListTab::abandon()
     setLoading(true);
 }
 
+void ListTab::noteFailure(const QString &error)
+{
+    m_unanswered = BasicApiProvider::isUnanswered(error);
+    emit stateChanged();
+}
+
 void ListTab::clearRows()
 {
     ++m_generation;

@@ -131,6 +131,8 @@ public:
     Q_INVOKABLE void refreshNow();
     // Drops a running request: its reply will be ignored. The tab reads as loading until the next.
     void abandon();
+    // A request the tab's rows wait on (not one of its pages) failed with `error`.
+    void noteFailure(const QString &error);
 
 signals:
     void titleChanged();
