@@ -128,6 +128,27 @@ Column {
                 objectName: root.field.name + "Input"
                 checked: root.field.value === "true"
                 onToggled: root.field.edit(checked ? "true" : "false")
+
+                // Drawn here: the style's knob is lost under the software renderer.
+                indicator: Rectangle {
+                    x: toggle.leftPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 52
+                    implicitHeight: 32
+                    radius: 16
+                    color: toggle.checked ? MaterialTheme.primary : MaterialTheme.surfaceVariant
+                    border.color: toggle.checked ? MaterialTheme.primary : MaterialTheme.outline
+                    border.width: toggle.visualFocus ? 3 : 2
+
+                    Rectangle {
+                        x: toggle.checked ? parent.width - width - 6 : 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: toggle.checked ? 24 : 16
+                        height: width
+                        radius: width / 2
+                        color: toggle.checked ? MaterialTheme.onPrimary : MaterialTheme.outline
+                    }
+                }
             }
         }
     }
