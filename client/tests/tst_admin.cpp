@@ -2,6 +2,7 @@
 #include "forms/fields/form_model.h"
 #include "navigation/app_navigator.h"
 #include "notices/notice_center.h"
+#include "records/access_kind.h"
 #include "records/side_records.h"
 #include "records/staff_records.h"
 #include "screens/adminNotes/admin_notes_controller.h"
@@ -198,6 +199,50 @@ private slots:
                                     {"useWhere", QJsonObject{{"staffContact", "pharmacy"}}}};
         QCOMPARE(m_server->call("POST", "common/getOne", ownRecord, pharmacyToken).status, 401);
         QVERIFY(!m_server->login("pharmacy").isEmpty());
+    }
+
+    // Moving one's own Administrator account to another level asks first; the camp's last
+    // administrator is then kept by the server, whose message the desk shows with the form still open.
+    void loweringOwnAdministratorLevelAsksAndTheLastAdministratorStays()
+    {
+        openLoginControls();
+        const QString ownId = listedId(*loginControls()->tab1(), "staffContact", m_server->demoUser());
+        loginControls()->myFormTab1("EDIT", ownId);
+        setField("accessLevel", listedId(*loginControls()->tab(1), "accessName", "Reception"));
+        QVERIFY(m_app->closeToasts());
+
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE(NoticeCenter::instance().dialogKind(), NoticeCenter::AlertDialog);
+        QVERIFY(m_app->click("alertCancel"));
+        QTRY_COMPARE(NoticeCenter::instance().dialogKind(), NoticeCenter::NoDialog);
+        QCOMPARE(m_app->currentView(), "commonAreaView");
+        QObject *dialog = m_app->window()->findChild<QObject *>("alertConfirmDialog");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE(NoticeCenter::instance().dialogKind(), NoticeCenter::AlertDialog);
+        QVERIFY(m_app->click("alertConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastToast(), "A Camp Needs At Least One Administrator", serverMs);
+        QCOMPARE(m_app->currentView(), "commonAreaView");
+        const QJsonObject level = m_server->stored("AdminStaff", {{"_id", ownId}}).value("accessLevel").toObject();
+        QCOMPARE(level.value("status").toInt(), int(AccessKind::Administrator));
+    }
+
+    // A second account named as the administrator's is refused, and the message names the name.
+    void aTakenUserNameIsRefusedByName()
+    {
+        openLoginControls();
+        loginControls()->prepareInputForm("NEW");
+        setField("accessLevel", listedId(*loginControls()->tab(1), "accessName", "Reception"));
+        setField("staffName", "second admin");
+        setField("staffContact", m_server->demoUser().toUpper());
+        setField("staffPassword", CampServer::demoPassword);
+        QVERIFY(m_app->closeToasts());
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!lastToast().isEmpty(), serverMs);
+        QVERIFY2(lastToast().startsWith("The user name \"" + m_server->demoUser().toUpper() + "\" is already taken"),
+                 qPrintable(lastToast()));
+        QCOMPARE(m_app->currentView(), "commonAreaView");
     }
 
     // Scores are drawn on red (1 to 3 and anything else), blue (4 to 7), yellow (8), green (9, 10).

@@ -577,6 +577,33 @@ private slots:
         QTRY_VERIFY(shown("rowsTab1"));
     }
 
+    // A server that cannot be reached is a failed connection, not an empty list; "Retry" asks again.
+    void aListTheServerDoesNotAnswerOffersRetryNotTheEmptyPage()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        useServer(QUrl("http://127.0.0.1:" + QString::number(port)));
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        QTRY_VERIFY(shown("noNetworkTab1"));
+        QVERIFY(!shown("emptyTab1") && !shown("rowsTab1"));
+        QCOMPARE(findItem(item("noNetworkTab1"), "emptyTitle")->property("text").toString(), "Network Error");
+
+        useServer(m_server->url());
+        QQuickItem *retry = findItem(item("noNetworkTab1"), "retryButton");
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->property("text").toString(), "Retry");
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        settle();
+        QTRY_VERIFY(shown("rowsTab1"));
+        QVERIFY(!shown("noNetworkTab1"));
+        QCOMPARE(m_pages->tab1()->rows()->count(), pageSize);
+    }
+
     void tappingATabOpensAndReloadsIt()
     {
         QVERIFY(showPage());

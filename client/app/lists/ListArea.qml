@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Curavel
 
-// Draws one tab of a list controller: the no-network page while there is no connection, else the
+// Draws one tab of a list controller: the no-network page while there is no connection or the
+// server did not answer the tab's last request ("Retry" asks again), else the
 // search row (when enabled) above the skeleton while the first page loads, the rows with a "more"
 // row while further pages exist, or the empty page. Scrolling near the end loads the next page.
 // Rows are the screen's delegate in a ListView, so only the visible rows exist at any time. The
@@ -30,7 +31,7 @@ Item {
 
     signal filterClicked
 
-    readonly property bool offline: Connectivity.connectionState === 0
+    readonly property bool offline: Connectivity.connectionState === 0 || (tab.unanswered && !tab.isLoading)
     readonly property bool loading: tab.isLoading
     readonly property int usePage: tab.usePage
     readonly property bool moreData: tab.moreData
@@ -59,6 +60,10 @@ Item {
         anchors.fill: parent
         visible: area.offline
         offline: true
+        onRetryRequested: {
+            Connectivity.checkMyConnect()
+            area.controller.retry(area.tab.index)
+        }
     }
 
     Item {

@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE virtual void selectTab(int tab, bool reset);
     // The screen was chosen again while shown: the open tab reloads from its first page.
     void refresh(const QString &reason) override;
+    // "Retry" on a tab that could not be loaded: by default as a tap on the tab.
+    Q_INVOKABLE virtual void retry(int tab) { selectTab(tab, true); }
 
     // Writes tab 1's loaded rows as a workbook named after spreadsheetName into the downloads folder.
     Q_INVOKABLE void exportSpreadsheet();

@@ -111,6 +111,12 @@ void ListTab::abandon()
     setLoading(true);
 }
 
+void ListTab::noteFailure(const QString &error)
+{
+    m_unanswered = BasicApiProvider::isUnanswered(error);
+    emit stateChanged();
+}
+
 void ListTab::clearRows()
 {
     ++m_generation;
@@ -141,13 +147,14 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
                 return; // superseded: a newer request owns the tab
             // A failed request has been reported by the server client; a reply that cannot be read
             // has not, so it is reported here. Either way the rows stay as they were.
+            m_unanswered = !reply && BasicApiProvider::isUnanswered(reply.error());
             if (reply) {
                 if (const Result<void> applied = apply(reply.value(), fill, pagesAsked); !applied)
                     emit unreadable(applied.error());
                 else if (firstPageAnew)
                     emit startedAnew(); // told once the fresh rows are in, so the view's top is theirs
             }
-            setLoading(false);
+            setLoading(false); // tells the view of the new state, `unanswered` with it
         });
 }
 

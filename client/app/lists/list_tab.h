@@ -77,6 +77,7 @@ class ListTab : public QObject
     Q_PROPERTY(int usePage READ usePage NOTIFY stateChanged)
     Q_PROPERTY(bool moreData READ moreData NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool unanswered READ unanswered NOTIFY stateChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     Q_PROPERTY(RecordListModel *rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
@@ -101,6 +102,9 @@ public:
     int usePage() const { return m_usePage; }
     bool moreData() const { return m_moreData; }
     bool isLoading() const { return m_loading; }
+    // The last request got no answer from the server: what the tab shows may be stale or missing, so
+    // its view says the connection failed rather than that nothing was found.
+    bool unanswered() const { return m_unanswered; }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     RecordListModel *rows() const { return m_rows; }
@@ -127,6 +131,8 @@ public:
     Q_INVOKABLE void refreshNow();
     // Drops a running request: its reply will be ignored. The tab reads as loading until the next.
     void abandon();
+    // A request the tab's rows wait on (not one of its pages) failed with `error`.
+    void noteFailure(const QString &error);
 
 signals:
     void titleChanged();
@@ -160,6 +166,7 @@ private:
     int m_usePage = 1;      // the page to ask for next
     bool m_moreData = true; // the server has more pages
     bool m_loading = false;
+    bool m_unanswered = false;
     QString m_searchText;
     QPointer<RecordListModel> m_rows;
     PageReader m_reader;

@@ -24,6 +24,7 @@
 namespace {
 
 const QString somethingWentWrong = QStringLiteral("Something Went Wrong");
+const QString serverNotAvailable = QStringLiteral("Server Not Available!");
 const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Check the connection and try again.");
 constexpr int unauthorisedStatus = 401;
 constexpr int busyStatus = 503;
@@ -242,6 +243,11 @@ std::optional<QString> BasicApiProvider::whyNoRequest() const
     return std::nullopt;
 }
 
+bool BasicApiProvider::isUnanswered(const QString &failure)
+{
+    return failure == serverNotAvailable || failure == noAnswerInTime;
+}
+
 QFuture<Result<ApiReply>> BasicApiProvider::failNow(const QString &message)
 {
     emit notice(QStringLiteral("error"), message);
@@ -283,7 +289,7 @@ Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
 
 QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody, bool unauthorised)
 {
-    QString message = QStringLiteral("Server Not Available!");
+    QString message = serverNotAvailable;
     if (replyBody) {
         const QJsonValue text = QJsonDocument::fromJson(*replyBody).object().value(QStringLiteral("message"));
         message = text.isUndefined() || text.isNull() ? somethingWentWrong : CommonUtils::jsonToText(text);

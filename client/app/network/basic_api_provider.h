@@ -78,6 +78,9 @@ public:
     static bool isRead(const QString &endpoint);
     // The longest Retry-After a read waits out before it is asked again.
     static constexpr std::chrono::seconds longestRetryWait{5};
+    // Whether a request's failure text says that no server answered (it could not be reached, or went
+    // silent), rather than that the server refused or garbled its reply.
+    static bool isUnanswered(const QString &failure);
 
     // Address of a stored picture of the logged-in camp; empty without settings or a login token.
     Q_INVOKABLE QUrl mediaUrl(const QString &folder, const QString &fileName) const;

@@ -10,8 +10,10 @@ Rectangle {
     property color fill: MaterialTheme.surface
     property color ink: MaterialTheme.onSurface
     property color edge: MaterialTheme.outline
+    // A longer text is cut short with an ellipsis.
+    property real maxWidth: Infinity
 
-    width: label.implicitWidth + 16
+    width: Math.min(label.implicitWidth + 16, maxWidth)
     height: 24
     radius: 8
     color: fill
@@ -22,6 +24,8 @@ Rectangle {
         id: label
 
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, chip.width - 16)
+        elide: Text.ElideRight
         color: chip.ink
         font.pixelSize: 12
     }

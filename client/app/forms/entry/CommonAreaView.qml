@@ -97,6 +97,8 @@ Page {
             id: scroller
 
             anchors.fill: parent
+            // The fields scroll below the title bar, never under it.
+            clip: true
             contentHeight: formLayout.y + formLayout.implicitHeight + 120
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}

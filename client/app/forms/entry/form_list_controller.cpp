@@ -106,7 +106,10 @@ void FormListController::innerPageValidation()
 {
     if (!form() || !form()->validate())
         return;
-    saveFormData(selectedTab());
+    confirmSave(selectedTab(), [self = QPointer(this), tab = selectedTab()] {
+        if (self)
+            self->saveFormData(tab);
+    });
 }
 
 QCborMap FormListController::extraFormValues(int tab) const

@@ -77,6 +77,12 @@ signals:
 protected:
     // The fields of `tab`'s form, starting from `record` (empty for a new record).
     virtual FormModel *buildForm(int tab, const QVariantMap &record) = 0;
+    // Runs `save` for a valid form of `tab`; a screen may ask the user first.
+    virtual void confirmSave(int tab, const std::function<void()> &save)
+    {
+        Q_UNUSED(tab)
+        save();
+    }
     // Values saved before the form's own, e.g. the picture name.
     virtual QCborMap extraFormValues(int tab) const;
     // The form's values as saved; a failure is shown as an error notice and nothing is sent.

@@ -26,7 +26,9 @@ Column {
     readonly property bool hasField: field !== null
     onHasFieldChanged: input.loadGroup()
 
+    // A check box carries its label beside it.
     Label {
+        visible: !root.hasField || root.field.kind !== FormField.Check
         text: root.hasField ? root.field.label : ""
         color: root.hasField && root.field.error !== "" ? MaterialTheme.error : MaterialTheme.onSurfaceVariant
         font.pixelSize: 13
@@ -58,6 +60,8 @@ Column {
                 return searchInput
             case FormField.Switch:
                 return switchInput
+            case FormField.Check:
+                return checkInput
             case FormField.Group:
                 return null
             default:
@@ -122,6 +126,44 @@ Column {
                 id: toggle
 
                 objectName: root.field.name + "Input"
+                checked: root.field.value === "true"
+                onToggled: root.field.edit(checked ? "true" : "false")
+
+                // Drawn here: the style's knob is lost under the software renderer.
+                indicator: Rectangle {
+                    x: toggle.leftPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 52
+                    implicitHeight: 32
+                    radius: 16
+                    color: toggle.checked ? MaterialTheme.primary : MaterialTheme.surfaceVariant
+                    border.color: toggle.checked ? MaterialTheme.primary : MaterialTheme.outline
+                    border.width: toggle.visualFocus ? 3 : 2
+
+                    Rectangle {
+                        x: toggle.checked ? parent.width - width - 6 : 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: toggle.checked ? 24 : 16
+                        height: width
+                        radius: width / 2
+                        color: toggle.checked ? MaterialTheme.onPrimary : MaterialTheme.outline
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: checkInput
+
+        Item {
+            implicitHeight: box.implicitHeight
+
+            CheckBox {
+                id: box
+
+                objectName: root.field.name + "Input"
+                text: root.field.label
                 checked: root.field.value === "true"
                 onToggled: root.field.edit(checked ? "true" : "false")
             }

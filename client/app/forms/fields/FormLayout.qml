@@ -4,10 +4,11 @@ import QtQuick
 import Curavel
 
 // The one layout of a form, for the entry form page (fields in the grid, each in the cell its
-// `parts` give) and for the pages that carry their own form (`stacked`: field under field). When the
+// `parts` give) and for the pages that carry their own form (`stacked`: field under field). A field
+// with a card heading starts a card: the heading over a divider, then that card's fields. When the
 // form asks for its first invalid field, that field takes the keyboard focus and `flickable` (the
 // page's scrolling area, if any) brings it into sight.
-ResponsiveGrid {
+Column {
     id: layout
 
     required property FormModel form
@@ -22,32 +23,83 @@ ResponsiveGrid {
     spacing: stacked ? 14 : 0
 
     Repeater {
-        id: fields
+        id: cardRuns
 
-        model: layout.form ? layout.form.fields : []
+        model: layout.form ? layout.form.cards : []
 
-        GridCell {
-            id: cell
+        Column {
+            id: run
 
-            required property FormField modelData
+            required property FormCard modelData
+            readonly property Repeater cells: cellRepeater
 
-            visible: modelData.shown
-            parts: layout.stacked ? 1 : modelData.parts
-            margin: layout.stacked ? 0 : 5
+            width: layout.width
+            spacing: layout.spacing
 
-            FormFieldView {
-                field: cell.modelData
-                flickable: layout.flickable
-                obscured: layout.obscured
-                onToggleObscured: layout.toggleObscured()
-                onAccepted: layout.accepted()
+            Text {
+                objectName: "formCardTitle"
+                visible: run.modelData.heading !== ""
+                x: 5
+                topPadding: 12
+                bottomPadding: 8
+                text: run.modelData.heading
+                font.pixelSize: 15
+                font.bold: true
+                color: MaterialTheme.onSurface
+            }
+            Rectangle {
+                visible: run.modelData.heading !== ""
+                x: 5
+                width: parent.width - 10
+                height: 1
+                color: MaterialTheme.outline
+                opacity: 0.4
+            }
+
+            ResponsiveGrid {
+                width: parent.width
+                spacing: layout.spacing
+
+                Repeater {
+                    id: cellRepeater
+
+                    model: run.modelData.fields
+
+                    GridCell {
+                        id: cell
+
+                        required property FormField modelData
+
+                        visible: modelData.shown
+                        parts: layout.stacked ? 1 : modelData.parts
+                        margin: layout.stacked ? 0 : 5
+
+                        FormFieldView {
+                            field: cell.modelData
+                            flickable: layout.flickable
+                            obscured: layout.obscured
+                            onToggleObscured: layout.toggleObscured()
+                            onAccepted: layout.accepted()
+                        }
+                    }
+                }
             }
         }
     }
 
+    // The cell of the form's field `index`.
+    function cellAt(index) {
+        for (let i = cardRuns.count - 1; i >= 0; --i) {
+            const run = cardRuns.itemAt(i)
+            if (run && index >= run.modelData.first)
+                return run.cells.itemAt(index - run.modelData.first) as GridCell
+        }
+        return null
+    }
+
     // The keyboard focus in the first field (a form just opened).
     function focusFirst() {
-        const cell = fields.itemAt(0) as GridCell
+        const cell = cellAt(0)
         if (cell && cell.content)
             (cell.content as FormFieldView).takeFocus()
     }
@@ -56,7 +108,7 @@ ResponsiveGrid {
         target: layout.form
 
         function onFocusRequested(index) {
-            const cell = fields.itemAt(index) as GridCell
+            const cell = layout.cellAt(index)
             if (!cell || !cell.content)
                 return
             (cell.content as FormFieldView).takeFocus()

@@ -57,7 +57,7 @@ QCborValue FormField::jsonValue() const
 {
     if (m_group)
         return m_group->values();
-    if (m_definition.kind == Switch)
+    if (m_definition.kind == Switch || m_definition.kind == Check)
         return m_value == QLatin1String("true");
     if (m_definition.holds == Holds::Number) {
         bool number = false;

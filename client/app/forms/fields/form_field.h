@@ -29,6 +29,7 @@ class FormField : public QObject
     QML_UNCREATABLE("Fields are defined by their screen's controller")
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString label READ label NOTIFY labelChanged)
+    Q_PROPERTY(QString card READ card CONSTANT)
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(Kind kind READ kind CONSTANT)
     Q_PROPERTY(Keyboard keyboard READ keyboard CONSTANT)
@@ -53,9 +54,9 @@ public:
     // the suggestions its screen gives while the user types. SearchChoice picks one of
     // `searchChoices` in a picker with a search box and holds its id; SearchText does the same over
     // the plain texts of `choices` and holds the text. Group is a repeatable group of rows, each
-    // row a form of `rowFields` that the user adds and removes. Switch holds "true" or "false" and
-    // is saved as a flag.
-    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText, Group, Switch };
+    // row a form of `rowFields` that the user adds and removes. Switch and Check hold "true" or "false"
+    // and are saved as a flag; Check draws as a check box.
+    enum Kind { Text, Password, Choice, Date, Radio, TypeAhead, SearchChoice, SearchText, Group, Switch, Check };
     Q_ENUM(Kind)
     enum Keyboard { Plain, Number, Email };
     Q_ENUM(Keyboard)
@@ -87,8 +88,12 @@ public:
         QVariantList rows;
         int minRows = 0;
         QString addLabel;
-        // The Switch field of the same form that shows this one while it is on; empty: always shown.
+        // The Switch or Check field of the same form that shows this one while it is on; empty: always shown.
         QString shownWhen;
+        // The heading of a card that starts at this field; the fields after it sit in that card until
+        // the next heading. Empty: the field stays in the card before it (a form without headings is
+        // one plain card).
+        QString card;
     };
 
     explicit FormField(Definition definition, QObject *parent = nullptr);
@@ -130,6 +135,7 @@ public:
     QCborValue jsonValue() const;
     // A field that is not shown is neither checked nor saved.
     const QString &shownWhen() const { return m_definition.shownWhen; }
+    const QString &card() const { return m_definition.card; }
     bool shown() const { return m_shown; }
     void setShown(bool shown);
 

@@ -6,8 +6,12 @@
 
 FormModel::FormModel(const QList<FormField::Definition> &definitions, QObject *parent) : QObject(parent)
 {
-    for (const FormField::Definition &definition : definitions)
+    for (const FormField::Definition &definition : definitions) {
         m_fields.append(new FormField(definition, this));
+        if (m_cards.isEmpty() || !definition.card.isEmpty())
+            m_cards.append(new FormCard(definition.card, int(m_fields.size()) - 1, this));
+        m_cards.last()->append(m_fields.last());
+    }
     for (FormField *dependent : std::as_const(m_fields)) {
         FormField *toggle = dependent->shownWhen().isEmpty() ? nullptr : field(dependent->shownWhen());
         if (!toggle)
@@ -19,6 +23,8 @@ FormModel::FormModel(const QList<FormField::Definition> &definitions, QObject *p
 }
 
 QQmlListProperty<FormField> FormModel::fieldsProperty() { return QQmlListProperty<FormField>(this, &m_fields); }
+
+QQmlListProperty<FormCard> FormModel::cardsProperty() { return QQmlListProperty<FormCard>(this, &m_cards); }
 
 FormField *FormModel::field(const QString &name) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fields/form_card.h"
 #include "forms/fields/form_field.h"
 
 #include <QCborMap>
@@ -18,12 +19,15 @@ class FormModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Forms are built by their screen's controller")
     Q_PROPERTY(QQmlListProperty<FormField> fields READ fieldsProperty CONSTANT)
+    // The fields again, in the runs drawn under one heading (FormField's `card`).
+    Q_PROPERTY(QQmlListProperty<FormCard> cards READ cardsProperty CONSTANT)
 
 public:
     explicit FormModel(const QList<FormField::Definition> &definitions, QObject *parent = nullptr);
 
     const QList<FormField *> &fields() const { return m_fields; }
     QQmlListProperty<FormField> fieldsProperty();
+    QQmlListProperty<FormCard> cardsProperty();
     // The field called `name`, or nullptr.
     Q_INVOKABLE FormField *field(const QString &name) const;
 
@@ -40,4 +44,5 @@ signals:
 
 private:
     QList<FormField *> m_fields;
+    QList<FormCard *> m_cards;
 };

@@ -131,11 +131,14 @@ MyCard {
                 }
                 Chip {
                     visible: row.showDistrict
+                    maxWidth: details.width
                     text: row.record.district
                 }
                 Label {
                     objectName: "caseTaker"
                     visible: row.caseTaker !== ""
+                    width: Math.min(implicitWidth, details.width)
+                    elide: Text.ElideRight
                     height: 24
                     verticalAlignment: Text.AlignVCenter
                     text: row.caseTaker

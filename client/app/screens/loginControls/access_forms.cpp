@@ -23,7 +23,7 @@ FormField::Definition flag(const QString &key, const QString &label, const QVari
     const bool on = stored.typeId() == QMetaType::Bool && stored.toBool();
     return {.name = key,
             .label = label,
-            .kind = FormField::Switch,
+            .kind = FormField::Check,
             .value = on ? QStringLiteral("true") : QStringLiteral("false"),
             .parts = 2};
 }

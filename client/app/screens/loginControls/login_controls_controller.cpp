@@ -1,5 +1,6 @@
 #include "screens/loginControls/login_controls_controller.h"
 
+#include "notices/notice_center.h"
 #include "records/access_kind.h"
 #include "records/staff_records.h"
 #include "screens/loginControls/access_forms.h"
@@ -143,7 +144,7 @@ FormModel *LoginControlsController::staffForm(const QVariantMap &record) const
     if (editing)
         fields.append({.name = text("enablePassword"),
                        .label = text("Change Password"),
-                       .kind = FormField::Switch,
+                       .kind = FormField::Check,
                        .value = text("false"),
                        .parts = 2});
     // The password is never shown: the field always starts empty, and on an edit it is sent only
@@ -160,10 +161,37 @@ FormModel *LoginControlsController::staffForm(const QVariantMap &record) const
     if (editing && !ownAccount)
         fields.append({.name = text("removeLogin"),
                        .label = text("Remove All Logins"),
-                       .kind = FormField::Switch,
+                       .kind = FormField::Check,
                        .value = text("false"),
                        .parts = 2});
     return new FormModel(fields);
+}
+
+// Asks, and does not forbid: another active administrator may remain, which the server checks.
+void LoginControlsController::confirmSave(int tab, const std::function<void()> &save)
+{
+    if (tab != 0 || !lowersOwnAdministrator())
+        return save();
+    ConfirmRequest request;
+    request.message = text("You are moving your own account off the Administrator level: you may no longer be "
+                           "able to open Login Controls.");
+    request.confirmLabel = text("Save");
+    request.destructive = true;
+    NoticeCenter::instance().confirm(request, save);
+}
+
+bool LoginControlsController::lowersOwnAdministrator() const
+{
+    const Session &session = Session::instance();
+    const QString account = formEditReference();
+    const FormField *level = form() ? form()->field(text("accessLevel")) : nullptr;
+    if (!level || !session.staff() || session.staff()->id != account)
+        return false;
+    const auto isAdministrator = [](const QVariantMap &level) {
+        return level.value(text("status")).toInt() == int(AccessKind::Administrator);
+    };
+    return isAdministrator(recordOf(0, account).value(text("accessLevel")).toMap()) &&
+        !isAdministrator(recordOf(1, level->value()));
 }
 
 // "Remove All Logins" empties the account's open logins: the server ends every one of them.

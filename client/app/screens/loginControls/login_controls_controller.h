@@ -42,6 +42,7 @@ signals:
     void accessLevelFilterChanged();
 
 protected:
+    void confirmSave(int tab, const std::function<void()> &save) override;
     FormModel *buildForm(int tab, const QVariantMap &record) override;
     Result<QCborMap> formValues(int tab) const override;
     FormDocuments::Request saveRequest(int tab, const QCborMap &useData) const override;
@@ -53,6 +54,8 @@ protected:
 
 private:
     FormModel *staffForm(const QVariantMap &record) const;
+    // The open staff form moves the member's own Administrator account to a level of another kind.
+    bool lowersOwnAdministrator() const;
     // Opens a control form of the listed level `levelId`; its save writes the form's values as the
     // level's map `mapName`.
     void openControlsForm(const QString &levelId, const QString &title, const QString &mapName);

@@ -29,12 +29,19 @@ void OldTokenedController::fetchDropData()
 {
     CabinAccounts::fetch().then(this, [this](const Result<QList<StaffInfo>> &cabins) {
         if (!cabins)
-            return; // the server client has shown why; no cabin, nothing listed
+            return tab1()->noteFailure(cabins.error()); // the server client has shown why; nothing listed
         m_cabins = cabins.value();
         emit cabinsChanged();
         if (!m_cabins.isEmpty())
             filterHelper(m_cabins.first().id);
     });
+}
+
+void OldTokenedController::retry(int tab)
+{
+    if (m_cabins.isEmpty())
+        return fetchDropData();
+    ListPageController::retry(tab);
 }
 
 void OldTokenedController::filterHelper(const QString &cabinId)

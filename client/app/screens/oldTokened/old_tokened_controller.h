@@ -33,6 +33,8 @@ public:
 
     // Shows the patients tokened for the cabin `cabinId`.
     Q_INVOKABLE void filterHelper(const QString &cabinId);
+    // Without the cabins the list cannot be asked for: they are loaded first.
+    void retry(int tab) override;
 
 signals:
     void cabinsChanged();

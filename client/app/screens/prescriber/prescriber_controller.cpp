@@ -54,7 +54,7 @@ void PrescriberController::fetchDropData()
 {
     CabinAccounts::fetch().then(this, [this](const Result<QList<StaffInfo>> &cabins) {
         if (!cabins)
-            return;
+            return tab1()->noteFailure(cabins.error());
         m_cabins = cabins.value();
         emit cabinsChanged();
         filterHelper({});

@@ -43,8 +43,10 @@ QList<FormField::Definition> CampConfigForms::campInfoFields()
         state.choices = SessionChoices::stateNames();
         state.capitalizeWords = false;
     }
+    FormField::Definition name = wordsField("businessName", "Camp Name", info.businessName);
+    name.card = text("Camp Information");
     return {
-        wordsField("businessName", "Camp Name", info.businessName),
+        name,
         wordsField("newCampSeries", "Camp Series", info.newCampSeries),
         wordsField("line1", "Line 1", info.line1),
         wordsField("line2", "Line 2", info.line2),
@@ -60,7 +62,8 @@ QList<FormField::Definition> CampConfigForms::campInfoFields()
          .choices = {text("HINDI"), text("PUNJABI"), text("ENGLISH")},
          .value = info.preferredLanguage,
          .validators = {FormValidators::required()},
-         .parts = 2},
+         .parts = 2,
+         .card = text("Details")},
         wordsField("address", "Camp Address", info.address, 1),
         {.name = text("pinCode"),
          .label = text("Postcode"),
@@ -83,7 +86,8 @@ QList<FormField::Definition> CampConfigForms::hallLimitFields()
              .digitsOnly = true,
              .value = QString::number(camp().hallLimit),
              .validators = {FormValidators::numeric(), FormValidators::minLength(1)},
-             .parts = 1}};
+             .parts = 1,
+             .card = text("Hall Limit")}};
 }
 
 void CampConfigForms::businessInfoDisplay() { open(text("Camp Info"), campInfoFields(), text("Camp")); }
