@@ -23,7 +23,8 @@ QByteArray batchReply(int count)
     for (int i = 0; i < count; ++i) {
         docs += (i ? "," : "") +
             QStringLiteral(R"({"_id":"b%1","printWindow":"100","status":1,)"
-                           R"("createdAt":"2024-03-05T1%1:08:00.000","updatedAt":"2024-03-05T10:08:00.000"})")
+                           R"("createdAt":"2024-03-05T1%1:08:00.000","updatedAt":"2024-03-05T10:08:00.000",)"
+                           R"("slipCount":3,"firstTokens":["C1-00%1"],"supersededSlips":[]})")
                 .arg(i)
                 .toUtf8();
     }
@@ -81,11 +82,15 @@ private slots:
             titles << tab().rowTexts(row).value("title").toString();
         QCOMPARE(titles, QStringList({"Batch 5", "Batch 4", "Batch 3", "Batch 2", "Batch 1"}));
         QCOMPARE(tab().rowTexts(0).value("time").toString(), "10:08 AM");
+        QCOMPARE(tab().rowTexts(0).value("date").toString(), "05-Mar-2024");
+        QCOMPARE(tab().rowTexts(0).value("slips").toString(), "3 Slips");
+        QCOMPARE(tab().rowTexts(0).value("tokens").toString(), "C1-000 …");
+        QCOMPARE(tab().rowTexts(0).value("superseded").toString(), QString());
 
         m_panel->openPrintBatch(0, 1);
         QCOMPARE(AppNavigator::instance().currentRoute(), "/print");
         QCOMPARE(AppNavigator::instance().arguments(),
-                 QVariantMap({{"selectedType", "medicineSlip"}, {"batchId", "b1"}}));
+                 QVariantMap({{"selectedType", "medicineSlip"}, {"batchId", "b1"}, {"printWindow", "100"}}));
     }
 
     void failedFetchKeepsTheRows()

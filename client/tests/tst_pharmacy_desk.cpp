@@ -1,10 +1,12 @@
 #include "navigation/app_navigator.h"
 #include "notices/notice_center.h"
+#include "records/date_time_handler.h"
 #include "screens/allPrescribed/all_prescribed_controller.h"
 #include "screens/dashboard/dashboard_side_panel.h"
 #include "screens/dashboard/side_bar_tab.h"
 #include "screens/pharmacyWindow/pharmacy_window_controller.h"
 #include "screens/print/print_controller.h"
+#include "screens/print/save_file_dialog.h"
 #include "screens/searchAll/search_all_controller.h"
 #include "session/session.h"
 #include "support/app_driver.h"
@@ -12,7 +14,11 @@
 #include "support/open_screen.h"
 #include "support/signed_in.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,6 +36,34 @@ constexpr int serverMs = 30000;
 PrintController *printScreen() { return openScreen<PrintController>("PrintController"); }
 
 QString dayFromToday(int days) { return QDate::currentDate().addDays(days).toString(Qt::ISODate); }
+
+// The text of a PDF, as pdftotext reads it.
+QString pdfText(const QByteArray &pdf)
+{
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", "-", "-"});
+    reader.write(pdf);
+    reader.closeWriteChannel();
+    reader.waitForFinished(serverMs);
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The question on screen, with its confirm button.
+void waitForQuestion(AppDriver &app, const QString &title)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(NoticeCenter::instance().dialogTitle(), title, serverMs);
+    QTRY_VERIFY(app.item("alertConfirm") && app.item("alertConfirm")->isVisible());
+}
+
+// The save dialog once it is on screen.
+QFileDialog *saveDialog()
+{
+    QFileDialog *dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&dialog] { return (dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) != nullptr; },
+        serverMs);
+    return shown ? dialog : nullptr;
+}
 
 } // namespace
 
@@ -71,6 +105,14 @@ class TestPharmacyDesk : public QObject
     bool printed(const QString &patientName) const
     {
         return !m_server->stored("Patient", {{"patientName", patientName}}).value("printBatch").toString().isEmpty();
+    }
+
+    // Escape, as the user closes the print screen.
+    void closePrintScreen()
+    {
+        QTRY_VERIFY(!m_app->item("routeStack")->property("busy").toBool()); // the page has come in
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!printScreen());
     }
 
     void waitForDocument()
@@ -131,7 +173,16 @@ private slots:
         const auto chip = [this] { return m_app->item("registrationChip")->property("text").toString(); };
         QTRY_VERIFY2(chip().startsWith("Regn # C7-"), qPrintable(chip()));
 
-        QVERIFY(m_app->click("createPrintBatchButton"));
+        // Tab reaches the button from the queue's row, and Enter presses it.
+        QQuickItem *button = m_app->item("createPrintBatchButton");
+        m_app->item("patientName")->parentItem()->forceActiveFocus();
+        for (int press = 0; press < 12 && !button->hasActiveFocus(); ++press)
+            QTest::keyClick(m_app->window(), Qt::Key_Tab);
+        QVERIFY(button->hasActiveFocus());
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        waitForQuestion(*m_app, "Print 1 Slip For Window 1?");
+        QCOMPARE(NoticeCenter::instance().dialogMessage(), QString()); // no search is set
+        QVERIFY(m_app->click("alertConfirm"));
         waitForDocument();
         m_batchDocument = printScreen()->documentBytes();
         QVERIFY(m_batchDocument.startsWith("%PDF"));
@@ -141,7 +192,7 @@ private slots:
         QTRY_VERIFY(m_app->item("printPage0") && m_app->item("printPage0")->height() > 0);
         screenshots("print-preview");
 
-        QVERIFY(AppNavigator::instance().back());
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
         QTRY_COMPARE(m_app->currentView(), "pharmacyWindow1View");
         QTRY_VERIFY_WITH_TIMEOUT(!queue->tab1()->isLoading() && queue->tab1()->rowCount() == 0, serverMs);
         QVERIFY(!m_app->item("createPrintBatchButton")->isVisible());
@@ -164,7 +215,8 @@ private slots:
     }
 
     // Printing and saving: every page reaches the printer (a PDF file here, in place of a real
-    // printer), and the saved file is the server's document byte for byte.
+    // printer) as the document itself, its text still text, and the saved file is the server's
+    // document byte for byte.
     void documentIsPrintedAndSaved()
     {
         PrintController *print = printScreen();
@@ -180,12 +232,127 @@ private slots:
         const QString output = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(output.contains(QRegularExpression("Pages:\\s+" + QString::number(print->pageCount()) + "\\n")),
                  qPrintable(output));
+        QFile paperFile(paper);
+        QVERIFY(paperFile.open(QIODevice::ReadOnly));
+        QCOMPARE(paperFile.readAll(), m_batchDocument);
+        QVERIFY(pdfText(m_batchDocument).contains("Satnam Singh"));
 
         const QString saved = m_files.filePath("saved.pdf");
         QVERIFY(print->saveTo(QUrl::fromLocalFile(saved)));
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), m_batchDocument);
+    }
+
+    // A prescription changed after its slip was printed goes back to its window marked; a search
+    // that shows none of the queue still prints all of it, after saying so; the new slip is headed
+    // as a correction and holds the whole note, and the old batch keeps its document but names the
+    // slip that no longer holds.
+    void correctedPrescriptionIsPrintedAgain()
+    {
+        const QString patientId =
+            m_server->stored("Patient", {{"patientName", "Satnam Singh"}}).value("_id").toString();
+        const QJsonObject prescription = m_server->stored("Prescription", {{"patientId", patientId}});
+        const QString note = QString("Take the globules on a clean tongue, half an hour away from food. ").repeated(14);
+        QVERIFY(note.size() > 900);
+        const CampServer::Answer modified =
+            m_server->call("PUT", "common/updateOne",
+                           {{"useModel", "Prescription"},
+                            {"useWhere", QJsonObject{{"status", 1}}},
+                            {"useData", QJsonObject{{"cabinPotency", "1M"}, {"specialInstructions", note}}},
+                            {"useUpdateWhere", prescription.value("_id")},
+                            {"useMessage", "Timeline Info"}},
+                           m_server->login(m_server->demoUser()));
+        QCOMPARE(modified.status, 200);
+        QVERIFY2(modified.body.value("message").toString().contains("Back In The Queue Of Window 1"),
+                 qPrintable(modified.body.value("message").toString()));
+
+        signIn("pharmacy", "/pharmacy-window1", "pharmacyWindow1View");
+        auto *queue = openScreen<PharmacyWindowController>("PharmacyWindow1Controller");
+        QTRY_VERIFY_WITH_TIMEOUT(!queue->tab1()->isLoading() && queue->tab1()->rowCount() == 1, serverMs);
+        QVERIFY(queue->tab1()->rows()->get(0).value("correctedAfterPrinting").toBool());
+        QTRY_VERIFY(m_app->item("correctedChip") && m_app->item("correctedChip")->isVisible());
+        QVERIFY(m_app->item("wholeNoteButton")->isVisible()); // the row shows three lines of the note
+        QVERIFY(!m_app->item("vialLine")->isVisible());       // no vial prescribed: no empty vial line
+        screenshots("pharmacy-window-corrected");
+
+        QVERIFY(m_app->type("searchTab1", "nobody"));
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue->tab1()->isLoading() && queue->tab1()->rowCount() == 0, serverMs);
+        QTRY_VERIFY(m_app->item("createPrintBatchButton")->isVisible());
+        QVERIFY(m_app->click("createPrintBatchButton"));
+        waitForQuestion(*m_app, "Print 1 Slip For Window 1?");
+        QVERIFY(NoticeCenter::instance().dialogMessage().contains("every waiting slip of the window is printed"));
+        QVERIFY(m_app->click("alertConfirm"));
+        waitForDocument();
+        const QString slip = pdfText(printScreen()->documentBytes());
+        QVERIFY2(slip.contains("Corrected After Printing: Replaces The Slip Printed"), qPrintable(slip));
+        QVERIFY(slip.contains("1M"));
+        QVERIFY(QString(slip).simplified().contains(note.simplified().right(120)));
+        const QByteArray corrected = printScreen()->documentBytes();
+        closePrintScreen();
+
+        DashboardSidePanel panel(Session::instance(), nullptr);
+        panel.sideBarTab1()->configure(9, {});
+        panel.sideBarTab1()->fetch();
+        SideBarTab *batches = panel.sideBarTab1();
+        QTRY_VERIFY_WITH_TIMEOUT(!batches->isLoading() && batches->rows()->count() == 2, serverMs);
+        const int older = batches->rowTexts(0).value("title") == "Batch 1" ? 0 : 1;
+        QCOMPARE(batches->rowTexts(older).value("superseded").toString(), "Slip 1 Superseded");
+        QCOMPARE(batches->rowTexts(1 - older).value("superseded").toString(), QString());
+        QCOMPARE(batches->rowTexts(older).value("slips").toString(), "1 Slip");
+        panel.openPrintBatch(0, older);
+        waitForDocument();
+        QCOMPARE(printScreen()->documentBytes(), m_batchDocument);
+        QTRY_COMPARE_WITH_TIMEOUT(printScreen()->fileName(),
+                                  "Window 1 Batch 1 " + DateTimeHandler::userDate(QDate::currentDate()) + ".pdf",
+                                  serverMs);
+        closePrintScreen();
+        panel.openPrintBatch(0, 1 - older);
+        waitForDocument();
+        QCOMPARE(printScreen()->documentBytes(), corrected);
+    }
+
+    // "Save as File" proposes the window, batch and date as the name in the documents folder (made
+    // when missing), saves there on Enter, and asks before replacing a file.
+    void saveAsFileProposesAndAsks()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(printScreen()->fileName().startsWith("Window 1 Batch 2 "), serverMs);
+        QDir documents(SaveFileDialog::proposedFolder());
+        QVERIFY(documents.removeRecursively() || !documents.exists());
+        QVERIFY(m_app->click("saveButton"));
+        QFileDialog *dialog = saveDialog();
+        QVERIFY(dialog);
+        QVERIFY(documents.exists());
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(name);
+        QCOMPARE(name->text(), printScreen()->fileName());
+        QTest::keyClick(name, Qt::Key_Return);
+        const QString saved = documents.filePath(printScreen()->fileName());
+        QTRY_VERIFY(QFile::exists(saved));
+
+        QVERIFY(m_app->click("saveButton"));
+        dialog = saveDialog();
+        QVERIFY(dialog);
+        // The question runs its own event loop inside the key press: it is read and answered ("No",
+        // by Escape) from a timer while it is up.
+        QString asked;
+        QTimer answer;
+        answer.setInterval(50);
+        connect(&answer, &QTimer::timeout, this, [&asked, &answer] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                answer.stop();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        answer.start();
+        QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
+        QTRY_VERIFY(!asked.isEmpty());
+        QVERIFY2(asked.contains("already exists"), qPrintable(asked));
+        QTRY_VERIFY(QApplication::activeModalWidget() == dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     // A document that cannot be fetched says why and offers to try again, instead of spinning.
@@ -205,14 +372,20 @@ private slots:
         QVERIFY(!printScreen()->error().isEmpty());
     }
 
-    // An account of another desk (no pharmacy window among its pages) cannot print a window's
-    // queue: the refusal is shown and nothing else happens.
+    // An account of another desk (no pharmacy window among its pages) cannot read or print a
+    // window's queue: the screen says "Limited Access!" instead of an empty queue, and a batch asked
+    // for anyway is refused.
     void batchRefusedForAnotherDesksAccount()
     {
         signIn("reception", "/pharmacy-window2", "pharmacyWindow2View");
         auto *queue = openScreen<PharmacyWindowController>("PharmacyWindow2Controller");
         QTRY_VERIFY_WITH_TIMEOUT(!queue->tab1()->isLoading(), serverMs);
         QCOMPARE(queue->tab1()->rowCount(), 0); // the queue itself is refused too
+        QVERIFY(queue->refused());
+        QTRY_VERIFY(m_app->item("windowRefusedView") && m_app->item("windowRefusedView")->isVisible());
+        QCOMPARE(m_app->item("windowRefusedView")->findChild<QQuickItem *>("emptyTitle")->property("text").toString(),
+                 "Limited Access!");
+        QVERIFY(!m_app->item("createPrintBatchButton")->isVisible());
         const auto refusals = [] { return NoticeCenter::instance().toasts()->messages().count("Limited Access!"); };
         const qsizetype before = refusals();
         queue->createPrintBatch();

@@ -1,5 +1,6 @@
 #include "forms/fields/form_model.h"
 #include "navigation/app_navigator.h"
+#include "notices/notice_center.h"
 #include "screens/allPrescribed/all_prescribed_controller.h"
 #include "screens/directPrescription/direct_prescription_controller.h"
 #include "screens/memberMedicalInfo/member_medical_info_controller.h"
@@ -44,15 +45,23 @@ MemberMedicalInfoController *media()
     return Walk::screen<MemberMedicalInfoController>("MemberMedicalInfoController");
 }
 
-// A window's queue: the prescribed patients of the window not yet filmed nor printed.
-QByteArray windowPage(int number, const QList<QByteArray> &search = {})
+// A window's whole queue: the prescribed patients of the window not yet filmed nor printed.
+QByteArray windowQueue(int number, const QList<QByteArray> &search = {})
 {
     const QList<QByteArray> filters = search +
         QList<QByteArray>{"{\"rxWindow\":" + QByteArray::number(number) + "}", active,
                           R"({"$or":[{"isVideoGraphyRequired":false},{"isVideoGraphyRequired":{"$exists":false}}]})",
                           R"({"$or":[{"isPrinted":false},{"isPrinted":{"$exists":false}}]})"};
     return R"({"useModel":"Patient","useSort":"tokenNo","useMessage":"Patient Info","useWhere":{"$and":[)" +
-        filters.join(',') + R"(]},"usePage":1})";
+        filters.join(',') + "]}}";
+}
+
+// The queue's page as the window screen reads it.
+QByteArray windowPage(int number, const QList<QByteArray> &search = {})
+{
+    QByteArray whole = windowQueue(number, search);
+    whole.chop(1);
+    return whole + R"(,"usePage":1})";
 }
 
 QByteArray searchAllPage(const QByteArray &text, int pageNumber = 1)
@@ -145,11 +154,17 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
          [](Walk &walk) {
              QTRY_VERIFY(!window(1)->tab1()->isLoading());
              window(1)->createPrintBatch();
+             QTRY_COMPARE_WITH_TIMEOUT(NoticeCenter::instance().dialogTitle(), "Print 1 Slip For Window 1?", serverMs);
+             NoticeCenter::instance().answerDialog(NoticeCenter::instance().dialogSerial(), true);
              QTRY_COMPARE_WITH_TIMEOUT(walk.app->currentView(), "printView", serverMs);
              walk.values.insert("batchId", walk.server->stored("PrintBatch", {}).value("_id").toString().toUtf8());
          },
-         {{"POST", "custom/createPrintBatch", R"({"window":"100"})"},
+         // The whole queue is counted (unpaged, without a search) before the question.
+         {{"POST", "custom/getWindowsData", windowQueue(100)},
+          {"POST", "custom/createPrintBatch", R"({"window":"100","slipCount":1})"},
           {"POST", "custom/getWindowsData", windowPage(100)},
+          {"POST", "common/getAll",
+           R"({"useModel":"PrintBatch","useMessage":"Print Info","useWhere":{"$and":[{"printWindow":"100"},{"status":1}]}})"},
           {"POST", "share/getPdf", R"({"selectedType":"medicineSlip","batchId":"@batchId@"})"}}},
         {"pharmacyWindow2: open",
          [](Walk &walk) {

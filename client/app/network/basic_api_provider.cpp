@@ -159,18 +159,37 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
     if (const std::optional<QString> blocked = whyNoRequest())
         return failNow(*blocked);
     const QByteArray encoded = JsonWriter::textOf(body);
-    // Headers go out in this order: content-type, authorization, content-length.
-    QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
-    request.setRawHeader("content-type", "application/json");
-    if (authenticate && !isOpenEndpoint(endpoint))
-        request.setRawHeader("authorization", bearer());
-    request.setRawHeader("content-length", QByteArray::number(encoded.size()));
+    QNetworkRequest request = jsonRequest(endpoint, encoded.size(), authenticate);
     request.setTransferTimeout(int(m_timeOuts.json.count()));
     ServerTrust::secure(request);
     const auto send = [this, request, method, encoded] {
         return network().sendCustomRequest(request, method, encoded);
     };
     return track(send(), isRead(endpoint) ? std::function<QNetworkReply *()>(send) : nullptr);
+}
+
+QFuture<Result<ApiReply>> BasicApiProvider::documentApi(const QString &endpoint, const QCborMap &body)
+{
+    if (!m_settings)
+        return failNow(m_settings.error());
+    const QByteArray encoded = JsonWriter::textOf(body);
+    QNetworkRequest request = jsonRequest(endpoint, encoded.size(), true);
+    request.setRawHeader("accept", "application/pdf");
+    request.setTransferTimeout(int(m_timeOuts.files.count()));
+    // Reading a document changes nothing: it may be asked once more after a busy reply.
+    const auto send = [this, request, encoded] { return network().post(request, encoded); };
+    return track(send(), send);
+}
+
+QNetworkRequest BasicApiProvider::jsonRequest(const QString &endpoint, qsizetype length, bool authenticate) const
+{
+    // Headers go out in this order: content-type, authorization, content-length.
+    QNetworkRequest request = QNetworkRequest(apiUrl(endpoint));
+    request.setRawHeader("content-type", "application/json");
+    if (authenticate && !isOpenEndpoint(endpoint))
+        request.setRawHeader("authorization", bearer());
+    request.setRawHeader("content-length", QByteArray::number(length));
+    return request;
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
@@ -277,7 +296,8 @@ Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
     const int code = status.toInt();
     if (code < 200 || code > 299)
         return Result<ApiReply>::fail(handleError(body, code == unauthorisedStatus));
-    if (body.trimmed().isEmpty())
+    if (body.trimmed().isEmpty() ||
+        reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1StringView("application/pdf")))
         return Result<ApiReply>::ok({QJsonValue::Null, body});
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);

@@ -23,11 +23,13 @@ template <typename T>
 class QPromise;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QQmlEngine;
 class QJSEngine;
 
 // A successful reply: the decoded body, and the body's bytes as they came, for the record readers
-// (which must tell 30 from 30.0, a difference the decoded value has lost).
+// (which must tell 30 from 30.0, a difference the decoded value has lost). A document that came as
+// itself (application/pdf) has a null body and its bytes in `raw`.
 struct ApiReply
 {
     QJsonValue body;
@@ -69,6 +71,9 @@ public:
     // in the order they were inserted.
     QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method, const QCborMap &body,
                                       bool authenticate);
+    // A JSON call whose answer may be a document: it asks for the PDF's bytes (`Accept:
+    // application/pdf`), with the longer time-out of files; always with the token.
+    QFuture<Result<ApiReply>> documentApi(const QString &endpoint, const QCborMap &body);
     // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
     // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.
     QFuture<Result<ApiReply>> formApi(const QString &endpoint, const QByteArray &bytes);
@@ -110,6 +115,7 @@ private:
 
     QNetworkAccessManager &network();
     QUrl apiUrl(const QString &endpoint) const;
+    QNetworkRequest jsonRequest(const QString &endpoint, qsizetype length, bool authenticate) const;
     // `resend`, when given, sends the request again: once, after a busy reply.
     QFuture<Result<ApiReply>> track(QNetworkReply *reply, std::function<QNetworkReply *()> resend = {});
     void follow(QNetworkReply *reply, const std::shared_ptr<QPromise<Result<ApiReply>>> &promise,

@@ -49,6 +49,7 @@ FieldTable<R> patientFields()
         required<R, &R::updatedAt>("updatedAt"_L1),
         optional<R, &R::doctor>("doctor"_L1),
         optional<R, &R::prescribedBy>("prescribedBy"_L1),
+        optional<R, &R::correctedAfterPrinting>("correctedAfterPrinting"_L1),
     };
     if constexpr (std::is_same_v<R, PrescriptionWindow>)
         table.push_back(required<R, &R::patientPrescription>("patientPrescription"_L1));

@@ -67,6 +67,8 @@ struct PatientInfo
     Timestamp updatedAt;
     std::optional<Doctor> doctor;
     std::optional<PrescribedBy> prescribedBy;
+    // The prescription changed after its slip was printed: the patient waits at his window again.
+    bool correctedAfterPrinting = false;
 
     static const FieldTable<PatientInfo> &fields();
     bool operator==(const PatientInfo &) const = default;

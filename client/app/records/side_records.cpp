@@ -63,6 +63,9 @@ const FieldTable<PrintBatch> &PrintBatch::fields()
         required<R, &R::status>("status"_L1),
         required<R, &R::createdAt>("createdAt"_L1),
         required<R, &R::updatedAt>("updatedAt"_L1),
+        required<R, &R::slipCount>("slipCount"_L1),
+        required<R, &R::firstTokens>("firstTokens"_L1),
+        required<R, &R::supersededSlips>("supersededSlips"_L1),
     };
     return table;
 }

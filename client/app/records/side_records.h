@@ -72,7 +72,9 @@ struct MediaCombo
     QList<MemberMedia> media;
 };
 
-// A batch of prescriptions printed together at pharmacy window "100", "200" or "300".
+// A batch of prescriptions printed together at pharmacy window "100", "200" or "300": how many
+// slips it holds, the tokens of its first patients, and the numbers (from 1) of the slips whose
+// prescription was corrected after printing.
 struct PrintBatch
 {
     QString id;
@@ -80,6 +82,9 @@ struct PrintBatch
     qint64 status = 0;
     Timestamp createdAt;
     Timestamp updatedAt;
+    qint64 slipCount = 0;
+    QCborArray firstTokens;
+    QCborArray supersededSlips;
 
     static const FieldTable<PrintBatch> &fields();
     bool operator==(const PrintBatch &) const = default;

@@ -265,7 +265,10 @@ QCborMap printBatch()
                    {"printWindow", "200"},
                    {"status", 1},
                    {"createdAt", created},
-                   {"updatedAt", updated}});
+                   {"updatedAt", updated},
+                   {"slipCount", 2},
+                   {"firstTokens", QCborArray{"T-001", "T-004"}},
+                   {"supersededSlips", QCborArray{2}}});
 }
 
 QCborMap pdfBuffer(const QCborArray &bytes)

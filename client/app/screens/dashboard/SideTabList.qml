@@ -62,7 +62,11 @@ Item {
             objectName: "batchRow" + index
             width: list.width
             title: texts.title ?? ""
+            date: texts.date ?? ""
             time: texts.time ?? ""
+            slips: texts.slips ?? ""
+            tokens: texts.tokens ?? ""
+            superseded: texts.superseded ?? ""
             onClicked: area.sidePanel.openPrintBatch(area.tabIndex, index)
         }
     }

@@ -3,7 +3,9 @@
 #include "navigation/app_navigator.h"
 #include "navigation/route_paths.h"
 #include "notices/notice_center.h"
+#include "records/side_records.h"
 #include "screens/dashboard/notify_types.h"
+#include "screens/print/print_batches.h"
 #include "session/session.h"
 
 namespace {
@@ -92,6 +94,5 @@ void DashboardSidePanel::openPrintBatch(int tabIndex, int row)
         return;
     emit leavingForPrint();
     AppNavigator::instance().toNamed(
-        RoutePath::print,
-        {{QStringLiteral("selectedType"), QStringLiteral("medicineSlip")}, {QStringLiteral("batchId"), batchId}});
+        RoutePath::print, PrintBatches::printArguments(batchId, tab->rows()->records<PrintBatch>().at(row).printWindow));
 }

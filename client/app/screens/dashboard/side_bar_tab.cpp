@@ -15,6 +15,27 @@ QString clockTime(const Timestamp &moment)
     return DateTimeHandler::myNowOnlyTimeForUser(local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
+// The tokens of the batch's first patients, "…" when more follow: "C1-001, C1-004 …".
+QString batchTokens(const PrintBatch &batch)
+{
+    QStringList tokens;
+    for (const QCborValue &token : batch.firstTokens)
+        tokens << token.toString();
+    return tokens.join(QStringLiteral(", ")) + (batch.slipCount > tokens.size() ? QStringLiteral(" …") : QString());
+}
+
+// "Slip 2 Superseded", "Slips 2, 5 Superseded"; empty while every slip still holds.
+QString supersededText(const QCborArray &slips)
+{
+    if (slips.isEmpty())
+        return {};
+    QStringList numbers;
+    for (const QCborValue &slip : slips)
+        numbers << QString::number(slip.toInteger());
+    return (slips.size() == 1 ? QStringLiteral("Slip ") : QStringLiteral("Slips ")) +
+        numbers.join(QStringLiteral(", ")) + QStringLiteral(" Superseded");
+}
+
 } // namespace
 
 SideBarTab::SideBarTab(int index, const QString &defaultTitle, QObject *parent) : ListTab(index, *this, parent)
@@ -68,7 +89,12 @@ QVariantMap SideBarTab::rowTexts(int index) const
     if (m_printFlag) {
         const PrintBatch &batch = rows()->records<PrintBatch>().at(index);
         return {{QStringLiteral("title"), QStringLiteral("Batch %1").arg(rows()->count() - index)},
-                {QStringLiteral("time"), clockTime(batch.createdAt)}};
+                {QStringLiteral("date"), DateTimeHandler::userDate(batch.createdAt.toDateTime().toLocalTime().date())},
+                {QStringLiteral("time"), clockTime(batch.createdAt)},
+                {QStringLiteral("slips"),
+                 batch.slipCount == 1 ? QStringLiteral("1 Slip") : QStringLiteral("%1 Slips").arg(batch.slipCount)},
+                {QStringLiteral("tokens"), batchTokens(batch)},
+                {QStringLiteral("superseded"), supersededText(batch.supersededSlips)}};
     }
     const PatientInfo &patient = rows()->records<PatientInfo>().at(index);
     return {{QStringLiteral("age"), DateTimeHandler::ageText(QString::fromLatin1(patient.patientDob.toIso()))},

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import Curavel
 
 // A pharmacy window's queue, refreshed in place while shown, and the floating button that prints
-// the whole queue as one batch.
+// the whole queue as one batch. An account that may not open the window is told so in its place.
 Page {
     id: view
 
@@ -24,10 +24,19 @@ Page {
 
         ListScreen {
             anchors.fill: parent
+            visible: !view.controller.refused
             controller: view.controller
             showAddNew: false
             floatingRoom: printButton.height + 2 * printButton.anchors.margins
             rowDelegate: WindowPatientRow {}
+        }
+
+        EmptyFailureNoInternetView {
+            objectName: "windowRefusedView"
+            anchors.fill: parent
+            visible: view.controller.refused
+            title: "Limited Access!"
+            text: "This account may not open Window " + view.controller.windowNumber + "."
         }
     }
 
@@ -35,7 +44,10 @@ Page {
         id: printButton
 
         objectName: "createPrintBatchButton"
-        visible: !gate.loading && view.controller.tab1.rowCount > 0
+        // Also while a search shows no row: the batch is the whole queue, searched or not.
+        visible: !gate.loading && !view.controller.refused
+                 && (view.controller.tab1.rowCount > 0 || view.controller.tab1.searchText !== "")
+        activeFocusOnTab: true
         tip: "Create Print Batch"
         icon.source: "qrc:/Curavel/assets/icons/print.svg"
         onClicked: view.controller.createPrintBatch()

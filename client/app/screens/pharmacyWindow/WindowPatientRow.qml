@@ -1,10 +1,13 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Curavel
 
 // A patient waiting at a pharmacy window: his numbers, age, district and prescriber, then the
-// medicines to hand out (cabin, sachit, vial) and the prescriber's note. The row does nothing when
-// pressed; Tab still reaches it, so a keyboard user can read the queue row by row.
+// medicines to hand out (cabin, sachit, vial; an empty slot shows nothing) and the prescriber's note,
+// three lines of it and the whole note on demand. A prescription corrected after its slip was
+// printed is marked. The row does nothing when pressed; Tab still reaches it, so a keyboard user can
+// read the queue row by row.
 MyCard {
     id: row
 
@@ -13,6 +16,7 @@ MyCard {
     readonly property Catalogues catalogues: Catalogues
     readonly property bool marked: catalogues !== null && record.distanceCategory.id === catalogues.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
+    property bool wholeNote: false
     readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob
                                                                                  : Qt.formatDate(record.patientDob, "yyyy-MM-dd")
 
@@ -82,6 +86,13 @@ MyCard {
                     text: (row.wide ? "Rx # " : "") + row.record.rxNoDisplay
                     edge: MaterialTheme.tertiary
                 }
+                Chip {
+                    objectName: "correctedChip"
+                    visible: row.record.correctedAfterPrinting
+                    text: "Corrected After Printing"
+                    fill: MaterialTheme.errorContainer
+                    ink: MaterialTheme.onErrorContainer
+                }
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -114,13 +125,27 @@ MyCard {
             }
             FitLine {
                 objectName: "vialLine"
+                visible: row.prescription.vialMedicine !== ""
                 text: "Vial : " + row.prescription.vialMedicine + " | " + row.nameOf(row.prescription.vialRepeat) + " | "
                       + row.prescription.vialDays
             }
-            FitLine {
+            Label {
+                id: note
+
                 objectName: "noteLine"
+                Layout.fillWidth: true
                 visible: row.prescription.specialInstructions !== ""
                 text: "Note : " + row.prescription.specialInstructions
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                maximumLineCount: row.wholeNote ? 1000 : 3
+                elide: Text.ElideRight
+            }
+            FlatButton {
+                objectName: "wholeNoteButton"
+                visible: note.visible && (note.truncated || row.wholeNote)
+                text: row.wholeNote ? "Show Less" : "Show Whole Note"
+                onClicked: row.wholeNote = !row.wholeNote
             }
         }
     }

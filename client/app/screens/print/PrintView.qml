@@ -1,13 +1,11 @@
 pragma ComponentBehavior: Bound
 
-import QtCore
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Curavel
 
 // The print screen: the document of a print batch, its pages one under another (at most 700 wide),
-// and the actions to print it or save it as a file. While the document arrives the screen shows how
+// and the actions to print it or save it as a file, and to show one slip alone for a reprint. While the document arrives the screen shows how
 // far it has come; a failure says why and offers to try again. Pressing the title fetches it anew.
 Page {
     id: view
@@ -192,22 +190,27 @@ Page {
                 outlined: true
                 text: "Save as File"
                 icon.source: "qrc:/Curavel/assets/icons/save.svg"
-                onClicked: saveDialog.open()
+                onClicked: view.controller.askWhereToSave()
+            }
+            SpinBox {
+                id: slipChoice
+
+                objectName: "slipChoice"
+                visible: view.controller.slipCount > 1 && view.controller.slip === 0 && view.width >= 600
+                anchors.verticalCenter: parent.verticalCenter
+                from: 1
+                to: Math.max(1, view.controller.slipCount)
+                editable: true
+                Accessible.name: "Slip"
+            }
+            FlatButton {
+                objectName: "oneSlipButton"
+                visible: view.controller.slip > 0 || slipChoice.visible
+                outlined: true
+                text: view.controller.slip > 0 ? "Whole Batch" : "This Slip Only"
+                onClicked: view.controller.showSlip(view.controller.slip > 0 ? 0 : slipChoice.value)
             }
         }
-    }
-
-    FileDialog {
-        id: saveDialog
-
-        objectName: "saveDialog"
-        title: "Save " + view.controller.fileName
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["PDF documents (*.pdf)"]
-        defaultSuffix: "pdf"
-        currentFolder: StandardPaths.standardLocations(StandardPaths.DocumentsLocation)[0]
-        selectedFile: currentFolder + "/" + view.controller.fileName
-        onAccepted: view.controller.saveTo(selectedFile)
     }
 
     Shortcut {
@@ -222,7 +225,7 @@ Page {
     Shortcut {
         sequence: "Ctrl+S"
         enabled: view.shown
-        onActivated: saveDialog.open()
+        onActivated: view.controller.askWhereToSave()
     }
     Shortcut {
         sequence: "F5"

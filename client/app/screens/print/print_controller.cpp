@@ -4,10 +4,15 @@
 #include "network/api_utils.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
+#include "records/date_time_handler.h"
 #include "records/side_records.h"
 #include "screens/print/page_printing.h"
+#include "screens/print/save_file_dialog.h"
 
+#include <QCborArray>
 #include <QCborMap>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -38,8 +43,57 @@ void PrintController::onInit()
         return;
     m_args = {{text("selectedType"), arguments.value(text("selectedType")).toString()},
               {text("batchId"), arguments.value(text("batchId")).toString()}};
-    m_fileName = m_args.value(text("selectedType")).toString() + text(".pdf");
+    m_window = arguments.value(text("printWindow")).toString();
+    nameFile();
+}
+
+void PrintController::nameFile()
+{
+    QStringList parts;
+    if (!m_window.isEmpty())
+        parts << text("Window ") + m_window.left(1);
+    parts << (m_batchNumber > 0 ? text("Batch ") + QString::number(m_batchNumber) : text("Batch"));
+    if (slip() > 0)
+        parts << text("Slip ") + QString::number(slip());
+    if (m_batchDate.isValid())
+        parts << DateTimeHandler::userDate(m_batchDate);
+    m_fileName = parts.join(QLatin1Char(' ')) + text(".pdf");
     emit fileNameChanged();
+}
+
+void PrintController::loadBatchFacts()
+{
+    if (m_window.isEmpty())
+        return;
+    const QCborMap query{
+        {text("useModel"), text("PrintBatch")},
+        {text("useMessage"), text("Print Info")},
+        {text("useWhere"),
+         QCborMap{
+             {text("$and"), QCborArray{QCborMap{{text("printWindow"), m_window}}, QCborMap{{text("status"), 1}}}}}}};
+    BasicApiProvider::instance()
+        .jsonApi(text("common/getAll"), "POST", query, true)
+        .then(this, [this](const Result<ApiReply> &reply) {
+            const Result<QList<PrintBatch>> batches = reply
+                ? ApiUtils::apiJsonHelper<PrintBatch>(reply.value(), QLatin1StringView("PrintBatch"))
+                : Result<QList<PrintBatch>>::fail(reply.error());
+            if (!batches)
+                return; // the name stays without the batch's number
+            const QString id = m_args.value(text("batchId")).toString();
+            const auto it = std::find_if(batches.value().begin(), batches.value().end(),
+                                         [&id](const PrintBatch &batch) { return batch.id == id; });
+            if (it == batches.value().end())
+                return;
+            // Batches are numbered at their window by age, the first printed being batch 1.
+            m_batchNumber =
+                1 + int(std::count_if(batches.value().begin(), batches.value().end(), [it](const PrintBatch &b) {
+                    return b.createdAt.toDateTime() < it->createdAt.toDateTime() ||
+                        (b.createdAt.toDateTime() == it->createdAt.toDateTime() && b.id < it->id);
+                }));
+            m_slipCount = int(it->slipCount);
+            m_batchDate = it->createdAt.toDateTime().toLocalTime().date();
+            nameFile();
+        });
 }
 
 void PrintController::onReady()
@@ -48,7 +102,26 @@ void PrintController::onReady()
         AppNavigator::instance().back();
         return;
     }
+    loadBatchFacts();
     loadDocument();
+}
+
+void PrintController::showSlip(int slip)
+{
+    if (slip == this->slip())
+        return;
+    if (slip > 0)
+        m_args.insert(text("slip"), slip);
+    else
+        m_args.remove(text("slip"));
+    nameFile();
+    loadDocument();
+}
+
+void PrintController::askWhereToSave()
+{
+    SaveFileDialog::open(text("Save ") + m_fileName, m_fileName, this,
+                         [this](const QString &file) { saveTo(QUrl::fromLocalFile(file)); });
 }
 
 void PrintController::loadDocument()
@@ -60,20 +133,24 @@ void PrintController::loadDocument()
     m_error.clear();
     emit stateChanged();
     setProgress(0, -1);
-    QFuture<Result<ApiReply>> fetch = BasicApiProvider::instance().jsonApi(text("share/getPdf"), "POST", m_args, true);
+    QFuture<Result<ApiReply>> fetch = BasicApiProvider::instance().documentApi(text("share/getPdf"), m_args);
     m_fetch.setFuture(fetch);
     fetch.then(this, [this, generation](const Result<ApiReply> &reply) {
         if (generation != m_generation)
             return;
         if (!reply)
             return finish(reply.error());
-        const Result<PdfBuffer> pdf =
-            ApiUtils::apiSingleJsonHelper<PdfBuffer>(reply.value(), QLatin1StringView("PdfBuffer"));
-        if (!pdf)
-            return finish(text("The server's answer holds no document: ") + pdf.error());
+        QByteArray bytes = reply.value().raw;
+        if (!reply.value().body.isNull()) { // a server that sends the bytes as a list of numbers
+            const Result<PdfBuffer> pdf =
+                ApiUtils::apiSingleJsonHelper<PdfBuffer>(reply.value(), QLatin1StringView("PdfBuffer"));
+            if (!pdf)
+                return finish(text("The server's answer holds no document: ") + pdf.error());
+            bytes = pdf.value().pdfServerBuffer.data;
+        }
         m_document.close();
         m_buffer.close();
-        m_bytes = pdf.value().pdfServerBuffer.data;
+        m_bytes = bytes;
         m_buffer.setData(m_bytes);
         m_buffer.open(QIODevice::ReadOnly);
         m_document.load(&m_buffer);
@@ -112,6 +189,12 @@ void PrintController::print()
 
 Result<void> PrintController::printTo(QPrinter &printer)
 {
+    const bool wholeToFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        printer.printRange() == QPrinter::AllPages;
+    if (wholeToFile && !m_bytes.isEmpty())
+        return saveTo(QUrl::fromLocalFile(printer.outputFileName()))
+            ? Result<void>::ok()
+            : Result<void>::fail(text("The file could not be written."));
     const Result<void> printed = PagePrinting::printPages(m_document, printer);
     if (!printed)
         NoticeCenter::instance().myMaterialBanner(text("Not printed: ") + printed.error(), text("error"));
@@ -120,7 +203,9 @@ Result<void> PrintController::printTo(QPrinter &printer)
 
 bool PrintController::saveTo(const QUrl &file)
 {
-    QSaveFile out(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
     if (m_bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(m_bytes) != m_bytes.size() || !out.commit()) {
         NoticeCenter::instance().myMaterialBanner(
             text("The document was not saved: ") +

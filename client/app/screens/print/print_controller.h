@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCborMap>
+#include <QDate>
 #include <QFutureWatcher>
 #include <QPdfDocument>
 #include <QUrl>
@@ -15,10 +16,12 @@
 
 class QPrinter;
 
-// The print screen: fetches the server's document of a print batch (the arguments `selectedType`
-// and `batchId`), previews its pages, prints them through the system's print dialog and saves the
-// file. A failed fetch says why and offers to try again; nothing is cached, so every opening fetches
-// the document anew.
+// The print screen: fetches the server's document of a print batch (the arguments `selectedType`,
+// `batchId` and the batch's `printWindow`) as the PDF's own bytes, previews its pages, prints them
+// through the system's print dialog and saves the file. One slip of the batch can be shown alone, to
+// reprint it. A failed fetch says why and offers to try again; nothing is cached, so every opening
+// fetches the document anew. The file name proposed for saving names the window, the batch's number
+// at its window and its date ("Window 1 Batch 3 05-Jan-2027.pdf").
 class PrintController : public BaseController
 {
     Q_OBJECT
@@ -33,6 +36,9 @@ class PrintController : public BaseController
     Q_PROPERTY(double receivedBytes READ receivedBytes NOTIFY progressChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY fileNameChanged)
+    // The batch's slips (0 until known), and the one slip shown alone (0: the whole batch).
+    Q_PROPERTY(int slipCount READ slipCount NOTIFY fileNameChanged)
+    Q_PROPERTY(int slip READ slip NOTIFY fileNameChanged)
 
 public:
     explicit PrintController(QObject *parent = nullptr);
@@ -47,6 +53,8 @@ public:
     double receivedBytes() const { return double(m_received); }
     double progress() const { return m_progress; }
     QString fileName() const { return m_fileName; }
+    int slipCount() const { return m_slipCount; }
+    int slip() const { return m_args.value(QStringLiteral("slip")).toInteger(); }
     const QCborMap &args() const { return m_args; }
     // The document's bytes, a fresh copy at each call.
     QByteArray documentBytes() const { return m_bytes; }
@@ -55,11 +63,17 @@ public:
 
     // Fetches the document again (the title pressed, or "Try Again").
     Q_INVOKABLE void loadDocument();
+    // Shows slip `slip` (from 1) of the batch alone, or the whole batch for 0.
+    Q_INVOKABLE void showSlip(int slip);
+    // The save dialog on the proposed name; the document is written where the user chooses.
+    Q_INVOKABLE void askWhereToSave();
     // The system's print dialog, then the pages on the chosen printer.
     Q_INVOKABLE void print();
-    // The pages on `printer` as it is set up; a failure is also shown.
+    // The pages on `printer` as it is set up; a failure is also shown. A printer that writes a PDF
+    // file gets the document itself, its text kept as text, when it prints every page.
     Result<void> printTo(QPrinter &printer);
-    // Writes the document to `file`; false (and the reason shown) when that fails.
+    // Writes the document to `file`, making its folder when missing; false (and the reason shown)
+    // when that fails.
     Q_INVOKABLE bool saveTo(const QUrl &file);
 
 signals:
@@ -71,9 +85,16 @@ signals:
 
 private:
     void finish(const QString &error);
+    // Reads the batch's place among its window's batches, its date and its slips, for the file name.
+    void loadBatchFacts();
+    void nameFile();
     void setProgress(qint64 received, qint64 total);
 
     QCborMap m_args;
+    QString m_window; // "100", "200" or "300"; empty when not given
+    int m_batchNumber = 0;
+    int m_slipCount = 0;
+    QDate m_batchDate;
     QString m_fileName = QStringLiteral("document.pdf");
     bool m_busy = true;
     QString m_error;
