@@ -61,7 +61,7 @@ void TestRecordsModel::exposesFieldsAsRoles()
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->setRecords(patients({"Harpreet"}));
     const QHash<int, QByteArray> roles = model->roleNames();
-    QCOMPARE(roles.size(), 41); // the whole row plus one role per field
+    QCOMPARE(roles.size(), 42); // the whole row plus one role per field
     QVERIFY(roleOf(*model, "id") >= 0 && roleOf(*model, "_id") < 0);
     const QModelIndex first = model->index(0);
     QCOMPARE(first.data(roleOf(*model, "patientName")).toString(), QStringLiteral("Harpreet"));

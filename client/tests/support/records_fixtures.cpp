@@ -182,7 +182,8 @@ QCborMap patient()
                    {"createdAt", created},
                    {"updatedAt", updated},
                    {"doctor", doctor()},
-                   {"prescribedBy", prescriber(false)}});
+                   {"prescribedBy", prescriber(false)},
+                   {"correctedAfterPrinting", false}});
 }
 
 QCborMap prescription(bool listRecord)

@@ -94,5 +94,6 @@ void DashboardSidePanel::openPrintBatch(int tabIndex, int row)
         return;
     emit leavingForPrint();
     AppNavigator::instance().toNamed(
-        RoutePath::print, PrintBatches::printArguments(batchId, tab->rows()->records<PrintBatch>().at(row).printWindow));
+        RoutePath::print,
+        PrintBatches::printArguments(batchId, tab->rows()->records<PrintBatch>().at(row).printWindow));
 }
