@@ -226,4 +226,22 @@ TEST_F(StaffAccountsTest, LevelNamesAreUniqueAndTheHallHoldsSomeone)
     EXPECT_EQ(update("BusinessInfo", camp, {{"hallLimit", "1"}}, admin).status, 200);
 }
 
+// What an account may do is read from memory between requests: a change to its level or to the
+// account holds from its very next request.
+TEST_F(StaffAccountsTest, AChangedLevelOrAccountHoldsFromTheNextRequest)
+{
+    const std::string admin = server.loginAdmin();
+    const std::string member = server.login("pharmacy", TestCampServer::kDemoPassword);
+    const std::string memberId = tokenClaims(member)["_id"];
+    const Json prescriptions = {{"useModel", "Prescription"}};
+    ASSERT_EQ(server.post("common/getAll", prescriptions, member).status, 200);
+
+    const std::string level = store.findRaw("AdminStaff", {{"_id", memberId}})->value("accessLevel", "");
+    ASSERT_EQ(update("AccessLevel", level, {{"pageControls", tenancy::pageControls({"home"})}}, admin).status, 200);
+    EXPECT_EQ(server.post("common/getAll", prescriptions, member).body["message"], kLimited);
+
+    ASSERT_EQ(remove("AdminStaff", memberId, admin).status, 200);
+    EXPECT_EQ(server.post("common/getAll", prescriptions, member).status, 401);
+}
+
 } // namespace

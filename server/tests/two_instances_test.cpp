@@ -10,8 +10,10 @@
 
 #include <sodium.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -102,6 +104,21 @@ protected:
     {
         return onSecond("common/getOne", ownRecord(token), token).status;
     }
+    // The status `ask` gives once the other instance heard of the commit before it (its accounts are
+    // kept in memory until it hears), or the last one after two seconds.
+    static int statusOnceHeard(const std::function<int()> &ask, int expected)
+    {
+        int status = ask();
+        for (int tries = 0; status != expected && tries < 200; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            status = ask();
+        }
+        return status;
+    }
+    int statusOnSecondOnceHeard(const std::string &token) const
+    {
+        return statusOnceHeard([&] { return statusOnSecond(token); }, 401);
+    }
 };
 
 TEST_F(TwoInstancesTest, ALoginOnOneIsAcceptedByTheOtherUntilItEnds)
@@ -113,7 +130,7 @@ TEST_F(TwoInstancesTest, ALoginOnOneIsAcceptedByTheOtherUntilItEnds)
     const std::string member = first.login("pharmacy", TestCampServer::kDemoPassword);
     ASSERT_EQ(statusOnSecond(member), 200);
     ASSERT_EQ(first.post("entry/logOut", {{"skipMiddleWare", true}}, member).status, 200);
-    EXPECT_EQ(statusOnSecond(member), 401);
+    EXPECT_EQ(statusOnSecondOnceHeard(member), 401);
 
     const std::string again = first.login("pharmacy", TestCampServer::kDemoPassword);
     ASSERT_EQ(statusOnSecond(again), 200);
@@ -123,12 +140,12 @@ TEST_F(TwoInstancesTest, ALoginOnOneIsAcceptedByTheOtherUntilItEnds)
                                {"useUpdateWhere", memberId},
                                {"useData", {{"removeLogin", true}, {"loginToken", Json::array()}}}};
     ASSERT_EQ(first.put("common/updateOne", removeLogins, admin).status, 200);
-    EXPECT_EQ(statusOnSecond(again), 401);
+    EXPECT_EQ(statusOnSecondOnceHeard(again), 401);
 
     // And the other way round: a logout on the second ends the session on the first.
     const std::string third = first.login("pharmacy", TestCampServer::kDemoPassword);
     ASSERT_EQ(onSecond("entry/logOut", {{"skipMiddleWare", true}}, third).status, 200);
-    EXPECT_EQ(first.post("common/getOne", ownRecord(third), third).status, 401);
+    EXPECT_EQ(statusOnceHeard([&] { return first.post("common/getOne", ownRecord(third), third).status; }, 401), 401);
 }
 
 TEST_F(TwoInstancesTest, ACommitOnOneIsAnnouncedToTheDesksOfTheOther)

@@ -207,19 +207,26 @@ tenancy::Caller Sessions::authenticate(const std::string &authorizationHeader)
     if (!claims || !tenancy::CampRegistry::isSafeName(claims->newDbName) || !m_registry.isRegistered(claims->newDbName))
         throw invalidToken();
     store::CampStore &store = m_registry.store(claims->newDbName);
-    const auto staff = store.findRaw("AdminStaff", {{"_id", claims->staffId}});
-    const auto session = staff ? listedSession(*staff, claims->sessionId) : std::nullopt;
-    if (!session || staff->value("status", 0) != 1)
-        throw invalidToken();
-    const auto level = store.findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
-    if (!level || level->value("status", 0) == 0)
+    // Only an active account of an active level is kept; its sessions are checked at every request.
+    const auto account =
+        m_accounts.find(claims->newDbName, claims->staffId, [&]() -> std::optional<AccountCache::Account> {
+            auto staff = store.findRaw("AdminStaff", {{"_id", claims->staffId}});
+            if (!staff || staff->value("status", 0) != 1)
+                return std::nullopt;
+            const auto level = store.findRaw("AccessLevel", {{"_id", staff->value("accessLevel", "")}});
+            if (!level || level->value("status", 0) == 0)
+                return std::nullopt;
+            return AccountCache::Account{std::move(*staff), tenancy::AccessLevel::fromStored(*level)};
+        });
+    const auto session = account ? listedSession(account->staff, claims->sessionId) : std::nullopt;
+    if (!session)
         throw invalidToken();
     return {claims->newDbName,
             store,
-            staff->value("_id", ""),
+            account->staff.value("_id", ""),
             claims->sessionId,
-            tenancy::AccessLevel::fromStored(*level),
-            staff->value("staffName", ""),
+            account->level,
+            account->staff.value("staffName", ""),
             session->value("device", ""),
             claims->expiresAt};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/account_cache.h"
 #include "auth/attempt_limiter.h"
 #include "auth/signing_key.h"
 #include "tenancy/caller.h"
@@ -30,6 +31,13 @@ public:
     // The caller of a request from its authorization header; 401 "Invalid Token" for anything else.
     tenancy::Caller authenticate(const std::string &authorizationHeader);
     void logOut(const tenancy::Caller &caller);
+    // What a committed write of a camp changed, this instance's or another's; and that writes went
+    // unannounced. The accounts kept for authenticate are dropped when they may have changed.
+    void written(const std::string &newDbName, const store::CommittedWrites &writes)
+    {
+        m_accounts.written(newDbName, writes);
+    }
+    void forgetAccounts() { m_accounts.forgetEverything(); }
     // The ids of the camp's accounts that failed to sign in so often, from wherever, that they take
     // sign-ins only after a delay.
     std::vector<std::string> accountsPastCeiling(const std::string &newDbName);
@@ -51,6 +59,7 @@ private:
     AttemptLimiter m_byAccountAtAddress;
     AttemptLimiter m_byAddress;
     AttemptLimiter m_byAccount;
+    AccountCache m_accounts;
 };
 
 } // namespace curavel::auth

@@ -138,10 +138,15 @@ CampServer::CampServer(ServerOptions options)
         m_relay = std::make_unique<feed::PostgresRelay>(
             m_options.database,
             [this](const std::string &newDbName, const store::CommittedWrites &written) {
+                m_sessions.written(newDbName, written);
                 m_feed.publish(newDbName, written);
             },
-            [this] { m_feed.publishEverything(); });
+            [this] {
+                m_sessions.forgetAccounts();
+                m_feed.publishEverything();
+            });
     m_registry.setCommitListener([this](const std::string &newDbName, const store::CommittedWrites &written) {
+        m_sessions.written(newDbName, written);
         m_feed.publish(newDbName, written);
         if (m_relay)
             m_relay->send(newDbName, written);
@@ -229,23 +234,25 @@ Reply CampServer::runEndpoint(const HttpRequest &request, const std::string &nam
 Reply CampServer::runPageRead(const HttpRequest &request, const std::string &name, const ParsedCall &parsed,
                               const tenancy::Caller &caller, const ApiRequest &call)
 {
-    const std::int64_t changeNumber = caller.store.changeNumber();
-    const std::string tag = pageTag(name, call.body, caller.staffId, changeNumber);
-    if (!request.ifNoneMatch.empty() && tagMatches(request.ifNoneMatch, tag)) {
-        Reply notModified;
-        notModified.status = 304;
-        notModified.tag = tag;
-        return notModified;
-    }
-    if (auto kept = m_pages.find(caller.newDbName, changeNumber, tag)) {
-        kept->tag = tag;
-        return std::move(*kept);
-    }
-    Reply reply = parsed.run();
-    if (reply.status == 200) {
-        reply.tag = tag;
-        m_pages.keep(caller.newDbName, changeNumber, tag, reply);
-    }
+    Reply reply;
+    caller.store.readAtChangeNumber([&](std::int64_t changeNumber) {
+        const std::string tag = pageTag(name, call.body, caller.staffId, changeNumber);
+        if (!request.ifNoneMatch.empty() && tagMatches(request.ifNoneMatch, tag)) {
+            reply.status = 304;
+            reply.tag = tag;
+            return;
+        }
+        if (auto kept = m_pages.find(caller.newDbName, changeNumber, tag)) {
+            reply = std::move(*kept);
+            reply.tag = tag;
+            return;
+        }
+        reply = parsed.run();
+        if (reply.status == 200) {
+            reply.tag = tag;
+            m_pages.keep(caller.newDbName, changeNumber, tag, reply);
+        }
+    });
     return reply;
 }
 

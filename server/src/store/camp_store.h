@@ -111,9 +111,10 @@ public:
     // Told, right after each commit of a write transaction, what it changed. Set once, before the
     // store is used.
     virtual void setCommitListener(CommitListener listener) = 0;
-    // The number of the camp's last committed write: it grows with every write transaction (of any
-    // process on the database), so it names the state a read saw. Read before the read it names.
-    virtual std::int64_t changeNumber() = 0;
+    // Runs `work` on one snapshot of the camp, told the number of the camp's last committed write in
+    // it: that number grows with every write transaction (of any process on the database), so it names
+    // the state that every read of this store inside `work` sees.
+    virtual void readAtChangeNumber(const std::function<void(std::int64_t changeNumber)> &work) = 0;
 
     // ---- The audit trail. Every write above appends an entry, in its own transaction, naming the
     // actor of audit::Scope::current() and the fields written (never their values).

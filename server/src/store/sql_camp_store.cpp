@@ -111,12 +111,19 @@ void SqlCampStore::keepAuditTail(const audit::Tail &tail)
 
 void SqlCampStore::setCommitListener(CommitListener listener) { connections_.setCommitListener(std::move(listener)); }
 
-std::int64_t SqlCampStore::changeNumber()
+// The page reads inside `work` share this transaction and its connection: one checkout, one BEGIN
+// and COMMIT for the number and the page it tags.
+void SqlCampStore::readAtChangeNumber(const std::function<void(std::int64_t changeNumber)> &work)
 {
-    return reading([this] {
-        auto statement = db().prepare(std::string(db().dialect().lastAuditNumber()));
-        statement.step();
-        return statement.integer(0);
+    reading([&] {
+        connections_.snapshotCommits();
+        const std::int64_t changeNumber = [&] {
+            auto statement = db().prepare(std::string(db().dialect().lastAuditNumber()));
+            statement.step();
+            return statement.integer(0);
+        }();
+        work(changeNumber);
+        return changeNumber;
     });
 }
 

@@ -46,7 +46,7 @@ public:
     Json toReply(const std::string &model, const Json &stored) override;
     void transaction(const std::function<void()> &work) override;
     void setCommitListener(CommitListener listener) override;
-    std::int64_t changeNumber() override;
+    void readAtChangeNumber(const std::function<void(std::int64_t changeNumber)> &work) override;
     void recordEvent(const std::string &change, const std::string &collection, const std::string &recordId,
                      const Json &detail) override;
     void recordRead(const std::string &change, const std::string &collection, const std::string &recordId,

@@ -163,11 +163,14 @@ std::optional<std::uint64_t> ThreadConnections::snapshotCommits()
     Connection &connection = current();
     if (connection.transactionDepth > 0)
         return std::nullopt;
+    Held &mine = held();
+    if (mine.commits)
+        return *mine.commits;
     const std::uint64_t done = commitsDone_.load();
     const std::uint64_t begun = commitsBegun_.load();
-    if (!connection.takeSnapshot() || begun != done || commitsBegun_.load() != begun)
-        return std::nullopt;
-    return done;
+    const bool certain = connection.takeSnapshot() && begun == done && commitsBegun_.load() == begun;
+    mine.commits = certain ? std::optional<std::uint64_t>(done) : std::nullopt;
+    return *mine.commits;
 }
 
 } // namespace curavel::store

@@ -56,15 +56,18 @@ public:
     // Told what each write transaction changed once it is committed. Set before the first write.
     void setCommitListener(CommitListener listener) { listener_ = std::move(listener); }
 
-    // Runs the reads of one reply on one snapshot (inside the thread's transaction when there is one).
+    // Runs the reads of one reply on one snapshot (inside the thread's transaction when there is one,
+    // or inside the thread's outer `reading`, whose snapshot nested ones share).
     template <typename Work>
     auto reading(Work &&work) -> decltype(work())
     {
         const Hold hold(*this);
         Connection &connection = current();
-        if (connection.transactionDepth > 0)
+        Held &mine = held();
+        if (connection.transactionDepth > 0 || mine.reading)
             return work();
         connection.execute(connection.beginReading());
+        const Reading outer(mine);
         try {
             auto result = work();
             connection.execute("COMMIT");
@@ -75,9 +78,10 @@ public:
         }
     }
 
-    // Called first in `reading`, before any other read: takes the transaction's snapshot and tells
-    // how many write transactions it holds, when that is certain (no commit was under way while it
-    // was taken). None inside a write transaction, whose reads see its own changes.
+    // Called first in the outer `reading`, before any other read: takes the transaction's snapshot
+    // and tells how many write transactions it holds, when that is certain (no commit was under way
+    // while it was taken); nested readings are told the same. None inside a write transaction, whose
+    // reads see its own changes.
     std::optional<std::uint64_t> snapshotCommits();
 
 private:
@@ -98,6 +102,25 @@ private:
     {
         Connection *connection = nullptr;
         int holds = 0;
+        // Inside an outer `reading`; its snapshotCommits once taken.
+        bool reading = false;
+        std::optional<std::optional<std::uint64_t>> commits;
+    };
+    // Marks the outer `reading` for its duration.
+    class Reading
+    {
+    public:
+        explicit Reading(Held &held) : held_(held) { held_.reading = true; }
+        ~Reading()
+        {
+            held_.reading = false;
+            held_.commits.reset();
+        }
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+    private:
+        Held &held_;
     };
     Held &held();
     void commit(Connection &connection);
