@@ -22,6 +22,11 @@ Page {
     ListScreen {
         anchors.fill: parent
         controller: view.controller
+        leading: PageCloseButton {
+            id: closeButton
+
+            page: view
+        }
         showSearch: false
         onAddNewClicked: view.controller.prepareInputForm("NEW")
         rowModels: [view.controller.dateGroups]
@@ -94,6 +99,6 @@ Page {
     Shortcut {
         sequence: "Escape"
         enabled: !picture.opened
-        onActivated: AppNavigator.back()
+        onActivated: closeButton.close()
     }
 }
