@@ -376,6 +376,17 @@ private slots:
             QVERIFY2(m_app->click("pageCloseButton"), view);
             QTRY_COMPARE(m_app->currentView(), "homePageView");
         }
+
+        // Escape asks the same question, from the page on top only (the timeline beneath has its own).
+        AppNavigator::instance().toNamed("/timeline", {{"patientData", joginder}});
+        QTRY_COMPARE(m_app->currentView(), "timelineView");
+        AppNavigator::instance().toNamed("/direct-prescription", {{"patientData", joginder}});
+        QTRY_COMPARE(m_app->currentView(), "directPrescriptionView");
+        QVERIFY(m_app->click("specialInstructionsInput"));
+        typeKeys(m_app->window(), "x");
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QVERIFY(m_app->click("alertConfirm"));
+        QTRY_COMPARE(m_app->currentView(), "timelineView");
     }
 };
 

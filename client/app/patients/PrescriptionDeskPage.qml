@@ -268,6 +268,8 @@ Page {
     }
     Shortcut {
         sequence: "Escape"
+        enabled: closeButton.onTop
         onActivated: closeButton.close()
     }
+
 }

@@ -12,6 +12,9 @@ IconButton {
     // The page's form whose typed input closing would lose; null for a page with none (or one that
     // keeps it).
     property FormModel form: null
+    // The page is the one on top: a page's Escape must not also wake those beneath it, which
+    // would make the key ambiguous.
+    readonly property bool onTop: page.StackView.status === StackView.Active
 
     function close() {
         PageClose.request(button.form)

@@ -49,6 +49,7 @@ Page {
 
     Shortcut {
         sequence: "Escape"
+        enabled: closeButton.onTop
         onActivated: closeButton.close()
     }
 }

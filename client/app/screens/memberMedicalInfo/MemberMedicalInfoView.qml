@@ -98,7 +98,7 @@ Page {
 
     Shortcut {
         sequence: "Escape"
-        enabled: !picture.opened
+        enabled: closeButton.onTop && !picture.opened
         onActivated: closeButton.close()
     }
 }

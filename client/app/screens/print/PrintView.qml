@@ -211,6 +211,7 @@ Page {
 
     Shortcut {
         sequence: "Escape"
+        enabled: closeButton.onTop
         onActivated: closeButton.close()
     }
     Shortcut {

@@ -44,6 +44,7 @@ Page {
 
     Shortcut {
         sequence: "Escape"
+        enabled: closeButton.onTop
         onActivated: closeButton.close()
     }
 }
