@@ -163,6 +163,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toastMessages(), QStringList{}, limitMs);
     }
 
+    // A notice given again while it shows is not stacked again; another kind of the same text is.
+    void aNoticeRepeatedWhileShownShowsOnce()
+    {
+        for (int key = 0; key < 5; ++key)
+            emit BasicApiProvider::instance().notice("error", "Server Not Available!");
+        notices().myMaterialBanner(QString("Server Not Available!"), "warning");
+        QCOMPARE(toastMessages(), QStringList({"Server Not Available!", "Server Not Available!"}));
+        QCOMPARE(notices().toasts()->kinds(), QStringList({"error", "warning"}));
+        QTRY_COMPARE_WITH_TIMEOUT(toastMessages(), QStringList{}, limitMs);
+        emit BasicApiProvider::instance().notice("error", "Server Not Available!");
+        QCOMPARE(toastMessages(), QStringList{"Server Not Available!"});
+    }
+
     void toastCloseButtonClosesItAtOnce()
     {
         notices().myMaterialBanner(QString("bye"));

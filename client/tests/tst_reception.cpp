@@ -1,3 +1,4 @@
+#include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
 #include "notices/notice_center.h"
 #include "records/patient_records.h"
@@ -6,6 +7,7 @@
 #include "screens/oldTokened/old_tokened_controller.h"
 #include "screens/outerReception/outer_reception_controller.h"
 #include "screens/searchOldToken/search_old_token_controller.h"
+#include "session/session.h"
 #include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -269,6 +271,40 @@ private slots:
             QVERIFY(reset);
             QVERIFY(!reset->isVisible());
         }
+    }
+
+    // A page opened by its address is drawn before the session has its member and camp (and they
+    // change on the next sign-in): the resets and the welcome note follow them as they arrive.
+    void pagesFollowTheSessionLoadedAfterThem()
+    {
+        QVERIFY(open("/reset-old", "reception"));
+        QTRY_COMPARE(m_app->currentView(), "resetOldView");
+        QQuickItem *reset = m_app->item("resetOldTokening");
+        QVERIFY(!reset->isVisible());
+        const QString camp = m_server->stored("BusinessInfo", {{"status", 1}}).value("_id").toString();
+        const auto setWelcomeNote = [&](const QString &note) {
+            return m_server
+                ->call("PUT", "common/updateOne",
+                       {{"useModel", "BusinessInfo"},
+                        {"useUpdateWhere", camp},
+                        {"useData", QJsonObject{{"welcomeNote", note}}}},
+                       m_server->login(m_server->demoUser()))
+                .status;
+        };
+        QCOMPARE(setWelcomeNote("Tea at 11 in the hall"), 200);
+
+        Session &session = Session::instance();
+        QVERIFY(CommonUtils::setMyStorage("token", m_server->login(m_server->demoUser())));
+        session.fetchInitData();
+        QTRY_VERIFY_WITH_TIMEOUT(reset->isVisible(), serverMs);
+
+        AppNavigator::instance().offAllNamed("/home-page");
+        QTRY_COMPARE(m_app->currentView(), "homePageView");
+        QTRY_COMPARE(m_app->item("welcomeNote")->property("text").toString(), "Tea at 11 in the hall");
+        QCOMPARE(setWelcomeNote("Tea at 12 in the hall"), 200);
+        session.fetchInitData();
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->item("welcomeNote")->property("text").toString(), "Tea at 12 in the hall",
+                                  serverMs);
     }
 
     void hallLimitFormSavesOnlyTheLimit()

@@ -207,6 +207,10 @@ private slots:
         const QString levelPath = "accessLevel." + path;
         const QCborMap account = value.isUndefined() ? removed(staff(), levelPath) : edited(staff(), levelPath, value);
         loadSession(account);
+        // The warning of an earlier row may still show; it would not be shown twice.
+        ToastListModel *shown = notices().toasts();
+        while (shown->rowCount() > 0)
+            shown->close(shown->data(shown->index(0), ToastListModel::ToastIdRole).toInt());
         QSignalSpy toasts(notices().toasts(), &QAbstractItemModel::rowsInserted);
 
         bool given = false;

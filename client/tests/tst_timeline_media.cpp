@@ -42,6 +42,13 @@ DirectPrescriptionController *direct()
 
 QString firstChoice(const QVariantList &choices) { return choices.value(0).toMap().value("id").toString(); }
 
+// Types `text` (plain ASCII) key by key into whatever has the keyboard.
+void typeKeys(QQuickWindow *window, const QString &text)
+{
+    for (const char key : text.toLatin1())
+        QTest::keyClick(window, key);
+}
+
 } // namespace
 
 // A patient's timeline, his direct prescriptions and his medical pictures against the real camp
@@ -266,6 +273,120 @@ private slots:
             if (key != "cabinPotency" && key != "specialInstructions" && key != "updatedAt")
                 QVERIFY2(after.value(key) == before.value(key), qPrintable(key));
         }
+    }
+    // Each kind of field keeps what is typed into it key by key, as the box shows it and as it is
+    // saved: the search box of a picker (choosing moves on to the potency), a line that capitalises
+    // its words, boxes of several lines with and without capitals.
+    void typedTextIsKeptByEveryFieldKind()
+    {
+        signIn("1");
+        openTimeline(patient({{"patientName", "Joginder Singh"}}));
+        timeline()->addNew();
+        QTRY_COMPARE(m_app->currentView(), "directPrescriptionView");
+        QTRY_VERIFY(!direct()->busy());
+        const QVariantMap medicine = Catalogues::instance().cabinMedicineChoices().value(1).toMap();
+        struct Typing
+        {
+            QString input; // pressed first; a picker's search box opens by pressing the picker
+            QString typed;
+            QString shown;    // what the box shows afterwards, and the field holds
+            QString savedKey; // the prescription's key holding it, if any
+        };
+        const Typing table[] = {
+            {"cabinMedicineSearch", medicine.value("mainValue").toString(), medicine.value("mainValue").toString(), {}},
+            {"cabinPotencyInput", "ch 30 twice", "Ch 30 Twice", "cabinPotency"},
+            {"specialInstructionsInput", "avoid coffee after 6 pm, Walk 20 min", "Avoid Coffee After 6 Pm, Walk 20 Min",
+             "specialInstructions"},
+            {"complaintsInput", "Knee pain 3 days, worse AT night", "Knee pain 3 days, worse AT night", {}},
+            {"visitDetailsInput", "Seen 2nd time, Better by 40 percent", "Seen 2nd time, Better by 40 percent",
+             "visitDetails"},
+        };
+        FormModel *form = direct()->form();
+        for (const Typing &row : table) {
+            const bool search = row.input.endsWith("Search");
+            const QString field = row.input.chopped(search ? 6 : 5);
+            QVERIFY2(m_app->click(search ? field + "Input" : row.input), qPrintable(row.input));
+            QQuickItem *box = nullptr;
+            QTRY_VERIFY2((box = m_app->item(row.input)) && box->hasActiveFocus(), qPrintable(row.input));
+            typeKeys(m_app->window(), row.typed);
+            QCOMPARE(box->property("text").toString(), row.shown);
+            if (!search)
+                QCOMPARE(form->field(field)->value(), row.shown);
+            else {
+                QVERIFY(m_app->click(field + "Row0"));
+                QTRY_VERIFY(!m_app->object(field + "Picker")->property("visible").toBool());
+                QCOMPARE(form->field(field)->value(), medicine.value("id").toString());
+                QTRY_VERIFY(m_app->item("cabinPotencyInput")->hasActiveFocus());
+            }
+        }
+        QVERIFY(m_app->click("cabinPosologyInput"));
+        QVERIFY(m_app->click("cabinPosologyRow0"));
+        QTRY_VERIFY(!m_app->object("cabinPosologyPicker")->property("visible").toBool());
+        QVERIFY(m_app->click("savePrescriptionButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "timelineView", serverMs);
+
+        const QJsonObject saved = m_server->stored("Prescription", {{"visitDetails", table[4].shown}});
+        QCOMPARE(saved.value("cabinMedicine").toObject().value("_id").toString(), medicine.value("id").toString());
+        for (const Typing &row : table) {
+            if (!row.savedKey.isEmpty())
+                QCOMPARE(saved.value(row.savedKey).toString(), row.shown);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(timeline()->tab1()->rows()->records<PrescriptionInfo>().value(0).specialInstructions,
+                                  table[2].shown, serverMs);
+    }
+
+    // Every page opened over another leaves by the back control in its bar, back to the page
+    // beneath; a form holding typed input asks first, and "Cancel" keeps it open.
+    void backControlClosesEveryPushedPage()
+    {
+        signIn("1");
+        QVERIFY(!m_app->item("pageCloseButton") || !m_app->item("pageCloseButton")->isVisible());
+        const QVariantMap joginder = patient({{"patientName", "Joginder Singh"}});
+        const std::tuple<const char *, QVariantMap, const char *> pages[] = {
+            {"/timeline", {{"patientData", joginder}}, "timelineView"},
+            {"/member-medical-info", {{"patientData", joginder}, {"selectedTitle", "Report"}}, "memberMedicalInfoView"},
+            {"/direct-prescription", {{"patientData", joginder}}, "directPrescriptionView"},
+            {"/patient-profile", {{"patientData", joginder}}, "patientProfileView"},
+            {"/admin-notes", {}, "adminNotesView"},
+            {"/reset-old", {}, "resetOldView"},
+        };
+        AppNavigator::instance().toNamed("/member-medical-info",
+                                         {{"patientData", joginder}, {"selectedTitle", "Report"}});
+        QTRY_COMPARE(m_app->currentView(), "memberMedicalInfoView");
+        QVERIFY(m_app->click("addNewButton"));
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->click("formBackButton"));
+        QTRY_COMPARE(m_app->currentView(), "memberMedicalInfoView");
+        QVERIFY(m_app->click("addNewButton"));
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        QVERIFY(m_app->click("remarksInput"));
+        typeKeys(m_app->window(), "left knee");
+        for (const char *answer : {"alertCancel", "alertConfirm"}) {
+            QVERIFY(m_app->click("formBackButton"));
+            QVERIFY(m_app->click(answer));
+            QTRY_VERIFY(!m_app->object("alertConfirmDialog")->property("visible").toBool());
+            QTRY_COMPARE(m_app->currentView(),
+                         QString(answer) == "alertCancel" ? "commonAreaView" : "memberMedicalInfoView");
+        }
+        QVERIFY(m_app->click("pageCloseButton"));
+        QTRY_COMPARE(m_app->currentView(), "homePageView");
+        for (const auto &[route, arguments, view] : pages) {
+            AppNavigator::instance().toNamed(route, arguments);
+            QTRY_COMPARE(m_app->currentView(), view);
+            QVERIFY2(m_app->click("pageCloseButton"), view);
+            QTRY_COMPARE(m_app->currentView(), "homePageView");
+        }
+
+        // Escape asks the same question, from the page on top only (the timeline beneath has its own).
+        AppNavigator::instance().toNamed("/timeline", {{"patientData", joginder}});
+        QTRY_COMPARE(m_app->currentView(), "timelineView");
+        AppNavigator::instance().toNamed("/direct-prescription", {{"patientData", joginder}});
+        QTRY_COMPARE(m_app->currentView(), "directPrescriptionView");
+        QVERIFY(m_app->click("specialInstructionsInput"));
+        typeKeys(m_app->window(), "x");
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QVERIFY(m_app->click("alertConfirm"));
+        QTRY_COMPARE(m_app->currentView(), "timelineView");
     }
 };
 

@@ -25,6 +25,8 @@ Item {
     property bool showSearch: true
     property bool resetOnTap: true
     property var filters: []
+    // Items before the tab captions, in the tab bar.
+    property alias leading: tabBar.leading
 
     signal addNewClicked
     signal filterClicked(int tab)

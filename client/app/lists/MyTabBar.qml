@@ -19,10 +19,20 @@ Rectangle {
     height: 50
     color: MaterialTheme.surface
 
+    // What the page puts before its tabs (the way back of a page opened over another).
+    property alias leading: leadingRow.data
+
+    Row {
+        id: leadingRow
+
+        anchors.verticalCenter: parent.verticalCenter
+    }
+
     TabBar {
         id: tabs
 
         anchors.fill: parent
+        anchors.leftMargin: leadingRow.width
         currentIndex: bar.controller.selectedTab
         Material.accent: MaterialTheme.tertiary
         background: Rectangle {

@@ -42,11 +42,15 @@ NoticeDialog {
             boundsBehavior: Flickable.StopAtBounds
 
             Text {
-                width: parent.width
+                objectName: "messageDialogText"
+                // A headline is read from across the desk: large and centred, at most 250 wide.
+                width: NoticeCenter.dialogHeadlineMessage ? Math.min(250, parent.width) : parent.width
+                x: (parent.width - width) / 2
+                horizontalAlignment: NoticeCenter.dialogHeadlineMessage ? Text.AlignHCenter : Text.AlignLeft
                 text: NoticeCenter.dialogMessage
                 wrapMode: Text.Wrap
-                font.pixelSize: 15
-                color: MaterialTheme.onSurfaceVariant
+                font.pixelSize: NoticeCenter.dialogHeadlineMessage ? 24 : 15
+                color: NoticeCenter.dialogHeadlineMessage ? MaterialTheme.onSurface : MaterialTheme.onSurfaceVariant
             }
         }
         FlatButton {

@@ -137,12 +137,13 @@ void NoticeCenter::confirm(const ConfirmRequest &request, std::function<void()> 
 }
 
 void NoticeCenter::showMessageDialog(const QString &title, const QString &message, const QString &buttonLabel,
-                                     std::function<void()> onOkay)
+                                     std::function<void()> onOkay, MessageLook look)
 {
     ConfirmRequest request;
     request.title = title;
     request.message = message;
     request.confirmLabel = buttonLabel;
+    request.headlineMessage = look == MessageLook::Headline;
     queueDialog(MessageDialog, std::move(request), std::move(onOkay));
 }
 
@@ -206,6 +207,11 @@ QString NoticeCenter::dialogConfirmLabel() const
 }
 
 bool NoticeCenter::dialogDestructive() const { return !m_dialogs.empty() && m_dialogs.front().request.destructive; }
+
+bool NoticeCenter::dialogHeadlineMessage() const
+{
+    return !m_dialogs.empty() && m_dialogs.front().request.headlineMessage;
+}
 
 QColor NoticeCenter::dialogAccent() const
 {

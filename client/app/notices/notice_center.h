@@ -31,6 +31,8 @@ struct ConfirmRequest
     bool destructive = false;
     Style style = Alert;
     CardKind cardKind = Confirmation;
+    // An informing dialog whose message is the news itself (a number to read out): large, centred.
+    bool headlineMessage = false;
 };
 
 // Everything the client tells the user outside a screen's own content: toast notices, the banner at
@@ -57,6 +59,7 @@ class NoticeCenter : public QObject
     Q_PROPERTY(QString dialogMessage READ dialogMessage NOTIFY dialogChanged)
     Q_PROPERTY(QString dialogConfirmLabel READ dialogConfirmLabel NOTIFY dialogChanged)
     Q_PROPERTY(bool dialogDestructive READ dialogDestructive NOTIFY dialogChanged)
+    Q_PROPERTY(bool dialogHeadlineMessage READ dialogHeadlineMessage NOTIFY dialogChanged)
     Q_PROPERTY(QColor dialogAccent READ dialogAccent NOTIFY dialogChanged)
     Q_PROPERTY(QUrl dialogIcon READ dialogIcon NOTIFY dialogChanged)
 
@@ -99,8 +102,9 @@ public:
     // Asks first; `onConfirm` runs only on the confirm button. Any other way out is a cancel.
     void confirm(const ConfirmRequest &request, std::function<void()> onConfirm);
     // Informs; only its button closes it, and that runs `onOkay`.
+    enum class MessageLook { Text, Headline };
     void showMessageDialog(const QString &title, const QString &message, const QString &buttonLabel,
-                           std::function<void()> onOkay);
+                           std::function<void()> onOkay, MessageLook look = MessageLook::Text);
     // The answer to the dialog numbered `serial` (answers to a dialog no longer shown are ignored).
     Q_INVOKABLE void answerDialog(int serial, bool confirmed);
 
@@ -125,6 +129,7 @@ public:
     QString dialogMessage() const;
     QString dialogConfirmLabel() const;
     bool dialogDestructive() const;
+    bool dialogHeadlineMessage() const;
     QColor dialogAccent() const;
     QUrl dialogIcon() const;
 

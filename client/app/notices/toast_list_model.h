@@ -8,7 +8,7 @@
 #include <vector>
 
 // The toast notices on screen, oldest first. Each closes by itself `lifetimeMs` after it was added,
-// or earlier through close().
+// or earlier through close(). A notice of the same kind and message as one on screen is not added again.
 class ToastListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     static QString normalisedKind(const QString &kind);
     static QUrl iconFor(const QString &kind);
 
-    // Returns the new toast's id.
+    // Returns the new toast's id, or that of the same notice already on screen.
     int add(const QString &kind, const QString &message);
     Q_INVOKABLE void close(int toastId);
 

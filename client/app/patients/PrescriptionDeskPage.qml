@@ -20,6 +20,8 @@ Page {
     readonly property var patient: controller.patient
     readonly property FormModel form: controller.form
     readonly property bool wide: width >= 1000
+    // Whether the screen keeps what was typed when the page closes; if not, closing asks first.
+    property bool keepsDraft: false
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -33,10 +35,16 @@ Page {
 
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 12
+            anchors.leftMargin: 4
             anchors.rightMargin: 12
             spacing: 12
 
+            PageCloseButton {
+                id: closeButton
+
+                page: view
+                form: view.keepsDraft ? null : view.form
+            }
             Column {
                 MyGenderAvatar {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -145,8 +153,19 @@ Page {
                         visible: view.wide
                     }
                     FormFieldView {
+                        id: potency
+
                         width: fields.third - (view.wide ? 8 : 0)
                         field: view.form ? view.form.field("cabinPotency") : null
+                    }
+                    // The potency is what a chosen medicine needs next.
+                    Connections {
+                        target: view.form ? view.form.field("cabinMedicine") : null
+
+                        function onValueChanged() {
+                            if (view.form.field("cabinMedicine").value !== "")
+                                potency.takeFocus()
+                        }
                     }
                     Item {
                         width: 8
@@ -249,6 +268,8 @@ Page {
     }
     Shortcut {
         sequence: "Escape"
-        onActivated: AppNavigator.back()
+        enabled: closeButton.onTop
+        onActivated: closeButton.close()
     }
+
 }

@@ -6,7 +6,7 @@ import Curavel
 // A page of one tab and cards: the tab bar with its one caption (tapping it reloads nothing), then
 // the page's cards, or the skeleton while `loading`.
 Page {
-    id: page
+    id: tabPage
 
     property string caption
     property bool loading: false
@@ -16,26 +16,40 @@ Page {
         color: MaterialTheme.surface
     }
 
-    header: TabBar {
-        objectName: "tabBar"
-        height: 50
-        Material.accent: MaterialTheme.tertiary
-        background: Rectangle {
-            color: MaterialTheme.surface
+    // The tab, after the way back of a page opened over another.
+    header: Rectangle {
+        implicitHeight: 50
+        color: MaterialTheme.surface
+
+        PageCloseButton {
+            id: closeButton
+
+            page: tabPage
+            anchors.verticalCenter: parent.verticalCenter
         }
 
-        TabButton {
-            height: 50
-            contentItem: Text {
-                objectName: "tabCaption0"
-                text: page.caption
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 8
-                font.pixelSize: 16
-                font.bold: true
-                color: MaterialTheme.tertiary
+        TabBar {
+            objectName: "tabBar"
+            anchors.fill: parent
+            anchors.leftMargin: closeButton.visible ? closeButton.width : 0
+            Material.accent: MaterialTheme.tertiary
+            background: Rectangle {
+                color: MaterialTheme.surface
+            }
+
+            TabButton {
+                height: 50
+                contentItem: Text {
+                    objectName: "tabCaption0"
+                    text: tabPage.caption
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: MaterialTheme.tertiary
+                }
             }
         }
     }
@@ -44,11 +58,11 @@ Page {
     contentData: [
         SkeletonLoader {
             anchors.fill: parent
-            visible: page.loading
+            visible: tabPage.loading
         },
         Flickable {
             anchors.fill: parent
-            visible: !page.loading
+            visible: !tabPage.loading
             contentHeight: column.implicitHeight + 24
             clip: true
             boundsBehavior: Flickable.StopAtBounds

@@ -24,11 +24,15 @@ ApplicationWindow {
         value: window.width
     }
 
+    // The page starts under the banner while one shows.
     AppRouteStack {
         anchors.fill: parent
+        anchors.topMargin: notices.bannerRoom
     }
 
     NoticeHost {
+        id: notices
+
         anchors.fill: parent
     }
 }

@@ -32,8 +32,8 @@ Page {
         view.session.save()
     }
 
-    // Escape closes the form unsaved, as the close button does.
-    Keys.onEscapePressed: AppNavigator.back()
+    // Escape closes the form as the close button does (a field's open suggestions take it first).
+    Keys.onEscapePressed: backButton.close()
 
     background: Rectangle {
         color: MaterialTheme.surface
@@ -43,15 +43,15 @@ Page {
         height: 56
         Material.background: MaterialTheme.surface
 
-        IconButton {
+        PageCloseButton {
             id: backButton
 
             objectName: "formBackButton"
+            page: view
+            form: view.session ? view.session.form : null
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             icon.source: "qrc:/Curavel/assets/icons/close.svg"
-            icon.color: MaterialTheme.onSurface
-            onClicked: AppNavigator.back()
         }
 
         Label {

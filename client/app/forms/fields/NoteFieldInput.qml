@@ -15,7 +15,6 @@ ScrollView {
         id: area
 
         objectName: note.field.name + "Input"
-        text: note.field.value
         placeholderText: note.field.hint
         wrapMode: TextEdit.Wrap
         KeyNavigation.priority: KeyNavigation.BeforeItem
@@ -28,6 +27,10 @@ ScrollView {
             event.accepted = true
         }
         onTextChanged: if (text !== note.field.value) note.field.edit(text)
+        FieldTextEcho {
+            field: note.field
+            editor: area
+        }
         background: FieldFrame {
             focused: area.activeFocus
             failed: note.field.error !== ""

@@ -16,7 +16,6 @@ TextField {
     readonly property bool suggesting: field.kind === FormField.TypeAhead && activeFocus && field.suggestions.length > 0
 
     objectName: field.name + "Input"
-    text: field.value
     placeholderText: field.hint
     readOnly: field.readOnly
     echoMode: field.kind === FormField.Password && obscured ? TextInput.Password : TextInput.Normal
@@ -37,7 +36,11 @@ TextField {
     Keys.onPressed: event => {
         if (!suggesting)
             return
-        if (event.key === Qt.Key_Down) {
+        // Escape closes the suggestions only, not the form around them.
+        if (event.key === Qt.Key_Escape) {
+            field.setSuggestions([])
+            event.accepted = true
+        } else if (event.key === Qt.Key_Down) {
             suggestionList.currentIndex = Math.min(suggestionList.currentIndex + 1, suggestionList.count - 1)
             event.accepted = true
         } else if (event.key === Qt.Key_Up) {
@@ -49,14 +52,13 @@ TextField {
         }
     }
 
-    // The field may refuse what was typed (letters in a number); show its value again.
+    FieldTextEcho {
+        field: textField.field
+        editor: textField
+    }
+
     Connections {
         target: textField.field
-
-        function onValueChanged() {
-            if (textField.text !== textField.field.value)
-                textField.text = textField.field.value
-        }
 
         function onSuggestionsChanged() {
             suggestionList.currentIndex = -1

@@ -1,9 +1,12 @@
 #include "forms/fields/form_field.h"
 
 #include "forms/fields/form_group.h"
+#include "forms/fields/form_model.h"
 #include "forms/fields/search_picker.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +70,15 @@ QCborValue FormField::jsonValue() const
         return parsed == double(qint64(parsed)) ? QCborValue(qint64(parsed)) : QCborValue(parsed);
     }
     return m_value;
+}
+
+bool FormField::changed() const
+{
+    if (!m_group)
+        return m_value != m_definition.value;
+    const QList<FormModel *> &rows = m_group->rows();
+    return rows.size() != m_definition.rows.size() ||
+        std::any_of(rows.begin(), rows.end(), [](const FormModel *row) { return row->holdsInput(); });
 }
 
 void FormField::setValue(const QString &value)

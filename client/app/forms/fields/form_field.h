@@ -127,6 +127,9 @@ public:
     // Where the value stands among the choices; -1 when it is none of them.
     int choiceIndex() const { return int(m_definition.choices.indexOf(m_value)); }
     bool isValid() const;
+    // The value differs from the one the field started with (a group: its rows were added, removed
+    // or changed).
+    bool changed() const;
     // The rows of a Group field; nullptr for every other kind.
     FormGroup *group() const { return m_group; }
     // The caption of a group's add button.

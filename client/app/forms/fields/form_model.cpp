@@ -49,6 +49,11 @@ bool FormModel::isValid() const
                        [](const FormField *field) { return !field->shown() || field->isValid(); });
 }
 
+bool FormModel::holdsInput() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(), [](const FormField *field) { return field->changed(); });
+}
+
 bool FormModel::validate()
 {
     if (validateQuietly())

@@ -36,6 +36,8 @@ public:
     // Checks every field and shows their messages, without moving the focus.
     bool validateQuietly();
     bool isValid() const;
+    // Whether a field no longer holds what it started with: closing the form would lose input.
+    Q_INVOKABLE bool holdsInput() const;
     QCborMap values() const;
 
 signals:

@@ -20,6 +20,11 @@ Page {
     ListScreen {
         anchors.fill: parent
         controller: view.controller
+        leading: PageCloseButton {
+            id: closeButton
+
+            page: view
+        }
         showAddNew: false
         rowDelegate: DatedPatientRow {
             id: row
@@ -40,5 +45,11 @@ Page {
                 onClicked: view.controller.askToDelete(row.record.id)
             }
         }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: closeButton.onTop
+        onActivated: closeButton.close()
     }
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The landing page: the camp's welcome note as it was when the page was built.
+// The landing page: the camp's welcome note, as the camp's configuration last gave it.
 class HomePageController : public BaseController
 {
     Q_OBJECT
@@ -17,7 +17,7 @@ class HomePageController : public BaseController
     Q_PROPERTY(QString welcomeNote READ welcomeNote NOTIFY contentChanged)
 
 public:
-    explicit HomePageController(QObject *parent = nullptr) : BaseController(parent) {}
+    explicit HomePageController(QObject *parent = nullptr);
 
     void onReady() override;
 
@@ -29,6 +29,8 @@ signals:
     void contentChanged();
 
 private:
+    void showCamp();
+
     bool m_loading = true;
     QString m_welcomeNote;
 };

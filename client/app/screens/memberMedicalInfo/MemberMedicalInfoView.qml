@@ -22,6 +22,11 @@ Page {
     ListScreen {
         anchors.fill: parent
         controller: view.controller
+        leading: PageCloseButton {
+            id: closeButton
+
+            page: view
+        }
         showSearch: false
         onAddNewClicked: view.controller.prepareInputForm("NEW")
         rowModels: [view.controller.dateGroups]
@@ -93,7 +98,7 @@ Page {
 
     Shortcut {
         sequence: "Escape"
-        enabled: !picture.opened
-        onActivated: AppNavigator.back()
+        enabled: closeButton.onTop && !picture.opened
+        onActivated: closeButton.close()
     }
 }

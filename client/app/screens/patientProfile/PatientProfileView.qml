@@ -10,6 +10,8 @@ PrescriptionDeskPage {
     readonly property PatientProfileController profile: controller as PatientProfileController
 
     objectName: "patientProfileView"
+    // The desk keeps each patient's draft until his prescription is saved.
+    keepsDraft: true
 
     CheckBox {
         objectName: "videographyRequired"

@@ -25,7 +25,8 @@ const QString videographyDraftKey = QStringLiteral("isVideoGraphyRequired");
 void showPrescribed(const QString &message)
 {
     QTimer::singleShot(UserDelays::ms(200), &NoticeCenter::instance(), [message] {
-        NoticeCenter::instance().showMessageDialog(text("PATIENT PRESCRIBED"), message, text("Okay"), [] {});
+        NoticeCenter::instance().showMessageDialog(
+            text("PATIENT PRESCRIBED"), message, text("Okay"), [] {}, NoticeCenter::MessageLook::Headline);
     });
 }
 

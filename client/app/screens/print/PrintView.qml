@@ -25,17 +25,16 @@ Page {
             color: MaterialTheme.surface
         }
 
-        IconButton {
+        PageCloseButton {
             id: closeButton
 
             objectName: "printCloseButton"
+            page: view
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             icon.source: "qrc:/Curavel/assets/icons/close.svg"
-            icon.color: MaterialTheme.onSurface
             ToolTip.visible: hovered || visualFocus
             ToolTip.text: "Close"
-            onClicked: AppNavigator.back()
         }
 
         FlatButton {
@@ -215,7 +214,8 @@ Page {
 
     Shortcut {
         sequence: "Escape"
-        onActivated: AppNavigator.back()
+        enabled: closeButton.onTop
+        onActivated: closeButton.close()
     }
     Shortcut {
         sequence: "Ctrl+P"

@@ -22,6 +22,11 @@ Page {
     ListScreen {
         anchors.fill: parent
         controller: view.controller
+        leading: PageCloseButton {
+            id: closeButton
+
+            page: view
+        }
         showSearch: false
         showAddNew: view.controller.mayAddNew
         onAddNewClicked: view.controller.addNew()
@@ -39,6 +44,7 @@ Page {
 
     Shortcut {
         sequence: "Escape"
-        onActivated: AppNavigator.back()
+        enabled: closeButton.onTop
+        onActivated: closeButton.close()
     }
 }
