@@ -137,6 +137,12 @@ MyCard {
                     edge: MaterialTheme.tertiary
                 }
                 Chip {
+                    objectName: "languageChip"
+                    visible: (row.record.preferredLanguage || "") !== ""
+                    text: row.record.preferredLanguage || ""
+                    edge: MaterialTheme.secondary
+                }
+                Chip {
                     visible: !!row.record.doctor
                     text: row.record.doctor ? row.record.doctor.doctorName : ""
                 }

@@ -55,7 +55,7 @@ public:
     // The Save button: checks the form and saves it into the selected tab.
     void innerPageValidation();
     // Insert or update of the open form into `tab`; on success the form closes and the tab reloads.
-    void saveFormData(int tab);
+    virtual void saveFormData(int tab);
     // Marks the edited record of `tab` inactive; on success the form closes and the tab reloads.
     void commonDeleteFormData(int tab);
     // Marks the listed record `id` of `tab` inactive (a list that deletes without a form); on success
