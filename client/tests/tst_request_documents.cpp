@@ -68,7 +68,7 @@ QByteArray newPatientValues(const QByteArray &favourName)
 {
     return R"({"profileImage":"","patientName":"Walk Patient","favourOf":"S/O","favourName":")" + favourName +
         R"(","contactNo":"9814012345","patientDob":"1980-01-01","additionalContactNo":"","district":"ludhiana",)"
-        R"("distanceCategory":"@patientCategoryId@"})";
+        R"("distanceCategory":"@patientCategoryId@","preferredLanguage":"PUNJABI"})";
 }
 
 // A side panel tab's patients: `conditions`, newest first by `newestBy`.
@@ -390,7 +390,9 @@ const QList<Step> &TestRequestDocuments::steps() const
              walk.save({});
              walk.remember("patientId", "Patient", {{"patientName", "Walk Patient"}});
          },
-         {{"POST", "common/insertOne", inserted(newPatientPage(), newPatientValues("Ram Lal"))},
+         {{"POST", "custom/findDuplicatePatients",
+           R"({"patientName":"Walk Patient","favourName":"Ram Lal","contactNo":"9814012345"})"},
+          {"POST", "common/insertOne", inserted(newPatientPage(), newPatientValues("Ram Lal"))},
           {"POST", "common/getAll", newPatientPage()}}},
         {"preRegister: edit",
          [](Walk &walk) {

@@ -140,7 +140,8 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
                    R"({"profileImage":"","campSeries":"C6","allocatedNo":61,"allocatedNoDisplay":"C6-061",)"
                    R"("patientName":"Rajwinder Kaur","favourOf":"D/O","favourName":"Mukhtiar Singh Ji",)"
                    R"("contactNo":"9988111333","patientDob":"1990-07-07","district":"sangrur",)"
-                   R"("distanceCategory":"@oldCategoryId@","prescribedBy":"@oldPrescriberId@"})",
+                   R"("distanceCategory":"@oldCategoryId@","preferredLanguage":"PUNJABI",)"
+                   R"("prescribedBy":"@oldPrescriberId@"})",
                    "oldId")},
           {"POST", "common/getAll", searchPage()}}},
         {"searchOldToken: create a token",
@@ -246,7 +247,8 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
                     R"({"profileImage":"","patientType":"OLD","allocatedNoDisplay":"C7-125",)"
                     R"("prescribedBy":"@secondPrescriber@","campSeries":"C7","allocatedNo":"125",)"
                     R"("patientName":"Tarsem Lal","favourOf":"S/O","favourName":"","contactNo":"9814000125",)"
-                    R"("patientDob":"1980-01-01","district":"ludhiana","distanceCategory":"@folderCategoryId@"})")},
+                    R"("patientDob":"1980-01-01","district":"ludhiana","distanceCategory":"@folderCategoryId@",)"
+                    R"("preferredLanguage":"PUNJABI"})")},
           {"POST", "common/getAll", folderPage("secondPrescriber")}}},
         {"folderCases: next page",
          [](Walk &) { nextPage(folder()); },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/row_presses.h"
 #include "network/api_utils.h"
 #include "network/basic_api_provider.h"
 #include "records/record_list_model.h"
@@ -83,6 +84,7 @@ class ListTab : public QObject
     Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
     Q_PROPERTY(int refreshIntervalMs READ refreshIntervalMs WRITE setRefreshIntervalMs NOTIFY refreshIntervalChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(RowPresses *presses READ presses CONSTANT)
 
 public:
     // `pageSize` 0: the tab has no paging; each reply is the whole list and replaces the rows.
@@ -113,6 +115,8 @@ public:
     void setRefreshIntervalMs(int ms);
     bool shown() const { return m_shown; }
     void setShown(bool shown);
+    // The gate of presses on the tab's rows; the owner holds it while a row's request runs.
+    RowPresses *presses() { return &m_presses; }
 
     // Gives the tab rows of another record type and how to read them; the old rows go, and a reply
     // still on its way for them is dropped.
@@ -173,4 +177,5 @@ private:
     quint64 m_generation = 0; // the newest request; replies of older ones are dropped
     QTimer m_refresh;
     bool m_shown = false;
+    RowPresses m_presses;
 };

@@ -17,7 +17,9 @@ MyCard {
     signal editRequested(string id)
     // "Report" or "Case Taking" from the row's menu.
     signal mediaRequested(string title)
-    signal pressed
+    property alias presses: press.presses
+    // The record pressed, as it was when the press began.
+    signal pressed(var chosen)
 
     readonly property Catalogues catalogues: Catalogues
     readonly property bool marked: catalogues !== null && record.distanceCategory.id === catalogues.markedDistanceCategory
@@ -30,8 +32,15 @@ MyCard {
     height: implicitHeight + 4
     x: 12
     activeFocusOnTab: true
-    Keys.onReturnPressed: row.pressed()
-    Keys.onEnterPressed: row.pressed()
+    Keys.onReturnPressed: press.now()
+    Keys.onEnterPressed: press.now()
+
+    readonly property RowPress press: RowPress {
+        id: press
+
+        record: row.record
+        onActed: chosen => row.pressed(chosen)
+    }
 
     Item {
         width: parent.width
@@ -39,7 +48,8 @@ MyCard {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: row.pressed()
+            onPressed: press.begin()
+            onClicked: press.finish()
         }
 
         Rectangle {
@@ -125,6 +135,12 @@ MyCard {
                     visible: row.record.tokenNo !== 0
                     text: (row.wide ? "Token # " : "") + row.record.tokenNoDisplay
                     edge: MaterialTheme.tertiary
+                }
+                Chip {
+                    objectName: "languageChip"
+                    visible: (row.record.preferredLanguage || "") !== ""
+                    text: row.record.preferredLanguage || ""
+                    edge: MaterialTheme.secondary
                 }
                 Chip {
                     visible: !!row.record.doctor

@@ -6,7 +6,8 @@ import Curavel
 
 // A patient of the reception lists: the gender avatar, the name, the relation and the phone, then
 // the lines a screen adds, and at the end what the screen puts there. With `pressable` the whole
-// card is one button (Tab reaches it, Enter or Space presses it). `showPhone` false leaves the phone out.
+// card is one button (Tab reaches it, Enter or Space presses it); `presses` are its list's, and
+// `activated` carries the record pressed. `showPhone` false leaves the phone out.
 MyCard {
     id: card
 
@@ -15,12 +16,20 @@ MyCard {
     property alias trailing: trailingSlot.data
     property bool pressable: false
     property bool showPhone: true
+    property alias presses: press.presses
 
-    signal activated
+    signal activated(var chosen)
 
     readonly property Catalogues catalogues: Catalogues
     readonly property bool marked: catalogues !== null && record.distanceCategory.id === catalogues.markedDistanceCategory
     readonly property bool wide: AppResponsive.isDesktop
+
+    readonly property RowPress press: RowPress {
+        id: press
+
+        record: card.record
+        onActed: chosen => card.activated(chosen)
+    }
     // The stored date of birth as a "yyyy-MM-dd" text, whether it arrives as a date or as a text.
     readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob
                                                                                  : Qt.formatDate(record.patientDob, "yyyy-MM-dd")
@@ -41,9 +50,10 @@ MyCard {
             anchors.fill: parent
             enabled: card.pressable
             focusPolicy: card.pressable ? Qt.StrongFocus : Qt.NoFocus
-            onClicked: card.activated()
-            Keys.onReturnPressed: card.activated()
-            Keys.onEnterPressed: card.activated()
+            onPressed: press.begin()
+            onClicked: press.finish()
+            Keys.onReturnPressed: press.now()
+            Keys.onEnterPressed: press.now()
             background: Rectangle {
                 radius: 8
                 color: pressArea.down ? MaterialTheme.surfaceVariant : "transparent"

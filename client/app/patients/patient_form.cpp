@@ -4,6 +4,7 @@
 #include "forms/fields/form_model.h"
 #include "network/api_utils.h"
 #include "records/date_time_handler.h"
+#include "session/session.h"
 
 #include <QDate>
 #include <QPointer>
@@ -85,6 +86,17 @@ FormField::Definition PatientForm::field(const char *name, const QVariantMap &re
                 .kind = FormField::TypeAhead,
                 .value = value("district"),
                 .parts = 2};
+    if (key == u"preferredLanguage") {
+        // The language the patient's slips print in; a new patient starts with the camp's.
+        const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
+        return {.name = key,
+                .label = text("Slip Language"),
+                .kind = FormField::Choice,
+                .choices = {text("HINDI"), text("PUNJABI"), text("ENGLISH")},
+                .value = value("preferredLanguage", camp ? camp->preferredLanguage : QString()),
+                .validators = {FormValidators::required()},
+                .parts = 2};
+    }
     Q_ASSERT(key == u"distanceCategory");
     QStringList categoryIds;
     QStringList categoryNames;
@@ -105,14 +117,15 @@ FormField::Definition PatientForm::field(const char *name, const QVariantMap &re
 QList<FormField::Definition> PatientForm::newPatientFields(const QVariantMap &record)
 {
     return fieldsNamed({"patientName", "favourOf", "favourName", "contactNo", "patientDob", "additionalContactNo",
-                        "district", "distanceCategory"},
+                        "district", "distanceCategory", "preferredLanguage"},
                        record);
 }
 
 QList<FormField::Definition> PatientForm::oldPatientFields(const QVariantMap &record)
 {
-    return fieldsNamed(
-        {"patientName", "favourOf", "favourName", "contactNo", "patientDob", "district", "distanceCategory"}, record);
+    return fieldsNamed({"patientName", "favourOf", "favourName", "contactNo", "patientDob", "district",
+                        "distanceCategory", "preferredLanguage"},
+                       record);
 }
 
 FormModel *PatientForm::build(const QList<FormField::Definition> &definitions, const QVariantMap &record)

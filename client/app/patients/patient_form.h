@@ -23,7 +23,7 @@ public:
 
     // The definition of one of the fields every patient form has (`patientName`, `favourOf`,
     // `favourName`, `contactNo`, `patientDob`, `additionalContactNo`, `district`,
-    // `distanceCategory`), starting from `record` (empty for a new patient).
+    // `distanceCategory`, `preferredLanguage`), starting from `record` (empty for a new patient).
     static FormField::Definition field(const char *name, const QVariantMap &record);
     // All the fields above, in that order: a new patient's details.
     static QList<FormField::Definition> newPatientFields(const QVariantMap &record);

@@ -207,18 +207,21 @@ void FormListController::setPicture(const QString &name, bool selected, bool upl
 
 // A save or delete of the open form: it is busy until the answer; on success the form closes, the
 // server's message shows and `stored` runs.
-void FormListController::sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored)
+void FormListController::sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored,
+                                         const std::function<void()> &failed)
 {
     if (m_session)
         m_session->setBusy(true);
     BasicApiProvider::instance()
         .jsonApi(request.endpoint, request.method, request.document, true)
-        .then(this, [stored, session = m_session](const Result<ApiReply> &reply) {
+        .then(this, [stored, failed, session = m_session](const Result<ApiReply> &reply) {
             if (reply) {
                 if (session)
                     session->closePage();
                 NoticeCenter::instance().myMaterialBanner(reply.value().body.toObject().toVariantMap());
                 stored();
+            } else if (failed) {
+                failed();
             }
             if (session)
                 session->setBusy(false);

@@ -55,7 +55,7 @@ public:
     // The Save button: checks the form and saves it into the selected tab.
     void innerPageValidation();
     // Insert or update of the open form into `tab`; on success the form closes and the tab reloads.
-    void saveFormData(int tab);
+    virtual void saveFormData(int tab);
     // Marks the edited record of `tab` inactive; on success the form closes and the tab reloads.
     void commonDeleteFormData(int tab);
     // Marks the listed record `id` of `tab` inactive (a list that deletes without a form); on success
@@ -108,8 +108,10 @@ protected:
     // For forms of the screen's own besides its tabs' (the setup's tab is then ignored).
     void showForm(const FormSession::Setup &setup, const std::function<void()> &save);
     // Sends a form's request; on success the form closes, the server's message shows and `stored`
-    // runs. The busy flag is cleared either way.
-    void sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored);
+    // runs; on a failure (shown by the server client) the form stays and `failed` runs. The busy
+    // flag is cleared either way.
+    void sendFormRequest(const FormDocuments::Request &request, const std::function<void()> &stored,
+                         const std::function<void()> &failed = {});
     // The listed record of `tab` with that `_id`; empty when it is not listed.
     QVariantMap recordOf(int tab, const QString &id) const;
     // A record of `tab` was stored: the tab reloads from page 1.

@@ -31,7 +31,8 @@ Page {
                 caseTaker: allocated.record.doctor ? allocated.record.doctor.doctorName : ""
                 numberText: (AppResponsive.isDesktop ? "Regn # " : "") + allocated.record.allocatedNoDisplay
                 marked: view.catalogues !== null && allocated.record.distanceCategory.id === view.catalogues.markedDistanceCategory
-                onPressed: view.controller.openPatient(allocated.record)
+                presses: view.controller.tab1.presses
+                onPressed: chosen => view.controller.openPatient(chosen)
             }
         }
     }

@@ -29,7 +29,8 @@ Page {
 
                 showPicture: true
                 numberText: (AppResponsive.isDesktop ? "Token # " : "") + waiting.record.tokenNoDisplay
-                onPressed: view.controller.allocate(waiting.record.id)
+                presses: view.controller.tab1.presses
+                onPressed: chosen => view.controller.allocate(chosen.id)
                 onPicturePressed: view.controller.editPicture(waiting.record.id)
             }
         }

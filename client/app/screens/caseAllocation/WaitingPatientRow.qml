@@ -16,7 +16,9 @@ MyCard {
     property bool showPicture: false
     property bool showDistrict: true
     property string caseTaker
-    signal pressed
+    property alias presses: press.presses
+    // The record pressed, as it was when the press began.
+    signal pressed(var chosen)
     signal picturePressed
 
     readonly property string dateOfBirth: typeof record.patientDob === "string" ? record.patientDob
@@ -26,8 +28,15 @@ MyCard {
     height: implicitHeight + 4
     x: 12
     activeFocusOnTab: true
-    Keys.onReturnPressed: row.pressed()
-    Keys.onEnterPressed: row.pressed()
+    Keys.onReturnPressed: press.now()
+    Keys.onEnterPressed: press.now()
+
+    readonly property RowPress press: RowPress {
+        id: press
+
+        record: row.record
+        onActed: chosen => row.pressed(chosen)
+    }
 
     Item {
         width: parent.width
@@ -35,7 +44,8 @@ MyCard {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: row.pressed()
+            onPressed: press.begin()
+            onClicked: press.finish()
         }
 
         Rectangle {

@@ -25,6 +25,7 @@ void CaseAllocationController::onInit()
     ListTab *tab = addTab<PatientInfo>(text("Case Allocation"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
                                        QLatin1StringView("PatientInfo"));
     CountCaption::follow(tab, text("Case Allocation"));
+    tab->setRefreshIntervalMs(refreshMs);
 }
 
 QStringList CaseAllocationController::searchFields(int) const { return PatientSearch::fields(); }
@@ -70,9 +71,9 @@ void CaseAllocationController::saveCaseTaker()
 void CaseAllocationController::allocate(const QString &patientId)
 {
     const std::optional<BusinessInfo> &camp = Session::instance().businessInfoRecord();
-    if (m_proposing || !camp)
+    if (tab1()->presses()->held() || !camp)
         return;
-    m_proposing = true;
+    tab1()->presses()->hold();
     const QString series = camp->newCampSeries;
     const qint64 start = camp->newCampStart;
     // Every patient of the running series counts, new and old.
@@ -86,7 +87,7 @@ void CaseAllocationController::allocate(const QString &patientId)
     BasicApiProvider::instance()
         .jsonApi(text("common/getOne"), "POST", document, true)
         .then(this, [this, patientId, start](const Result<ApiReply> &reply) {
-            m_proposing = false;
+            tab1()->presses()->release();
             if (!reply)
                 return;
             const QJsonValue last = reply.value().body.toObject().value(text("data"));
@@ -127,6 +128,8 @@ void CaseAllocationController::saveAllocation(const QString &patientId, qint64 p
                         {text("campNumber"), QString::number(proposal)},
                         {text("campSeries"), Session::instance().businessInfoRecord()->newCampSeries},
                         {text("doctor"), doctor}};
-    sendFormRequest({.endpoint = text("custom/assignAllocatedNo"), .method = "POST", .document = body},
-                    [this] { tab1()->reload(); });
+    // A refusal ("Already Allocated As ...") means another desk took the patient: the list catches up.
+    sendFormRequest(
+        {.endpoint = text("custom/assignAllocatedNo"), .method = "POST", .document = body},
+        [this] { tab1()->reload(); }, [this] { tab1()->refreshNow(); });
 }

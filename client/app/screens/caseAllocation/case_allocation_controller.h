@@ -7,7 +7,8 @@
 // New patients holding a token who wait at the allocation desk. Pressing one proposes the next
 // registration number of the running camp series and opens a form to choose the case taker; the
 // server settles the number that is stored. The desk also adds case takers and takes a waiting
-// patient's picture.
+// patient's picture. Several desks allocate from the same list, so it refreshes itself in place
+// while it is shown.
 class CaseAllocationController : public FormListController
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ class CaseAllocationController : public FormListController
     QML_UNCREATABLE("A screen's controller is made by its route")
 
 public:
+    static constexpr int refreshMs = 20000;
+
     explicit CaseAllocationController(QObject *parent = nullptr);
 
     void onInit() override;
@@ -41,6 +44,4 @@ private:
     void openForm(const QString &patientId, qint64 proposal);
     void saveAllocation(const QString &patientId, qint64 proposal);
     void saveCaseTaker();
-
-    bool m_proposing = false; // the last-number request is out; further presses wait for it
 };

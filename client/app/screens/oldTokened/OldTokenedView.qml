@@ -26,45 +26,28 @@ Page {
         rowDelegate: OldPatientRow {}
     }
 
-    Drawer {
+    FilterDrawer {
         id: filters
 
         objectName: "cabinFilters"
-        edge: Qt.RightEdge
-        width: Math.min(view.width * 0.8, 320)
-        height: view.height
-        onOpened: cabinChoice.forceActiveFocus()
+        exportable: false
+        firstChoice: cabinChoice
 
-        Column {
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 12
+        Label {
+            text: "Cabin Number"
+            color: MaterialTheme.onSurfaceVariant
+        }
+        ComboBox {
+            id: cabinChoice
 
-            Label {
-                text: "Filters"
-                font.pixelSize: 20
-                font.bold: true
-            }
-            MenuSeparator {
-                width: parent.width
-            }
-            Label {
-                text: "Cabin Number"
-                color: MaterialTheme.onSurfaceVariant
-            }
-            ComboBox {
-                id: cabinChoice
-
-                objectName: "filter1Cabin"
-                width: parent.width
-                model: view.controller.cabins
-                textRole: "name"
-                valueRole: "id"
-                currentIndex: indexOfValue(view.controller.chosenCabin)
-                onActivated: view.controller.filterHelper(currentValue)
-                popup.background: PopupSurface {}
-            }
+            objectName: "filter1Cabin"
+            width: parent.width
+            model: view.controller.cabins
+            textRole: "name"
+            valueRole: "id"
+            currentIndex: indexOfValue(view.controller.chosenCabin)
+            onActivated: view.controller.filterHelper(currentValue)
+            popup.background: PopupSurface {}
         }
     }
 }

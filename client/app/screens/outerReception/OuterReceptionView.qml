@@ -24,7 +24,8 @@ Page {
         resetOnTap: false
         showAddNew: false
         rowDelegate: OuterReceptionRow {
-            onActivated: view.controller.assignToken(record.id)
+            presses: view.controller.tab1.presses
+            onActivated: chosen => view.controller.assignToken(chosen.id)
         }
     }
 }

@@ -60,9 +60,13 @@ void OuterReceptionController::assignToken(const QString &patientId)
                         {QStringLiteral("distanceCategoryId"), category.id},
                         {QStringLiteral("limitFromNew"), QString::number(category.limitFromNew)},
                         {QStringLiteral("limitToNew"), QString::number(category.limitToNew)}};
+    // The list's presses wait for the answer, so a second press never reaches the row that takes
+    // this patient's place.
+    tab1()->presses()->hold();
     BasicApiProvider::instance()
         .jsonApi(QStringLiteral("custom/assignTokenNewPatient"), "POST", body, true)
         .then(this, [this](const Result<ApiReply> &reply) {
+            tab1()->presses()->release();
             if (!reply)
                 return; // the server client has shown why
             NoticeCenter::instance().myMaterialBannerHardDismiss(reply.value().body.toObject().toVariantMap());

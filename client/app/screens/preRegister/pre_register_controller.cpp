@@ -1,5 +1,7 @@
 #include "screens/preRegister/pre_register_controller.h"
 
+#include "notices/notice_center.h"
+#include "patients/duplicate_patients.h"
 #include "patients/patient_columns.h"
 #include "patients/patient_form.h"
 #include "patients/patient_media.h"
@@ -56,6 +58,29 @@ FormModel *PreRegisterController::buildForm(int, const QVariantMap &record)
 Result<QCborMap> PreRegisterController::formValues(int tab) const
 {
     return m_patientForm->withDistrict(FormListController::formValues(tab));
+}
+
+void PreRegisterController::saveFormData(int tab)
+{
+    const Result<QCborMap> values = formValues(tab);
+    FormSession *session = formSession();
+    if (formEditReference() != FormDocuments::newRecord || !values || !session || session->busy())
+        return FormListController::saveFormData(tab);
+    session->setBusy(true);
+    DuplicatePatients::ask(values.value())
+        .then(this, [this, tab, session = QPointer(session)](const Result<ApiReply> &answer) {
+            const Result<QString> warning = DuplicatePatients::warning(answer);
+            if (!session)
+                return;
+            session->setBusy(false);
+            // A check that could not be made holds nothing up: the save tells its own failure.
+            if (!warning || warning.value().isEmpty())
+                return FormListController::saveFormData(tab);
+            NoticeCenter::instance().confirm({.title = text("Possible Duplicate"),
+                                              .message = warning.value() + text("\n\nSave This Patient Anyway?"),
+                                              .confirmLabel = text("Save")},
+                                             [this, tab] { FormListController::saveFormData(tab); });
+        });
 }
 
 QStringList PreRegisterController::excelCaptions() const { return PatientColumns::captions(exportColumns); }

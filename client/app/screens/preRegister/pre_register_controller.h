@@ -8,6 +8,8 @@ class PatientForm;
 
 // New patients before their token: the list of active new patients with search and spreadsheet
 // export, and the form of a patient's personal details, district, distance category and picture.
+// Before a new patient is saved the camp is asked whether he may be registered already; when so, the
+// desk sees who and chooses whether to save.
 class PreRegisterController : public FormListController
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
 
     QString dobLabel() const;
     static bool mediaAvailable();
+    void saveFormData(int tab) override;
     // Opens the patient's media screen on "Report" or "Case Taking".
     Q_INVOKABLE void openMedia(const QString &selectedTitle, const QVariantMap &patient);
 

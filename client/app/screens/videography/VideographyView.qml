@@ -27,7 +27,8 @@ Page {
             rowDelegate: PrescriptionWindowRow {
                 id: patientRow
 
-                onActivated: view.controller.openConfirmation(patientRow.record)
+                presses: view.controller.tab1.presses
+                onActivated: chosen => view.controller.openConfirmation(chosen)
             }
         }
     }
