@@ -174,6 +174,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toastMessages(), QStringList{}, limitMs);
         emit BasicApiProvider::instance().notice("error", "Server Not Available!");
         QCOMPARE(toastMessages(), QStringList{"Server Not Available!"});
+
+        // Said again after another notice, it is the newest once more.
+        notices().myMaterialBanner(QString("Patient Info Added Successfully"));
+        emit BasicApiProvider::instance().notice("error", "Server Not Available!");
+        QCOMPARE(toastMessages(), QStringList({"Patient Info Added Successfully", "Server Not Available!"}));
     }
 
     void toastCloseButtonClosesItAtOnce()

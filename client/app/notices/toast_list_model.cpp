@@ -23,13 +23,14 @@ QUrl ToastListModel::iconFor(const QString &kind)
 
 int ToastListModel::add(const QString &kind, const QString &message)
 {
-    // A notice repeated while it shows (each key typed with the server gone) is already being read.
+    // A notice repeated while it shows (each key typed with the server gone) is not stacked again: it
+    // becomes the newest once more, with a fresh lifetime, so what was said last is what is read.
     const QString shownKind = normalisedKind(kind);
     const auto shown = std::find_if(m_toasts.begin(), m_toasts.end(), [&](const Toast &toast) {
         return toast.kind == shownKind && toast.message == message;
     });
     if (shown != m_toasts.end())
-        return shown->id;
+        close(shown->id);
     const int id = m_nextId++;
     const int row = static_cast<int>(m_toasts.size());
     beginInsertRows({}, row, row);
