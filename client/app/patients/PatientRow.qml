@@ -7,7 +7,7 @@ import Curavel
 // One patient in a list: picture or gender avatar, name, relation, phone, age, district and
 // category, the registration and token numbers, the doctor and prescriber, and the row's menu
 // (`showMenu`: the patient's media, where `mediaAvailable`, and "Edit"). Pressing the row (or Enter
-// on it) emits `pressed`.
+// on it as its list's current row) emits `pressed`.
 MyCard {
     id: row
 
@@ -29,9 +29,6 @@ MyCard {
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
     x: 12
-    activeFocusOnTab: true
-    Keys.onReturnPressed: row.pressed()
-    Keys.onEnterPressed: row.pressed()
 
     Item {
         width: parent.width
@@ -40,15 +37,6 @@ MyCard {
         MouseArea {
             anchors.fill: parent
             onClicked: row.pressed()
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            visible: row.activeFocus
-            color: "transparent"
-            border.color: MaterialTheme.primary
-            border.width: 2
-            radius: 8
         }
 
         MyThumbnail {

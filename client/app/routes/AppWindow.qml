@@ -31,4 +31,8 @@ ApplicationWindow {
     NoticeHost {
         anchors.fill: parent
     }
+
+    FocusRing {
+        window: window
+    }
 }

@@ -3,11 +3,13 @@ import QtQuick.Controls
 import Curavel
 
 // The input of a Text field of several lines: a box showing up to `field.lines` lines before it
-// scrolls. Tab leaves the box instead of typing a tab.
+// scrolls. Tab leaves the box instead of typing a tab; Enter starts a new line and Ctrl+Enter
+// submits the form, as Enter does in a one-line field.
 ScrollView {
     id: note
 
     required property FormField field
+    signal accepted
 
     height: Math.min(area.implicitHeight, field.lines * 20 + 24)
 
@@ -15,7 +17,7 @@ ScrollView {
         id: area
 
         objectName: note.field.name + "Input"
-        text: note.field.value
+        Component.onCompleted: text = note.field.value
         placeholderText: note.field.hint
         wrapMode: TextEdit.Wrap
         KeyNavigation.priority: KeyNavigation.BeforeItem
@@ -27,7 +29,29 @@ ScrollView {
             nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             event.accepted = true
         }
+        Keys.onPressed: event => {
+            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ControlModifier)) {
+                note.accepted()
+                event.accepted = true
+            }
+        }
         onTextChanged: if (text !== note.field.value) note.field.edit(text)
+
+        // The field may rewrite what was typed (capitals at word starts). While the box is typed in,
+        // a rewrite that only changes letter case waits until the box is left, so typing carries on
+        // where the cursor is.
+        onActiveFocusChanged: if (!activeFocus && text !== note.field.value) text = note.field.value
+
+        Connections {
+            target: note.field
+
+            function onValueChanged() {
+                if (area.activeFocus && area.text.toLowerCase() === note.field.value.toLowerCase())
+                    return
+                if (area.text !== note.field.value)
+                    area.text = note.field.value
+            }
+        }
         background: FieldFrame {
             focused: area.activeFocus
             failed: note.field.error !== ""

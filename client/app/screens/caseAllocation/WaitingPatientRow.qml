@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Curavel
 
 // One patient waiting at a cabin-side desk: picture or gender avatar, name, relation, phone, age and
-// district, an optional case taker, and a number chip at the end. Pressing it (or Enter on it)
-// emits `pressed`; with `showPicture`, pressing the picture emits `picturePressed`.
+// district, an optional case taker, and a number chip at the end. Pressing it (or Enter on it as
+// its list's current row) emits `pressed`; with `showPicture`, pressing the picture emits `picturePressed`.
 MyCard {
     id: row
 
@@ -25,9 +25,6 @@ MyCard {
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
     x: 12
-    activeFocusOnTab: true
-    Keys.onReturnPressed: row.pressed()
-    Keys.onEnterPressed: row.pressed()
 
     Item {
         width: parent.width
@@ -36,15 +33,6 @@ MyCard {
         MouseArea {
             anchors.fill: parent
             onClicked: row.pressed()
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            visible: row.activeFocus
-            color: "transparent"
-            border.color: MaterialTheme.primary
-            border.width: 2
-            radius: 8
         }
 
         MyThumbnail {

@@ -37,6 +37,7 @@ Page {
         objectName: "createPrintBatchButton"
         visible: !gate.loading && view.controller.tab1.rowCount > 0
         tip: "Create Print Batch"
+        shortcut: "Ctrl+P"
         icon.source: "qrc:/Curavel/assets/icons/print.svg"
         onClicked: view.controller.createPrintBatch()
     }
