@@ -49,6 +49,10 @@ class TestKeyboardRoads : public QObject
         m_keys = std::make_unique<KeyDesk>(m_app->window());
     }
 
+    // What the road took, for comparing desks and changes: keys pressed and seconds from the first
+    // key to the stored result.
+    void tell(const char *road) const { qInfo("%s: %d keys, %.1f s", road, m_keys->keystrokes(), m_keys->seconds()); }
+
     // The list's rows have arrived and the keyboard is where the desk's work starts.
     void waitForRows(const ListPageController &list, const QString &focusName)
     {
@@ -96,6 +100,7 @@ private slots:
         const QJsonObject registered = m_server->stored("Patient", {{"patientName", "Gurpreet Kaur"}});
         QCOMPARE(registered.value("contactNo").toString(), "9815012345");
         QCOMPARE(registered.value("district").toString(), "moga");
+        tell("registration");
 
         open(m_server->demoUser(), "/outer-reception", "outerReceptionView");
         auto *desk = openScreen<OuterReceptionController>("OuterReceptionController");
@@ -109,6 +114,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             m_server->stored("Patient", {{"patientName", "Gurpreet Kaur"}}).value("patientLevel").toString(), "TOKEN",
             serverMs);
+        tell("outer reception");
     }
 
     // Allocation takes the top patient with Enter and picks his case taker by typing a part of the
@@ -139,6 +145,7 @@ private slots:
         const QJsonObject stored = m_server->stored("Patient", {{"_id", top}});
         QCOMPARE(stored.value("patientLevel").toString(), "ALLOCATED");
         QCOMPARE(stored.value("doctor").toObject().value("_id").toString(), caseTaker.value("id").toString());
+        tell("allocation");
     }
 
     // The cabin walks down to the patient just allocated and opens him with Enter, picks a cabin
@@ -216,8 +223,10 @@ private slots:
                  Catalogues::instance().cabinPosologyChoices().value(1).toMap().value("id").toString());
         QCOMPARE(prescription.value("specialInstructions").toString(), "After Food");
         QCOMPARE(prescription.value("visitDetails").toString(), "knee pain");
+        tell("cabin");
         // The result dialog is closed with Enter too.
         QTRY_COMPARE(NoticeCenter::instance().dialogTitle(), "PATIENT PRESCRIBED");
+        QTRY_VERIFY(m_keys->focusIn("messageDialogButton"));
         m_keys->key(Qt::Key_Return);
         QTRY_COMPARE(NoticeCenter::instance().dialogKind(), NoticeCenter::NoDialog);
     }
@@ -237,6 +246,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!print->busy() && print->pageCount() > 0, serverMs);
         QVERIFY(print->documentBytes().startsWith("%PDF"));
         QVERIFY(!m_server->stored("Patient", {{"patientName", patient}}).value("printBatch").toString().isEmpty());
+        tell("print batch");
     }
 
     // An administrator adds a staff account with Ctrl+N: the level from the drop-down (Space opens it,
@@ -272,6 +282,7 @@ private slots:
         const QJsonObject staff = m_server->stored("AdminStaff", {{"staffName", "Harpreet"}});
         QCOMPARE(staff.value("accessLevel").toObject().value("_id").toString(), level);
         QCOMPARE(staff.value("staffContact").toString(), "47");
+        tell("staff account");
     }
 };
 

@@ -41,6 +41,10 @@ Item {
     readonly property int rowCount: rowModel ? (rowModel.count !== undefined ? rowModel.count : rowModel.length) : 0
     readonly property string suffix: "Tab" + (tab.index + 1)
 
+    // The current row and the window's focus, held untyped: what they offer depends on the screen.
+    readonly property var currentRow: rows.currentItem
+    readonly property var focusedItem: Window.activeFocusItem
+
     // Where a desk's work in this list starts: its search box, else its rows.
     function takeFocus() {
         if (area.showSearch)
@@ -52,14 +56,14 @@ Item {
     // Pressing the current row: a row that can be pressed emits `pressed`, a reception card
     // `activated` (while `pressable`), the same signal its mouse press emits.
     function pressCurrent() {
-        const row = rows.currentItem
+        const row = area.currentRow
         if (!row)
             return
-        if (row["pressable"] !== undefined) {
-            if (row["pressable"])
-                row["activated"]()
-        } else if (typeof row["pressed"] === "function") {
-            row["pressed"]()
+        if (row.pressable !== undefined) {
+            if (row.pressable)
+                row.activated()
+        } else if (typeof row.pressed === "function") {
+            row.pressed()
         }
     }
 
@@ -81,14 +85,10 @@ Item {
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
 
-    Connections {
-        target: area.Window.window
-
-        function onActiveFocusItemChanged() {
-            const item = area.Window.activeFocusItem
-            if (item && item !== rows && item["focusReason"] !== Qt.MouseFocusReason && area.within(item, rows))
-                rows.forceActiveFocus(Qt.BacktabFocusReason)
-        }
+    onFocusedItemChanged: {
+        const item = area.focusedItem
+        if (item && item !== rows && item.focusReason !== Qt.MouseFocusReason && area.within(item, rows))
+            rows.forceActiveFocus(Qt.BacktabFocusReason)
     }
 
     Binding {

@@ -34,10 +34,15 @@ Item {
     readonly property ListArea openArea: areas.count > screen.controller.selectedTab
                                          ? areas.itemAt(screen.controller.selectedTab) as ListArea : null
 
-    Component.onCompleted: Qt.callLater(() => {
-        if (screen.openArea)
-            screen.openArea.takeFocus()
-    })
+    // Once the tabs' areas exist.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            if (screen.openArea)
+                screen.openArea.takeFocus()
+        }
+    }
 
     Shortcut {
         sequence: "Ctrl+F"

@@ -5,8 +5,8 @@
 
 void KeyDesk::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    count();
     QTest::keyClick(m_window, key, modifiers);
-    ++m_keystrokes;
     // The key's work (a focus change, a popup opening) lands before the next key.
     QTest::qWait(20);
 }
@@ -14,8 +14,8 @@ void KeyDesk::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 void KeyDesk::type(const QString &text)
 {
     for (const char character : text.toLatin1()) {
+        count();
         QTest::keyClick(m_window, character);
-        ++m_keystrokes;
         QTest::qWait(10);
     }
 }
@@ -37,4 +37,11 @@ bool KeyDesk::focusIn(const QString &name) const
             return true;
     }
     return false;
+}
+
+void KeyDesk::count()
+{
+    if (!m_sinceFirstKey.isValid())
+        m_sinceFirstKey.start();
+    ++m_keystrokes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QString>
 
@@ -18,8 +19,13 @@ public:
     // Whether the item holding the focus is, or lies inside, the item called `name`.
     bool focusIn(const QString &name) const;
     int keystrokes() const { return m_keystrokes; }
+    // Seconds since the first key.
+    double seconds() const { return m_sinceFirstKey.isValid() ? m_sinceFirstKey.elapsed() / 1000.0 : 0; }
 
 private:
+    void count();
+
     QQuickWindow *m_window;
     int m_keystrokes = 0;
+    QElapsedTimer m_sinceFirstKey;
 };

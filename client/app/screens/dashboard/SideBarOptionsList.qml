@@ -41,7 +41,6 @@ Rectangle {
                 KeyboardCard {
                     id: keyboard
 
-                    objectName: menu.namePrefix + "KeyboardCard"
                     x: 12
                     y: 12
                     width: parent.width - 24
