@@ -9,6 +9,8 @@ import Curavel
 // row while further pages exist, or the empty page. Scrolling near the end loads the next page.
 // Rows are the screen's delegate in a ListView, so only the visible rows exist at any time. The
 // tab is told when it is shown, so a tab with a refresh interval refreshes only then.
+// By keyboard the list is one stop of the Tab chain: Up/Down move its current row (kept in view),
+// Page Up/Down and Home/End jump, and Enter or Space does what pressing the row does.
 Item {
     id: area
 
@@ -38,6 +40,56 @@ Item {
     readonly property string searchText: tab.searchText
     readonly property int rowCount: rowModel ? (rowModel.count !== undefined ? rowModel.count : rowModel.length) : 0
     readonly property string suffix: "Tab" + (tab.index + 1)
+
+    // The current row and the window's focus, held untyped: what they offer depends on the screen.
+    readonly property var currentRow: rows.currentItem
+    readonly property var focusedItem: Window.activeFocusItem
+
+    // Where a desk's work in this list starts: its search box, else its rows.
+    function takeFocus() {
+        if (area.showSearch)
+            searchField.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            rows.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // Pressing the current row goes through the row's own press, as its mouse press does: held
+    // while the list's row request is on its way, and acting on the record the row shows.
+    function pressCurrent() {
+        const row = area.currentRow
+        if (!row || (row.pressable !== undefined && !row.pressable))
+            return
+        if (row.press)
+            row.press.now()
+        else if (typeof row.pressed === "function")
+            row.pressed(row.record)
+        else if (typeof row.activated === "function")
+            row.activated(row.record)
+    }
+
+    function within(item, ancestor) {
+        for (let at = item; at; at = at.parentItem) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // A row's own buttons are for the mouse: Tab leaves the list for what follows it, and the keyboard
+    // coming back (Shift+Tab) stops at the list rather than in its last row.
+    function leaveRows(forward) {
+        let next = rows.nextItemInFocusChain(forward)
+        while (next && next !== rows && area.within(next, rows))
+            next = next.nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    onFocusedItemChanged: {
+        const item = area.focusedItem
+        if (item && item !== rows && item.focusReason !== Qt.MouseFocusReason && area.within(item, rows))
+            rows.forceActiveFocus(Qt.BacktabFocusReason)
+    }
 
     Binding {
         target: area.tab
@@ -95,6 +147,9 @@ Item {
                 color: MaterialTheme.onSurface
                 placeholderTextColor: MaterialTheme.onSurfaceVariant
                 placeholderText: "Search..."
+                ToolTip.visible: hovered && area.showSearch
+                ToolTip.delay: 600
+                ToolTip.text: "Search (Ctrl+F)"
                 text: area.searchText
                 inputMethodHints: Qt.ImhNoPredictiveText
                 background: Rectangle {
@@ -175,6 +230,40 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightFollowsCurrentItem: false
+                onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+
+                readonly property int pageRows: currentItem ? Math.max(1, Math.floor(height / currentItem.height)) : 1
+                function moveTo(index) {
+                    currentIndex = Math.max(0, Math.min(count - 1, index))
+                }
+
+                Keys.onReturnPressed: area.pressCurrent()
+                Keys.onEnterPressed: area.pressCurrent()
+                Keys.onSpacePressed: area.pressCurrent()
+                Keys.onTabPressed: area.leaveRows(true)
+                Keys.onBacktabPressed: area.leaveRows(false)
+                Keys.onPressed: event => {
+                    switch (event.key) {
+                    case Qt.Key_PageDown:
+                        moveTo(currentIndex + pageRows)
+                        break
+                    case Qt.Key_PageUp:
+                        moveTo(currentIndex - pageRows)
+                        break
+                    case Qt.Key_Home:
+                        moveTo(0)
+                        break
+                    case Qt.Key_End:
+                        moveTo(count - 1)
+                        break
+                    default:
+                        return
+                    }
+                    event.accepted = true
+                }
 
                 // The "more" row; whether it shows is bound below, from outside the component.
                 footer: Item {

@@ -11,6 +11,8 @@ import Curavel
 // `rowDelegate`, unless `rowDelegates` gives a tab its own (by tab number); `rowModels` gives a tab
 // (by number) rows of the screen's own making instead of its records. `filters` gives a tab
 // (by number) its filter button: {icon, drawer}, either optional; a tap emits filterClicked.
+// The keyboard starts in the open tab's search box (its rows without one); Ctrl+F comes back to the
+// search box, Ctrl+N presses the add button and F5 reloads the open tab, while the screen is shown.
 Item {
     id: screen
 
@@ -31,6 +33,30 @@ Item {
     signal addNewClicked
     signal filterClicked(int tab)
 
+    readonly property ListArea openArea: areas.count > screen.controller.selectedTab
+                                         ? areas.itemAt(screen.controller.selectedTab) as ListArea : null
+
+    // Once the tabs' areas exist.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            if (screen.openArea)
+                screen.openArea.takeFocus()
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: screen.visible && screen.showSearch && screen.openArea !== null
+        onActivated: screen.openArea.takeFocus()
+    }
+    Shortcut {
+        sequence: "F5"
+        enabled: screen.visible
+        onActivated: screen.controller.resetThenFetchNewData(screen.controller.selectedTab, "reload")
+    }
+
     MyTabBar {
         id: tabBar
 
@@ -40,6 +66,8 @@ Item {
     }
 
     Repeater {
+        id: areas
+
         model: screen.controller.tabs
 
         ListArea {
@@ -69,6 +97,7 @@ Item {
 
         visible: screen.showAddNew
         extended: screen.extendedAddNew
+        shortcut: "Ctrl+N"
         onClicked: screen.addNewClicked()
     }
 }

@@ -12,6 +12,13 @@ StackView {
 
     objectName: "routeStack"
 
+    // Back by keyboard, from any pushed page.
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: stack.depth > 1
+        onActivated: AppNavigator.back()
+    }
+
     property int transitionMs: 0
     property int motion: AppNavigator.FromRight
     readonly property bool fromBottom: motion === AppNavigator.FromBottom

@@ -55,6 +55,8 @@ NoticeDialog {
         }
         FlatButton {
             objectName: "messageDialogButton"
+            // The dialog's one answer holds the keyboard: Enter or Space gives it.
+            focus: true
             anchors.right: parent.right
             anchors.rightMargin: 24
             text: NoticeCenter.dialogConfirmLabel

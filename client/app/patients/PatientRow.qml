@@ -7,7 +7,7 @@ import Curavel
 // One patient in a list: picture or gender avatar, name, relation, phone, age, district and
 // category, the registration and token numbers, the doctor and prescriber, and the row's menu
 // (`showMenu`: the patient's media, where `mediaAvailable`, and "Edit"). Pressing the row (or Enter
-// on it) emits `pressed`.
+// on it as its list's current row) emits `pressed`.
 MyCard {
     id: row
 
@@ -31,10 +31,6 @@ MyCard {
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
     x: 12
-    activeFocusOnTab: true
-    Keys.onReturnPressed: press.now()
-    Keys.onEnterPressed: press.now()
-
     readonly property RowPress press: RowPress {
         id: press
 
@@ -50,15 +46,6 @@ MyCard {
             anchors.fill: parent
             onPressed: press.begin()
             onClicked: press.finish()
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            visible: row.activeFocus
-            color: "transparent"
-            border.color: MaterialTheme.primary
-            border.width: 2
-            radius: 8
         }
 
         MyThumbnail {

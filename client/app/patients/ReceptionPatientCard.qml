@@ -6,8 +6,8 @@ import Curavel
 
 // A patient of the reception lists: the gender avatar, the name, the relation and the phone, then
 // the lines a screen adds, and at the end what the screen puts there. With `pressable` the whole
-// card is one button (Tab reaches it, Enter or Space presses it); `presses` are its list's, and
-// `activated` carries the record pressed. `showPhone` false leaves the phone out.
+// card is one button (Enter or Space on its list's current row presses it too); `presses` are its
+// list's, and `activated` carries the record pressed. `showPhone` false leaves the phone out.
 MyCard {
     id: card
 
@@ -49,16 +49,12 @@ MyCard {
             objectName: "patientPress"
             anchors.fill: parent
             enabled: card.pressable
-            focusPolicy: card.pressable ? Qt.StrongFocus : Qt.NoFocus
+            focusPolicy: Qt.NoFocus
             onPressed: press.begin()
             onClicked: press.finish()
-            Keys.onReturnPressed: press.now()
-            Keys.onEnterPressed: press.now()
             background: Rectangle {
                 radius: 8
                 color: pressArea.down ? MaterialTheme.surfaceVariant : "transparent"
-                border.color: MaterialTheme.primary
-                border.width: pressArea.visualFocus ? 2 : 0
             }
         }
 

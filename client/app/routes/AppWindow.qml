@@ -35,4 +35,8 @@ ApplicationWindow {
 
         anchors.fill: parent
     }
+
+    FocusRing {
+        window: window
+    }
 }

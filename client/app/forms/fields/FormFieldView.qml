@@ -89,6 +89,7 @@ Column {
 
         NoteFieldInput {
             field: root.field
+            onAccepted: root.accepted()
         }
     }
 

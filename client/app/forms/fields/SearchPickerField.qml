@@ -8,11 +8,22 @@ import Curavel
 // A field chosen from a list with a search box: it shows the chosen text (the hint when none) and
 // a drop-down arrow; pressing it opens the picker, a centred dialog on desktop widths and a sheet
 // across the window's bottom elsewhere. The rows and the choosing are SearchPickerModel's.
+// By keyboard: Space, Enter or Down opens it; typing filters, Up/Down move the current row, Enter
+// chooses it, Tab chooses it and moves on to the next field, Escape closes the picker alone.
 AbstractButton {
     id: control
 
     required property FormField field
     readonly property bool chosen: field.shownText !== ""
+
+    // Chooses row `index` of the filtered rows and closes the picker; false when there is no such row.
+    function pick(index) {
+        if (index < 0 || index >= rows.count)
+            return false
+        choices.choose(index)
+        picker.close()
+        return true
+    }
 
     objectName: field.name + "Input"
     implicitHeight: 48
@@ -21,6 +32,9 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     text: chosen ? field.shownText : field.hint
     onClicked: picker.open()
+    Keys.onReturnPressed: picker.open()
+    Keys.onEnterPressed: picker.open()
+    Keys.onDownPressed: picker.open()
 
     background: FieldFrame {
         focused: control.activeFocus || picker.visible
@@ -66,8 +80,18 @@ AbstractButton {
         x: (roomWidth - width) / 2
         y: dialog ? (roomHeight - height) / 2 : roomHeight - height
 
+        // Set while Tab leaves the picker for the next field, which keeps the focus it was given.
+        property bool movingOn: false
+
         onAboutToShow: search.text = ""
         onOpened: search.forceActiveFocus()
+        // The keyboard comes back to the field as the picker starts to close, not once it has
+        // faded out: by then the desk may have typed on into the next field.
+        onAboutToHide: {
+            if (!movingOn)
+                control.forceActiveFocus(Qt.PopupFocusReason)
+            movingOn = false
+        }
 
         background: PopupSurface {
             sheet: !picker.dialog
@@ -88,6 +112,17 @@ AbstractButton {
                 topInset: 0
                 bottomInset: 0
                 selectByMouse: true
+                onTextChanged: rows.currentIndex = 0
+                Keys.onUpPressed: rows.decrementCurrentIndex()
+                Keys.onDownPressed: rows.incrementCurrentIndex()
+                Keys.onReturnPressed: control.pick(rows.currentIndex)
+                Keys.onEnterPressed: control.pick(rows.currentIndex)
+                Keys.onTabPressed: {
+                    picker.movingOn = true
+                    if (!control.pick(rows.currentIndex))
+                        picker.close()
+                    control.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                }
                 background: Rectangle {
                     implicitHeight: 44
                     radius: 4
@@ -116,6 +151,8 @@ AbstractButton {
                 clip: true
                 spacing: 2
                 boundsBehavior: Flickable.StopAtBounds
+                highlightFollowsCurrentItem: false
+                onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
                 model: SearchPickerModel {
                     id: choices
 
@@ -130,6 +167,7 @@ AbstractButton {
                     required property string mainValue
                     required property string subText
                     required property bool selected
+                    readonly property bool current: ListView.isCurrentItem
 
                     objectName: control.field.name + "Row" + index
                     width: rows.width
@@ -137,18 +175,15 @@ AbstractButton {
                     rightPadding: 12
                     topPadding: 10
                     bottomPadding: 10
-                    onClicked: {
-                        choices.choose(index)
-                        picker.close()
-                    }
+                    onClicked: control.pick(index)
 
                     background: Rectangle {
                         radius: 5
                         color: row.selected ? "white"
                              : Qt.rgba(MaterialTheme.primary.r, MaterialTheme.primary.g, MaterialTheme.primary.b,
-                                       row.down ? 0.16 : row.hovered ? 0.08 : 0)
-                        border.width: row.selected ? 2 : 0
-                        border.color: MaterialTheme.primary
+                                       row.down || row.current ? 0.16 : row.hovered ? 0.08 : 0)
+                        border.width: row.selected || row.current ? 2 : 0
+                        border.color: row.current ? MaterialTheme.tertiary : MaterialTheme.primary
                     }
 
                     contentItem: Column {

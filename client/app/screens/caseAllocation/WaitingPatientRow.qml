@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Curavel
 
 // One patient waiting at a cabin-side desk: picture or gender avatar, name, relation, phone, age and
-// district, an optional case taker, and a number chip at the end. Pressing it (or Enter on it)
-// emits `pressed`; with `showPicture`, pressing the picture emits `picturePressed`.
+// district, an optional case taker, and a number chip at the end. Pressing it (or Enter on it as
+// its list's current row) emits `pressed`; with `showPicture`, pressing the picture emits `picturePressed`.
 MyCard {
     id: row
 
@@ -27,10 +27,6 @@ MyCard {
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
     x: 12
-    activeFocusOnTab: true
-    Keys.onReturnPressed: press.now()
-    Keys.onEnterPressed: press.now()
-
     readonly property RowPress press: RowPress {
         id: press
 
@@ -46,15 +42,6 @@ MyCard {
             anchors.fill: parent
             onPressed: press.begin()
             onClicked: press.finish()
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            visible: row.activeFocus
-            color: "transparent"
-            border.color: MaterialTheme.primary
-            border.width: 2
-            radius: 8
         }
 
         MyThumbnail {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Curavel
 
 // A circular button showing one icon; its face and keyboard-focus ring are drawn here so every
-// renderer shows them. Enter presses it as Space does.
+// renderer shows them. Enter presses it as Space does. Its tooltip shows on hover and on keyboard focus.
 AbstractButton {
     id: button
 
@@ -14,7 +14,7 @@ AbstractButton {
     implicitWidth: 44
     implicitHeight: 44
     hoverEnabled: true
-    ToolTip.visible: hovered && ToolTip.text !== ""
+    ToolTip.visible: (hovered || visualFocus) && ToolTip.text !== ""
     ToolTip.delay: 600
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -5,8 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Curavel
 
-// The side menu: the Side entries in order (the group as an expansion row with its entries), and
-// under them the buttons to reload the application, call support, switch the theme and log out.
+// The side menu: the Side entries in order (the group as an expansion row with its entries) and the
+// "Keyboard" card after them, and under them the buttons to reload the application, call support,
+// switch the theme and log out.
 Rectangle {
     id: options
 
@@ -33,6 +34,18 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: options.menu.sideMenu
             ScrollBar.vertical: ScrollBar {}
+            footer: Item {
+                width: list.width
+                height: keyboard.implicitHeight + 24
+
+                KeyboardCard {
+                    id: keyboard
+
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                }
+            }
 
             delegate: Column {
                 id: entry

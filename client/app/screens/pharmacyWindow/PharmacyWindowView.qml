@@ -49,6 +49,7 @@ Page {
                  && (view.controller.tab1.rowCount > 0 || view.controller.tab1.searchText !== "")
         activeFocusOnTab: true
         tip: "Create Print Batch"
+        shortcut: "Ctrl+P"
         icon.source: "qrc:/Curavel/assets/icons/print.svg"
         onClicked: view.controller.createPrintBatch()
     }

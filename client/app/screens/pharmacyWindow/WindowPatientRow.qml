@@ -6,8 +6,8 @@ import Curavel
 // A patient waiting at a pharmacy window: his numbers, age, district and prescriber, then the
 // medicines to hand out (cabin, sachit, vial; an empty slot shows nothing) and the prescriber's note,
 // three lines of it and the whole note on demand. A prescription corrected after its slip was
-// printed is marked. The row does nothing when pressed; Tab still reaches it, so a keyboard user can
-// read the queue row by row.
+// printed is marked. The row does nothing when pressed; a keyboard user reads the queue row by row
+// with the list's arrows.
 MyCard {
     id: row
 
@@ -27,20 +27,10 @@ MyCard {
     width: ListView.view ? ListView.view.width - 24 : 0
     height: implicitHeight + 4
     x: 12
-    activeFocusOnTab: true
 
     Item {
         width: parent.width
         height: Math.max(details.implicitHeight + 8, 56)
-
-        Rectangle {
-            anchors.fill: parent
-            visible: row.activeFocus
-            color: "transparent"
-            border.color: MaterialTheme.primary
-            border.width: 2
-            radius: 8
-        }
 
         MyGenderAvatar {
             x: 8
