@@ -6,6 +6,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocalSocket>
@@ -89,9 +90,12 @@ class HallDesk : public QObject
     }
     static void actAs(const QString &token) { CommonUtils::setMyStorage(QStringLiteral("token"), token); }
 
-    // The road of one patient; `midway` runs between the allocation and the prescription.
-    void walkTheRoad(
-        const QString &name, const std::function<void()> &midway = [] {})
+    // The cabin's save as the road runs it: given the save, which answers with its failure or nothing.
+    using Prescribing = std::function<void(const std::function<QString()> &save)>;
+    static void saveOnce(const std::function<QString()> &save) { QCOMPARE(save(), QString()); }
+
+    // The road of one patient.
+    void walkTheRoad(const QString &name, const Prescribing &prescribe = saveOnce)
     {
         actAs(m_admin);
         const QJsonObject category = one(QStringLiteral("DistanceCategory"), {{QStringLiteral("status"), 1}});
@@ -134,22 +138,23 @@ class HallDesk : public QObject
                             {QStringLiteral("campSeries"), series},
                             {QStringLiteral("doctor"), idOf(doctor)}})),
                  QString());
-        midway();
-
         actAs(m_cabin);
-        QCOMPARE(done(send(QStringLiteral("custom/savePatientPrescription"),
-                           {{QStringLiteral("specialInstructions"), QStringLiteral("Avoid coffee")},
-                            {QStringLiteral("complaints"), QStringLiteral("Knee pain")},
-                            {QStringLiteral("visitDetails"), QStringLiteral("Knee pain for a month")},
-                            {QStringLiteral("prescribedBy"), prescriber},
-                            {QStringLiteral("patientId"), patient},
-                            {QStringLiteral("campSeries"), series},
-                            {QStringLiteral("patientType"), QStringLiteral("NEW")},
-                            {QStringLiteral("isVideoGraphyRequired"), false},
-                            {QStringLiteral("videoGraphyRemarks"), QString()},
-                            {QStringLiteral("isRepeat"), false},
-                            {QStringLiteral("repeatHelper"), QCborMap{}}})),
-                 QString());
+        prescribe([&] {
+            return done(send(QStringLiteral("custom/savePatientPrescription"),
+                             {{QStringLiteral("specialInstructions"), QStringLiteral("Avoid coffee")},
+                              {QStringLiteral("complaints"), QStringLiteral("Knee pain")},
+                              {QStringLiteral("visitDetails"), QStringLiteral("Knee pain for a month")},
+                              {QStringLiteral("prescribedBy"), prescriber},
+                              {QStringLiteral("patientId"), patient},
+                              {QStringLiteral("campSeries"), series},
+                              {QStringLiteral("patientType"), QStringLiteral("NEW")},
+                              {QStringLiteral("isVideoGraphyRequired"), false},
+                              {QStringLiteral("videoGraphyRemarks"), QString()},
+                              {QStringLiteral("isRepeat"), false},
+                              {QStringLiteral("repeatHelper"), QCborMap{}}}));
+        });
+        if (QTest::currentTestFailed())
+            return;
 
         actAs(m_admin);
         const QString window = CommonUtils::jsonToText(
@@ -226,11 +231,24 @@ private slots:
     }
 
     // The cable is pulled out after the allocation and put back while the cabin's save waits for it.
-    void walksTheRoadThroughAPulledCable()
+    // The cable is cut as the cabin saves, for longer than the desk waits for an answer (in the test
+    // a few seconds, the desk waiting half of them): the desk says the server did not answer, and once
+    // the cable is back the cabin's second press saves the prescription, once.
+    void walksTheRoadThroughACutCable()
     {
-        walkTheRoad(QStringLiteral("Jaswinder Kaur"), [] {
+        const BasicApiProvider::TimeOuts usual = BasicApiProvider::instance().timeOuts();
+        const int cutMs = qEnvironmentVariableIntValue("HALL_DROP_SECONDS") * 1000;
+        walkTheRoad(QStringLiteral("Jaswinder Kaur"), [&](const std::function<QString()> &save) {
+            BasicApiProvider::instance().setTimeOuts(
+                {.json = std::min(usual.json, std::chrono::milliseconds(cutMs / 2)), .files = usual.files});
             QVERIFY(setCable("loss 100"));
-            QTimer::singleShot(qEnvironmentVariableIntValue("HALL_DROP_SECONDS") * 1000, [] { setCable("loss 0"); });
+            QElapsedTimer cut;
+            cut.start();
+            QCOMPARE(save(), QStringLiteral("The server did not answer in time. Check the connection and try again."));
+            QTest::qWait(std::max(0, cutMs - int(cut.elapsed())));
+            QVERIFY(setCable("loss 0"));
+            BasicApiProvider::instance().setTimeOuts(usual);
+            QCOMPARE(save(), QString());
         });
     }
 };
