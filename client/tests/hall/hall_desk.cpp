@@ -230,22 +230,31 @@ private slots:
         QVERIFY(setCable("delay 0") && setCable("loss 0"));
     }
 
-    // The cable is pulled out after the allocation and put back while the cabin's save waits for it.
     // The cable is cut as the cabin saves, for longer than the desk waits for an answer (in the test
     // a few seconds, the desk waiting half of them): the desk says the server did not answer, and once
-    // the cable is back the cabin's second press saves the prescription, once.
+    // the cable is back the cabin's second press leaves one prescription, whether the first save never
+    // reached the server or only its answer was lost.
+    void walksTheRoadThroughACutCable_data()
+    {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QByteArray>("cut");
+        QTest::newRow("both ways") << QStringLiteral("Jaswinder Kaur") << QByteArray("loss 100");
+        QTest::newRow("answers only") << QStringLiteral("Baldev Singh") << QByteArray("loss LR 100");
+    }
     void walksTheRoadThroughACutCable()
     {
+        QFETCH(QString, patient);
+        QFETCH(QByteArray, cut);
         const BasicApiProvider::TimeOuts usual = BasicApiProvider::instance().timeOuts();
         const int cutMs = qEnvironmentVariableIntValue("HALL_DROP_SECONDS") * 1000;
-        walkTheRoad(QStringLiteral("Jaswinder Kaur"), [&](const std::function<QString()> &save) {
+        walkTheRoad(patient, [&](const std::function<QString()> &save) {
             BasicApiProvider::instance().setTimeOuts(
                 {.json = std::min(usual.json, std::chrono::milliseconds(cutMs / 2)), .files = usual.files});
-            QVERIFY(setCable("loss 100"));
-            QElapsedTimer cut;
-            cut.start();
+            QVERIFY(setCable(cut));
+            QElapsedTimer cutFor;
+            cutFor.start();
             QCOMPARE(save(), QStringLiteral("The server did not answer in time. Check the connection and try again."));
-            QTest::qWait(std::max(0, cutMs - int(cut.elapsed())));
+            QTest::qWait(std::max(0, cutMs - int(cutFor.elapsed())));
             QVERIFY(setCable("loss 0"));
             BasicApiProvider::instance().setTimeOuts(usual);
             QCOMPARE(save(), QString());
