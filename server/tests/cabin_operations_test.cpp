@@ -279,6 +279,31 @@ TEST_F(CabinOperationsTest, APrescriptionIsStoredWholeAndQueuedAtExactlyOneWindo
         EXPECT_TRUE(windowQueue(w, "Filmed Patient").empty());
 }
 
+// A desk whose answer was lost on the way sends the same save again when the cabin presses once more:
+// the server answers it as before and keeps one prescription; a changed save still corrects the waiting one.
+TEST_F(CabinOperationsTest, TheSameSaveAgainIsAnsweredAlikeAndStoredOnce)
+{
+    const Cabin at = cabin();
+    const std::string id = patient({{"patientLevel", "ALLOCATED"}});
+    Json body = prescriptionBody(id, at.prescriber);
+    body.update({{"cabinMedicine", medicine}, {"cabinPotency", "200"}, {"cabinPosology", posology}});
+    const Answer first = save(body, at.token);
+    ASSERT_EQ(first.status, 200) << first.raw;
+    const Json queued = stored("Patient", id);
+
+    const Answer again = save(body, at.token);
+    ASSERT_EQ(again.status, 200) << again.raw;
+    EXPECT_EQ(again.body["message"], first.body["message"]);
+    EXPECT_EQ(prescriptionsOf(id), 1u);
+    EXPECT_EQ(stored("Patient", id), queued);
+
+    body["cabinPotency"] = "1M";
+    const Answer corrected = save(body, at.token);
+    ASSERT_EQ(corrected.status, 200) << corrected.raw;
+    EXPECT_EQ(prescriptionsOf(id), 2u);
+    EXPECT_EQ(stored("Patient", id)["rxNoDisplay"], queued["rxNoDisplay"]);
+}
+
 // The all-prescribed list asks for the day on the desks' clocks: a camp at UTC+5:30 prescribing
 // before 05:30 must not file the patient under yesterday.
 TEST(CampDayTest, IsTheDayOfTheServersTimeZone)

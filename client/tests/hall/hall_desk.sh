@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # A desk on a host of its own finds the camp server that hall-setup prepared, pairs with it by its
 # code and signs in over HTTPS. Two hosts in namespaces of their own (network, mount, host name,
-# processes: nothing leaks to the machine and everything ends with it), joined by a virtual cable, each
-# with a private system bus and an Avahi daemon, as two laptops of a hall.
-#   hall_desk.sh SERVER_BINARY DESK_PROGRAM
+# processes: nothing leaks to the machine and everything ends with it), each with a private system bus
+# and an Avahi daemon, as two laptops of a hall. Their cable is a pair of virtual switches joined by a
+# wire filter, which the desk makes slow and lossy or cuts for a while through its management socket.
+#   [HALL_DROP_SECONDS=3] hall_desk.sh SERVER_BINARY DESK_PROGRAM   (how long the cable stays cut)
 # Exits 77 (skipped) without root, namespaces or the programs.
 set -euo pipefail
 server=$1
 bus_config=$(dirname "$0")/../../../scripts/test-system-bus.conf
 desk=$2
+export HALL_DROP_SECONDS=${HALL_DROP_SECONDS:-3}
 
 if [ "${3:-}" != inside ]; then
     skip() { echo "skipped: $*"; exit 77; }
-    for program in unshare ip dbus-daemon avahi-daemon; do
+    for program in unshare ip dbus-daemon avahi-daemon vde_switch vde_plug2tap wirefilter; do
         command -v "$program" >/dev/null || skip "no $program"
     done
     [ "$(id -u)" = 0 ] || skip "making namespaces needs root"
@@ -50,12 +52,19 @@ fi
 # The server's laptop.
 hostname hall-server
 ip link set lo up
-ip link add hall0 type veth peer name desk0 2>/dev/null || { echo "skipped: no virtual network links here"; exit 77; }
+[ -c /dev/net/tun ] || { echo "skipped: no virtual network taps here"; exit 77; }
+for side in hall desk; do vde_switch --daemon --sock "$work/$side.switch"; done
+await test -S "$work/hall.switch/ctl" -a -S "$work/desk.switch/ctl" || fail "the cable's switches did not start"
+wirefilter --daemon --vde "$work/hall.switch:$work/desk.switch" --mgmt "$work/cable"
+export HALL_CABLE=$work/cable
+vde_plug2tap --daemon --sock "$work/hall.switch" hall0
+await ip link show hall0 || fail "the server's end of the cable did not come up"
 ip addr add 10.77.0.1/24 dev hall0
 ip link set hall0 up
 start_host_services server hall0
 ip netns add desk
-ip link set desk0 netns desk
+ip netns exec desk vde_plug2tap --daemon --sock "$work/desk.switch" desk0
+await ip -n desk link show desk0 && await test -S "$HALL_CABLE" || fail "the desk's end of the cable did not come up"
 ip -n desk link set lo up
 ip -n desk addr add 10.77.0.2/24 dev desk0
 ip -n desk link set desk0 up

@@ -152,6 +152,30 @@ PrescriptionRequest PrescriptionRequest::parse(const Json &body)
 
 DirectPrescription DirectPrescription::parse(const Json &body) { return {PrescriptionRequest::parseWritten(body)}; }
 
+// Whether the patient waits unprinted on a prescription with exactly what `prescription` holds: the same
+// save again, as a desk sends it when the first answer was lost on the way and the cabin presses again.
+bool waitsOnTheSame(store::CampStore &store, const Json &patient, const Json &prescription,
+                    const PrescriptionRequest &request)
+{
+    if (patient.value("patientLevel", "") != "PRESCRIBED" || patient.value("isPrinted", false) ||
+        patient.value("complaints", "") != request.complaints || request.isRepeat)
+        return false;
+    const auto current = store.findRaw("Prescription", {{"_id", patient.value("currentPrescription", "")}});
+    if (!current)
+        return false;
+    for (const char *key : {"campSeries", "specialInstructions", "visitDetails", "isVideoGraphyRequired",
+                            "videoGraphyRemarks", "prescribedBy", "cabinMedicine", "cabinPotency", "cabinPosology"})
+        if (current->value(key, Json()) != prescription.value(key, Json()))
+            return false;
+    return true;
+}
+
+std::string queueMessage(const std::string &rxNoDisplay, long long rxWindow, bool videography)
+{
+    return "Rx # " + rxNoDisplay + " | Window " + std::to_string(rxWindow / 100) +
+        (videography ? " | Videography" : "");
+}
+
 Outcome savePatientPrescription(const tenancy::Caller &caller, const PrescriptionRequest &request)
 {
     store::CampStore &store = caller.store;
@@ -164,8 +188,13 @@ Outcome savePatientPrescription(const tenancy::Caller &caller, const Prescriptio
         const auto moment = std::chrono::system_clock::now();
         const std::string at = store::isoTimestamp(moment);
 
-        const std::string prescriptionId =
-            store.insertRaw("Prescription", prescriptionRecord(store, request, prescriber, at));
+        const Json prescription = prescriptionRecord(store, request, prescriber, at);
+        if (waitsOnTheSame(store, patient, prescription, request)) {
+            message = queueMessage(patient.value("rxNoDisplay", ""), patient.value("rxWindow", 0LL),
+                                   request.isVideoGraphyRequired);
+            return;
+        }
+        const std::string prescriptionId = store.insertRaw("Prescription", prescription);
 
         const QueueEntry entry = queueEntryFor(store, patient);
         Json change = {{"patientLevel", "PRESCRIBED"},
@@ -196,9 +225,7 @@ Outcome savePatientPrescription(const tenancy::Caller &caller, const Prescriptio
                              {"feedbackType", "DOC"},
                              {"status", 1}});
 
-        message = "Rx # " + entry.rxNoDisplay + " | Window " + std::to_string(entry.rxWindow / 100);
-        if (request.isVideoGraphyRequired)
-            message += " | Videography";
+        message = queueMessage(entry.rxNoDisplay, entry.rxWindow, request.isVideoGraphyRequired);
         if (change.contains("tokenNo"))
             message += " | Token # " + change["tokenNoDisplay"].get<std::string>();
     });
