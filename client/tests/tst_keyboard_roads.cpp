@@ -96,6 +96,10 @@ private slots:
         QVERIFY(m_keys->tabTo("districtInput"));
         m_keys->type("moga");
         m_keys->key(Qt::Key_Return);
+        // His number is a registered patient's: the warning is answered "Save" with Enter.
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeCenter::instance().dialogTitle(), "Possible Duplicate", serverMs);
+        QTRY_VERIFY(m_keys->focusIn("alertConfirm"));
+        m_keys->key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
         const QJsonObject registered = m_server->stored("Patient", {{"patientName", "Gurpreet Kaur"}});
         QCOMPARE(registered.value("contactNo").toString(), "9815012345");
@@ -182,9 +186,8 @@ private slots:
         QTRY_VERIFY(m_keys->focusIn("cabinMedicineSearch"));
         m_keys->type(medicine.value("mainValue").toString().toLower());
         m_keys->key(Qt::Key_Return);
-        QTRY_VERIFY(m_keys->focusIn("cabinMedicineInput"));
-        m_keys->key(Qt::Key_Tab);
-        QVERIFY(m_keys->focusIn("cabinPotencyInput"));
+        // The chosen medicine sends the keyboard on to its potency.
+        QTRY_VERIFY(m_keys->focusIn("cabinPotencyInput"));
         m_keys->type("200");
         m_keys->key(Qt::Key_Tab);
         QVERIFY(m_keys->focusIn("cabinPosologyInput"));
@@ -241,6 +244,10 @@ private slots:
         const QString patient = queue->tab1()->rows()->get(0).value("patientName").toString();
         QTRY_VERIFY(m_app->item("createPrintBatchButton")->isVisible());
         m_keys->key(Qt::Key_P, Qt::ControlModifier);
+        // Asked first how many slips it prints; Enter confirms.
+        QTRY_VERIFY_WITH_TIMEOUT(NoticeCenter::instance().dialogTitle().startsWith("Print "), serverMs);
+        QTRY_VERIFY(m_keys->focusIn("alertConfirm"));
+        m_keys->key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "printView", serverMs);
         auto *print = openScreen<PrintController>("PrintController");
         QTRY_VERIFY_WITH_TIMEOUT(!print->busy() && print->pageCount() > 0, serverMs);

@@ -40,13 +40,17 @@ NoticeDialog {
             anchors.rightMargin: 24
             spacing: 8
 
+            // The keyboard starts on the answer that loses nothing when the action destroys
+            // something, on the confirm button otherwise: Enter or Space gives it, Tab the other.
             FlatButton {
                 objectName: "alertCancel"
+                focus: NoticeCenter.dialogDestructive
                 text: "Cancel"
                 onClicked: dialog.answer(false)
             }
             FlatButton {
                 objectName: "alertConfirm"
+                focus: !NoticeCenter.dialogDestructive
                 text: NoticeCenter.dialogConfirmLabel
                 tint: NoticeCenter.dialogDestructive ? MaterialTheme.error : MaterialTheme.primary
                 onClicked: dialog.answer(true)

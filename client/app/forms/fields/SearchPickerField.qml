@@ -86,9 +86,10 @@ AbstractButton {
         onAboutToShow: search.text = ""
         onOpened: search.forceActiveFocus()
         // The keyboard comes back to the field as the picker starts to close, not once it has
-        // faded out: by then the desk may have typed on into the next field.
+        // faded out: by then the desk may have typed on into the next field. A choice that sent the
+        // keyboard on to another field (a medicine's potency) keeps it there.
         onAboutToHide: {
-            if (!movingOn)
+            if (!movingOn && picker.activeFocus)
                 control.forceActiveFocus(Qt.PopupFocusReason)
             movingOn = false
         }
