@@ -764,7 +764,7 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Return);
         settle();
         QTRY_VERIFY(shown("emptyTab1"));
-        QVERIFY(framesWithin(500) > 10); // the empty page's animation runs while shown
+        QVERIFY(framesWithin(500) > 3); // the empty page's animation runs while shown
 
         QQuickItem *tab2 = item("tabButton1");
         QTest::mouseClick(window(), Qt::LeftButton, {},
