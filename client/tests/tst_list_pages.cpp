@@ -774,6 +774,18 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(framesWithin(1500), 0);
     }
+
+    // The login ends elsewhere (a logout on another device with this login): the stream says so,
+    // closes, and the desk is told, as by a refused request. It spends the test login: last of all.
+    void theStreamEndsWithItsLogin()
+    {
+        followChanges(m_server->url());
+        QSignalSpy ended(&ChangeFeed::instance(), &ChangeFeed::loginEnded);
+        const QString token = CommonUtils::getMyStorage("token").toString();
+        QCOMPARE(m_server->call("POST", "entry/logOut", {{"skipMiddleWare", true}}, token).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+        QVERIFY(!ChangeFeed::instance().isOpen() && !ChangeFeed::instance().live());
+    }
 };
 
 QTEST_MAIN(TestListPages)
