@@ -1,3 +1,4 @@
+#include "connectivity/change_feed.h"
 #include "connectivity/connectivity.h"
 #include "lists/list_page_controller.h"
 #include "navigation/main_binding.h"
@@ -10,6 +11,7 @@
 #include "support/camp_server.h"
 #include "support/gallery_shot.h"
 #include "support/quick_items.h"
+#include "support/stream_cutter.h"
 #include "theme/material_theme.h"
 
 #include <QAbstractItemModelTester>
@@ -229,6 +231,54 @@ class TestListPages : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
     }
 
+    // Tab 1 searched for "a", two pages loaded and drawn.
+    void showTwoPagesOfA()
+    {
+        m_pages->editSearch(0, "a");
+        m_pages->submitSearch(0);
+        settle();
+        m_pages->loadMore(0);
+        settle();
+        QTRY_VERIFY(shown("row0"));
+    }
+
+    // Another desk registers a new patient, the first of the list by name.
+    void registerElsewhere(const QString &name)
+    {
+        const QString category = m_server->stored("DistanceCategory", {}).value("_id").toString();
+        const QJsonObject patient{{"patientName", name},        {"favourOf", "S/O"},
+                                  {"favourName", "Ram"},        {"contactNo", "9814077777"},
+                                  {"patientDob", "1980-01-01"}, {"additionalContactNo", ""},
+                                  {"district", "moga"},         {"distanceCategory", category},
+                                  {"profileImage", ""}};
+        const CampServer::Answer added = m_server->call(
+            "POST", "common/insertOne", {{"useModel", "Patient"}, {"useMessage", "Patient Info"}, {"useData", patient}},
+            m_server->login(m_server->demoUser()));
+        QVERIFY2(added.status == 200, qPrintable(added.body.value("message").toString()));
+    }
+
+    // Opens the desk's change stream through `url` and waits until it is live.
+    void followChanges(const QUrl &url)
+    {
+        useServer(url);
+        ChangeFeed::instance().setTimings({.firstRetry = std::chrono::milliseconds(50),
+                                           .longestRetry = std::chrono::milliseconds(200),
+                                           .pollWhileDown = std::chrono::milliseconds(300)});
+        ChangeFeed::instance().open();
+        QTRY_VERIFY_WITH_TIMEOUT(ChangeFeed::instance().live(), 20000);
+    }
+
+    // Frames the window draws within `ms`.
+    int framesWithin(int ms)
+    {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            connect(window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        QTest::qWait(ms);
+        disconnect(counting);
+        return frames;
+    }
+
     static void verifyAllFrom(const ListTab &tab, const QString &district)
     {
         for (const PatientInfo &patient : tab.rows()->records<PatientInfo>())
@@ -259,6 +309,7 @@ private slots:
 
     void cleanup()
     {
+        ChangeFeed::instance().close();
         m_scene.reset();
         Connectivity::instance().updateConnectionStatus(ConnectionKind::Wifi);
         useServer(m_server->url());
@@ -415,13 +466,8 @@ private slots:
     {
         QVERIFY(showPage());
         QAbstractItemModelTester tester(m_pages->tab1()->rows());
-        m_pages->editSearch(0, "a");
-        m_pages->submitSearch(0);
-        settle();
-        m_pages->loadMore(0);
-        settle();
+        showTwoPagesOfA();
         QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
-        QTRY_VERIFY(shown("row0"));
         QQuickItem *rows = item("rowsTab1");
         rows->setProperty("contentY", 100);
         QCOMPARE(m_pages->tab1()->usePage(), 3);
@@ -436,23 +482,6 @@ private slots:
         QCOMPARE(m_pages->tab1()->usePage(), 3);
         QCOMPARE(m_pages->tab1()->searchText(), "a");
         QCOMPARE(rows->property("contentY").toReal(), 100.0);
-    }
-
-    void aShownTabRefreshesAtItsInterval()
-    {
-        open();
-        ListTab *tab = m_pages->tab1();
-        auto *timer = tab->findChild<QTimer *>("refreshTimer");
-        QVERIFY(timer);
-        tab->setRefreshIntervalMs(20);
-        QVERIFY(!timer->isActive()); // not shown yet
-        tab->setShown(true);
-        QVERIFY(timer->isActive());
-        QTRY_VERIFY(tab->isLoading());
-        tab->setShown(false);
-        QVERIFY(!timer->isActive());
-        settle();
-        QCOMPARE(tab->rows()->count(), pageSize);
     }
 
     void aFailedPageKeepsRowsAndPageNumber()
@@ -660,6 +689,102 @@ private slots:
         QTRY_VERIFY(shown("noNetworkTab1"));
         shoot("no-network");
         MaterialTheme::instance().setDark(true);
+    }
+
+    // These write to the camp, so they come last.
+
+    // Another desk's write reaches a shown list at once: the rows are replaced where they are, the
+    // view keeps its place, its current row and the search.
+    void aShownListFollowsAnotherDesksWrites()
+    {
+        QVERIFY(showPage());
+        followChanges(m_server->url());
+        QAbstractItemModelTester tester(m_pages->tab1()->rows());
+        showTwoPagesOfA();
+        QQuickItem *rows = item("rowsTab1");
+        rows->setProperty("contentY", 100);
+        rows->setProperty("currentIndex", 3);
+        QSignalSpy anew(m_pages->tab1(), &ListTab::startedAnew);
+
+        registerElsewhere("Aadarsh Live");
+        QTRY_VERIFY_WITH_TIMEOUT(m_pages->names(0).contains("Aadarsh Live"), 5000);
+        settle();
+        QCOMPARE(m_pages->names(0).first(), "Aadarsh Live");
+        QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
+        QCOMPARE(rows->property("contentY").toReal(), 100.0);
+        QCOMPARE(rows->property("currentIndex").toInt(), 3);
+        QCOMPARE(m_pages->tab1()->searchText(), "a");
+        QCOMPARE(anew.count(), 0);
+    }
+
+    // Without its stream the desk reads its lists every poll, conditionally: an unchanged page costs
+    // a "not modified" that leaves the rows alone, a write shows at the next poll, and the stream is
+    // opened again once it can be.
+    void withoutTheStreamAListPollsConditionally()
+    {
+        StreamCutter cutter(m_server->url());
+        QVERIFY(showPage());
+        followChanges(cutter.url());
+        m_pages->onReady();
+        settle();
+        m_pages->tab1()->refreshNow(); // the tag of this very document
+        settle();
+        cutter.cutStreams(true);
+        QTRY_VERIFY(!ChangeFeed::instance().live());
+        QTRY_VERIFY(shown("liveMark"));
+
+        QSignalSpy replaced(m_pages->tab1()->rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy notices(&api, &BasicApiProvider::notice);
+        QSignalSpy reads(m_pages->tab1(), &ListTab::stateChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(reads.count() >= 4 && !m_pages->tab1()->isLoading(), 5000);
+        QCOMPARE(replaced.count(), 0);
+        QCOMPARE(notices.count(), 0);
+
+        registerElsewhere("Aaban Polled");
+        QTRY_VERIFY_WITH_TIMEOUT(m_pages->names(0).contains("Aaban Polled"), 5000);
+
+        cutter.allowStreams();
+        QTRY_VERIFY_WITH_TIMEOUT(ChangeFeed::instance().live(), 5000);
+        QVERIFY(!shown("liveMark"));
+    }
+
+    // Nothing moving, nothing drawn: a list at rest draws no frames, and the empty page's animation
+    // stops once its tab is hidden.
+    void aStillListDrawsNoFrames()
+    {
+        QVERIFY(showPage());
+        m_pages->onReady();
+        settle();
+        QTest::qWait(300);
+        QCOMPARE(framesWithin(1500), 0);
+
+        QQuickItem *search = item("searchTab1");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, search->mapToScene(QPointF(60, 20)).toPoint());
+        type("zzzz");
+        QTest::keyClick(window(), Qt::Key_Return);
+        settle();
+        QTRY_VERIFY(shown("emptyTab1"));
+        QVERIFY(framesWithin(500) > 3); // the empty page's animation runs while shown
+
+        QQuickItem *tab2 = item("tabButton1");
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          tab2->mapToScene(QPointF(tab2->width() / 2, tab2->height() / 2)).toPoint());
+        settle();
+        QTRY_VERIFY(shown("rowsTab2"));
+        QTest::qWait(300);
+        QCOMPARE(framesWithin(1500), 0);
+    }
+
+    // The login ends elsewhere (a logout on another device with this login): the stream says so,
+    // closes, and the desk is told, as by a refused request. It spends the test login: last of all.
+    void theStreamEndsWithItsLogin()
+    {
+        followChanges(m_server->url());
+        QSignalSpy ended(&ChangeFeed::instance(), &ChangeFeed::loginEnded);
+        const QString token = CommonUtils::getMyStorage("token").toString();
+        QCOMPARE(m_server->call("POST", "entry/logOut", {{"skipMiddleWare", true}}, token).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+        QVERIFY(!ChangeFeed::instance().isOpen() && !ChangeFeed::instance().live());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "connectivity/change_feed.h"
 #include "forms/fields/form_model.h"
 #include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
@@ -63,6 +64,8 @@ private slots:
         qputenv("CURAVEL_DEMO_CONTACT", "98765x43210"); // typed as is: the letter cannot go in
         qputenv("CURAVEL_DEMO_USER", "demo");
         qputenv("CURAVEL_DEMO_PASSWORD", "demo-secret");
+        // The canned server answers the desk's requests in order; a change stream would take one.
+        ChangeFeed::instance().keepShut(true);
     }
 
     void init()

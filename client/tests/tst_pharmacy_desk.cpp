@@ -153,7 +153,6 @@ private slots:
         auto *queue = openScreen<PharmacyWindowController>(qPrintable("PharmacyWindow" + number + "Controller"));
         QVERIFY(queue);
         QCOMPARE(queue->tab1()->title(), "Window " + number);
-        QCOMPARE(queue->tab1()->refreshIntervalMs(), PharmacyWindowController::refreshMs);
         QTRY_VERIFY_WITH_TIMEOUT(!queue->tab1()->isLoading() && queue->tab1()->rowCount() == 1, serverMs);
         const QVariantMap row = queue->tab1()->rows()->get(0);
         QCOMPARE(row.value("patientName").toString(), patient);

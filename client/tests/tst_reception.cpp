@@ -1,3 +1,4 @@
+#include "connectivity/change_feed.h"
 #include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
 #include "notices/notice_center.h"
@@ -214,12 +215,13 @@ private slots:
         QVERIFY(!tokens->pageDocument().contains(QStringLiteral("useLimit")));
     }
 
-    // Several desks work one queue: the list refreshes in place, keeping its scroll and its search.
-    void refreshKeepsScrollAndSearch()
+    // Several desks work one queue: another desk's registration shows at once, the list refreshed in
+    // place, keeping its scroll and its search.
+    void anotherDesksPatientShowsInPlace()
     {
         const QString admin = m_server->login(m_server->demoUser());
         const QString category = m_server->stored("DistanceCategory", {}).value("_id").toString();
-        for (int n = 10; n < 40; ++n) {
+        const auto add = [&](int n) {
             const CampServer::Answer added =
                 m_server->call("POST", "common/insertOne",
                                {{"useModel", "Patient"},
@@ -235,12 +237,14 @@ private slots:
                                              {"distanceCategory", category},
                                              {"profileImage", ""}}}},
                                admin);
-            QVERIFY2(added.status == 200, qPrintable(added.body.value("message").toString()));
-        }
+            return added.status == 200;
+        };
+        for (int n = 10; n < 40; ++n)
+            QVERIFY(add(n));
         QVERIFY(open("/outer-reception"));
         QTRY_COMPARE(m_app->currentView(), "outerReceptionView");
         auto *desk = openScreen<OuterReceptionController>("OuterReceptionController");
-        QCOMPARE(desk->tab1()->refreshIntervalMs(), OuterReceptionController::refreshMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ChangeFeed::instance().live(), serverMs);
         QVERIFY(m_app->type("searchTab1", "Queue"));
         QTest::keyClick(m_app->window(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!desk->tab1()->isLoading() && desk->tab1()->rowCount() == 30, serverMs);
@@ -252,11 +256,8 @@ private slots:
         int fewest = desk->tab1()->rowCount();
         connect(desk->tab1(), &ListTab::rowCountChanged, this,
                 [&] { fewest = std::min(fewest, desk->tab1()->rowCount()); });
-        QSignalSpy loads(desk->tab1(), &ListTab::stateChanged);
-        desk->tab1()->setRefreshIntervalMs(200);
-        QTRY_VERIFY_WITH_TIMEOUT(loads.count() >= 8 && !desk->tab1()->isLoading(), serverMs);
-        desk->tab1()->setRefreshIntervalMs(0);
-        QTRY_VERIFY(!desk->tab1()->isLoading());
+        QVERIFY(add(40));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk->tab1()->isLoading() && desk->tab1()->rowCount() == 31, 5000);
         QCOMPARE(fewest, 30);
         QCOMPARE(desk->tab1()->searchText(), "Queue");
         QCOMPARE(rows->property("contentY").toDouble(), 400.0);

@@ -143,7 +143,6 @@ const QList<Step> &TestRequestDocumentsPharmacy::steps() const
         {"pharmacyWindow1: search",
          [](Walk &walk) {
              QTRY_VERIFY(!window(1)->tab1()->isLoading());
-             window(1)->tab1()->setRefreshIntervalMs(0);
              walk.search(0, "Satnam");
          },
          {{"POST", "custom/getWindowsData", windowPage(100, {anyOf(patientSearchFields, "Satnam")})}}},

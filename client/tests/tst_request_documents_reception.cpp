@@ -185,7 +185,6 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
         {"oldTokened: filter",
          [](Walk &walk) {
              QTRY_VERIFY(tokened() && !tokened()->tab1()->isLoading());
-             tokened()->tab1()->setRefreshIntervalMs(0);
              tokened()->filterHelper(walk.idOf("cabin2"));
          },
          {{"POST", "common/getAll", tokenedPage("cabin2")}}},
@@ -272,7 +271,6 @@ const QList<Step> &TestRequestDocumentsReception::steps() const
          [](Walk &walk) {
              auto *hall = Walk::screen<LiveWaitingController>("LiveWaitingController");
              QTRY_VERIFY(hall && !hall->tab1()->isLoading());
-             hall->tab1()->setRefreshIntervalMs(0);
              QVERIFY(walk.app->click("tabButton1"));
          },
          {{"POST", "custom/getHallWaiting", hallPage("DistanceCategory", R"({"$and":[{"status":1}]})", "")}}},

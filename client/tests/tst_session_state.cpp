@@ -1,4 +1,5 @@
 #include "catalogues/catalogues.h"
+#include "connectivity/change_feed.h"
 #include "connectivity/connectivity.h"
 #include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
@@ -105,6 +106,8 @@ private slots:
         config.close();
         qputenv("CURAVEL_CONFIG", config.fileName().toUtf8());
         registerControllers(MainBinding::instance());
+        // The canned server answers the load's requests in order; a change stream would take one.
+        ChangeFeed::instance().keepShut(true);
     }
 
     void init()

@@ -267,21 +267,31 @@ Item {
 
                 // The "more" row; whether it shows is bound below, from outside the component.
                 footer: Item {
+                    id: moreRow
+
+                    property bool loading
                     objectName: "moreRow"
                     width: parent ? parent.width : 0
                     height: visible ? 56 : 0
 
+                    // It spins while the next page loads; an idle list draws no frames for it.
                     BusyIndicator {
                         anchors.centerIn: parent
                         width: 36
                         height: 36
-                        running: parent.visible
+                        visible: moreRow.loading
+                        running: moreRow.visible && moreRow.loading
                     }
                 }
                 Binding {
                     target: rows.footerItem
                     property: "visible"
                     value: area.moreData && (area.moreRowWhileSearching || area.searchText === "")
+                }
+                Binding {
+                    target: rows.footerItem
+                    property: "loading"
+                    value: area.loading
                 }
 
                 // The next page is asked for when the end comes within 100 px. The layout is brought up

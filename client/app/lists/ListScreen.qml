@@ -65,6 +65,12 @@ Item {
         resetOnTap: screen.resetOnTap
     }
 
+    LiveMark {
+        anchors.right: tabBar.right
+        anchors.top: tabBar.top
+        anchors.margins: 6
+    }
+
     Repeater {
         id: areas
 

@@ -1,13 +1,15 @@
 #include "lists/list_tab.h"
 
+#include "connectivity/change_feed.h"
+
 #include <algorithm>
 
 ListTab::ListTab(int index, const ListTabSource &source, QObject *parent)
     : QObject(parent), m_index(index), m_source(source)
 {
-    m_refresh.setParent(this);
-    m_refresh.setObjectName(QStringLiteral("refreshTimer"));
-    connect(&m_refresh, &QTimer::timeout, this, &ListTab::refresh);
+    const ChangeFeed &feed = ChangeFeed::instance();
+    connect(&feed, &ChangeFeed::changed, this, [this](const QStringList &collections) { campChanged(collections); });
+    connect(&feed, &ChangeFeed::readAgain, this, [this] { campChanged({}); });
 }
 
 void ListTab::setTitle(const QString &title)
@@ -26,30 +28,35 @@ void ListTab::setSearchText(const QString &text)
     emit searchTextChanged();
 }
 
-void ListTab::setRefreshIntervalMs(int ms)
-{
-    if (ms == m_refresh.interval())
-        return;
-    m_refresh.setInterval(ms);
-    updateTimer();
-    emit refreshIntervalChanged();
-}
-
 void ListTab::setShown(bool shown)
 {
     if (shown == m_shown)
         return;
     m_shown = shown;
-    updateTimer();
     emit shownChanged();
+    refreshIfStale();
 }
 
-void ListTab::updateTimer()
+void ListTab::campChanged(const QStringList &collections)
 {
-    if (m_shown && m_refresh.interval() > 0)
-        m_refresh.start();
-    else
-        m_refresh.stop();
+    // A tab that never asked for a page is loaded by its screen when opened.
+    if (m_pageDocument.isEmpty() || !m_rows)
+        return;
+    const QStringList followed =
+        m_followed.isEmpty() ? QStringList{currentQuery().value(QStringLiteral("useModel")).toString()} : m_followed;
+    const bool touched = collections.isEmpty() ||
+        std::any_of(followed.begin(), followed.end(), [&](const QString &c) { return collections.contains(c); });
+    if (!touched)
+        return;
+    m_stale = true;
+    refreshIfStale();
+}
+
+void ListTab::refreshIfStale()
+{
+    // A running request may have been answered before the change: the tab asks again after it.
+    if (m_stale && m_shown && !m_loading)
+        refreshNow();
 }
 
 void ListTab::setRows(RecordListModel *rows, PageReader reader)
@@ -58,6 +65,7 @@ void ListTab::setRows(RecordListModel *rows, PageReader reader)
         m_rows->deleteLater();
     m_rows = rows;
     m_reader = std::move(reader);
+    m_etag.clear();
     connect(m_rows, &RecordListModel::countChanged, this, &ListTab::rowCountChanged);
     ++m_generation;
     setLoading(false);
@@ -120,6 +128,7 @@ void ListTab::noteFailure(const QString &error)
 void ListTab::clearRows()
 {
     ++m_generation;
+    m_etag.clear();
     m_rows->clear();
     m_usePage = 1;
     m_moreData = true;
@@ -138,13 +147,22 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
     const quint64 generation = ++m_generation;
     const bool firstPageAnew = fill == Fill::Append && page == 1;
     m_pageDocument = m_source.pageDocument(*this, page, m_pageSize * pagesAsked);
+    // Only rows that are the whole answer to this very document may be kept by a "not modified".
+    const QByteArray etag = fill == Fill::Replace && m_pageDocument == m_etagDocument ? m_etag : QByteArray();
+    if (fill == Fill::Replace || page == 1)
+        m_stale = false;
     setLoading(true);
     emit stateChanged();
     BasicApiProvider::instance()
-        .jsonApi(m_source.pageEndpoint(*this), "POST", m_pageDocument, true)
+        .jsonApi(m_source.pageEndpoint(*this), "POST", m_pageDocument, true, etag)
         .then(this, [this, generation, fill, pagesAsked, firstPageAnew](const Result<ApiReply> &reply) {
             if (generation != m_generation)
                 return; // superseded: a newer request owns the tab
+            if (reply && reply.value().notModified) {
+                m_unanswered = false;
+                setLoading(false);
+                return refreshIfStale();
+            }
             // A failed request has been reported by the server client; a reply that cannot be read
             // has not, so it is reported here. Either way the rows stay as they were.
             m_unanswered = !reply && BasicApiProvider::isUnanswered(reply.error());
@@ -155,6 +173,7 @@ void ListTab::send(Fill fill, int page, int pagesAsked)
                     emit startedAnew(); // told once the fresh rows are in, so the view's top is theirs
             }
             setLoading(false); // tells the view of the new state, `unanswered` with it
+            refreshIfStale();
         });
 }
 
@@ -175,6 +194,12 @@ Result<void> ListTab::apply(const ApiReply &reply, Fill fill, int pagesAsked)
     if (!records)
         return Result<void>::fail(records.error());
     records.value()(*m_rows, fill == Fill::Replace || m_pageSize == 0);
+    if (fill == Fill::Replace || m_pageSize == 0) {
+        m_etag = reply.etag;
+        m_etagDocument = m_pageDocument;
+    } else {
+        m_etag.clear();
+    }
     if (m_pageSize == 0) {
         m_moreData = false;
     } else if (fill == Fill::Append) {

@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -65,7 +65,11 @@ public:
 // dropped. Loading more, and a reload by tapping the tab, wait for a running request (a second tap
 // sends nothing). A reload that must not be lost (a submitted search, the reload after a save, a new
 // filter) supersedes the running request. A refresh replaces the rows in place, so the view keeps its
-// scroll position; with a refresh interval the tab refreshes on its own while it is shown.
+// scroll position and current row.
+//
+// A loaded tab follows the camp's change stream: when a collection it shows changes, it refreshes at
+// once while shown, or as soon as it is shown again. A refresh of the same document as the last one
+// sends that reply's tag, and an unchanged page ("not modified") leaves the rows as they are.
 class ListTab : public QObject
 {
     Q_OBJECT
@@ -82,7 +86,6 @@ class ListTab : public QObject
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     Q_PROPERTY(RecordListModel *rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
-    Q_PROPERTY(int refreshIntervalMs READ refreshIntervalMs WRITE setRefreshIntervalMs NOTIFY refreshIntervalChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(RowPresses *presses READ presses CONSTANT)
 
@@ -111,12 +114,13 @@ public:
     void setSearchText(const QString &text);
     RecordListModel *rows() const { return m_rows; }
     int rowCount() const { return m_rows ? m_rows->count() : 0; }
-    int refreshIntervalMs() const { return m_refresh.interval(); }
-    void setRefreshIntervalMs(int ms);
     bool shown() const { return m_shown; }
     void setShown(bool shown);
     // The gate of presses on the tab's rows; the owner holds it while a row's request runs.
     RowPresses *presses() { return &m_presses; }
+
+    // The collections the tab's rows come from, when they are not (only) the `useModel` of its query.
+    void follow(const QStringList &collections) { m_followed = collections; }
 
     // Gives the tab rows of another record type and how to read them; the old rows go, and a reply
     // still on its way for them is dropped.
@@ -144,7 +148,6 @@ signals:
     void searchTextChanged();
     void rowsChanged();
     void rowCountChanged();
-    void refreshIntervalChanged();
     void shownChanged();
     // A reply arrived that cannot be read (`error` says why); the rows stay as they were. The owner of
     // the tab tells the user.
@@ -159,7 +162,10 @@ private:
     Result<void> apply(const ApiReply &reply, Fill fill, int pagesAsked);
     void setLoading(bool loading);
     void clearRows();
-    void updateTimer();
+    // The camp changed in `collections` (all of them when empty): refreshes a loaded tab now if it is
+    // shown and idle, else once it is.
+    void campChanged(const QStringList &collections);
+    void refreshIfStale();
 
     const int m_index;
     const ListTabSource &m_source;
@@ -175,7 +181,11 @@ private:
     QPointer<RecordListModel> m_rows;
     PageReader m_reader;
     quint64 m_generation = 0; // the newest request; replies of older ones are dropped
-    QTimer m_refresh;
     bool m_shown = false;
     RowPresses m_presses;
+    QStringList m_followed;
+    bool m_stale = false; // a change was announced that the rows do not show yet
+    // The tag of the rows shown and the document they answered; empty once rows came otherwise.
+    QByteArray m_etag;
+    QCborMap m_etagDocument;
 };

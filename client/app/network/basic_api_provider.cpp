@@ -28,6 +28,7 @@ const QString serverNotAvailable = QStringLiteral("Server Not Available!");
 const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Check the connection and try again.");
 constexpr int unauthorisedStatus = 401;
 constexpr int busyStatus = 503;
+constexpr int notModifiedStatus = 304;
 const QString refusalPrefix = QStringLiteral("NotAcceptableError: ");
 
 // Server messages that mean the login is no longer valid.
@@ -154,12 +155,15 @@ QUrl BasicApiProvider::apiUrl(const QString &endpoint) const
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, const QByteArray &method,
-                                                    const QCborMap &body, bool authenticate)
+                                                    const QCborMap &body, bool authenticate,
+                                                    const QByteArray &ifNoneMatch)
 {
     if (const std::optional<QString> blocked = whyNoRequest())
         return failNow(*blocked);
     const QByteArray encoded = JsonWriter::textOf(body);
     QNetworkRequest request = jsonRequest(endpoint, encoded.size(), authenticate);
+    if (!ifNoneMatch.isEmpty())
+        request.setRawHeader("if-none-match", ifNoneMatch);
     request.setTransferTimeout(int(m_timeOuts.json.count()));
     ServerTrust::secure(request);
     const auto send = [this, request, method, encoded] {
@@ -190,6 +194,17 @@ QNetworkRequest BasicApiProvider::jsonRequest(const QString &endpoint, qsizetype
         request.setRawHeader("authorization", bearer());
     request.setRawHeader("content-length", QByteArray::number(length));
     return request;
+}
+
+QNetworkReply *BasicApiProvider::openChangeStream()
+{
+    if (whyNoRequest())
+        return nullptr;
+    QNetworkRequest request(QUrl(m_settings.value().serverUrl.toString() + QStringLiteral("/curavel/_feed")));
+    request.setRawHeader("accept", "text/event-stream");
+    request.setRawHeader("authorization", bearer());
+    ServerTrust::secure(request);
+    return network().get(request);
 }
 
 QFuture<Result<ApiReply>> BasicApiProvider::formApi(const QString &endpoint, const QByteArray &bytes)
@@ -294,17 +309,20 @@ Result<ApiReply> BasicApiProvider::readReply(QNetworkReply *reply)
         return Result<ApiReply>::fail(handleError(std::nullopt));
     const QByteArray body = reply->readAll();
     const int code = status.toInt();
+    const QByteArray etag = reply->rawHeader("etag");
+    if (code == notModifiedStatus)
+        return Result<ApiReply>::ok({QJsonValue::Null, {}, etag, true});
     if (code < 200 || code > 299)
         return Result<ApiReply>::fail(handleError(body, code == unauthorisedStatus));
     if (body.trimmed().isEmpty() ||
         reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1StringView("application/pdf")))
-        return Result<ApiReply>::ok({QJsonValue::Null, body});
+        return Result<ApiReply>::ok({QJsonValue::Null, body, etag});
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return Result<ApiReply>::fail(handleError(body));
     return Result<ApiReply>::ok(
-        {document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), body});
+        {document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), body, etag});
 }
 
 QString BasicApiProvider::handleError(const std::optional<QByteArray> &replyBody, bool unauthorised)

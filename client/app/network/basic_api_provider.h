@@ -29,11 +29,15 @@ class QJSEngine;
 
 // A successful reply: the decoded body, and the body's bytes as they came, for the record readers
 // (which must tell 30 from 30.0, a difference the decoded value has lost). A document that came as
-// itself (application/pdf) has a null body and its bytes in `raw`.
+// itself (application/pdf) has a null body and its bytes in `raw`. A list read also carries the tag
+// of what it answered; `notModified` is the server's word that the page asked for with that tag is
+// unchanged (no body).
 struct ApiReply
 {
     QJsonValue body;
     QByteArray raw;
+    QByteArray etag = {};
+    bool notModified = false;
 };
 
 // The one way to the camp server. It sends JSON documents to named endpoints and pictures as multipart
@@ -68,12 +72,16 @@ public:
 
     // `method` is "POST", or "PUT" for common/updateOne. The token goes along when `authenticate` is
     // true, except to the four endpoints that are used before a login exists. The body's keys go out
-    // in the order they were inserted.
+    // in the order they were inserted. With `ifNoneMatch`, the tag of the page last read by this same
+    // document, the server may answer that nothing changed (ApiReply::notModified).
     QFuture<Result<ApiReply>> jsonApi(const QString &endpoint, const QByteArray &method, const QCborMap &body,
-                                      bool authenticate);
+                                      bool authenticate, const QByteArray &ifNoneMatch = {});
     // A JSON call whose answer may be a document: it asks for the PDF's bytes (`Accept:
     // application/pdf`), with the longer time-out of files; always with the token.
     QFuture<Result<ApiReply>> documentApi(const QString &endpoint, const QCborMap &body);
+    // Opens the camp's change stream with the login token; the caller reads and owns the reply. It
+    // has no transfer time-out: the stream is silent between its heartbeats, which its reader watches.
+    QNetworkReply *openChangeStream();
     // Uploads picture bytes as the single part "mediaFile" ("picture.jpg"); always with the token.
     // Resets uploadProgress to 0 and moves it up to 100 while the body is sent.
     QFuture<Result<ApiReply>> formApi(const QString &endpoint, const QByteArray &bytes);

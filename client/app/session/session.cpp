@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "catalogues/catalogues.h"
+#include "connectivity/change_feed.h"
 #include "connectivity/connectivity.h"
 #include "lifetime/app_instance.h"
 #include "navigation/app_navigator.h"
@@ -39,6 +40,9 @@ QCborMap activeOnly() { return {{u"status"_s, 1}}; }
 Session::Session(QObject *parent) : QObject(parent)
 {
     connect(&BasicApiProvider::instance(), &BasicApiProvider::forcedLogout, this, &Session::localLogoutAction);
+    // The stream ends when the login does: the desk is logged out as a refused request would have it.
+    connect(&ChangeFeed::instance(), &ChangeFeed::loginEnded, this,
+            [this] { localLogoutAction(u"Login Session Expired"_s); });
 }
 
 Session &Session::instance() { return appInstance<Session>(); }
@@ -64,6 +68,7 @@ QFuture<bool> Session::fetchInitData()
     setStaffFetching(false);
     if (!CommonUtils::isLoggedIn())
         return checkMyVersion();
+    ChangeFeed::instance().open();
     return fetchUserData().then(this, [this](bool loaded) {
         if (loaded) {
             setUserLoading(false);
@@ -224,6 +229,7 @@ QCborArray Session::ownPrescriberFilter() const
 
 void Session::localLogoutAction(const QString &message)
 {
+    ChangeFeed::instance().close();
     CommonUtils::eraseMyStorage();
     // What waits was meant for this login (an administrator's warnings); the next login's loads
     // queue their own.
@@ -244,10 +250,14 @@ void Session::serverLogoutAction()
     request.confirmLabel = u"Logout"_s;
     request.destructive = true;
     NoticeCenter::instance().confirm(request, [this] {
+        // The stream closes first: the end the server sends it for this logout is no expired login.
+        ChangeFeed::instance().close();
         post(u"entry/logOut"_s, {{u"skipMiddleWare"_s, true}}).then(this, [this](const Result<ApiReply> &reply) {
             // A failed logout keeps the user logged in; the server client has said why.
             if (reply)
                 localLogoutAction(u"Logout Successfully"_s);
+            else
+                ChangeFeed::instance().open();
         });
     });
 }

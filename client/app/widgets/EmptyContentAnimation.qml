@@ -42,12 +42,15 @@ Item {
             }
         }
 
+        // Hidden, the picture costs nothing: no frame is drawn for it.
         SequentialAnimation on y {
+            running: art.visible
             loops: Animation.Infinite
             NumberAnimation { from: 62; to: 18; duration: 1200; easing.type: Easing.InOutSine }
             NumberAnimation { from: 18; to: 62; duration: 1200; easing.type: Easing.InOutSine }
         }
         SequentialAnimation on rotation {
+            running: art.visible
             loops: Animation.Infinite
             NumberAnimation { from: -6; to: 6; duration: 1200; easing.type: Easing.InOutSine }
             NumberAnimation { from: 6; to: -6; duration: 1200; easing.type: Easing.InOutSine }

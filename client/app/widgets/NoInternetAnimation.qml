@@ -15,7 +15,9 @@ Item {
     implicitWidth: 160
     implicitHeight: 160
 
+    // Hidden, the picture costs nothing: no frame is drawn for it.
     NumberAnimation on phase {
+        running: art.visible
         from: 0
         to: 4
         duration: 2400

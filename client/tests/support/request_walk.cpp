@@ -1,5 +1,6 @@
 #include "support/request_walk.h"
 
+#include "connectivity/change_feed.h"
 #include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "support/signed_in.h"
@@ -296,6 +297,8 @@ void RequestWalk::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     START_CAMP_SERVER_FOR_CLIENT(server);
+    // Each step's requests are the screen's own: no change stream adds its reads.
+    ChangeFeed::instance().keepShut(true);
     proxy = std::make_unique<RecordingProxy>(server->url());
     qputenv("CURAVEL_SERVER_URL", proxy->url().toString().toUtf8());
     BasicApiProvider::instance().reloadSettings();

@@ -25,7 +25,6 @@ void CaseAllocationController::onInit()
     ListTab *tab = addTab<PatientInfo>(text("Case Allocation"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
                                        QLatin1StringView("PatientInfo"));
     CountCaption::follow(tab, text("Case Allocation"));
-    tab->setRefreshIntervalMs(refreshMs);
 }
 
 QStringList CaseAllocationController::searchFields(int) const { return PatientSearch::fields(); }

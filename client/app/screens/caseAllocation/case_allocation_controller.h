@@ -7,8 +7,8 @@
 // New patients holding a token who wait at the allocation desk. Pressing one proposes the next
 // registration number of the running camp series and opens a form to choose the case taker; the
 // server settles the number that is stored. The desk also adds case takers and takes a waiting
-// patient's picture. Several desks allocate from the same list, so it refreshes itself in place
-// while it is shown.
+// patient's picture. Several desks allocate from the same list, so it follows their changes in
+// place.
 class CaseAllocationController : public FormListController
 {
     Q_OBJECT
@@ -16,8 +16,6 @@ class CaseAllocationController : public FormListController
     QML_UNCREATABLE("A screen's controller is made by its route")
 
 public:
-    static constexpr int refreshMs = 20000;
-
     explicit CaseAllocationController(QObject *parent = nullptr);
 
     void onInit() override;

@@ -30,7 +30,8 @@ void LiveWaitingController::onInit()
     for (const auto &[title, model] : tabs) {
         ListTab *tab =
             addTab<LiveWaiting>(text(title), baseQuery(model, hallLimit), 1000, QLatin1StringView("LiveWaiting"));
-        tab->setRefreshIntervalMs(refreshMs);
+        // The counts are of patients, whatever model names the list.
+        tab->follow({text("Patient")});
     }
 }
 

@@ -6,7 +6,7 @@
 
 // The hall's waiting patients per cabin: how many wait ("Hall Counting") and which tokens the hall
 // holds ("Hall Token"), both computed by the server from the camp's hall limit. The open tab
-// refreshes itself in place while it is shown.
+// follows every change of the camp's patients in place.
 class LiveWaitingController : public ListPageController
 {
     Q_OBJECT
@@ -14,8 +14,6 @@ class LiveWaitingController : public ListPageController
     QML_UNCREATABLE("A screen's controller is made by its route")
 
 public:
-    static constexpr int refreshMs = 20000;
-
     explicit LiveWaitingController(QObject *parent = nullptr);
 
     // Reads the hall limit once: a later change reaches the server when the screen opens again.

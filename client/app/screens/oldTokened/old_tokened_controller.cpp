@@ -16,9 +16,8 @@ OldTokenedController::OldTokenedController(QObject *parent) : ListPageController
 
 void OldTokenedController::onInit()
 {
-    ListTab *tab = addTab<PatientInfo>(text("Tokened Patients"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
-                                       QLatin1StringView("PatientInfo"));
-    tab->setRefreshIntervalMs(refreshMs);
+    addTab<PatientInfo>(text("Tokened Patients"), PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                        QLatin1StringView("PatientInfo"));
 }
 
 void OldTokenedController::onReady() { fetchDropData(); }

@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The old patients tokened today and waiting for their cabin, one cabin at a time (the first cabin
-// at start). The list refreshes itself in place while it is shown.
+// at start). The list follows the other desks' changes in place.
 class OldTokenedController : public ListPageController
 {
     Q_OBJECT
@@ -20,8 +20,6 @@ class OldTokenedController : public ListPageController
     Q_PROPERTY(QString chosenCabin READ chosenCabin NOTIFY cabinsChanged)
 
 public:
-    static constexpr int refreshMs = 20000;
-
     explicit OldTokenedController(QObject *parent = nullptr);
 
     void onInit() override;

@@ -19,7 +19,6 @@ void OuterReceptionController::onInit()
     ListTab *tab = addTab<PatientInfo>(QStringLiteral("Outer Reception"),
                                        PatientSearch::baseQuery(QStringLiteral("patientName"), 1000), 1000,
                                        QLatin1StringView("PatientInfo"));
-    tab->setRefreshIntervalMs(refreshMs);
     // The counts follow every load, the in-place refreshes included.
     connect(tab, &ListTab::stateChanged, this, [this, tab] {
         if (!tab->isLoading())

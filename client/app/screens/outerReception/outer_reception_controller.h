@@ -7,7 +7,7 @@
 
 // The desk at the hall entrance: new patients still waiting for their token, counted per distance
 // category in the caption; a tap on a patient gives him a token. Several desks work the same queue,
-// so the list refreshes itself in place while it is shown.
+// so the list follows their changes in place.
 class OuterReceptionController : public ListPageController
 {
     Q_OBJECT
@@ -15,7 +15,6 @@ class OuterReceptionController : public ListPageController
     QML_UNCREATABLE("A screen's controller is made by its route")
 
 public:
-    static constexpr int refreshMs = 20000;
     static constexpr int captionDelayMs = 500;
 
     explicit OuterReceptionController(QObject *parent = nullptr);

@@ -37,10 +37,9 @@ bool PharmacyWindowController::sendsPage(const ListTab &) const { return !refuse
 
 void PharmacyWindowController::onInit()
 {
-    ListTab *tab = addTab<PrescriptionWindow>(text("Window ") + QString::number(m_window),
-                                              PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
-                                              QLatin1StringView("PrescriptionWindow"));
-    tab->setRefreshIntervalMs(refreshMs);
+    addTab<PrescriptionWindow>(text("Window ") + QString::number(m_window),
+                               PatientSearch::baseQuery(text("tokenNo"), 1000), 1000,
+                               QLatin1StringView("PrescriptionWindow"));
 }
 
 void PharmacyWindowController::createPrintBatch()

@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // One pharmacy window's queue: the prescribed patients the server sent to this window and that
-// are not printed yet, in token order. The queue refreshes itself in place while it is shown, and
+// are not printed yet, in token order. The queue follows the other desks' changes in place, and
 // "Create Print Batch" hands the whole queue (not the searched rows) to the printer, after asking.
 // An account that may not open the window reads nothing: the screen says so instead.
 class PharmacyWindowController : public ListPageController
@@ -18,8 +18,6 @@ class PharmacyWindowController : public ListPageController
     Q_PROPERTY(bool refused READ refused NOTIFY refusedChanged)
 
 public:
-    static constexpr int refreshMs = 20000;
-
     // `window` is 1, 2 or 3.
     explicit PharmacyWindowController(int window, QObject *parent = nullptr);
 
