@@ -203,6 +203,13 @@ private slots:
         QVERIFY(desk);
         QVERIFY(settled(desk->tab1()));
         const QString first = desk->tab1()->rows()->get(0).value("id").toString();
+
+        // This desk opens the patient's allocation; another desk allocates him before it saves.
+        QQuickItem *row = firstRow(*m_app);
+        QVERIFY(row);
+        QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, 20)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "commonAreaView", serverMs);
         const QString doctor = m_server->stored("Doctor", {{"status", 1}}).value("_id").toString();
         const CampServer::Answer other =
             m_server->call("POST", "custom/assignAllocatedNo",
@@ -211,11 +218,6 @@ private slots:
         QCOMPARE(other.status, 200);
         const QString taken = m_server->stored("Patient", {{"_id", first}}).value("allocatedNoDisplay").toString();
 
-        QQuickItem *row = firstRow(*m_app);
-        QVERIFY(row);
-        QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
-                          row->mapToScene(QPointF(row->width() / 2, 20)).toPoint());
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "commonAreaView", serverMs);
         QVERIFY(m_app->click("select_doctorInput"));
         QTRY_VERIFY(m_app->item("select_doctorRow0") && m_app->item("select_doctorRow0")->isVisible());
         QVERIFY(m_app->click("select_doctorRow0"));

@@ -165,7 +165,6 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
     if (!ifNoneMatch.isEmpty())
         request.setRawHeader("if-none-match", ifNoneMatch);
     request.setTransferTimeout(int(m_timeOuts.json.count()));
-    ServerTrust::secure(request);
     const auto send = [this, request, method, encoded] {
         return network().sendCustomRequest(request, method, encoded);
     };
@@ -174,8 +173,8 @@ QFuture<Result<ApiReply>> BasicApiProvider::jsonApi(const QString &endpoint, con
 
 QFuture<Result<ApiReply>> BasicApiProvider::documentApi(const QString &endpoint, const QCborMap &body)
 {
-    if (!m_settings)
-        return failNow(m_settings.error());
+    if (const std::optional<QString> blocked = whyNoRequest())
+        return failNow(*blocked);
     const QByteArray encoded = JsonWriter::textOf(body);
     QNetworkRequest request = jsonRequest(endpoint, encoded.size(), true);
     request.setRawHeader("accept", "application/pdf");
@@ -193,6 +192,8 @@ QNetworkRequest BasicApiProvider::jsonRequest(const QString &endpoint, qsizetype
     if (authenticate && !isOpenEndpoint(endpoint))
         request.setRawHeader("authorization", bearer());
     request.setRawHeader("content-length", QByteArray::number(length));
+    // Only the certificate this desk paired with is trusted, for every request to the server.
+    ServerTrust::secure(request);
     return request;
 }
 

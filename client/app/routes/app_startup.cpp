@@ -16,9 +16,11 @@
 #include "theme/translation_meta.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QStyleHints>
 #include <QUrl>
 
 void registerControllers(MainBinding &binding)
@@ -40,6 +42,9 @@ void registerControllers(MainBinding &binding)
 
 void prepareQmlEngine(QQmlEngine &engine)
 {
+    // A steady text cursor: a blinking one redraws the window twice a second while the desk sits
+    // in a search box and nothing else moves (a camp laptop on battery).
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
     // The application's own QML module lives at the root of the resources (qrc:/Curavel).

@@ -163,16 +163,16 @@ class HallDesk : public QObject
             send(QStringLiteral("custom/createPrintBatch"), {{QStringLiteral("window"), window}});
         QVERIFY2(batch, qPrintable(batch.error()));
         const QString batchId = CommonUtils::jsonToText(batch.value().body[QStringLiteral("data")]);
-        const Result<ApiReply> slips = send(
+        // The slips come as the print screen asks for them: the document's own bytes, over the pin.
+        QFuture<Result<ApiReply>> document = BasicApiProvider::instance().documentApi(
             QStringLiteral("share/getPdf"),
             {{QStringLiteral("selectedType"), QStringLiteral("medicineSlip")}, {QStringLiteral("batchId"), batchId}});
-        QVERIFY2(slips, qPrintable(slips.error()));
-        QByteArray pdf;
-        for (const QJsonValue byte :
-             slips.value()
-                 .body[QStringLiteral("data")][QStringLiteral("pdfServerBuffer")][QStringLiteral("data")]
-                 .toArray())
-            pdf.append(char(byte.toInt()));
+        QDeadlineTimer deadline(replyMs);
+        while (!document.isFinished() && !deadline.hasExpired())
+            QTest::qWait(20);
+        QVERIFY2(document.isFinished() && document.result(),
+                 qPrintable(document.isFinished() ? document.result().error() : QStringLiteral("no outcome")));
+        const QByteArray pdf = document.result().value().raw;
         QVERIFY2(pdf.startsWith("%PDF-"), pdf.left(40).constData());
 
         // What the server holds: one patient, one prescription, in the batch just taken.
