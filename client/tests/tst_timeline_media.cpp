@@ -9,6 +9,7 @@
 #include "records/record_fields.h"
 #include "screens/directPrescription/direct_prescription_controller.h"
 #include "screens/memberMedicalInfo/member_medical_info_controller.h"
+#include "screens/preRegister/pre_register_controller.h"
 #include "screens/timeline/timeline_controller.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
@@ -108,6 +109,54 @@ class TestTimelineMedia : public QObject
                                  {"remarks", remarks}}}},
                    m_server->login(m_server->demoUser()))
             .body;
+    }
+
+    struct Typing
+    {
+        QString field;
+        QString typed;    // key by key after pressing the field's input; "\r" is Return
+        QString shown;    // what the field's input shows afterwards
+        QString value;    // what the field holds, when not what it shows (a chosen id, a date)
+        QString savedKey; // the record's key saving what is shown, if any
+    };
+
+    // Presses the field's input (a picker's opens its search box, a date's its calendar), types the
+    // row into whatever took the keyboard and, for a picker, chooses the first row it then offers; a
+    // calendar closes once it took the typed day.
+    void typeInto(FormModel *form, const Typing &row)
+    {
+        const QString input = row.field + "Input";
+        QVERIFY2(m_app->click(input), qPrintable(input));
+        // Keys go on once a box that takes typing has the keyboard.
+        const auto typingBox = [this] {
+            const QQuickItem *focused = m_app->window()->activeFocusItem();
+            return focused && focused->metaObject()->indexOfProperty("cursorPosition") >= 0 &&
+                !focused->property("readOnly").toBool();
+        };
+        QTRY_VERIFY2(typingBox(), qPrintable(input));
+        for (const char key : row.typed.toLatin1()) {
+            if (key == '\r')
+                QTest::keyClick(m_app->window(), Qt::Key_Return);
+            else
+                QTest::keyClick(m_app->window(), key);
+        }
+        if (QObject *picker = m_app->object(row.field + "Picker")) {
+            QVERIFY(m_app->click(row.field + "Row0"));
+            QTRY_VERIFY(!picker->property("visible").toBool());
+        }
+        if (const QObject *calendar = m_app->object(row.field + "Calendar"))
+            QTRY_VERIFY(!calendar->property("visible").toBool());
+        QTRY_COMPARE(m_app->item(input)->property("text").toString(), row.shown);
+        QCOMPARE(form->field(row.field)->value(), row.value.isEmpty() ? row.shown : row.value);
+    }
+
+    template <std::size_t N>
+    void compareSaved(const QJsonObject &saved, const Typing (&rows)[N])
+    {
+        for (const Typing &row : rows) {
+            if (!row.savedKey.isEmpty())
+                QCOMPARE(saved.value(row.savedKey).toString(), row.shown);
+        }
     }
 
 private slots:
@@ -274,9 +323,11 @@ private slots:
                 QVERIFY2(after.value(key) == before.value(key), qPrintable(key));
         }
     }
-    // Each kind of field keeps what is typed into it key by key, as the box shows it and as it is
-    // saved: the search box of a picker (choosing moves on to the potency), a line that capitalises
-    // its words, boxes of several lines with and without capitals.
+    // Each kind of field keeps what is typed into it key by key, as its input shows it, as the field
+    // holds it and as it is saved: the search box of a picker (choosing moves on to the potency), a
+    // line that capitalises its words, boxes of several lines with and without capitals; on the new
+    // patient's form a number (what is not a digit is dropped), a date typed as a day (Return takes
+    // it) and a line with suggestions.
     void typedTextIsKeptByEveryFieldKind()
     {
         signIn("1");
@@ -285,54 +336,64 @@ private slots:
         QTRY_COMPARE(m_app->currentView(), "directPrescriptionView");
         QTRY_VERIFY(!direct()->busy());
         const QVariantMap medicine = Catalogues::instance().cabinMedicineChoices().value(1).toMap();
-        struct Typing
-        {
-            QString input; // pressed first; a picker's search box opens by pressing the picker
-            QString typed;
-            QString shown;    // what the box shows afterwards, and the field holds
-            QString savedKey; // the prescription's key holding it, if any
-        };
-        const Typing table[] = {
-            {"cabinMedicineSearch", medicine.value("mainValue").toString(), medicine.value("mainValue").toString(), {}},
-            {"cabinPotencyInput", "ch 30 twice", "Ch 30 Twice", "cabinPotency"},
-            {"specialInstructionsInput", "avoid coffee after 6 pm, Walk 20 min", "Avoid Coffee After 6 Pm, Walk 20 Min",
+        const QString medicineName = medicine.value("mainValue").toString();
+        const Typing prescription[] = {
+            {"cabinMedicine", medicineName, medicineName, medicine.value("id").toString(), {}},
+            {"cabinPotency", "ch 30 twice", "Ch 30 Twice", {}, "cabinPotency"},
+            {"specialInstructions",
+             "avoid coffee after 6 pm, Walk 20 min",
+             "Avoid Coffee After 6 Pm, Walk 20 Min",
+             {},
              "specialInstructions"},
-            {"complaintsInput", "Knee pain 3 days, worse AT night", "Knee pain 3 days, worse AT night", {}},
-            {"visitDetailsInput", "Seen 2nd time, Better by 40 percent", "Seen 2nd time, Better by 40 percent",
+            {"complaints", "Knee pain 3 days, worse AT night", "Knee pain 3 days, worse AT night", {}, {}},
+            {"visitDetails",
+             "Seen 2nd time, Better by 40 percent",
+             "Seen 2nd time, Better by 40 percent",
+             {},
              "visitDetails"},
         };
-        FormModel *form = direct()->form();
-        for (const Typing &row : table) {
-            const bool search = row.input.endsWith("Search");
-            const QString field = row.input.chopped(search ? 6 : 5);
-            QVERIFY2(m_app->click(search ? field + "Input" : row.input), qPrintable(row.input));
-            QQuickItem *box = nullptr;
-            QTRY_VERIFY2((box = m_app->item(row.input)) && box->hasActiveFocus(), qPrintable(row.input));
-            typeKeys(m_app->window(), row.typed);
-            QCOMPARE(box->property("text").toString(), row.shown);
-            if (!search)
-                QCOMPARE(form->field(field)->value(), row.shown);
-            else {
-                QVERIFY(m_app->click(field + "Row0"));
-                QTRY_VERIFY(!m_app->object(field + "Picker")->property("visible").toBool());
-                QCOMPARE(form->field(field)->value(), medicine.value("id").toString());
+        for (const Typing &row : prescription) {
+            typeInto(direct()->form(), row);
+            if (QTest::currentTestFailed())
+                return;
+            if (row.field == "cabinMedicine")
                 QTRY_VERIFY(m_app->item("cabinPotencyInput")->hasActiveFocus());
-            }
         }
         QVERIFY(m_app->click("cabinPosologyInput"));
         QVERIFY(m_app->click("cabinPosologyRow0"));
         QTRY_VERIFY(!m_app->object("cabinPosologyPicker")->property("visible").toBool());
         QVERIFY(m_app->click("savePrescriptionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "timelineView", serverMs);
-
-        const QJsonObject saved = m_server->stored("Prescription", {{"visitDetails", table[4].shown}});
+        const QJsonObject saved = m_server->stored("Prescription", {{"visitDetails", prescription[4].shown}});
         QCOMPARE(saved.value("cabinMedicine").toObject().value("_id").toString(), medicine.value("id").toString());
-        for (const Typing &row : table) {
-            if (!row.savedKey.isEmpty())
-                QCOMPARE(saved.value(row.savedKey).toString(), row.shown);
-        }
+        compareSaved(saved, prescription);
         QTRY_COMPARE_WITH_TIMEOUT(timeline()->tab1()->rows()->records<PrescriptionInfo>().value(0).specialInstructions,
-                                  table[2].shown, serverMs);
+                                  prescription[2].shown, serverMs);
+
+        signIn(m_server->demoUser());
+        AppNavigator::instance().toNamed("/pre-register");
+        QTRY_COMPARE(m_app->currentView(), "preRegisterView");
+        QVERIFY(m_app->click("addNewButton"));
+        QTRY_COMPARE(m_app->currentView(), "commonAreaView");
+        const Typing newPatient[] = {
+            {"patientName", "gurpreet kaur 2nd", "Gurpreet Kaur 2nd", {}, "patientName"},
+            {"contactNo", "98 140-12a345", "9814012345", {}, "contactNo"},
+            {"patientDob", "15-08-1990\r", "Wed, 15-08-1990", "1990-08-15", {}},
+            {"district", "Moga East 2", "Moga East 2", {}, "district"},
+        };
+        FormModel *form = openScreen<PreRegisterController>("PreRegisterController")->form();
+        for (const Typing &row : newPatient) {
+            typeInto(form, row);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(m_app->click("distanceCategoryChoice1"));
+        QVERIFY(m_app->click("saveFormButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
+        const QJsonObject added = m_server->stored("Patient", {{"patientName", newPatient[0].shown}});
+        compareSaved(added, newPatient);
+        QVERIFY2(added.value("patientDob").toString().startsWith(newPatient[2].value),
+                 qPrintable(added.value("patientDob").toString()));
     }
 
     // Every page opened over another leaves by the back control in its bar, back to the page

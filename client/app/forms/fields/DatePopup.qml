@@ -30,6 +30,8 @@ Popup {
         month = shown.getMonth()
         year = shown.getFullYear()
         typed.text = value === "" ? "" : Qt.formatDate(shown, "dd-MM-yyyy")
+        // Selected, so that a day typed at once replaces the one shown.
+        typed.selectAll()
         typed.failed = false
     }
 
