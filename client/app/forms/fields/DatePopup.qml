@@ -15,14 +15,21 @@ Popup {
     readonly property date today: new Date()
     property int month: today.getMonth()
     property int year: today.getFullYear()
+    // Whether the calendar was opened by typing a day, which the day box then holds.
+    property bool typedFirst: false
 
     width: 360
     padding: 8
     background: PopupSurface {}
     modal: true
     focus: true
-    // Typing goes to the day box at once; Escape closes the calendar.
-    onOpened: typed.forceActiveFocus()
+    // Typing goes to the day box at once, over the day shown (selected, so that a day typed at once
+    // replaces it); Escape closes the calendar.
+    onOpened: {
+        typed.forceActiveFocus()
+        if (!typedFirst)
+            typed.selectAll()
+    }
     Overlay.modal: ModalDim {}
 
     onAboutToShow: {
@@ -30,9 +37,8 @@ Popup {
         month = shown.getMonth()
         year = shown.getFullYear()
         typed.text = value === "" ? "" : Qt.formatDate(shown, "dd-MM-yyyy")
-        // Selected, so that a day typed at once replaces the one shown.
-        typed.selectAll()
         typed.failed = false
+        typedFirst = false
     }
 
     // A typed day is taken when it is a real day no later than today.
@@ -47,6 +53,7 @@ Popup {
 
     // The calendar was opened by typing: the day box starts with what was typed.
     function startTyping(text) {
+        typedFirst = true
         typed.text = text
         typed.failed = false
         typed.forceActiveFocus()
