@@ -119,6 +119,14 @@ private slots:
         QVERIFY(m_app->type("districtInput", "dh"));
         QTRY_COMPARE_WITH_TIMEOUT(patients()->form()->field("district")->suggestions(), QStringList{"ludhiana"},
                                   serverMs);
+        // Escape closes the suggestions only: the form and what was typed stay.
+        QTRY_VERIFY(m_app->object("districtSuggestions")->property("opened").toBool());
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_app->object("districtSuggestions")->property("visible").toBool());
+        QCOMPARE(m_app->currentView(), "commonAreaView");
+        QCOMPARE(m_app->item("districtInput")->property("text").toString(), "Ludh");
+        QVERIFY(m_app->type("districtInput", "i"));
+        QTRY_VERIFY(m_app->object("districtSuggestions")->property("opened").toBool());
         QVERIFY(m_app->click("districtSuggestion0"));
         QVERIFY(m_app->click("saveFormButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->currentView(), "preRegisterView", serverMs);
