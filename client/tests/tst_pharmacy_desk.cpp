@@ -200,7 +200,8 @@ private slots:
         QCOMPARE(m_app->currentView(), "pharmacyWindow1View");
     }
 
-    // The side panel's batch row fetches the batch again: the same document arrives.
+    // The side panel's batch row fetches the batch again: the same document arrives. Escape closes
+    // the print screen while it is still sliding in.
     void reopenedBatchShowsTheSameDocument()
     {
         DashboardSidePanel panel(Session::instance(), nullptr);
@@ -208,6 +209,13 @@ private slots:
         panel.sideBarTab1()->fetch();
         QTRY_VERIFY_WITH_TIMEOUT(!panel.sideBarTab1()->isLoading() && panel.sideBarTab1()->rows()->count() == 1,
                                  serverMs);
+        panel.openPrintBatch(0, 0);
+        QTRY_COMPARE(m_app->currentView(), "printView");
+        QVERIFY(m_app->item("routeStack")->property("busy").toBool());
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_COMPARE(m_app->currentView(), "pharmacyWindow1View");
+        QTRY_VERIFY(!printScreen());
+
         panel.openPrintBatch(0, 0);
         waitForDocument();
         QCOMPARE(printScreen()->documentBytes(), m_batchDocument);

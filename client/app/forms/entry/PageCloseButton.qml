@@ -12,9 +12,11 @@ IconButton {
     // The page's form whose typed input closing would lose; null for a page with none (or one that
     // keeps it).
     property FormModel form: null
-    // The page is the one on top: a page's Escape must not also wake those beneath it, which
-    // would make the key ambiguous.
+    // The page is the one on top, or coming to be while it slides in: a page's Escape must not also
+    // wake those beneath it, which would make the key ambiguous, yet it closes the page as soon as
+    // it shows.
     readonly property bool onTop: page.StackView.status === StackView.Active
+                                  || page.StackView.status === StackView.Activating
 
     function close() {
         PageClose.request(button.form)
