@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -26,9 +27,16 @@ QFileDialog *open(const QString &title, const QString &proposedName, QObject *co
     dialog->selectFile(proposedName);
     QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
     QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(chosen));
+    const QPointer<QWindow> owner = QGuiApplication::focusWindow();
     dialog->winId();
     if (QWindow *handle = dialog->windowHandle())
-        handle->setTransientParent(QGuiApplication::focusWindow());
+        handle->setTransientParent(owner);
+    // The keyboard goes back to the page once the dialog has gone: without a window manager (or with
+    // one that does not pass it on) Escape and the shortcuts would reach nothing.
+    QObject::connect(dialog, &QDialog::finished, context, [owner] {
+        if (owner)
+            owner->requestActivate();
+    });
     dialog->open();
     return dialog;
 }
