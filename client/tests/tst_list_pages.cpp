@@ -122,8 +122,12 @@ ApplicationWindow {
     Material.theme: MaterialTheme.dark ? Material.Dark : Material.Light
     Material.foreground: MaterialTheme.onSurface
 
+    // The name of the record a row last acted on (by Enter on the current row).
+    property string actedOn
+
     component PatientRow: ItemDelegate {
         required property int index
+        required property var record
         required property string patientName
         required property string district
         objectName: "row" + index
@@ -134,6 +138,7 @@ ApplicationWindow {
             Label { text: patientName; font.bold: true }
             Label { text: district; opacity: 0.7 }
         }
+        function activated(record) { window.actedOn = record.patientName }
     }
 
     ListScreen {
@@ -694,7 +699,7 @@ private slots:
     // These write to the camp, so they come last.
 
     // Another desk's write reaches a shown list at once: the rows are replaced where they are, the
-    // view keeps its place, its current row and the search.
+    // view keeps its place, its current record (moved down by the row above it) and the search.
     void aShownListFollowsAnotherDesksWrites()
     {
         QVERIFY(showPage());
@@ -712,9 +717,45 @@ private slots:
         QCOMPARE(m_pages->names(0).first(), "Aadarsh Live");
         QCOMPARE(m_pages->tab1()->rows()->count(), 2 * pageSize);
         QCOMPARE(rows->property("contentY").toReal(), 100.0);
-        QCOMPARE(rows->property("currentIndex").toInt(), 3);
+        QCOMPARE(rows->property("currentIndex").toInt(), 4);
         QCOMPARE(m_pages->tab1()->searchText(), "a");
         QCOMPARE(anew.count(), 0);
+    }
+
+    // A row above the desk's current row leaves the page at another desk (renamed, it sorts last):
+    // after the refresh the current row is still the same patient, and Enter acts on him, not on the
+    // one who moved up.
+    void theCurrentRowStaysOnItsPatientWhenARowAboveLeaves()
+    {
+        QVERIFY(showPage());
+        followChanges(m_server->url());
+        m_pages->onReady();
+        settle();
+        QQuickItem *search = item("searchTab1");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, search->mapToScene(QPointF(60, 20)).toPoint());
+        QQuickItem *rows = item("rowsTab1");
+        for (int presses = 0; presses < 4 && !rows->hasActiveFocus(); ++presses)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(rows->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Down);
+        const QStringList before = m_pages->names(0);
+        const QString patient = before.at(2);
+
+        const QJsonObject leaving = m_server->stored("Patient", {{"patientName", before.first()}});
+        const CampServer::Answer moved = m_server->call("PUT", "common/updateOne",
+                                                        {{"useModel", "Patient"},
+                                                         {"useUpdateWhere", leaving.value("_id")},
+                                                         {"useData", QJsonObject{{"patientName", "Zorawar Renamed"}}}},
+                                                        m_server->login(m_server->demoUser()));
+        QVERIFY2(moved.status == 200, qPrintable(moved.body.value("message").toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_pages->names(0).contains(before.first()), 5000);
+        settle();
+
+        QCOMPARE(m_pages->names(0).indexOf(patient), 1);
+        QCOMPARE(rows->property("currentIndex").toInt(), 1);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(window()->property("actedOn").toString(), patient);
     }
 
     // Without its stream the desk reads its lists every poll, conditionally: an unchanged page costs

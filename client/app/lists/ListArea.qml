@@ -97,13 +97,54 @@ Item {
         value: area.visible
     }
 
+    // The record id of the row at `index`, undefined past the rows.
+    function idAt(index) {
+        if (index < 0 || index >= area.rowCount)
+            return undefined
+        const row = area.rowModel.get ? area.rowModel.get(index) : area.rowModel[index]
+        return row ? row.id : undefined
+    }
+
+    function currentInView() {
+        const row = rows.currentItem
+        return !!row && row.y + row.height > rows.contentY && row.y < rows.contentY + rows.height
+    }
+
+    // After a refresh the current row is the record it was on, wherever that record now is; a record
+    // that left gives its place to the row now there. Enter must never act on a patient who merely
+    // moved up into the old place. A current row the reader had in view stays in view; one he
+    // scrolled away from does not pull the view back.
+    function keepCurrentOn(id, inView) {
+        let at = -1
+        for (let index = 0; id !== undefined && index < area.rowCount && at < 0; ++index) {
+            if (area.idAt(index) === id)
+                at = index
+        }
+        const contentY = rows.contentY
+        rows.currentIndex = at >= 0 ? at : Math.min(rows.currentIndex, area.rowCount - 1)
+        if (inView)
+            rows.positionViewAtIndex(rows.currentIndex, ListView.Contain)
+        else
+            rows.contentY = contentY
+    }
+
     // A list loaded anew (a search, a tab tap, a save) starts at its top; a refresh in place keeps
-    // the place.
+    // the place and the current record.
     Connections {
         target: area.tab
 
+        property var currentId
+        property bool currentInView
+
         function onStartedAnew() {
             rows.positionViewAtBeginning()
+        }
+        function onReplacing() {
+            currentId = area.idAt(rows.currentIndex)
+            currentInView = area.currentInView()
+        }
+        function onReplaced() {
+            area.keepCurrentOn(currentId, currentInView)
         }
     }
 

@@ -193,7 +193,12 @@ Result<void> ListTab::apply(const ApiReply &reply, Fill fill, int pagesAsked)
     const Result<PendingRows> records = m_reader(reply);
     if (!records)
         return Result<void>::fail(records.error());
-    records.value()(*m_rows, fill == Fill::Replace || m_pageSize == 0);
+    const bool replacing = fill == Fill::Replace;
+    if (replacing)
+        emit this->replacing();
+    records.value()(*m_rows, replacing || m_pageSize == 0);
+    if (replacing)
+        emit replaced();
     if (fill == Fill::Replace || m_pageSize == 0) {
         m_etag = reply.etag;
         m_etagDocument = m_pageDocument;

@@ -65,7 +65,7 @@ public:
 // dropped. Loading more, and a reload by tapping the tab, wait for a running request (a second tap
 // sends nothing). A reload that must not be lost (a submitted search, the reload after a save, a new
 // filter) supersedes the running request. A refresh replaces the rows in place, so the view keeps its
-// scroll position and current row.
+// scroll position, and tells the view before and after, so its current row stays on the same record.
 //
 // A loaded tab follows the camp's change stream: when a collection it shows changes, it refreshes at
 // once while shown, or as soon as it is shown again. A refresh of the same document as the last one
@@ -155,6 +155,10 @@ signals:
     // A first page asked for anew (a search, a tab tap, a save) has arrived: the view starts at its
     // top. A refresh in place does not emit it, so the reader keeps his place.
     void startedAnew();
+    // A refresh is about to put fresh rows where the old ones are, and has done so: rows above the
+    // view's current row may have come or gone, so the view finds its record again.
+    void replacing();
+    void replaced();
 
 private:
     enum class Fill { Append, Replace };
