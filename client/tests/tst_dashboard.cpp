@@ -2,6 +2,7 @@
 #include "lists/list_page_controller.h"
 #include "navigation/app_navigator.h"
 #include "navigation/main_binding.h"
+#include "network/basic_api_provider.h"
 #include "notices/notice_center.h"
 #include "records/camp_records.h"
 #include "records/patient_records.h"
@@ -10,10 +11,12 @@
 #include "storage/common_utils.h"
 #include "support/app_driver.h"
 #include "support/camp_server.h"
+#include "support/quick_items.h"
 #include "theme/material_theme.h"
 #include "theme/theme_service.h"
 
 #include <QDir>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -125,6 +128,23 @@ class TestDashboard : public QObject
         QObject *popup = m_app->window()->findChild<QObject *>(drawer);
         QVERIFY(popup);
         QTRY_VERIFY(popup->property("opened").toBool());
+    }
+
+    // Reception with the printed batches and the old tokened patients in its side panel, opened.
+    void openBatchesAndOldTokened()
+    {
+        updateReception({{"activityControls", QJsonObject{{"notify1", 9}, {"notify2", 1}}}});
+        signIn("reception");
+        QVERIFY(m_app->click("notifyButton"));
+        waitOpened("endDrawer");
+    }
+
+    void useServer(const QUrl &url)
+    {
+        qputenv("CURAVEL_SERVER_URL", url.toString().toUtf8());
+        BasicApiProvider::instance().reloadSettings();
+        QVERIFY2(BasicApiProvider::instance().settingsError().isEmpty(),
+                 qPrintable(BasicApiProvider::instance().settingsError()));
     }
 
     QString text(const QString &name) { return m_app->item(name)->property("text").toString(); }
@@ -292,10 +312,7 @@ private slots:
 
     void sidePanelShowsTheChosenLists()
     {
-        updateReception({{"activityControls", QJsonObject{{"notify1", 9}, {"notify2", 1}}}});
-        signIn("reception");
-        QVERIFY(m_app->click("notifyButton"));
-        waitOpened("endDrawer");
+        openBatchesAndOldTokened();
         QVERIFY(m_app->item("sidePanel")->isVisible());
         QVERIFY(!m_app->item("profileCard")->isVisible());
         QCOMPARE(dashboard().sidePanel()->sideTabCount(), 2);
@@ -319,6 +336,32 @@ private slots:
         QCOMPARE(names, QStringList({"Paramjit Singh", "Kamlesh Rani", "Joginder Singh"})); // newest first
         QTRY_VERIFY(m_app->item("patientRow0") && m_app->item("patientRow0")->isVisible());
         QCOMPARE(oldTokened->rowTexts(0).value("markedCategory").toBool(), true); // "Far (Above 50 Km)"
+    }
+
+    // A side list the server does not answer offers "Retry", not the empty page.
+    void aSideListWithoutTheServerOffersRetry()
+    {
+        openBatchesAndOldTokened();
+        QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl unanswered("http://127.0.0.1:" + QString::number(closed.serverPort()));
+        closed.close();
+        useServer(unanswered);
+        QVERIFY(m_app->click("sideTab0"));
+        QTRY_VERIFY(m_app->item("sideTabNoNetwork0")->isVisible());
+        QVERIFY(!m_app->item("sideTabEmpty0")->isVisible() && !m_app->item("sideTabSkeleton0")->isVisible());
+        QCOMPARE(findItem(m_app->item("sideTabNoNetwork0"), "emptyTitle")->property("text"), "Network Error");
+
+        useServer(m_server->url());
+        QQuickItem *retry = findItem(m_app->item("sideTabNoNetwork0"), "retryButton");
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->property("text").toString(), "Retry");
+        QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
+                          retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
+        QVERIFY(!m_app->item("sideTabNoNetwork0")->isVisible());
     }
 
     void noListShowsTheProfileCard()

@@ -33,7 +33,7 @@ Item {
 
     signal filterClicked
 
-    readonly property bool offline: Connectivity.connectionState === 0 || (tab.unanswered && !tab.isLoading)
+    readonly property bool offline: noNetwork.failed
     readonly property bool loading: tab.isLoading
     readonly property int usePage: tab.usePage
     readonly property bool moreData: tab.moreData
@@ -148,15 +148,13 @@ Item {
         }
     }
 
-    ListAreaMessage {
+    NoConnectionPage {
+        id: noNetwork
+
         objectName: "noNetwork" + area.suffix
         anchors.fill: parent
-        visible: area.offline
-        offline: true
-        onRetryRequested: {
-            Connectivity.checkMyConnect()
-            area.controller.retry(area.tab.index)
-        }
+        tab: area.tab
+        onRetried: area.controller.retry(area.tab.index)
     }
 
     Item {

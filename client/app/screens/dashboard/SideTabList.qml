@@ -4,8 +4,9 @@ import QtQuick
 import QtQuick.Controls
 import Curavel
 
-// One tab of the side panel: a placeholder while it loads, the empty page when it has no rows,
-// otherwise its patients or print batches.
+// One tab of the side panel: the no-connection page when the server could not be reached ("Retry"
+// fetches again), a placeholder while it loads, the empty page when it has no rows, otherwise its
+// patients or print batches.
 Item {
     id: area
 
@@ -13,16 +14,25 @@ Item {
     required property SideBarTab tab
     required property int tabIndex
 
+    NoConnectionPage {
+        id: noNetwork
+
+        objectName: "sideTabNoNetwork" + area.tabIndex
+        anchors.fill: parent
+        tab: area.tab
+        onRetried: area.tab.fetch()
+    }
+
     NotifySkeleton {
         objectName: "sideTabSkeleton" + area.tabIndex
         anchors.fill: parent
-        visible: area.tab.isLoading
+        visible: !noNetwork.failed && area.tab.isLoading
     }
 
     SideTabEmptyPage {
         objectName: "sideTabEmpty" + area.tabIndex
         anchors.fill: parent
-        visible: !area.tab.isLoading && area.tab.rowCount === 0
+        visible: !noNetwork.failed && !area.tab.isLoading && area.tab.rowCount === 0
     }
 
     ListView {
@@ -31,7 +41,7 @@ Item {
         objectName: "sideTabList" + area.tabIndex
         anchors.fill: parent
         anchors.margins: 8
-        visible: !area.tab.isLoading && area.tab.rowCount > 0
+        visible: !noNetwork.failed && !area.tab.isLoading && area.tab.rowCount > 0
         clip: true
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
