@@ -131,10 +131,12 @@ MyCard {
                 }
                 Chip {
                     visible: !!row.record.doctor
+                    maxWidth: parent.width
                     text: row.record.doctor ? row.record.doctor.doctorName : ""
                 }
                 Chip {
                     visible: !!row.record.prescribedBy
+                    maxWidth: parent.width
                     text: row.record.prescribedBy ? row.record.prescribedBy.prescriberName : ""
                 }
             }

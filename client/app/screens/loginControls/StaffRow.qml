@@ -66,6 +66,8 @@ MyCard {
                 FlatButton {
                     implicitHeight: 28
                     focusPolicy: Qt.NoFocus
+                    // A long user name elides rather than running past the card.
+                    width: Math.min(implicitWidth, parent.width)
                     text: row.record.staffContact
                     icon.source: "qrc:/Curavel/assets/icons/person.svg"
                 }

@@ -95,6 +95,7 @@ MyCard {
                 Chip {
                     objectName: "prescriberChip"
                     visible: row.wide && !!row.record.prescribedBy
+                    maxWidth: parent.width
                     text: row.record.prescribedBy ? row.record.prescribedBy.prescriberName : ""
                 }
                 Item {

@@ -30,6 +30,7 @@ ReceptionPatientCard {
         Chip {
             objectName: "prescriberChip"
             visible: row.wide && !!row.record.prescribedBy
+            maxWidth: parent.width
             text: row.record.prescribedBy ? row.record.prescribedBy.prescriberName : ""
         }
     }
