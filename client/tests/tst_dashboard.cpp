@@ -338,32 +338,6 @@ private slots:
         QCOMPARE(oldTokened->rowTexts(0).value("markedCategory").toBool(), true); // "Far (Above 50 Km)"
     }
 
-    // A side list the server does not answer offers "Retry", not the empty page.
-    void aSideListWithoutTheServerOffersRetry()
-    {
-        openBatchesAndOldTokened();
-        QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
-
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const QUrl unanswered("http://127.0.0.1:" + QString::number(closed.serverPort()));
-        closed.close();
-        useServer(unanswered);
-        QVERIFY(m_app->click("sideTab0"));
-        QTRY_VERIFY(m_app->item("sideTabNoNetwork0")->isVisible());
-        QVERIFY(!m_app->item("sideTabEmpty0")->isVisible() && !m_app->item("sideTabSkeleton0")->isVisible());
-        QCOMPARE(findItem(m_app->item("sideTabNoNetwork0"), "emptyTitle")->property("text"), "Network Error");
-
-        useServer(m_server->url());
-        QQuickItem *retry = findItem(m_app->item("sideTabNoNetwork0"), "retryButton");
-        QVERIFY(retry && retry->isVisible());
-        QCOMPARE(retry->property("text").toString(), "Retry");
-        QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
-                          retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
-        QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
-        QVERIFY(!m_app->item("sideTabNoNetwork0")->isVisible());
-    }
-
     void noListShowsTheProfileCard()
     {
         updateReception({{"activityControls", QJsonObject{{"notify1", 0}, {"notify2", 0}}}});
@@ -407,6 +381,32 @@ private slots:
         QTRY_VERIFY(m_app->item("dashboardScaffold")->isVisible());
         QTRY_VERIFY(!m_app->item("columnRow_feedback"));
         QVERIFY(m_app->item("columnRow_oldTokened"));
+    }
+
+    // A side list the server does not answer offers "Retry", not the empty page.
+    void aSideListWithoutTheServerOffersRetry()
+    {
+        openBatchesAndOldTokened();
+        QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl unanswered("http://127.0.0.1:" + QString::number(closed.serverPort()));
+        closed.close();
+        useServer(unanswered);
+        QVERIFY(m_app->click("sideTab0"));
+        QTRY_VERIFY(m_app->item("sideTabNoNetwork0")->isVisible());
+        QVERIFY(!m_app->item("sideTabEmpty0")->isVisible() && !m_app->item("sideTabSkeleton0")->isVisible());
+        QCOMPARE(findItem(m_app->item("sideTabNoNetwork0"), "emptyTitle")->property("text"), "Network Error");
+
+        useServer(m_server->url());
+        QQuickItem *retry = findItem(m_app->item("sideTabNoNetwork0"), "retryButton");
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->property("text").toString(), "Retry");
+        QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
+                          retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QTRY_VERIFY(m_app->item("sideTabEmpty0")->isVisible());
+        QVERIFY(!m_app->item("sideTabNoNetwork0")->isVisible());
     }
 
     // Pictures of the dashboard to look at; written only when CURAVEL_SCREENSHOT_DIR is set.
