@@ -46,14 +46,24 @@ Item {
             }
         }
         Row {
+            id: ageLine
+
             Layout.fillWidth: true
+            // Its width comes from the column, never from its labels, so long ones can be held to it.
+            Layout.preferredWidth: 0
             spacing: 4
 
             Label {
+                id: ageText
+
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, ageLine.width)
+                elide: Text.ElideRight
                 text: DateTimeHandler.ageText(card.dateOfBirth) + " | " + card.record.district + " | "
             }
             TintedIcon {
+                id: prescriberIcon
+
                 anchors.verticalCenter: parent.verticalCenter
                 visible: card.wide && !!card.record.prescribedBy
                 width: 16
@@ -64,6 +74,9 @@ Item {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: card.wide && !!card.record.prescribedBy
+                width: Math.max(0, Math.min(implicitWidth, ageLine.width - ageText.width - prescriberIcon.width
+                                                           - 2 * ageLine.spacing))
+                elide: Text.ElideRight
                 text: card.record.prescribedBy ? card.record.prescribedBy.prescriberName : ""
             }
         }

@@ -14,6 +14,8 @@ MyCard {
     x: 12
 
     Row {
+        id: line
+
         width: parent.width
         height: 40
         spacing: 8
@@ -21,11 +23,17 @@ MyCard {
 
         Label {
             anchors.verticalCenter: parent.verticalCenter
+            // A long cabin name ends in "…" and leaves the figure in view.
+            width: Math.max(0, Math.min(implicitWidth, line.width - line.leftPadding - line.spacing
+                                                       - waitingFigure.implicitWidth))
+            elide: Text.ElideRight
             text: row.record.cabinNumber + " [" + row.record.cabinName + "]"
             font.bold: true
             font.pixelSize: 16
         }
         Label {
+            id: waitingFigure
+
             objectName: "waitingFigure"
             anchors.verticalCenter: parent.verticalCenter
             text: row.figure
